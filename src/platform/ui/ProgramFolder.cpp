@@ -1,0 +1,27 @@
+#include "platform/ui/ProgramFolder.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+namespace {
+QString& overriddenFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString programFolder()
+{
+    if (!overriddenFolder().isEmpty())
+        return overriddenFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& path)
+{
+    overriddenFolder() = path;
+}
+
+} // namespace ui
