@@ -1,5 +1,7 @@
 #include "platform/db/Types.h"
 
+#include <QLocale>
+
 namespace db {
 
 QString quoted(const QString& text)
@@ -11,7 +13,7 @@ QString quoted(const QString& text)
 
 QString quoted(double number)
 {
-    return QString::number(number, 'g', 17);
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 QString quoted(bool value)
