@@ -33,3 +33,10 @@ QString matchFolderName(const QDate& date);
 
 // The rounds factor that brings a total to the 40-round scale.
 double roundsFactorFor(int rounds);
+
+// The match date as the dialogs show it: the locale's short date, always with a four-digit year.
+QString shortDateText(const QDate& date);
+
+// A date typed or stored as text: ISO (yyyy-MM-dd) first, then the locale's short date (with a two- or
+// four-digit year). An invalid date when the text reads as neither.
+QDate parseDateText(const QString& text);
