@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // How a record filter compares a field with its value.
 enum class FilterRule { Wildcard, ExactText, ExactNumber };
 
@@ -40,3 +42,49 @@ QString shortDateText(const QDate& date);
 // A date typed or stored as text: ISO (yyyy-MM-dd) first, then the locale's short date (with a two- or
 // four-digit year). An invalid date when the text reads as neither.
 QDate parseDateText(const QString& text);
+
+// A key of an ini section read as text (the default when missing) and written as text.
+using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;
+using IniWrite = std::function<void(const QString& section, const QString& key, const QString& value)>;
+
+// The settings of one match as "match.ini" holds them in its section "Format".
+struct MatchSettings {
+    bool LocalMatch = true;
+    bool StateMatch = false;
+    bool RegionalMatch = false;
+    bool InternationalMatch = false;
+    QString HomeState = QStringLiteral(" ");
+    bool HasBB = false;
+    bool HasSB = false;
+    bool HasFP = false;
+    bool HasAP = false;
+    bool Combine = false;
+    bool HighScoreAwards = false;
+    int Rounds = 40;
+    int SecondPlaceMin = 0;
+    int ThirdPlaceMin = 0;
+    int AwardPlaces = 0;
+    QDate CurrentMatchDate;
+    // The text of a "Date" that read as no date (the date then is today's).
+    QString unreadableDate;
+};
+
+// Reads the settings with the defaults of a missing key; a date that is missing or reads as no date is
+// today's.
+MatchSettings readMatchSettings(const IniRead& read);
+// The keys File > New writes, in their order; the level, the place counts and the date of a new match.
+void writeNewMatchSettings(const MatchSettings& settings, const IniWrite& write);
+// The keys a saved match writes, in their order; the level keys (but StateMatch) and "Awards" keep what
+// File > New wrote.
+void writeSavedMatchSettings(const MatchSettings& settings, const IniWrite& write);
+
+// The club and match director of the club settings file, and the names of the non-sanctioned events.
+struct ClubSettings {
+    QString ClubName, ClubCity, ClubState;
+    QString DirectorName, DirectorAddress, DirectorCity, DirectorState, DirectorZip, DirectorNumber;
+    QString DirectorDayAC, DirectorDayPhone, DirectorEveAC, DirectorEvePhone, DirectorEMail;
+    QStringList NSNames = {QStringLiteral("Vintage Rifle"), QString(), QString(), QString()};
+};
+
+ClubSettings readClubSettings(const IniRead& read);
+void writeClubSettings(const ClubSettings& settings, const IniWrite& write);
