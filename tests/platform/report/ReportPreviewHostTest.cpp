@@ -56,7 +56,8 @@ struct ClosingInterface : PreviewInterface {
         QObject::connect(printer, &ReportPrinter::pageAdded, w, [] { ++pagesSeen; });
         QObject::connect(printer, &ReportPrinter::progressUpdate, w, [] { ++progressSeen; });
         QObject::connect(w, &QObject::destroyed, printer, &ReportPrinter::closePreview);
-        QTimer::singleShot(50, w, &QWidget::close);
+        QObject::connect(printer, &ReportPrinter::generationFinished, w,
+                         [w] { QTimer::singleShot(20, w, &QWidget::close); });
         w->show();
         return w;
     }
@@ -76,7 +77,7 @@ TEST(ReportPreviewHost, PreviewWaitsUntilItsWindowClosesWhileMessagesRun)
     registerPreviewInterface([] { return std::make_unique<ClosingInterface>(); });
     ClosingInterface::pagesSeen = ClosingInterface::progressSeen = 0;
     bool timerRan = false;
-    QTimer::singleShot(10, [&] { timerRan = true; }); // the main window's work goes on meanwhile
+    QTimer::singleShot(0, [&] { timerRan = true; }); // the main window's work goes on meanwhile
     sample::ResultsReport results;
     results.report.preview();
     EXPECT_TRUE(timerRan);
