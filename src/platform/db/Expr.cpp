@@ -693,7 +693,7 @@ Condition parseFilter(const QString& text, const QList<ColumnDef>& columns)
     return bindCondition(syntax, columns, context);
 }
 
-int compareValues(const QVariant& a, const QVariant& b, FieldType type)
+int compareForSort(const QVariant& a, const QVariant& b, FieldType type)
 {
     return compareAs(classOf(type), a, b);
 }

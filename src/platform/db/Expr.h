@@ -54,7 +54,7 @@ struct SortKey {
 };
 
 // -1, 0 or 1: how a sorts against b as values of one column type. 0 only for equal values (texts equal exactly).
-int compareValues(const QVariant& a, const QVariant& b, FieldType type);
+int compareForSort(const QVariant& a, const QVariant& b, FieldType type);
 
 // Sorts records by the keys, keeping the stored order of records whose keys are equal.
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys);

@@ -264,9 +264,9 @@ TEST(Sorting, TextIgnoresCaseThenExactAndEqualKeysKeepStoredOrder)
     // 2, 2, 1, 1, then the blank and the 0 together in stored order
     EXPECT_EQ(ids(byScore), QStringList({"b", "e", "a", "c", "d", "f"}));
 
-    EXPECT_EQ(db::compareValues(QVariant(), 0.0, db::FieldType::Float), 0);
-    EXPECT_EQ(db::compareValues(QVariant(), false, db::FieldType::Boolean), 0);
-    EXPECT_EQ(db::compareValues(false, true, db::FieldType::Boolean), -1);
-    EXPECT_EQ(db::compareValues(QVariant(), QString(), db::FieldType::String), 0);
-    EXPECT_EQ(db::compareValues(QStringLiteral("b"), QStringLiteral("A"), db::FieldType::String), 1);
+    EXPECT_EQ(db::compareForSort(QVariant(), 0.0, db::FieldType::Float), 0);
+    EXPECT_EQ(db::compareForSort(QVariant(), false, db::FieldType::Boolean), 0);
+    EXPECT_EQ(db::compareForSort(false, true, db::FieldType::Boolean), -1);
+    EXPECT_EQ(db::compareForSort(QVariant(), QString(), db::FieldType::String), 0);
+    EXPECT_EQ(db::compareForSort(QStringLiteral("b"), QStringLiteral("A"), db::FieldType::String), 1);
 }
