@@ -28,15 +28,6 @@ const LimitRow limitRows[] = {
 
 } // namespace
 
-double roundsFactorFor(int rounds)
-{
-    if (rounds == 40)
-        return 1.0;
-    if (rounds == 60)
-        return 2.0 / 3.0; // 0.6666666666666666, just below two thirds
-    return 0.5;
-}
-
 double convertedScore(double total, double roundsFactor)
 {
     if (std::isnan(total))

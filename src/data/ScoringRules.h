@@ -7,10 +7,6 @@
 
 namespace scoring {
 
-// The award setting for a match of this many rounds: 1.0 for 40, the 64-bit value just below two
-// thirds for 60, 0.5 for any other number of rounds.
-double roundsFactorFor(int rounds);
-
 // A total on the 40-round scale for the given rounds factor, a whole number: two thirds of the total
 // when the factor lies between 0.6 and 0.9 (divided by three before the doubling, then cut toward
 // zero), half of it below 0.6 (so a factor of 0, before any match is loaded, halves), the total itself

@@ -14,12 +14,23 @@ struct ConversionCase {
     double converted;
 };
 
+// The award setting of a match of that many rounds (0: none loaded).
+double factorFor(int rounds)
+{
+    switch (rounds) {
+    case 0: return 0.0;
+    case 40: return 1.0;
+    case 60: return 0.6666666666666666;
+    default: return 0.5;
+    }
+}
+
 class ConvertedScoreTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConvertedScoreTest, BringsTheTotalToFortyRounds)
 {
     const ConversionCase c = GetParam();
-    const double factor = c.rounds == 0 ? 0.0 : scoring::roundsFactorFor(c.rounds);
+    const double factor = factorFor(c.rounds);
     EXPECT_EQ(scoring::convertedScore(c.total, factor), c.converted)
         << c.rounds << " rounds, total " << c.total;
 }
@@ -39,15 +50,6 @@ INSTANTIATE_TEST_SUITE_P(Rounds, ConvertedScoreTest,
                              ConversionCase{0, 39, 19}, ConversionCase{0, 40, 20},
                              // A negative total (a bad import) is cut toward zero, not down.
                              ConversionCase{60, -47, -31}, ConversionCase{80, -3, -1}));
-
-TEST(RoundsFactor, IsTheAwardSettingOfTheMatchLength)
-{
-    EXPECT_EQ(scoring::roundsFactorFor(40), 1.0);
-    EXPECT_EQ(scoring::roundsFactorFor(60), 0.6666666666666666);
-    EXPECT_EQ(scoring::roundsFactorFor(80), 0.5);
-    EXPECT_EQ(scoring::roundsFactorFor(50), 0.5);
-    EXPECT_EQ(scoring::roundsFactorFor(0), 0.5);
-}
 
 TEST(ConvertedScore, FollowsTheFactorBands)
 {
@@ -129,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassTables, FortyRoundCardOfThirtyNine)
 {
-    const double converted = scoring::convertedScore(39, scoring::roundsFactorFor(40));
+    const double converted = scoring::convertedScore(39, factorFor(40));
     EXPECT_EQ(scoring::classFor(ClassTable::PR, converted), "INT");
     EXPECT_EQ(scoring::classFor(ClassTable::U, converted), "AAA");
     EXPECT_EQ(scoring::classFor(ClassTable::UAS, converted), "AAA");
