@@ -1,0 +1,242 @@
+#include "app/MatchFiles.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QString fieldText(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+QString numberText(const QVariant& value)
+{
+    bool ok = false;
+    const double number = value.isValid() && !value.isNull() ? value.toDouble(&ok) : 0.0;
+    if (!ok || !std::isfinite(number))
+        return QStringLiteral("0");
+    return QString::number(static_cast<qint64>(std::trunc(number)));
+}
+
+} // namespace
+
+bool filterAccepts(FilterRule rule, const QString& value, const QVariant& fieldValue)
+{
+    const QString pattern = QString(value).remove(QLatin1Char('*')).toUpper();
+    if (pattern.isEmpty())
+        return false;
+
+    switch (rule) {
+    case FilterRule::Wildcard: {
+        const QString text = fieldText(fieldValue).toUpper();
+        const bool starred = value.contains(QLatin1Char('*'));
+        if (starred && value.startsWith(QLatin1Char('*')) && value.endsWith(QLatin1Char('*')))
+            return text.contains(pattern);
+        if (starred && value.startsWith(QLatin1Char('*')))
+            return text.endsWith(pattern);
+        return text.startsWith(pattern);
+    }
+    case FilterRule::ExactText:
+        return fieldText(fieldValue).toUpper() == pattern;
+    case FilterRule::ExactNumber:
+        return numberText(fieldValue) == pattern;
+    }
+    return false;
+}
+
+QString matchFolderName(const QDate& date)
+{
+    return QStringLiteral("%1-%2-%3").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+double roundsFactorFor(int rounds)
+{
+    if (rounds == 40)
+        return 1.0;
+    if (rounds == 60)
+        return 2.0 / 3.0;
+    return 0.5;
+}
+
+namespace {
+
+QString fourDigitYear(QString format)
+{
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+} // namespace
+
+QString shortDateText(const QDate& date)
+{
+    return QLocale().toString(date, fourDigitYear(QLocale().dateFormat(QLocale::ShortFormat)));
+}
+
+QDate parseDateText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (date.isValid())
+        return date;
+    const QString shortFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    date = QLocale().toDate(trimmed, fourDigitYear(shortFormat));
+    if (date.isValid())
+        return date;
+    date = QLocale().toDate(trimmed, shortFormat);
+    // A two-digit year means this century, never the 1900s.
+    if (date.isValid() && !shortFormat.contains(QStringLiteral("yyyy")) && date.year() < 2000)
+        date = date.addYears(100);
+    return date;
+}
+
+namespace {
+
+const QString formatSection = QStringLiteral("Format");
+
+bool readBool(const IniRead& read, const QString& key, const char* defaultValue)
+{
+    return read(formatSection, key, QString::fromLatin1(defaultValue)).trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+int readInt(const IniRead& read, const QString& key, int defaultValue)
+{
+    bool ok = false;
+    const int value = read(formatSection, key, QString::number(defaultValue)).trimmed().toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+MatchSettings readMatchSettings(const IniRead& read)
+{
+    MatchSettings s;
+    s.LocalMatch = readBool(read, "LocalMatch", "True");
+    s.StateMatch = readBool(read, "StateMatch", "false");
+    s.HomeState = read(formatSection, "HomeState", " ");
+    s.RegionalMatch = readBool(read, "RegionalMatch", "false");
+    s.InternationalMatch = readBool(read, "InternationalMatch", "false");
+    s.HasBB = readBool(read, "BB", "false");
+    s.HasSB = readBool(read, "SB", "false");
+    s.HasFP = readBool(read, "FP", "false");
+    s.HasAP = readBool(read, "AP", "false");
+    s.Combine = readBool(read, "Combine", "false");
+    s.HighScoreAwards = readBool(read, "High Lady", "false");
+    s.Rounds = readInt(read, "Rounds", 40);
+    s.SecondPlaceMin = readInt(read, "Second", 0);
+    s.ThirdPlaceMin = readInt(read, "Third", 0);
+    if (s.LocalMatch)
+        s.AwardPlaces = readInt(read, "Awards", 1);
+    else if (s.RegionalMatch || s.StateMatch)
+        s.AwardPlaces = readInt(read, "Awards", 3);
+    else if (s.InternationalMatch)
+        s.AwardPlaces = readInt(read, "Awards", 10);
+    else
+        s.AwardPlaces = 0;
+
+    const QString dateText = read(formatSection, "Date", QString()).trimmed();
+    s.CurrentMatchDate = dateText.isEmpty() ? QDate() : parseDateText(dateText);
+    if (!dateText.isEmpty() && !s.CurrentMatchDate.isValid())
+        s.unreadableDate = dateText;
+    if (!s.CurrentMatchDate.isValid())
+        s.CurrentMatchDate = QDate::currentDate();
+    return s;
+}
+
+void writeNewMatchSettings(const MatchSettings& s, const IniWrite& write)
+{
+    const auto put = [&](const char* key, const QString& value) { write(formatSection, QString::fromLatin1(key), value); };
+    put("LocalMatch", boolText(s.LocalMatch));
+    put("StateMatch", boolText(s.StateMatch));
+    put("HomeState", s.HomeState);
+    put("RegionalMatch", boolText(s.RegionalMatch));
+    put("InternationalMatch", boolText(s.InternationalMatch));
+    if (!s.InternationalMatch) {
+        put("DBname", QString());
+        put("TableName", QString());
+    }
+    put("BB", boolText(s.HasBB));
+    put("SB", boolText(s.HasSB));
+    put("FP", boolText(s.HasFP));
+    put("AP", boolText(s.HasAP));
+    put("Combine", boolText(true));
+    put("High Lady", boolText(s.HighScoreAwards));
+    put("Rounds", QString::number(s.Rounds));
+    put("Second", QString::number(s.SecondPlaceMin));
+    put("Third", QString::number(s.ThirdPlaceMin));
+    put("Awards", QString::number(s.AwardPlaces));
+    put("Date", s.CurrentMatchDate.toString(Qt::ISODate));
+}
+
+void writeSavedMatchSettings(const MatchSettings& s, const IniWrite& write)
+{
+    const auto put = [&](const char* key, const QString& value) { write(formatSection, QString::fromLatin1(key), value); };
+    put("StateMatch", boolText(s.StateMatch));
+    put("HomeState", s.HomeState);
+    put("BB", boolText(s.HasBB));
+    put("SB", boolText(s.HasSB));
+    put("FP", boolText(s.HasFP));
+    put("AP", boolText(s.HasAP));
+    put("Combine", boolText(s.Combine));
+    put("High Lady", boolText(s.HighScoreAwards));
+    put("Rounds", QString::number(s.Rounds));
+    put("Second", QString::number(s.SecondPlaceMin));
+    put("Third", QString::number(s.ThirdPlaceMin));
+    put("Date", s.CurrentMatchDate.toString(Qt::ISODate));
+}
+
+namespace {
+
+// The club settings file, key by key, in the order it is written.
+struct ClubKey {
+    const char* section;
+    const char* key;
+    QString ClubSettings::*field;
+};
+
+const ClubKey clubKeys[] = {
+    {"Club", "Name", &ClubSettings::ClubName},
+    {"Club", "City", &ClubSettings::ClubCity},
+    {"Club", "State", &ClubSettings::ClubState},
+    {"Match Director", "Name", &ClubSettings::DirectorName},
+    {"Match Director", "Address", &ClubSettings::DirectorAddress},
+    {"Match Director", "City", &ClubSettings::DirectorCity},
+    {"Match Director", "State", &ClubSettings::DirectorState},
+    {"Match Director", "Zip", &ClubSettings::DirectorZip},
+    {"Match Director", "TROVA", &ClubSettings::DirectorNumber},
+    {"Match Director", "Day AC", &ClubSettings::DirectorDayAC},
+    {"Match Director", "Day Phone", &ClubSettings::DirectorDayPhone},
+    {"Match Director", "Eve AC", &ClubSettings::DirectorEveAC},
+    {"Match Director", "Eve Phone", &ClubSettings::DirectorEvePhone},
+    {"Match Director", "eMail", &ClubSettings::DirectorEMail},
+};
+
+const QString nsSection = QStringLiteral("NS Names");
+
+} // namespace
+
+ClubSettings readClubSettings(const IniRead& read)
+{
+    ClubSettings s;
+    for (const ClubKey& k : clubKeys)
+        s.*k.field = read(QString::fromLatin1(k.section), QString::fromLatin1(k.key), QString());
+    for (int i = 0; i < 4; ++i)
+        s.NSNames[i] = read(nsSection, QStringLiteral("NS%1").arg(i + 1), i == 0 ? QStringLiteral("Vintage Rifle") : QString());
+    return s;
+}
+
+void writeClubSettings(const ClubSettings& s, const IniWrite& write)
+{
+    for (const ClubKey& k : clubKeys)
+        write(QString::fromLatin1(k.section), QString::fromLatin1(k.key), s.*k.field);
+    for (int i = 0; i < 4; ++i)
+        write(nsSection, QStringLiteral("NS%1").arg(i + 1), s.NSNames.value(i));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The rules behind the match commands that need no window: match folder names, the record filters that
+// narrow a table to the records of one pattern, and the meaning of the keys of "match.ini" and the club
+// settings file.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+// How a record filter compares a field with its value.
+enum class FilterRule { Wildcard, ExactText, ExactNumber };
+
+// Whether a record whose field holds fieldValue passes a filter of this rule and value. The value's "*"
+// marks are removed and the comparison ignores case: for Wildcard a value with "*" at both ends accepts a
+// field that contains the rest, "*" only at its start a field that ends with it, any other value a field
+// that begins with it; ExactText accepts equal text; ExactNumber a field whose number, cut to a whole
+// number, reads as the value. An empty value accepts nothing; a blank field reads as empty text or 0.
+bool filterAccepts(FilterRule rule, const QString& value, const QVariant& fieldValue);
+
+// A record filter as it is installed on a table: it keeps the field and value it was made with, so a later
+// command that narrows another table with other values leaves it unchanged.
+struct RecordFilter {
+    FilterRule rule = FilterRule::Wildcard;
+    QString field;
+    QString value;
+    bool accepts(const QVariant& fieldValue) const { return filterAccepts(rule, value, fieldValue); }
+};
+
+// The name of the folder of a match held on the given date: day-month-year without leading zeros
+// (5 March 2004 gives "5-3-2004").
+QString matchFolderName(const QDate& date);
+
+// The rounds factor that brings a total to the 40-round scale.
+double roundsFactorFor(int rounds);
+
+// The match date as the dialogs show it: the locale's short date, always with a four-digit year.
+QString shortDateText(const QDate& date);
+
+// A date typed or stored as text: ISO (yyyy-MM-dd) first, then the locale's short date (with a two- or
+// four-digit year). An invalid date when the text reads as neither.
+QDate parseDateText(const QString& text);
+
+// A key of an ini section read as text (the default when missing) and written as text.
+using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;
+using IniWrite = std::function<void(const QString& section, const QString& key, const QString& value)>;
+
+// The settings of one match as "match.ini" holds them in its section "Format".
+struct MatchSettings {
+    bool LocalMatch = true;
+    bool StateMatch = false;
+    bool RegionalMatch = false;
+    bool InternationalMatch = false;
+    QString HomeState = QStringLiteral(" ");
+    bool HasBB = false;
+    bool HasSB = false;
+    bool HasFP = false;
+    bool HasAP = false;
+    bool Combine = false;
+    bool HighScoreAwards = false;
+    int Rounds = 40;
+    int SecondPlaceMin = 0;
+    int ThirdPlaceMin = 0;
+    int AwardPlaces = 0;
+    QDate CurrentMatchDate;
+    // The text of a "Date" that read as no date (the date then is today's).
+    QString unreadableDate;
+};
+
+// Reads the settings with the defaults of a missing key; a date that is missing or reads as no date is
+// today's.
+MatchSettings readMatchSettings(const IniRead& read);
+// The keys File > New writes, in their order; the level, the place counts and the date of a new match.
+void writeNewMatchSettings(const MatchSettings& settings, const IniWrite& write);
+// The keys a saved match writes, in their order; the level keys (but StateMatch) and "Awards" keep what
+// File > New wrote.
+void writeSavedMatchSettings(const MatchSettings& settings, const IniWrite& write);
+
+// The club and match director of the club settings file, and the names of the non-sanctioned events.
+struct ClubSettings {
+    QString ClubName, ClubCity, ClubState;
+    QString DirectorName, DirectorAddress, DirectorCity, DirectorState, DirectorZip, DirectorNumber;
+    QString DirectorDayAC, DirectorDayPhone, DirectorEveAC, DirectorEvePhone, DirectorEMail;
+    QStringList NSNames = {QStringLiteral("Vintage Rifle"), QString(), QString(), QString()};
+};
+
+ClubSettings readClubSettings(const IniRead& read);
+void writeClubSettings(const ClubSettings& settings, const IniWrite& write);

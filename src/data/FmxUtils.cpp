@@ -1,0 +1,172 @@
+#include "data/FmxUtils.h"
+
+#include "platform/db/Types.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace fmx {
+
+namespace {
+
+FreeSpaceProbe& freeSpaceProbe()
+{
+    static FreeSpaceProbe probe;
+    return probe;
+}
+
+qint64 freeSpaceOf(const QString& folder)
+{
+    if (freeSpaceProbe())
+        return freeSpaceProbe()(folder);
+    QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady())
+        return -1;
+    return storage.bytesAvailable();
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The file of that name in its folder, found without regard to case, so that a copy replaces
+// "scorecard.DB" when it is asked to write "ScoreCard.db" instead of making a second file beside it.
+QString existingSpelling(const QString& path)
+{
+    QFileInfo info(path);
+    if (info.exists())
+        return path;
+    QDir folder = info.dir();
+    if (!folder.exists())
+        return path;
+    const QString name = info.fileName();
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    }
+    return path;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == canonicalB;
+}
+
+// Copies source to exactly target (both absolute). Nothing is created before the source and the free
+// space have been checked; the data goes to a temporary file in the target's folder that replaces the
+// target only once every block has been read and written.
+void copyFile(const QString& sourceName, const QString& targetName)
+{
+    const QString source = existingSpelling(QDir::current().absoluteFilePath(sourceName));
+    const QString target = existingSpelling(QDir::cleanPath(targetName));
+
+    QFile in(source);
+    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("Cannot open file %1").arg(shown(source)));
+    const qint64 size = in.size();
+
+    if (sameFile(source, target))
+        throw db::Error(QStringLiteral("Cannot copy file %1 onto itself.").arg(shown(source)));
+
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    if (QFileInfo(targetFolder).isDir()) {
+        const qint64 free = freeSpaceOf(targetFolder);
+        if (free >= 0 && free < size)
+            throw db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
+    }
+
+    QSaveFile out(target);
+    if (QFileInfo(target).isDir() || !out.open(QIODevice::WriteOnly))
+        throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
+
+    QByteArray buffer(CopyBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), CopyBlockSize);
+        if (got < 0) {
+            out.cancelWriting();
+            throw db::Error(QStringLiteral("Cannot read file %1").arg(shown(source)));
+        }
+        if (got > 0 && out.write(buffer.constData(), got) != got) {
+            out.cancelWriting();
+            throw db::Error(QStringLiteral("Cannot write file %1").arg(shown(target)));
+        }
+        if (got < CopyBlockSize)
+            break;
+    }
+    if (!out.commit())
+        throw db::Error(QStringLiteral("Cannot write file %1").arg(shown(target)));
+}
+
+} // namespace
+
+void setFreeSpaceProbe(FreeSpaceProbe probe)
+{
+    freeSpaceProbe() = std::move(probe);
+}
+
+} // namespace fmx
+
+void CopyFileIntoFolder(const QString& source, const QString& destination)
+{
+    // A destination that does not exist counts as a folder, so the copy fails to create its file there
+    // rather than writing one beside it under the folder's name.
+    const QString folder = QDir::current().absoluteFilePath(destination);
+    CopyFileTo(source, QDir(folder).filePath(QFileInfo(source).fileName()));
+}
+
+void CopyFileTo(const QString& source, const QString& destination)
+{
+    fmx::copyFile(source, QDir::current().absoluteFilePath(destination));
+}
+
+bool FileHasAttr(const QString& path, quint16 attributes)
+{
+    const QFileInfo info(path);
+    quint16 have = 0xFFFF;
+    if (info.exists()) {
+        have = 0;
+        if (!info.isWritable())
+            have |= faReadOnly;
+        if (info.isHidden())
+            have |= faHidden;
+        if (info.isDir())
+            have |= faDirectory;
+    }
+    return (have & attributes) == attributes;
+}
+
+int LaunchFile(const QString& file, const QString& parameters, const QString& folder, int showCommand)
+{
+    Q_UNUSED(showCommand);
+    // Result codes as a shell reports them: above 32 is success.
+    constexpr int launched = 33;
+    constexpr int fileNotFound = 2;
+    constexpr int noAssociation = 31;
+
+    const QUrl url(file);
+    if (url.isValid() && url.scheme().size() > 1 && !QFileInfo::exists(file))
+        return QDesktopServices::openUrl(url) ? launched : noAssociation;
+
+    QString program = file;
+    const QFileInfo info(QDir(folder).absoluteFilePath(file));
+    if (info.exists() && !info.isDir() && !info.isExecutable())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? launched : noAssociation;
+    if (info.isFile() && info.isExecutable())
+        program = info.absoluteFilePath();
+    else if (QStandardPaths::findExecutable(file).isEmpty())
+        return fileNotFound;
+
+    const QStringList arguments = QProcess::splitCommand(parameters);
+    return QProcess::startDetached(program, arguments, folder) ? launched : fileNotFound;
+}

@@ -1,0 +1,827 @@
+#include "platform/db/Expr.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace db {
+namespace expr {
+
+// ---------------------------------------------------------------------------------------------------------
+// Tokens
+
+enum class Tok { End, Name, Text, Number, Star, Comma, Semicolon, LParen, RParen, Op };
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text; // a name as written, a text literal unquoted, a number or operator as written
+    int pos = 0;  // 1-based character position, for messages
+};
+
+// A fault in the text itself; the caller adds which filter or query it was.
+struct SyntaxFault {
+    QString detail;
+};
+
+static QList<Token> tokenize(const QString& s)
+{
+    QList<Token> out;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token t;
+        t.pos = i + 1;
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i + 1;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
+            t.kind = Tok::Name;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && s[j].isDigit())
+                ++j;
+            if (j < n && s[j] == QLatin1Char('.')) {
+                ++j;
+                while (j < n && s[j].isDigit())
+                    ++j;
+            }
+            if (j < n && (s[j].isLetter() || s[j] == QLatin1Char('_')))
+                throw SyntaxFault{QStringLiteral("unexpected \"%1\" at position %2").arg(s.mid(i, j - i + 1)).arg(t.pos)};
+            t.kind = Tok::Number;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('\'')) {
+            QString text;
+            int j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    throw SyntaxFault{QStringLiteral("the text starting at position %1 has no closing quote").arg(t.pos)};
+                if (s[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                text += s[j++];
+            }
+            t.kind = Tok::Text;
+            t.text = text;
+            i = j + 1;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')) {
+            int j = i + 1;
+            if (c != QLatin1Char('=') && j < n
+                && (s[j] == QLatin1Char('=') || (c == QLatin1Char('<') && s[j] == QLatin1Char('>'))))
+                ++j;
+            t.kind = Tok::Op;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else {
+            switch (c.unicode()) {
+            case '*': t.kind = Tok::Star; break;
+            case ',': t.kind = Tok::Comma; break;
+            case ';': t.kind = Tok::Semicolon; break;
+            case '(': t.kind = Tok::LParen; break;
+            case ')': t.kind = Tok::RParen; break;
+            case '-':
+                // a negative number
+                if (i + 1 < n && (s[i + 1].isDigit() || s[i + 1] == QLatin1Char('.'))) {
+                    int j = i + 1;
+                    while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                        ++j;
+                    bool ok = false;
+                    s.mid(i, j - i).toDouble(&ok);
+                    if (ok) {
+                        t.kind = Tok::Number;
+                        t.text = s.mid(i, j - i);
+                        out.append(t);
+                        i = j;
+                        continue;
+                    }
+                }
+                [[fallthrough]];
+            default:
+                throw SyntaxFault{QStringLiteral("unexpected character \"%1\" at position %2").arg(c).arg(t.pos)};
+            }
+            t.text = c;
+            ++i;
+        }
+        out.append(t);
+    }
+    Token end;
+    end.pos = n + 1;
+    out.append(end);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Syntax tree: names not yet bound to columns
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
+
+struct Operand {
+    enum Kind { Field, Text, Number, Boolean, Null } kind = Field;
+    QString text; // field name, text value, or the number as written
+    double number = 0;
+    bool boolean = false;
+};
+
+struct Syntax {
+    enum Kind { And, Or, Not, Compare } kind = Compare;
+    std::shared_ptr<const Syntax> left, right; // Not uses left
+    Operand lhs, rhs;
+    Op op = Op::Eq;
+};
+
+static bool isKeyword(const Token& t, const char* word)
+{
+    return t.kind == Tok::Name && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+static QString describe(const Token& t)
+{
+    switch (t.kind) {
+    case Tok::End: return QStringLiteral("the end of the text");
+    case Tok::Text: return QStringLiteral("'%1' at position %2").arg(t.text).arg(t.pos);
+    default: return QStringLiteral("\"%1\" at position %2").arg(t.text).arg(t.pos);
+    }
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : toks_(tokenize(text)) {}
+
+    const Token& peek() const { return toks_[at_]; }
+    Token take() { return toks_[at_ < toks_.size() - 1 ? at_++ : at_]; }
+    bool atEnd() const { return peek().kind == Tok::End; }
+
+    [[noreturn]] void fail(const QString& expected) const
+    {
+        throw SyntaxFault{QStringLiteral("%1 expected, found %2").arg(expected, describe(peek()))};
+    }
+
+    void expectKeyword(const char* word)
+    {
+        if (!isKeyword(peek(), word))
+            fail(QString::fromLatin1(word).toUpper());
+        take();
+    }
+
+    std::shared_ptr<const Syntax> condition()
+    {
+        auto left = term();
+        while (isKeyword(peek(), "or")) {
+            take();
+            auto node = std::make_shared<Syntax>();
+            node->kind = Syntax::Or;
+            node->left = left;
+            node->right = term();
+            left = node;
+        }
+        return left;
+    }
+
+private:
+    std::shared_ptr<const Syntax> term()
+    {
+        auto left = factor();
+        while (isKeyword(peek(), "and")) {
+            take();
+            auto node = std::make_shared<Syntax>();
+            node->kind = Syntax::And;
+            node->left = left;
+            node->right = factor();
+            left = node;
+        }
+        return left;
+    }
+
+    std::shared_ptr<const Syntax> factor()
+    {
+        if (isKeyword(peek(), "not")) {
+            take();
+            auto node = std::make_shared<Syntax>();
+            node->kind = Syntax::Not;
+            node->left = factor();
+            return node;
+        }
+        if (peek().kind == Tok::LParen) {
+            take();
+            auto inner = condition();
+            if (peek().kind != Tok::RParen)
+                fail(QStringLiteral("\")\""));
+            take();
+            return inner;
+        }
+        auto node = std::make_shared<Syntax>();
+        node->kind = Syntax::Compare;
+        node->lhs = operand();
+        const Token op = peek();
+        if (op.kind != Tok::Op)
+            fail(QStringLiteral("a comparison (=, <>, <, >, <=, >=)"));
+        take();
+        static const QHash<QString, Op> ops = {{"=", Op::Eq},  {"<>", Op::Ne}, {"<", Op::Lt},
+                                               {">", Op::Gt},  {"<=", Op::Le}, {">=", Op::Ge}};
+        node->op = ops.value(op.text);
+        node->rhs = operand();
+        return node;
+    }
+
+    Operand operand()
+    {
+        const Token t = peek();
+        Operand o;
+        switch (t.kind) {
+        case Tok::Text:
+            o.kind = Operand::Text;
+            o.text = t.text;
+            break;
+        case Tok::Number:
+            o.kind = Operand::Number;
+            o.text = t.text;
+            o.number = t.text.toDouble();
+            break;
+        case Tok::Name:
+            if (isKeyword(t, "true") || isKeyword(t, "false")) {
+                o.kind = Operand::Boolean;
+                o.boolean = isKeyword(t, "true");
+            } else if (isKeyword(t, "null")) {
+                o.kind = Operand::Null;
+            } else if (isKeyword(t, "and") || isKeyword(t, "or") || isKeyword(t, "not")) {
+                fail(QStringLiteral("a field name or a value"));
+            } else {
+                o.kind = Operand::Field;
+                o.text = t.text;
+            }
+            break;
+        default:
+            fail(QStringLiteral("a field name or a value"));
+        }
+        take();
+        return o;
+    }
+
+    QList<Token> toks_;
+    int at_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Bound tree, evaluated over records
+
+struct Node {
+    virtual ~Node() = default;
+    virtual bool eval(const QVariantList& r) const = 0;
+};
+
+static const QVariant& cell(const QVariantList& r, int i)
+{
+    static const QVariant blank;
+    return i < r.size() ? r[i] : blank;
+}
+
+// The four ways values compare; every column type belongs to one.
+enum class Cls { Text, Number, Boolean, Date };
+
+static Cls classOf(FieldType t)
+{
+    switch (t) {
+    case FieldType::String: return Cls::Text;
+    case FieldType::Boolean: return Cls::Boolean;
+    case FieldType::Date: return Cls::Date;
+    default: return Cls::Number;
+    }
+}
+
+static double asNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: return *static_cast<const double*>(v.constData());
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::UnknownType: return 0;
+    default: return v.toDouble();
+    }
+}
+
+static bool asBool(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return *static_cast<const bool*>(v.constData());
+    case QMetaType::UnknownType: return false;
+    default: return v.toBool();
+    }
+}
+
+static QString asText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(v.constData());
+    case QMetaType::UnknownType: return QString();
+    default: return v.toString();
+    }
+}
+
+static QDate asDate(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return *static_cast<const QDate*>(v.constData());
+    case QMetaType::UnknownType: return QDate();
+    default: return v.toDate();
+    }
+}
+
+template <typename T> static int sign3(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+static int compareText(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    const int e = QString::compare(a, b, Qt::CaseSensitive);
+    return e < 0 ? -1 : (e > 0 ? 1 : 0);
+}
+
+static int compareAs(Cls cls, const QVariant& a, const QVariant& b)
+{
+    switch (cls) {
+    case Cls::Text: return compareText(asText(a), asText(b));
+    case Cls::Number: return sign3(asNumber(a), asNumber(b));
+    case Cls::Boolean: return sign3(asBool(a), asBool(b));
+    case Cls::Date: return sign3(asDate(a), asDate(b)); // a blank date (invalid) sorts first
+    }
+    return 0;
+}
+
+static bool holds(Op op, int c)
+{
+    switch (op) {
+    case Op::Eq: return c == 0;
+    case Op::Ne: return c != 0;
+    case Op::Lt: return c < 0;
+    case Op::Gt: return c > 0;
+    case Op::Le: return c <= 0;
+    case Op::Ge: return c >= 0;
+    }
+    return false;
+}
+
+struct AndNode : Node {
+    std::unique_ptr<Node> l, r;
+    bool eval(const QVariantList& rec) const override { return l->eval(rec) && r->eval(rec); }
+};
+
+struct OrNode : Node {
+    std::unique_ptr<Node> l, r;
+    bool eval(const QVariantList& rec) const override { return l->eval(rec) || r->eval(rec); }
+};
+
+struct NotNode : Node {
+    std::unique_ptr<Node> inner;
+    bool eval(const QVariantList& rec) const override { return !inner->eval(rec); }
+};
+
+struct ConstNode : Node {
+    bool value = false;
+    bool eval(const QVariantList&) const override { return value; }
+};
+
+// field = null, field <> null
+struct BlankNode : Node {
+    int column = 0;
+    bool text = false;
+    bool wantBlank = true;
+    bool eval(const QVariantList& rec) const override
+    {
+        const QVariant& v = cell(rec, column);
+        bool blank = !v.isValid() || v.isNull();
+        if (!blank && text)
+            blank = asText(v).isEmpty();
+        return blank == wantBlank;
+    }
+};
+
+// field op literal, the literal already in the field's type: the common case, kept quick.
+template <Cls C> struct FieldConstNode : Node {
+    int column = 0;
+    Op op = Op::Eq;
+    QVariant value;
+    bool eval(const QVariantList& rec) const override { return holds(op, compareAs(C, cell(rec, column), value)); }
+};
+
+struct FieldFieldNode : Node {
+    int a = 0, b = 0;
+    Cls cls = Cls::Text;
+    Op op = Op::Eq;
+    bool eval(const QVariantList& rec) const override { return holds(op, compareAs(cls, cell(rec, a), cell(rec, b))); }
+};
+
+static Op mirrored(Op op)
+{
+    switch (op) {
+    case Op::Lt: return Op::Gt;
+    case Op::Gt: return Op::Lt;
+    case Op::Le: return Op::Ge;
+    case Op::Ge: return Op::Le;
+    default: return op;
+    }
+}
+
+static QString typeWord(Cls c)
+{
+    switch (c) {
+    case Cls::Text: return QStringLiteral("text");
+    case Cls::Number: return QStringLiteral("number");
+    case Cls::Boolean: return QStringLiteral("logical value");
+    case Cls::Date: return QStringLiteral("date");
+    }
+    return {};
+}
+
+// A date literal: ISO, the locale's short form (with a four-digit year, or two digits meaning this century),
+// or month/day/year.
+static QDate readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (d.isValid())
+        return d;
+    const QLocale locale;
+    QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QString longYear = shortFormat;
+    if (!longYear.contains(QLatin1String("yyyy")))
+        longYear.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (const QString& f : {longYear, QStringLiteral("M/d/yyyy")}) {
+        d = locale.toDate(t, f);
+        if (d.isValid())
+            return d;
+    }
+    d = locale.toDate(t, shortFormat);
+    if (d.isValid() && !shortFormat.contains(QLatin1String("yyyy")) && d.year() < 2000)
+        d = d.addYears(100);
+    return d;
+}
+
+// The literal in the type of the field it is compared with.
+static QVariant literalAs(Cls cls, const Operand& o, const QString& field)
+{
+    auto refuse = [&](const QString& shown) -> QVariant {
+        throw SyntaxFault{QStringLiteral("%1 is not a %2, as the field %3 needs").arg(shown, typeWord(cls), field)};
+    };
+    const QString shown = o.kind == Operand::Text ? QStringLiteral("'%1'").arg(o.text)
+                          : o.kind == Operand::Boolean ? (o.boolean ? QStringLiteral("true") : QStringLiteral("false"))
+                                                       : o.text;
+    switch (cls) {
+    case Cls::Text:
+        if (o.kind == Operand::Text || o.kind == Operand::Number)
+            return o.text;
+        return refuse(shown);
+    case Cls::Number: {
+        if (o.kind == Operand::Number)
+            return o.number;
+        if (o.kind == Operand::Text) {
+            bool ok = false;
+            const double d = o.text.trimmed().toDouble(&ok);
+            if (ok)
+                return d;
+        }
+        return refuse(shown);
+    }
+    case Cls::Boolean:
+        if (o.kind == Operand::Boolean)
+            return o.boolean;
+        if (o.kind == Operand::Text) {
+            if (o.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (o.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        return refuse(shown);
+    case Cls::Date:
+        if (o.kind == Operand::Text) {
+            const QDate d = readDate(o.text);
+            if (d.isValid())
+                return d;
+        }
+        return refuse(shown);
+    }
+    return {};
+}
+
+static Cls literalClass(const Operand& o)
+{
+    switch (o.kind) {
+    case Operand::Number: return Cls::Number;
+    case Operand::Boolean: return Cls::Boolean;
+    default: return Cls::Text;
+    }
+}
+
+class Binder {
+public:
+    explicit Binder(const QList<ColumnDef>& columns) : columns_(columns)
+    {
+        for (int i = 0; i < columns.size(); ++i)
+            byName_.insert(columns[i].name.toLower(), i);
+    }
+
+    int column(const QString& name) const
+    {
+        const int i = byName_.value(name.toLower(), -1);
+        if (i < 0)
+            throw SyntaxFault{QStringLiteral("there is no field %1").arg(name)};
+        return i;
+    }
+
+    const ColumnDef& def(int i) const { return columns_[i]; }
+    int count() const { return int(columns_.size()); }
+
+    std::unique_ptr<Node> bind(const Syntax& s) const
+    {
+        switch (s.kind) {
+        case Syntax::And: {
+            auto n = std::make_unique<AndNode>();
+            n->l = bind(*s.left);
+            n->r = bind(*s.right);
+            return n;
+        }
+        case Syntax::Or: {
+            auto n = std::make_unique<OrNode>();
+            n->l = bind(*s.left);
+            n->r = bind(*s.right);
+            return n;
+        }
+        case Syntax::Not: {
+            auto n = std::make_unique<NotNode>();
+            n->inner = bind(*s.left);
+            return n;
+        }
+        case Syntax::Compare: return compare(s.lhs, s.op, s.rhs);
+        }
+        return {};
+    }
+
+private:
+    std::unique_ptr<Node> compare(const Operand& lhs, Op op, const Operand& rhs) const
+    {
+        if (lhs.kind != Operand::Field && rhs.kind == Operand::Field)
+            return compare(rhs, mirrored(op), lhs);
+
+        if (lhs.kind == Operand::Null || rhs.kind == Operand::Null) {
+            if (op != Op::Eq && op != Op::Ne)
+                throw SyntaxFault{QStringLiteral("null can only be tested with = or <>")};
+            const bool wantBlank = op == Op::Eq;
+            if (lhs.kind == Operand::Field) {
+                auto n = std::make_unique<BlankNode>();
+                n->column = column(lhs.text);
+                n->text = classOf(def(n->column).type) == Cls::Text;
+                n->wantBlank = wantBlank;
+                return n;
+            }
+            auto n = std::make_unique<ConstNode>();
+            const bool otherBlank = (lhs.kind == Operand::Null && rhs.kind == Operand::Null)
+                                    || (lhs.kind == Operand::Text && lhs.text.isEmpty())
+                                    || (rhs.kind == Operand::Text && rhs.text.isEmpty());
+            n->value = otherBlank == wantBlank;
+            return n;
+        }
+
+        if (lhs.kind == Operand::Field && rhs.kind == Operand::Field) {
+            auto n = std::make_unique<FieldFieldNode>();
+            n->a = column(lhs.text);
+            n->b = column(rhs.text);
+            n->cls = classOf(def(n->a).type);
+            if (classOf(def(n->b).type) != n->cls)
+                throw SyntaxFault{QStringLiteral("the fields %1 and %2 cannot be compared").arg(lhs.text, rhs.text)};
+            n->op = op;
+            return n;
+        }
+
+        if (lhs.kind == Operand::Field) {
+            const int col = column(lhs.text);
+            const Cls cls = classOf(def(col).type);
+            const QVariant value = literalAs(cls, rhs, def(col).name);
+            switch (cls) {
+            case Cls::Text: return fieldConst<Cls::Text>(col, op, value);
+            case Cls::Number: return fieldConst<Cls::Number>(col, op, value);
+            case Cls::Boolean: return fieldConst<Cls::Boolean>(col, op, value);
+            case Cls::Date: return fieldConst<Cls::Date>(col, op, value);
+            }
+        }
+
+        // two literals
+        const Cls cls = literalClass(lhs);
+        if (literalClass(rhs) != cls)
+            throw SyntaxFault{QStringLiteral("a %1 cannot be compared with a %2").arg(typeWord(cls), typeWord(literalClass(rhs)))};
+        auto n = std::make_unique<ConstNode>();
+        auto value = [](const Operand& o) -> QVariant {
+            if (o.kind == Operand::Number)
+                return o.number;
+            if (o.kind == Operand::Boolean)
+                return o.boolean;
+            return o.text;
+        };
+        n->value = holds(op, compareAs(cls, value(lhs), value(rhs)));
+        return n;
+    }
+
+    template <Cls C> static std::unique_ptr<Node> fieldConst(int col, Op op, const QVariant& value)
+    {
+        auto n = std::make_unique<FieldConstNode<C>>();
+        n->column = col;
+        n->op = op;
+        n->value = value;
+        return n;
+    }
+
+    const QList<ColumnDef>& columns_;
+    QHash<QString, int> byName_;
+};
+
+} // namespace expr
+
+using namespace expr;
+
+static QString shownText(const QString& text)
+{
+    return text.simplified();
+}
+
+Condition bindCondition(const std::shared_ptr<const Syntax>& syntax, const QList<ColumnDef>& columns,
+                        const QString& context)
+{
+    Condition c;
+    if (!syntax)
+        return c;
+    try {
+        Binder binder(columns);
+        c.root_ = binder.bind(*syntax);
+    } catch (const SyntaxFault& f) {
+        throw Error(QStringLiteral("%1: %2.").arg(context, f.detail));
+    }
+    return c;
+}
+
+bool Condition::matches(const QVariantList& record) const
+{
+    return !root_ || root_->eval(record);
+}
+
+Condition parseFilter(const QString& text, const QList<ColumnDef>& columns)
+{
+    if (text.trimmed().isEmpty())
+        return Condition();
+    const QString context = QStringLiteral("Invalid filter \"%1\"").arg(shownText(text));
+    std::shared_ptr<const Syntax> syntax;
+    try {
+        Parser p(text);
+        syntax = p.condition();
+        if (!p.atEnd())
+            p.fail(QStringLiteral("AND, OR or the end of the filter"));
+    } catch (const SyntaxFault& f) {
+        throw Error(QStringLiteral("%1: %2.").arg(context, f.detail));
+    }
+    return bindCondition(syntax, columns, context);
+}
+
+int compareForSort(const QVariant& a, const QVariant& b, FieldType type)
+{
+    return compareAs(classOf(type), a, b);
+}
+
+void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys)
+{
+    if (keys.isEmpty() || records.size() < 2)
+        return;
+    struct K {
+        int column;
+        Cls cls;
+        bool desc;
+    };
+    std::vector<K> ks;
+    for (const SortKey& k : keys)
+        ks.push_back({k.column, classOf(k.type), k.descending});
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    const QList<QVariantList>& rs = records;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (const K& k : ks) {
+            int c = compareAs(k.cls, cell(rs[x], k.column), cell(rs[y], k.column));
+            if (c != 0)
+                return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    QList<QVariantList> sorted;
+    sorted.reserve(records.size());
+    for (int i : order)
+        sorted.append(std::move(records[i]));
+    records.swap(sorted);
+}
+
+SelectStatement SelectStatement::parse(const QString& sql)
+{
+    SelectStatement st;
+    st.sql_ = sql;
+    const QString context = QStringLiteral("Invalid query \"%1\"").arg(shownText(sql));
+    try {
+        Parser p(sql);
+        p.expectKeyword("select");
+        if (p.peek().kind != Tok::Star)
+            p.fail(QStringLiteral("\"*\" (a query selects every field)"));
+        p.take();
+        p.expectKeyword("from");
+        const Token table = p.peek();
+        static const char* reserved[] = {"select", "from", "where", "order", "by", "and", "or", "not"};
+        bool isReserved = false;
+        for (const char* w : reserved)
+            isReserved = isReserved || isKeyword(table, w);
+        if (table.kind != Tok::Name || isReserved)
+            p.fail(QStringLiteral("a table name"));
+        p.take();
+        st.table_ = table.text;
+        if (isKeyword(p.peek(), "where")) {
+            p.take();
+            st.where_ = p.condition();
+        }
+        if (isKeyword(p.peek(), "order")) {
+            p.take();
+            p.expectKeyword("by");
+            for (;;) {
+                const Token k = p.peek();
+                OrderTerm term;
+                if (k.kind == Tok::Number) {
+                    bool ok = false;
+                    term.number = k.text.toInt(&ok);
+                    if (!ok || term.number < 1)
+                        p.fail(QStringLiteral("a field name or a column number"));
+                } else if (k.kind == Tok::Name && !isKeyword(k, "asc") && !isKeyword(k, "desc")) {
+                    term.name = k.text;
+                } else {
+                    p.fail(QStringLiteral("a field name or a column number"));
+                }
+                p.take();
+                if (isKeyword(p.peek(), "asc")) {
+                    p.take();
+                } else if (isKeyword(p.peek(), "desc")) {
+                    p.take();
+                    term.descending = true;
+                }
+                st.order_.append(term);
+                if (p.peek().kind != Tok::Comma)
+                    break;
+                p.take();
+            }
+        }
+        if (p.peek().kind == Tok::Semicolon)
+            p.take();
+        if (!p.atEnd())
+            p.fail(st.order_.isEmpty() ? (st.where_ ? QStringLiteral("AND, OR, ORDER BY or the end of the query")
+                                                    : QStringLiteral("WHERE, ORDER BY or the end of the query"))
+                                       : QStringLiteral("\",\" or the end of the query"));
+    } catch (const SyntaxFault& f) {
+        throw Error(QStringLiteral("%1: %2.").arg(context, f.detail));
+    }
+    return st;
+}
+
+Condition SelectStatement::where(const QList<ColumnDef>& columns) const
+{
+    return bindCondition(where_, columns, QStringLiteral("Invalid query \"%1\"").arg(shownText(sql_)));
+}
+
+QList<SortKey> SelectStatement::order(const QList<ColumnDef>& columns) const
+{
+    QList<SortKey> keys;
+    const QString context = QStringLiteral("Invalid query \"%1\"").arg(shownText(sql_));
+    try {
+        Binder binder(columns);
+        for (const OrderTerm& t : order_) {
+            SortKey k;
+            if (t.name.isEmpty()) {
+                if (t.number > binder.count())
+                    throw SyntaxFault{QStringLiteral("the table has no column %1").arg(t.number)};
+                k.column = t.number - 1;
+            } else {
+                k.column = binder.column(t.name);
+            }
+            k.type = binder.def(k.column).type;
+            k.descending = t.descending;
+            keys.append(k);
+        }
+    } catch (const SyntaxFault& f) {
+        throw Error(QStringLiteral("%1: %2.").arg(context, f.detail));
+    }
+    return keys;
+}
+
+} // namespace db

@@ -1,0 +1,272 @@
+// Filter texts and select statements: parsing, evaluation over records, ordering.
+#include "platform/db/Expr.h"
+#include "platform/db/QueryCases.h"
+#include "platform/db/TestLayouts.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+QList<QVariantList> filtered(const Fixture& f, const db::Condition& c)
+{
+    QList<QVariantList> out;
+    for (const QVariantList& r : f.rows)
+        if (c.matches(r))
+            out.append(r);
+    return out;
+}
+
+// What a query gives over a fixture, without the file: select, then order.
+QStringList run(const QString& sql)
+{
+    const db::SelectStatement st = db::SelectStatement::parse(sql);
+    const Fixture f = fixtureFor(st.tableName());
+    QList<QVariantList> rows = filtered(f, st.where(f.columns));
+    db::sortRecords(rows, st.order(f.columns));
+    return f.ids(rows);
+}
+
+std::string joined(const QStringList& ids)
+{
+    return ids.join(QLatin1Char(',')).toStdString();
+}
+
+QString errorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(FilterTexts, EveryFilterOfTheProgramSelectsItsRecords)
+{
+    for (const FilterCase& c : filterCases()) {
+        SCOPED_TRACE(c.filter);
+        const Fixture f = fixtureFor(QString::fromLatin1(c.table).section('.', 0, 0));
+        try {
+            const db::Condition cond = db::parseFilter(QString::fromUtf8(c.filter), f.columns);
+            EXPECT_EQ(joined(f.ids(filtered(f, cond))), joined(c.expected));
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(SqlTexts, EveryStatementOfTheProgramSelectsAndOrdersItsRows)
+{
+    for (const SqlCase& c : sqlCases()) {
+        SCOPED_TRACE(c.sql);
+        try {
+            EXPECT_EQ(joined(run(QString::fromUtf8(c.sql))), joined(c.expected));
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(FilterTexts, BlankAndEmptyFilterAcceptEverything)
+{
+    const Fixture f = scoreCards();
+    for (const QString& text : {QString(), QStringLiteral("   "), QStringLiteral("\n")}) {
+        const db::Condition c = db::parseFilter(text, f.columns);
+        EXPECT_TRUE(c.isEmpty());
+        EXPECT_EQ(filtered(f, c).size(), f.rows.size());
+    }
+}
+
+TEST(FilterTexts, QuotedValuesRoundTripThroughTheQuotingHelper)
+{
+    const Fixture f = scoreCards();
+    for (const QString& name : {QStringLiteral("O'Neil: Pat (2)"), QStringLiteral("Fox: Flo (N8)")}) {
+        const QString text = QStringLiteral("(Shooter = %1)").arg(db::quoted(name));
+        const QStringList ids = f.ids(filtered(f, db::parseFilter(text, f.columns)));
+        ASSERT_EQ(ids.size(), 1) << text.toStdString();
+    }
+    // a value that tries to close the text and add a condition stays one text value
+    const QString attack = QStringLiteral("x') or (Kind = 'BB");
+    const QString text = QStringLiteral("(Shooter = %1)").arg(db::quoted(attack));
+    EXPECT_TRUE(filtered(f, db::parseFilter(text, f.columns)).isEmpty());
+    // numbers written without locale
+    EXPECT_EQ(f.ids(filtered(f, db::parseFilter("Total = " + db::quoted(38.0), f.columns))),
+              QStringList({"1", "2", "4", "9"}));
+}
+
+TEST(FilterTexts, ValuesCompareByTheirFieldsType)
+{
+    const QList<db::ColumnDef> cols = columns("Name:S20 Code:S5 Score:F Flag:B Day:D Count:I");
+    auto accepts = [&](const QString& filter, const QVariantList& rec) {
+        return db::parseFilter(filter, cols).matches(rec);
+    };
+    const QVariantList blank(cols.size());
+    // a blank is 0, false or empty text
+    EXPECT_TRUE(accepts("Score = 0", blank));
+    EXPECT_TRUE(accepts("Count = 0", blank));
+    EXPECT_TRUE(accepts("Flag = false", blank));
+    EXPECT_FALSE(accepts("Flag = true", blank));
+    EXPECT_TRUE(accepts("Name = ''", blank));
+    EXPECT_TRUE(accepts("Name = null", blank));
+    EXPECT_TRUE(accepts("Day = null", blank));
+    EXPECT_FALSE(accepts("Day <> null", blank));
+    EXPECT_TRUE(accepts("Score < 1", blank));
+
+    const QVariantList r = {QStringLiteral("Smith"), QStringLiteral("007"), 12.5, true, QDate(2004, 5, 1), 3};
+    // text compares exactly: case counts, "007" is not 7
+    EXPECT_TRUE(accepts("Name = 'Smith'", r));
+    EXPECT_FALSE(accepts("Name = 'SMITH'", r));
+    EXPECT_FALSE(accepts("Name = 'Smith '", r));
+    EXPECT_TRUE(accepts("Code = '007'", r));
+    EXPECT_FALSE(accepts("Code = 7", r));
+    EXPECT_FALSE(accepts("Name = null", r));
+    // literals take the field's type
+    EXPECT_TRUE(accepts("Flag = 'TRUE'", r));
+    EXPECT_TRUE(accepts("Flag = 'true'", r));
+    EXPECT_FALSE(accepts("Flag = 'False'", r));
+    EXPECT_TRUE(accepts("Score = '12.5'", r));
+    EXPECT_TRUE(accepts("Score > 12", r));
+    EXPECT_TRUE(accepts("Score >= 12.5 and Score <= 12.5", r));
+    EXPECT_TRUE(accepts("Count <> 4", r));
+    EXPECT_TRUE(accepts("Day = '2004-05-01'", r));
+    EXPECT_TRUE(accepts("Day = '5/1/2004'", r));
+    EXPECT_TRUE(accepts("Day < '2004-05-02'", r));
+    EXPECT_TRUE(accepts("12 < Score", r)); // the literal on the left
+    EXPECT_TRUE(accepts("Score = -0.5 or Score > -1", r));
+    // keywords and names without regard to case; and binds before or; not
+    EXPECT_TRUE(accepts("NAME = 'Smith' AND flag = TRUE", r));
+    EXPECT_TRUE(accepts("Name = 'x' and Flag = false or Count = 3", r));
+    EXPECT_FALSE(accepts("Name = 'x' and (Flag = false or Count = 3)", r));
+    EXPECT_TRUE(accepts("not (Name = 'x')", r));
+    EXPECT_FALSE(accepts("NOT Name = 'Smith'", r));
+}
+
+TEST(FilterTexts, AnythingOutsideTheGrammarIsAnErrorNamingTheFilter)
+{
+    const Fixture f = scoreCards();
+    struct Bad {
+        const char* text;
+        const char* saying; // part of the message
+    };
+    const QList<Bad> bad = {
+        {"(Kind = 'BB'", "\")\" expected"},
+        {"Kind = 'BB')", "end of the filter"},
+        {"Kind == 'BB'", "field name or a value"},
+        {"Kind = 'BB", "no closing quote"},
+        {"Foo = 1", "no field Foo"},
+        {"Kind = BB", "no field BB"},
+        {"Total = 'abc'", "not a number"},
+        {"InState = 'yes'", "not a logical value"},
+        {"InState = 1", "not a logical value"},
+        {"Kind = true", "not a text"},
+        {"Kind = 'BB'; delete from ScoreCard", "end of the filter"},
+        {"Kind", "a comparison"},
+        {"= 'BB'", "field name or a value"},
+        {"Kind = 'BB' and", "field name or a value"},
+        {"Total > null", "null"},
+        {"Kind LIKE 'B%'", "a comparison"},
+        {"Kind = \"BB\"", "unexpected character"},
+        {"Total = 1abc", "unexpected"},
+        {"Kind = Event", ""},  // two fields of one type are fine: no error
+        {"Kind = Total", "cannot be compared"},
+        {"select * from ScoreCard", "a comparison"},
+        {"()", "field name or a value"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.text);
+        const QString msg = errorOf([&] { db::parseFilter(QString::fromUtf8(b.text), f.columns); });
+        if (QByteArray(b.saying).isEmpty()) {
+            EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(b.text).simplified())) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(b.saying))) << msg.toStdString();
+    }
+    // a date that cannot be read
+    const Fixture rel = relays();
+    EXPECT_TRUE(errorOf([&] { db::parseFilter("(Spare4 > '31/31/2004')", rel.columns); }).contains("not a date"));
+}
+
+TEST(SqlTexts, AnythingOutsideTheGrammarIsAnErrorNamingTheQuery)
+{
+    const QList<const char*> bad = {
+        "",
+        "select Kind from ScoreCard",
+        "select * from",
+        "select * ScoreCard",
+        "delete from ScoreCard",
+        "select * from ScoreCard where",
+        "select * from ScoreCard where (Kind = 'BB'",
+        "select * from ScoreCard order Kind",
+        "select * from ScoreCard order by",
+        "select * from ScoreCard order by Kind,",
+        "select * from ScoreCard order by Kind ASC DESC",
+        "select * from ScoreCard; drop table ScoreCard",
+        "select * from ScoreCard, Shooters",
+        "select * from ScoreCard where Kind = 'BB' group by Kind",
+        "select * from ScoreCard order by 0",
+        "select * from where",
+    };
+    for (const char* sql : bad) {
+        SCOPED_TRACE(sql);
+        const QString msg = errorOf([&] { db::SelectStatement::parse(QString::fromUtf8(sql)); });
+        EXPECT_TRUE(msg.startsWith("Invalid query")) << msg.toStdString();
+    }
+    // names are bound once the table's columns are known
+    const Fixture f = scoreCards();
+    const auto st = db::SelectStatement::parse("select * from ScoreCard where (Foo = 1) order by Bar");
+    EXPECT_TRUE(errorOf([&] { st.where(f.columns); }).contains("no field Foo"));
+    EXPECT_TRUE(errorOf([&] { st.order(f.columns); }).contains("no field Bar"));
+    const auto byNumber = db::SelectStatement::parse("select * from ScoreCard order by 44");
+    EXPECT_TRUE(errorOf([&] { byNumber.order(f.columns); }).contains("no column 44"));
+}
+
+TEST(SqlTexts, TableNameAndKeysAreReadWithoutRegardToCase)
+{
+    const auto st = db::SelectStatement::parse("SELECT * FROM highscores WHERE (lady = TRUE) ORDER BY 3 desc, kind");
+    EXPECT_EQ(st.tableName(), QStringLiteral("highscores"));
+    EXPECT_TRUE(st.hasWhere());
+    const QList<db::SortKey> keys = st.order(scoreCardColumns());
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].column, 2);
+    EXPECT_TRUE(keys[0].descending);
+    EXPECT_EQ(keys[1].column, 1);
+    EXPECT_FALSE(keys[1].descending);
+    EXPECT_FALSE(db::SelectStatement::parse("select * from Shooters").hasWhere());
+}
+
+TEST(Sorting, TextIgnoresCaseThenExactAndEqualKeysKeepStoredOrder)
+{
+    const QList<db::ColumnDef> cols = columns("Name:S20 Id:S5 Score:F");
+    QList<QVariantList> rows = {
+        {QStringLiteral("smith"), QStringLiteral("a"), 1.0}, {QStringLiteral("Adams"), QStringLiteral("b"), 2.0},
+        {QStringLiteral("Smith"), QStringLiteral("c"), 1.0}, {QVariant(), QStringLiteral("d"), QVariant()},
+        {QStringLiteral("adams"), QStringLiteral("e"), 2.0}, {QStringLiteral("Smith"), QStringLiteral("f"), 0.0},
+    };
+    auto ids = [](const QList<QVariantList>& rs) {
+        QStringList out;
+        for (const auto& r : rs)
+            out << r[1].toString();
+        return out;
+    };
+    QList<QVariantList> byName = rows;
+    db::sortRecords(byName, {{0, db::FieldType::String, false}});
+    // blank first, then "Adams" before "adams" (exact text breaks the tie), "Smith" (c, f kept) before "smith"
+    EXPECT_EQ(ids(byName), QStringList({"d", "b", "e", "c", "f", "a"}));
+
+    QList<QVariantList> byScore = rows;
+    db::sortRecords(byScore, {{2, db::FieldType::Float, true}});
+    // 2, 2, 1, 1, then the blank and the 0 together in stored order
+    EXPECT_EQ(ids(byScore), QStringList({"b", "e", "a", "c", "d", "f"}));
+
+    EXPECT_EQ(db::compareForSort(QVariant(), 0.0, db::FieldType::Float), 0);
+    EXPECT_EQ(db::compareForSort(QVariant(), false, db::FieldType::Boolean), 0);
+    EXPECT_EQ(db::compareForSort(false, true, db::FieldType::Boolean), -1);
+    EXPECT_EQ(db::compareForSort(QVariant(), QString(), db::FieldType::String), 0);
+    EXPECT_EQ(db::compareForSort(QStringLiteral("b"), QStringLiteral("A"), db::FieldType::String), 1);
+}
