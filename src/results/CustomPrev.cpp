@@ -377,7 +377,11 @@ void TCustomPreview::FormResize(QObject*)
     QRPreview1->applyZoom();
 }
 
-void TCustomPreview::QRPreview1PageAvailable(int) { UpdatePageLabel(); }
+void TCustomPreview::QRPreview1PageAvailable(int)
+{
+    QRPreview1->pagesChanged();
+    UpdatePageLabel();
+}
 
 void TCustomPreview::QRPreview1ProgressUpdate(int percent)
 {
