@@ -243,6 +243,11 @@ TEST_F(Preview, DefaultSaveNames)
     EXPECT_EQ(preview::defaultSaveName(true, 255, "", "/m/x"), "");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report", 3), "/m/x/Report.RTF");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report.txt", 3), "/m/x/Report.txt");
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.b.rtf", 1), 3);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.txt", 3), 4);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.qrp", 3), 1);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.xls", 3), 2);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.doc", 3), 3);
 }
 
 TEST_F(Preview, AggregateSavedAsRtfIsJoinedIntoOneDocumentAndThePartsGo)
