@@ -67,6 +67,7 @@ public:
 private:
     friend class DataSet;
     Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required);
+    const QVariant& ref() const;
     DataSet* dataSet_;
     ColumnDef def_;
     bool calculated_;
@@ -76,6 +77,8 @@ private:
     int index_ = 0;
 };
 
+// A subclass provides the records through loadRows() (and the writes, for a table) and must call
+// close() in its own destructor, so that releaseRows() still reaches it.
 class DataSet : public QObject {
     Q_OBJECT
 public:
