@@ -36,6 +36,13 @@ public:
     // record: the values in column order; a blank is an invalid QVariant
     bool matches(const QVariantList& record) const;
 
+    // The condition as an SQLite expression over the file's columns (named in record order), its values
+    // as "?" in binds (text, double, qint64 for logicals, ISO text for dates), for reading only the
+    // records that can match: it never leaves out a record that matches() accepts, but may let through
+    // some it refuses (text ordered without regard to case), so matches() still decides; *exact says
+    // whether it is needed. Empty when nothing can be narrowed.
+    QString sqlNarrowing(const QStringList& columnNames, QVariantList& binds, bool* exact = nullptr) const;
+
 private:
     friend Condition bindCondition(const std::shared_ptr<const expr::Syntax>&, const QList<ColumnDef>&,
                                    const QString&);
