@@ -1,5 +1,6 @@
-// Writes the empty table files of the Template folder.
-#include <QDir>
+// Writes the empty table files of the Template folder from the layouts in code.
+#include "data/TableLayouts.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -8,5 +9,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_template FOLDER\n");
         return 2;
     }
-    return QDir().mkpath(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    try {
+        layouts::writeTemplate(QString::fromLocal8Bit(argv[1]));
+    } catch (const db::Error& error) {
+        std::fprintf(stderr, "make_template: %s\n", error.what());
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,997 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/Session.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace db {
+
+namespace {
+
+DataSet::FilterCompiler& filterCompiler()
+{
+    static DataSet::FilterCompiler compiler;
+    return compiler;
+}
+
+bool blank(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+// Runs a callback with the data set in a temporary state over one record, and restores it after.
+class TempState {
+public:
+    TempState(DataSetState& state, QVariantList*& buffer, DataSetState temp, QVariantList* record)
+        : state_(state), buffer_(buffer), savedState_(state), savedBuffer_(buffer)
+    {
+        state_ = temp;
+        buffer_ = record;
+    }
+    ~TempState()
+    {
+        state_ = savedState_;
+        buffer_ = savedBuffer_;
+    }
+    TempState(const TempState&) = delete;
+    TempState& operator=(const TempState&) = delete;
+
+private:
+    DataSetState& state_;
+    QVariantList*& buffer_;
+    DataSetState savedState_;
+    QVariantList* savedBuffer_;
+};
+
+} // namespace
+
+// ---- Field ----------------------------------------------------------------------------------------
+
+Field::Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required)
+    : dataSet_(dataSet), def_(def), calculated_(calculated), required_(required)
+{
+}
+
+int Field::displayWidth() const
+{
+    if (displayWidth_ > 0)
+        return displayWidth_;
+    return def_.type == FieldType::String ? def_.size : 10;
+}
+
+QVariant Field::value() const
+{
+    const QVariantList* buffer = dataSet_->buffer();
+    if (!buffer || slot_ < 0 || slot_ >= buffer->size())
+        return {};
+    return buffer->at(slot_);
+}
+
+bool Field::isNull() const { return blank(value()); }
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (blank(v))
+        return {};
+    switch (def_.type) {
+    case FieldType::String: return v.toString();
+    case FieldType::Float:
+    case FieldType::Currency: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Integer:
+    case FieldType::SmallInt: return QString::number(v.toInt());
+    case FieldType::Date: return QLocale::c().toString(v.toDate(), QStringLiteral("M/d/yyyy"));
+    }
+    return v.toString();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (blank(v))
+        return 0.0;
+    switch (def_.type) {
+    case FieldType::String: return v.toString().trimmed().toDouble();
+    case FieldType::Boolean: return v.toBool() ? 1.0 : 0.0;
+    case FieldType::Date: return 0.0;
+    default: return v.toDouble();
+    }
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    if (blank(v))
+        return 0;
+    switch (def_.type) {
+    case FieldType::String: {
+        bool ok = false;
+        const int whole = v.toString().trimmed().toInt(&ok);
+        return ok ? whole : int(std::nearbyint(v.toString().trimmed().toDouble()));
+    }
+    case FieldType::Float:
+    case FieldType::Currency: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? int(std::nearbyint(d)) : 0;
+    }
+    case FieldType::Boolean: return v.toBool() ? 1 : 0;
+    case FieldType::Date: return 0;
+    default: return v.toInt();
+    }
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (blank(v))
+        return false;
+    switch (def_.type) {
+    case FieldType::String: {
+        const QString text = v.toString().trimmed().toUpper();
+        return text == QLatin1String("TRUE") || text == QLatin1String("T") || text == QLatin1String("Y")
+               || text == QLatin1String("YES") || text == QLatin1String("1");
+    }
+    case FieldType::Date: return false;
+    default: return v.toDouble() != 0.0;
+    }
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (blank(v))
+        return {};
+    if (def_.type == FieldType::Date)
+        return v.toDate();
+    if (def_.type == FieldType::String) {
+        const QString text = v.toString().trimmed();
+        const QDate iso = QDate::fromString(text, Qt::ISODate);
+        return iso.isValid() ? iso : QDate::fromString(text, QStringLiteral("M/d/yyyy"));
+    }
+    return {};
+}
+
+void Field::setValue(const QVariant& value) { dataSet_->setFieldValue(*this, value); }
+
+// ---- DataSet: fields ------------------------------------------------------------------------------
+
+DataSet::DataSet(Database* database, QObject* parent) : QObject(parent), database_(database)
+{
+    if (database_)
+        database_->dataSets_.append(this);
+}
+
+DataSet::~DataSet()
+{
+    // Subclasses close in their own destructors; this only forgets the records.
+    state_ = DataSetState::Inactive;
+    if (database_)
+        database_->dataSets_.removeAll(this);
+}
+
+QString DataSet::displayName() const { return objectName(); }
+
+Field* DataSet::addField(const ColumnDef& column, bool required)
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot declare field '%1' while %2 is open.").arg(column.name, displayName()));
+    if (!declaredFields_) {
+        // The fields made from the file's columns at an earlier open give way to the declared ones.
+        fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
+                      fields_.end());
+        declaredFields_ = true;
+    }
+    fields_.push_back(std::unique_ptr<Field>(new Field(this, column, false, required)));
+    fields_.back()->index_ = int(fields_.size()) - 1;
+    return fields_.back().get();
+}
+
+Field* DataSet::addCalcField(const QString& name, FieldType type, int size)
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot declare field '%1' while %2 is open.").arg(name, displayName()));
+    fields_.push_back(std::unique_ptr<Field>(new Field(this, ColumnDef{name, type, size}, true, false)));
+    fields_.back()->index_ = int(fields_.size()) - 1;
+    return fields_.back().get();
+}
+
+void DataSet::addFields(const QList<ColumnDef>& columns, const QStringList& required)
+{
+    for (const ColumnDef& column : columns)
+        addField(column, required.contains(column.name, Qt::CaseInsensitive));
+}
+
+void DataSet::clearFields()
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot remove the fields of %1 while it is open.").arg(displayName()));
+    fields_.clear();
+    declaredFields_ = false;
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field* DataSet::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return f;
+    throw Error(QStringLiteral("%1: Field '%2' not found.").arg(displayName(), name));
+}
+
+Field* DataSet::field(int index) const
+{
+    if (index < 0 || index >= int(fields_.size()))
+        throw Error(QStringLiteral("%1: there is no field number %2.").arg(displayName()).arg(index));
+    return fields_[size_t(index)].get();
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : fields_)
+        names << f->fieldName();
+    return names;
+}
+
+QStringList DataSet::recordColumns() const
+{
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << column.name;
+    for (const auto& f : fields_)
+        if (f->calculated())
+            names << f->fieldName();
+    return names;
+}
+
+int DataSet::recordIndexOf(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->calculated() && f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f->slot_;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DataSet::bindFields()
+{
+    if (!declaredFields_) {
+        std::vector<std::unique_ptr<Field>> made;
+        for (int c = 0; c < columns_.size(); ++c)
+            made.push_back(std::unique_ptr<Field>(new Field(this, columns_[c], false, notNull_.value(c))));
+        for (auto& f : fields_)
+            if (f->calculated())
+                made.push_back(std::move(f));
+        fields_.swap(made);
+    }
+    int nextCalc = int(columns_.size());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        Field& f = *fields_[i];
+        f.index_ = int(i);
+        if (f.calculated()) {
+            f.slot_ = nextCalc++;
+            continue;
+        }
+        int column = -1;
+        for (int c = 0; c < columns_.size(); ++c)
+            if (columns_[c].name.compare(f.fieldName(), Qt::CaseInsensitive) == 0)
+                column = c;
+        if (column < 0)
+            throw MissingColumnError(QStringLiteral("The table file %1 has no column '%2': it has an older layout.")
+                                         .arg(displayName(), f.fieldName()));
+        if (columns_[column].type != f.dataType())
+            throw MissingColumnError(QStringLiteral("The column '%2' of table file %1 has another type: it has an older layout.")
+                                         .arg(displayName(), f.fieldName()));
+        f.slot_ = column;
+        if (notNull_.value(column))
+            f.required_ = true;
+    }
+}
+
+// ---- DataSet: open, close, read -------------------------------------------------------------------
+
+void DataSet::setState(DataSetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged();
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    if (!database_)
+        throw Error(QStringLiteral("%1 has no database.").arg(displayName()));
+    QList<ColumnDef> columns;
+    QList<bool> notNull;
+    std::vector<Record> rows;
+    try {
+        loadRows(columns, notNull, rows);
+        columns_ = columns;
+        notNull_ = notNull;
+        bindFields();
+        const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(),
+                                                                   [](const auto& f) { return f->calculated(); }));
+        for (Record& record : rows)
+            while (record.values.size() < width)
+                record.values.append(QVariant());
+        rows_ = std::move(rows);
+        state_ = DataSetState::Browse;
+        compileFilter();
+        for (Record& record : rows_)
+            computeCalc(record.values);
+    } catch (...) {
+        state_ = DataSetState::Inactive;
+        rows_.clear();
+        columns_.clear();
+        notNull_.clear();
+        releaseRows();
+        throw;
+    }
+    sortRows();
+    rebuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    emit stateChanged();
+    emit dataChanged();
+    emit currentChanged();
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    editBuf_.clear();
+    modified_ = false;
+    rows_.clear();
+    view_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    filterPredicate_ = {};
+    if (!declaredFields_)
+        fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
+                      fields_.end());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->index_ = int(i);
+        fields_[i]->slot_ = -1;
+    }
+    columns_.clear();
+    notNull_.clear();
+    state_ = DataSetState::Inactive;
+    releaseRows();
+    emit stateChanged();
+    emit dataChanged();
+}
+
+std::shared_ptr<detail::TableFile> DataSet::openTableFile(Database* database, const QString& fileName)
+{
+    if (!database)
+        throw Error(QStringLiteral("No database is given for table file %1.").arg(fileName));
+    if (fileName.trimmed().isEmpty())
+        throw Error(QStringLiteral("No table name is set."));
+    if (!database->connected())
+        database->open();
+    return detail::TableFile::acquire(database->resolve(fileName));
+}
+
+const QVariantList* DataSet::buffer() const
+{
+    switch (state_) {
+    case DataSetState::CalcFields:
+    case DataSetState::Filter: return tempBuf_;
+    case DataSetState::Edit:
+    case DataSetState::Insert: return &editBuf_;
+    case DataSetState::Browse:
+        return cur_ >= 0 && cur_ < int(view_.size()) ? &rows_[size_t(view_[size_t(cur_)])].values : nullptr;
+    case DataSetState::Inactive: return nullptr;
+    }
+    return nullptr;
+}
+
+const QVariantList& DataSet::currentRecord() const
+{
+    static const QVariantList none;
+    const QVariantList* b = buffer();
+    return b ? *b : none;
+}
+
+void DataSet::computeCalc(QVariantList& values)
+{
+    if (!onCalcFields_)
+        return;
+    bool any = false;
+    for (const auto& f : fields_) {
+        if (f->calculated() && f->slot_ >= 0 && f->slot_ < values.size()) {
+            values[f->slot_] = QVariant();
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    TempState temp(state_, tempBuf_, DataSetState::CalcFields, &values);
+    onCalcFields_(*this);
+}
+
+void DataSet::setOnCalcFields(CalcHook hook)
+{
+    onCalcFields_ = std::move(hook);
+    if (state_ == DataSetState::Browse) {
+        for (Record& record : rows_)
+            computeCalc(record.values);
+        emit dataChanged();
+    }
+}
+
+bool DataSet::visible(Record& record)
+{
+    if (!filtered_)
+        return true;
+    if (filterPredicate_ && !filterPredicate_(record.values))
+        return false;
+    if (onFilterRecord_) {
+        TempState temp(state_, tempBuf_, DataSetState::Filter, &record.values);
+        return onFilterRecord_(*this);
+    }
+    return true;
+}
+
+void DataSet::rebuildView()
+{
+    view_.clear();
+    view_.reserve(rows_.size());
+    if (!filtered_ || (!filterPredicate_ && !onFilterRecord_)) {
+        view_.resize(rows_.size());
+        std::iota(view_.begin(), view_.end(), 0);
+        return;
+    }
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (visible(rows_[i]))
+            view_.push_back(int(i));
+}
+
+bool DataSet::rowLess(const Record& a, const Record& b) const
+{
+    for (int slot : order_) {
+        const FieldType type = slot < columns_.size() ? columns_[slot].type : FieldType::String;
+        const int c = compareValues(a.values.value(slot), b.values.value(slot), type);
+        if (c != 0)
+            return c < 0;
+    }
+    return a.rowid < b.rowid;
+}
+
+void DataSet::setOrder(const QList<int>& keySlots) { order_ = keySlots; }
+
+void DataSet::sortRows()
+{
+    if (order_.isEmpty())
+        return;
+    std::stable_sort(rows_.begin(), rows_.end(), [this](const Record& a, const Record& b) { return rowLess(a, b); });
+}
+
+void DataSet::applyOrder()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    const qint64 keep = cur_ >= 0 ? rows_[size_t(view_[size_t(cur_)])].rowid : -1;
+    sortRows();
+    rebuildView();
+    const int v = viewIndexOfRowid(keep);
+    moveToView(v >= 0 ? v : (view_.empty() ? -1 : 0));
+    emit dataChanged();
+}
+
+int DataSet::placeRow(Record&& record)
+{
+    if (order_.isEmpty()) {
+        rows_.push_back(std::move(record));
+        return int(rows_.size()) - 1;
+    }
+    auto at = std::upper_bound(rows_.begin(), rows_.end(), record,
+                               [this](const Record& a, const Record& b) { return rowLess(a, b); });
+    const int index = int(at - rows_.begin());
+    rows_.insert(at, std::move(record));
+    return index;
+}
+
+int DataSet::viewIndexOfRow(int rowIndex) const
+{
+    if (!filtered_ && rowIndex >= 0 && rowIndex < int(view_.size()) && view_[size_t(rowIndex)] == rowIndex)
+        return rowIndex;
+    auto it = std::lower_bound(view_.begin(), view_.end(), rowIndex);
+    return it != view_.end() && *it == rowIndex ? int(it - view_.begin()) : -1;
+}
+
+int DataSet::viewIndexOfRowid(qint64 rowid) const
+{
+    for (size_t v = 0; v < view_.size(); ++v)
+        if (rows_[size_t(view_[v])].rowid == rowid)
+            return int(v);
+    return -1;
+}
+
+void DataSet::moveToView(int viewIndex)
+{
+    if (view_.empty()) {
+        cur_ = -1;
+        eof_ = bof_ = true;
+    } else {
+        cur_ = std::clamp(viewIndex, 0, int(view_.size()) - 1);
+        eof_ = bof_ = false;
+    }
+    emit currentChanged();
+}
+
+void DataSet::checkBrowse(const char* what) const
+{
+    if (state_ == DataSetState::Inactive)
+        throw Error(QStringLiteral("Cannot %1: %2 is closed.").arg(QLatin1String(what), displayName()));
+    if (state_ == DataSetState::CalcFields || state_ == DataSetState::Filter)
+        throw Error(QStringLiteral("Cannot %1 while the fields of %2 are computed or filtered.")
+                        .arg(QLatin1String(what), displayName()));
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        if (modified_)
+            post();
+        else
+            cancel();
+    }
+}
+
+void DataSet::first()
+{
+    checkBrowse("move");
+    checkBrowseMode();
+    moveToView(0);
+    bof_ = true;
+    eof_ = view_.empty();
+}
+
+void DataSet::last()
+{
+    checkBrowse("move");
+    checkBrowseMode();
+    moveToView(int(view_.size()) - 1);
+    eof_ = true;
+    bof_ = view_.empty();
+}
+
+void DataSet::next()
+{
+    checkBrowse("move");
+    checkBrowseMode();
+    if (cur_ + 1 < int(view_.size())) {
+        ++cur_;
+        bof_ = eof_ = false;
+        emit currentChanged();
+    } else {
+        eof_ = true;
+    }
+}
+
+void DataSet::prior()
+{
+    checkBrowse("move");
+    checkBrowseMode();
+    if (cur_ > 0) {
+        --cur_;
+        bof_ = eof_ = false;
+        emit currentChanged();
+    } else {
+        bof_ = true;
+    }
+}
+
+int DataSet::recordCount() const
+{
+    checkBrowse("count the records");
+    return int(view_.size());
+}
+
+int DataSet::recNo() const { return active() && cur_ >= 0 ? cur_ + 1 : 0; }
+
+// ---- filters --------------------------------------------------------------------------------------
+
+void DataSet::setFilterCompiler(FilterCompiler compiler) { filterCompiler() = std::move(compiler); }
+
+void DataSet::compileFilter()
+{
+    filterPredicate_ = {};
+    if (!filtered_ || filterText_.trimmed().isEmpty() || state_ == DataSetState::Inactive)
+        return;
+    if (!filterCompiler())
+        throw Error(QStringLiteral("Filter texts cannot be used here (%1).").arg(displayName()));
+    filterPredicate_ = filterCompiler()(filterText_, *this);
+}
+
+void DataSet::refilter()
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    compileFilter();
+    rebuildView();
+    moveToView(0);
+    bof_ = true;
+    eof_ = view_.empty();
+    emit dataChanged();
+}
+
+void DataSet::setFilter(const QString& text)
+{
+    filterText_ = text;
+    if (filtered_)
+        refilter();
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered_ == filtered)
+        return;
+    filtered_ = filtered;
+    refilter();
+}
+
+void DataSet::setOnFilterRecord(RecordFilter filter)
+{
+    onFilterRecord_ = std::move(filter);
+    if (filtered_)
+        refilter();
+}
+
+// ---- bookmarks and refresh ------------------------------------------------------------------------
+
+Bookmark DataSet::bookmark() const
+{
+    if (state_ != DataSetState::Browse && state_ != DataSetState::Edit)
+        return {};
+    if (cur_ < 0)
+        return {};
+    return Bookmark{rows_[size_t(view_[size_t(cur_)])].rowid, true};
+}
+
+bool DataSet::bookmarkValid(const Bookmark& bookmark) const
+{
+    return active() && bookmark.valid && viewIndexOfRowid(bookmark.rowid) >= 0;
+}
+
+void DataSet::gotoBookmark(const Bookmark& bookmark)
+{
+    checkBrowse("go to a bookmark");
+    checkBrowseMode();
+    const int v = bookmark.valid ? viewIndexOfRowid(bookmark.rowid) : -1;
+    if (v < 0)
+        throw Error(QStringLiteral("The bookmarked record of %1 no longer exists.").arg(displayName()));
+    moveToView(v);
+}
+
+void DataSet::reload()
+{
+    Record old;
+    const int oldView = cur_;
+    if (cur_ >= 0)
+        old = rows_[size_t(view_[size_t(cur_)])];
+    QList<ColumnDef> columns;
+    QList<bool> notNull;
+    std::vector<Record> rows;
+    loadRows(columns, notNull, rows);
+    bool sameColumns = columns.size() == columns_.size();
+    for (int c = 0; sameColumns && c < columns.size(); ++c)
+        sameColumns = columns[c].name == columns_[c].name && columns[c].type == columns_[c].type;
+    if (!sameColumns)
+        throw Error(QStringLiteral("The layout of table file %1 changed while it was open.").arg(displayName()));
+    const int width = rows_.empty() ? int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }))
+                                    : int(rows_.front().values.size());
+    for (Record& record : rows)
+        while (record.values.size() < width)
+            record.values.append(QVariant());
+    rows_ = std::move(rows);
+    for (Record& record : rows_)
+        computeCalc(record.values);
+    sortRows();
+    rebuildView();
+    int v = oldView >= 0 ? viewIndexOfRowid(old.rowid) : 0;
+    if (v < 0) {
+        // The record is gone: stay on the one that followed it.
+        v = 0;
+        while (v < int(view_.size()) && rowLess(rows_[size_t(view_[size_t(v)])], old))
+            ++v;
+    }
+    moveToView(v);
+    emit dataChanged();
+}
+
+void DataSet::refresh()
+{
+    checkBrowse("refresh");
+    checkBrowseMode();
+    reload();
+}
+
+void DataSet::reloadAfterRollback()
+{
+    if (!active())
+        return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        cancel();
+    reload();
+}
+
+bool DataSet::readRecord(qint64, QVariantList&) { return true; }
+
+void DataSet::dropCurrent()
+{
+    const int row = view_[size_t(cur_)];
+    rows_.erase(rows_.begin() + row);
+    if (!filtered_) {
+        view_.pop_back();
+    } else {
+        view_.erase(view_.begin() + cur_);
+        for (int& r : view_)
+            if (r > row)
+                --r;
+    }
+}
+
+bool DataSet::currentRecordDeleted()
+{
+    checkBrowse("read the record");
+    if (state_ != DataSetState::Browse || cur_ < 0)
+        return false;
+    QVariantList values;
+    return !readRecord(rows_[size_t(view_[size_t(cur_)])].rowid, values);
+}
+
+bool DataSet::readCurrentRecord()
+{
+    checkBrowse("read the record");
+    checkBrowseMode();
+    if (cur_ < 0)
+        return false;
+    Record& record = rows_[size_t(view_[size_t(cur_)])];
+    QVariantList values;
+    if (!readRecord(record.rowid, values)) {
+        const int at = cur_;
+        dropCurrent();
+        moveToView(at);
+        if (at >= int(view_.size()))
+            eof_ = true;
+        emit dataChanged();
+        return false;
+    }
+    if (values.size() == columns_.size()) {
+        for (int c = 0; c < values.size(); ++c)
+            record.values[c] = values[c];
+        computeCalc(record.values);
+        const qint64 rowid = record.rowid;
+        sortRows();
+        rebuildView();
+        const int v = viewIndexOfRowid(rowid);
+        moveToView(v >= 0 ? v : cur_);
+        emit dataChanged();
+    }
+    return true;
+}
+
+bool DataSet::repairCursor()
+{
+    checkBrowse("read the record");
+    checkBrowseMode();
+    bool moved = false;
+    QVariantList values;
+    // On to the following record while the current one is gone; past the last, back to the end.
+    while (cur_ >= 0 && !readRecord(rows_[size_t(view_[size_t(cur_)])].rowid, values)) {
+        const int at = cur_;
+        dropCurrent();
+        moveToView(at);
+        moved = true;
+    }
+    if (moved) {
+        if (cur_ >= 0)
+            readCurrentRecord();
+        emit dataChanged();
+    }
+    return moved;
+}
+
+// ---- editing --------------------------------------------------------------------------------------
+
+bool DataSet::canModify() const { return false; }
+
+qint64 DataSet::writeInsert(const QVariantList&)
+{
+    throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
+}
+
+void DataSet::writeUpdate(const Record&, const QVariantList&, const std::vector<int>&)
+{
+    throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
+}
+
+void DataSet::writeDelete(const Record&)
+{
+    throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
+}
+
+void DataSet::setFieldValue(Field& field, const QVariant& value)
+{
+    if (state_ == DataSetState::CalcFields) {
+        if (!field.calculated())
+            throw Error(QStringLiteral("Field '%1' of %2 cannot be changed while the calculated fields are computed.")
+                            .arg(field.fieldName(), displayName()));
+        (*tempBuf_)[field.slot_] = convertValue(value, field.def_);
+        return;
+    }
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw Error(QStringLiteral("%1 is not in edit or insert mode: field '%2' cannot be changed.")
+                        .arg(displayName(), field.fieldName()));
+    const QVariant converted = convertValue(value, field.def_);
+    if (sameValue(editBuf_[field.slot_], converted))
+        return;
+    editBuf_[field.slot_] = converted;
+    modified_ = true;
+    if (!field.calculated())
+        computeCalc(editBuf_);
+}
+
+void DataSet::startEdit(DataSetState state)
+{
+    if (!canModify())
+        throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
+    modified_ = false;
+    if (state == DataSetState::Insert) {
+        insertView_ = cur_;
+        const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
+        editBuf_ = QVariantList(width);
+        editRow_ = -1;
+        setState(state);
+        computeCalc(editBuf_);
+    } else {
+        editRow_ = view_[size_t(cur_)];
+        editBuf_ = rows_[size_t(editRow_)].values;
+        setState(state);
+    }
+    emit currentChanged();
+}
+
+void DataSet::insert()
+{
+    checkBrowse("insert a record");
+    checkBrowseMode();
+    startEdit(DataSetState::Insert);
+}
+
+void DataSet::append()
+{
+    checkBrowse("append a record");
+    checkBrowseMode();
+    startEdit(DataSetState::Insert);
+}
+
+void DataSet::edit()
+{
+    checkBrowse("edit a record");
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (view_.empty()) {
+        startEdit(DataSetState::Insert);
+        return;
+    }
+    startEdit(DataSetState::Edit);
+}
+
+void DataSet::post()
+{
+    checkBrowse("post a record");
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    for (const auto& f : fields_) {
+        if (f->required() && !f->calculated() && blank(editBuf_[f->slot_]))
+            throw Error(QStringLiteral("Field '%1' must have a value (%2).").arg(f->fieldName(), displayName()));
+    }
+    if (state_ == DataSetState::Insert) {
+        Record record;
+        record.rowid = writeInsert(editBuf_);
+        record.values = std::move(editBuf_);
+        editBuf_.clear();
+        state_ = DataSetState::Browse;
+        computeCalc(record.values);
+        const int row = placeRow(std::move(record));
+        rebuildView();
+        const int v = viewIndexOfRow(row);
+        moveToView(v >= 0 ? v : insertView_);
+    } else {
+        Record& original = rows_[size_t(editRow_)];
+        std::vector<int> changed;
+        for (int c = 0; c < columns_.size(); ++c)
+            if (!sameValue(editBuf_[c], original.values[c]))
+                changed.push_back(c);
+        if (!changed.empty())
+            writeUpdate(original, editBuf_, changed);
+        const bool keyChanged =
+            std::any_of(changed.begin(), changed.end(), [this](int c) { return order_.contains(c); });
+        original.values = std::move(editBuf_);
+        editBuf_.clear();
+        state_ = DataSetState::Browse;
+        computeCalc(original.values);
+        if (keyChanged) {
+            Record moving = std::move(original);
+            rows_.erase(rows_.begin() + editRow_);
+            const int row = placeRow(std::move(moving));
+            rebuildView();
+            const int v = viewIndexOfRow(row);
+            moveToView(v >= 0 ? v : cur_);
+        } else if (filtered_ && !visible(rows_[size_t(editRow_)])) {
+            // A record that no longer matches leaves the filtered view.
+            view_.erase(view_.begin() + cur_);
+            moveToView(cur_);
+        }
+    }
+    modified_ = false;
+    editRow_ = -1;
+    emit stateChanged();
+    emit dataChanged();
+}
+
+void DataSet::cancel()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    const bool inserting = state_ == DataSetState::Insert;
+    editBuf_.clear();
+    editRow_ = -1;
+    modified_ = false;
+    setState(DataSetState::Browse);
+    if (inserting)
+        moveToView(insertView_);
+    else
+        emit currentChanged();
+}
+
+void DataSet::remove()
+{
+    checkBrowse("delete a record");
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DataSetState::Edit)
+        cancel();
+    if (cur_ < 0)
+        throw Error(QStringLiteral("Cannot delete a record: %1 is empty.").arg(displayName()));
+    writeDelete(rows_[size_t(view_[size_t(cur_)])]);
+    const int at = cur_;
+    dropCurrent();
+    moveToView(at);
+    emit dataChanged();
+}
+
+// ---- DataSource -----------------------------------------------------------------------------------
+
+DataSource::DataSource(DataSet* dataSet, QObject* parent) : QObject(parent), dataSet_(dataSet) {}
+
+void DataSource::setDataSet(DataSet* dataSet)
+{
+    if (dataSet_ == dataSet)
+        return;
+    dataSet_ = dataSet;
+    emit dataSetChanged();
+}
+
+} // namespace db

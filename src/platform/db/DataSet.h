@@ -1,0 +1,270 @@
+#pragma once
+// Cursors over the records of a table file or a query: fields by name and position, navigation,
+// filters, calculated fields, bookmarks and the edit states. Records are held in memory while open.
+
+#include "platform/db/TableFile.h"
+#include "platform/db/Types.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+class DataSet;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
+
+// A place in a data set that survives moves and edits: the record's row id.
+struct Bookmark {
+    qint64 rowid = 0;
+    bool valid = false;
+    bool isValid() const { return valid; }
+    bool operator==(const Bookmark& other) const { return valid == other.valid && rowid == other.rowid; }
+};
+
+class Field {
+public:
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    QString fieldName() const { return def_.name; }
+    FieldType dataType() const { return def_.type; }
+    int size() const { return def_.size; }
+    bool calculated() const { return calculated_; }
+    bool required() const { return required_; }
+    void setRequired(bool required) { required_ = required; }
+    int displayWidth() const;
+    void setDisplayWidth(int characters) { displayWidth_ = characters; }
+    int index() const { return index_; } // position among the data set's fields
+    DataSet* dataSet() const { return dataSet_; }
+
+    // Reading: a blank reads as 0, false or empty text.
+    bool isNull() const;
+    QVariant value() const;
+    QString asString() const;
+    double asFloat() const;
+    int asInteger() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+
+    // Writing: only in the edit or insert state (calculated fields also while they are computed).
+    // Text is cut to the column width; an empty text is a blank.
+    void setValue(const QVariant& value);
+    void setAsString(const QString& value) { setValue(value); }
+    void setAsFloat(double value) { setValue(value); }
+    void setAsInteger(int value) { setValue(value); }
+    void setAsBoolean(bool value) { setValue(value); }
+    void setAsDate(const QDate& value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
+    void clear() { setValue(QVariant()); }
+
+private:
+    friend class DataSet;
+    Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required);
+    DataSet* dataSet_;
+    ColumnDef def_;
+    bool calculated_;
+    bool required_;
+    int displayWidth_ = 0;
+    int slot_ = -1; // position in the record
+    int index_ = 0;
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(Database* database, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    Database* database() const { return database_; }
+    // The name shown in messages (the table file's name for a table).
+    virtual QString displayName() const;
+
+    // Declared fields, in the order of their declaration, while closed. Without any declared
+    // (non-calculated) field, a data set has one field per column of its file, in file order.
+    Field* addField(const ColumnDef& column, bool required = false);
+    Field* addCalcField(const QString& name, FieldType type, int size = 0);
+    void addFields(const QList<ColumnDef>& columns, const QStringList& required = {});
+    void clearFields();
+
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+    DataSetState state() const { return state_; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const; // 1-based position among the visible records; 0 when none
+
+    Field* fieldByName(const QString& name) const; // throws db::Error when absent
+    Field* findField(const QString& name) const;   // nullptr when absent
+    Field* field(int index) const;
+    int fieldCount() const { return int(fields_.size()); }
+    QStringList fieldNames() const;
+
+    // Filtering: a filter text and a record-filter callback, both applied while filtered is on.
+    using RecordFilter = std::function<bool(DataSet&)>;
+    using RecordPredicate = std::function<bool(const QVariantList&)>;
+    using FilterCompiler = std::function<RecordPredicate(const QString& text, const DataSet& dataSet)>;
+    void setFilter(const QString& text);
+    QString filter() const { return filterText_; }
+    void setFiltered(bool filtered);
+    bool filtered() const { return filtered_; }
+    void setOnFilterRecord(RecordFilter filter);
+    // Turns filter texts into predicates over a record (see recordColumns()); set once by the
+    // expression module.
+    static void setFilterCompiler(FilterCompiler compiler);
+    // The names of the values of a record, in record order: the file's columns, then the calculated
+    // fields. A record given to a predicate has exactly these.
+    QStringList recordColumns() const;
+    int recordIndexOf(const QString& name) const; // -1 when absent; calculated fields win over columns
+
+    // Calculated fields: the callback runs for every record read and may set only calculated fields.
+    using CalcHook = std::function<void(DataSet&)>;
+    void setOnCalcFields(CalcHook hook);
+
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& bookmark); // throws db::Error when its record is gone
+    bool bookmarkValid(const Bookmark& bookmark) const;
+
+    // Re-reads the records, keeping the cursor on its record (or on the one that followed it).
+    void refresh();
+
+    // Editing (a table's; other data sets are read-only).
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    bool modified() const { return modified_; }
+
+    // Between workstations: whether another process removed the current record from the file; a
+    // re-read of the current record alone (false, and the cursor on the record that followed it, when
+    // it is gone); and the repair of such a cursor: on to the following record, or when there is none
+    // to the end, one step back, and that record read. repairCursor() returns whether it moved.
+    bool currentRecordDeleted();
+    bool readCurrentRecord();
+    bool repairCursor();
+
+    // The record under the cursor (empty when none), in record order.
+    const QVariantList& currentRecord() const;
+
+    // Engine use: the file was rolled back; an edit is dropped and the rows are re-read.
+    void reloadAfterRollback();
+
+signals:
+    void stateChanged();
+    void dataChanged();    // records read, posted, deleted; open and close
+    void currentChanged(); // the cursor moved
+
+protected:
+    // The records of the data set: the file's columns and its records in the order to show them
+    // (values sized to columns, blanks as invalid QVariant). Called by open() and refresh().
+    virtual void loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows) = 0;
+    // Called by close() after the records are dropped.
+    virtual void releaseRows() {}
+    // Writes of a table; the default refuses (read-only data set). values hold the file's columns.
+    virtual qint64 writeInsert(const QVariantList& values);
+    virtual void writeUpdate(const Record& original, const QVariantList& values, const std::vector<int>& changed);
+    virtual void writeDelete(const Record& original);
+    virtual bool canModify() const;
+    // Re-reads one record by row id (false when it is gone); the default keeps what was read.
+    virtual bool readRecord(qint64 rowid, QVariantList& values);
+    // Sort order of the records while open: keySlots of the record, compared in turn, then by row id.
+    void setOrder(const QList<int>& keySlots);
+    void checkBrowseMode(); // posts a modified record, cancels an unmodified edit
+    void applyOrder(); // re-sorts an open data set, keeping the cursor on its record
+    const QList<int>& order() const { return order_; }
+    // Visible records in order, and the cursor among them, for subclasses that search.
+    const std::vector<Record>& rows() const { return rows_; }
+    const std::vector<int>& view() const { return view_; }
+    void moveToView(int viewIndex);
+    int fileColumnCount() const { return int(columns_.size()); }
+    const QList<ColumnDef>& fileColumns() const { return columns_; }
+
+    // Reads every record of a table file of database, for data sets that read files themselves.
+    static std::shared_ptr<detail::TableFile> openTableFile(Database* database, const QString& fileName);
+
+private:
+    friend class Field;
+    friend class Database;
+    const QVariantList* buffer() const;
+    void setFieldValue(Field& field, const QVariant& value);
+    void bindFields();
+    void computeCalc(QVariantList& values);
+    bool visible(Record& record);
+    void rebuildView();
+    void sortRows();
+    int placeRow(Record&& record); // inserts in order; returns its index in rows_
+    int viewIndexOfRow(int rowIndex) const;
+    int viewIndexOfRowid(qint64 rowid) const;
+    void reload();
+    void refilter();
+    void dropCurrent();
+    void startEdit(DataSetState state);
+    void checkBrowse(const char* what) const;
+    void setState(DataSetState state);
+    void compileFilter();
+    bool rowLess(const Record& a, const Record& b) const;
+
+    Database* database_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    bool declaredFields_ = false;
+    QList<ColumnDef> columns_;
+    QList<bool> notNull_;
+    std::vector<Record> rows_;
+    std::vector<int> view_;
+    int cur_ = -1; // index into view_
+    bool eof_ = true;
+    bool bof_ = true;
+    QList<int> order_;
+
+    // Editing
+    QVariantList editBuf_;
+    int editRow_ = -1;    // rows_ index of the record being edited
+    int insertView_ = -1; // where the cursor was when an insert started
+    bool modified_ = false;
+    QVariantList* tempBuf_ = nullptr; // the record under a calc or filter callback
+    DataSetState tempPrevious_ = DataSetState::Inactive;
+
+    QString filterText_;
+    bool filtered_ = false;
+    RecordFilter onFilterRecord_;
+    RecordPredicate filterPredicate_;
+    CalcHook onCalcFields_;
+};
+
+// Binds a data set to grids and other views.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSource(DataSet* dataSet = nullptr, QObject* parent = nullptr);
+    DataSet* dataSet() const { return dataSet_; }
+    void setDataSet(DataSet* dataSet);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+signals:
+    void dataSetChanged();
+
+private:
+    QPointer<DataSet> dataSet_;
+    bool enabled_ = true;
+};
+
+} // namespace db

@@ -1,0 +1,249 @@
+#include "platform/db/Table.h"
+
+#include "platform/db/Session.h"
+#include "platform/db/Transaction.h"
+
+#include <QFileInfo>
+
+namespace db {
+
+Table::Table(Database* database, const QString& tableName, QObject* parent)
+    : DataSet(database, parent), tableName_(tableName)
+{
+}
+
+Table::~Table()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Table::setTableName(const QString& tableName)
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot change the table name of %1 while it is open.").arg(displayName()));
+    tableName_ = tableName;
+}
+
+QString Table::displayName() const { return file_ ? file_->fileName() : tableName_; }
+
+QString Table::filePath() const
+{
+    if (!database())
+        throw Error(QStringLiteral("%1 has no database.").arg(tableName_));
+    return database()->resolve(tableName_);
+}
+
+bool Table::exists() const { return QFileInfo(filePath()).isFile(); }
+
+QList<int> Table::indexSlots(const QStringList& names) const
+{
+    QList<int> keySlots;
+    for (const QString& name : names) {
+        const int column = file_->columnIndex(name);
+        if (column < 0)
+            throw Error(QStringLiteral("Table file %1 has no field '%2' to order by.").arg(displayName(), name));
+        keySlots << column;
+    }
+    return keySlots;
+}
+
+QStringList Table::keyFields() const
+{
+    if (!indexFieldNames_.trimmed().isEmpty())
+        return indexFieldNames_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!file_)
+        return {};
+    return file_->primaryKey().isEmpty() ? file_->uniqueIndex() : file_->primaryKey();
+}
+
+void Table::setIndexFieldNames(const QString& names)
+{
+    const QString previous = indexFieldNames_;
+    indexFieldNames_ = names;
+    if (!active())
+        return;
+    try {
+        QStringList fields = keyFields();
+        for (QString& f : fields)
+            f = f.trimmed();
+        setOrder(indexSlots(fields));
+    } catch (...) {
+        indexFieldNames_ = previous;
+        throw;
+    }
+    applyOrder();
+}
+
+void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows)
+{
+    if (!file_) {
+        file_ = openTableFile(database(), tableName_);
+        file_->attach(this);
+    }
+    try {
+        columns = file_->columns();
+        notNull = file_->notNull();
+        QStringList fields = keyFields();
+        for (QString& f : fields)
+            f = f.trimmed();
+        setOrder(indexSlots(fields));
+        // The version is taken before the rows: a commit in between makes the rows look older than
+        // they are, never newer.
+        loadedVersion_ = file_->dataVersion();
+        loadedLocal_ = file_->localChanges();
+        int calcCount = 0;
+        for (int i = 0; i < fieldCount(); ++i)
+            calcCount += field(i)->calculated() ? 1 : 0;
+        file_->readAll(rows, calcCount);
+        if (!active())
+            notifiedVersion_ = loadedVersion_;
+    } catch (...) {
+        if (!active()) {
+            file_->detach(this);
+            file_.reset();
+        }
+        throw;
+    }
+}
+
+void Table::releaseRows()
+{
+    tableChanged_ = {};
+    if (file_) {
+        file_->detach(this);
+        file_.reset();
+    }
+}
+
+bool Table::readRecord(qint64 rowid, QVariantList& values) { return file_ && file_->readRow(rowid, values); }
+
+bool Table::fresh() { return file_->dataVersion() == loadedVersion_ && file_->localChanges() == loadedLocal_; }
+
+void Table::wrote(bool wasFresh)
+{
+    if (wasFresh)
+        loadedLocal_ = file_->localChanges();
+}
+
+void Table::checkUnchanged(const Record& original)
+{
+    QVariantList now;
+    if (!file_->readRow(original.rowid, now))
+        throw RecordChangedError(QStringLiteral("The record was deleted by another user after you read it (table file %1). "
+                                                "Your change was not saved.")
+                                     .arg(displayName()));
+    for (int c = 0; c < now.size(); ++c)
+        if (!sameValue(now[c], original.values.value(c)))
+            throw RecordChangedError(QStringLiteral("The record was changed by another user after you read it (table file %1). "
+                                                    "Your change was not saved; refresh to see the other change.")
+                                         .arg(displayName()));
+}
+
+qint64 Table::writeInsert(const QVariantList& values)
+{
+    detail::WriteScope scope(file_, database()->activeTransaction());
+    const bool wasFresh = fresh();
+    const qint64 rowid = file_->insertRow(values);
+    scope.commit();
+    wrote(wasFresh);
+    return rowid;
+}
+
+void Table::writeUpdate(const Record& original, const QVariantList& values, const std::vector<int>& changed)
+{
+    detail::WriteScope scope(file_, database()->activeTransaction());
+    const bool wasFresh = fresh();
+    if (!wasFresh)
+        checkUnchanged(original);
+    file_->updateRow(original.rowid, values, changed);
+    scope.commit();
+    wrote(wasFresh);
+}
+
+void Table::writeDelete(const Record& original)
+{
+    detail::WriteScope scope(file_, database()->activeTransaction());
+    const bool wasFresh = fresh();
+    if (!wasFresh)
+        checkUnchanged(original);
+    file_->deleteRow(original.rowid);
+    scope.commit();
+    wrote(wasFresh);
+}
+
+void Table::emptyTable()
+{
+    if (active()) {
+        checkBrowseMode();
+        {
+            detail::WriteScope scope(file_, database()->activeTransaction());
+            file_->deleteAll();
+            scope.commit();
+        }
+        refresh();
+        return;
+    }
+    auto file = openTableFile(database(), tableName_);
+    detail::WriteScope scope(file, database()->activeTransaction());
+    file->deleteAll();
+    scope.commit();
+}
+
+bool Table::findKey(const QVariantList& values)
+{
+    if (!active())
+        throw Error(QStringLiteral("Cannot search %1: it is closed.").arg(displayName()));
+    checkBrowseMode();
+    const QList<int> keySlots = order();
+    if (keySlots.isEmpty())
+        throw Error(QStringLiteral("Table file %1 has no key to search by.").arg(displayName()));
+    if (values.isEmpty() || values.size() > keySlots.size())
+        throw Error(QStringLiteral("A search of %1 needs 1 to %2 key values.").arg(displayName()).arg(keySlots.size()));
+    QVariantList key;
+    for (int i = 0; i < values.size(); ++i)
+        key << convertValue(values[i], fileColumns()[keySlots[i]]);
+    auto compare = [&](const Record& record) {
+        for (int i = 0; i < key.size(); ++i) {
+            const int c = compareValues(record.values.value(keySlots[i]), key[i], fileColumns()[keySlots[i]].type);
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    };
+    const auto& visible = view();
+    auto at = std::lower_bound(visible.begin(), visible.end(), 0,
+                               [&](int row, int) { return compare(rows()[size_t(row)]) < 0; });
+    if (at == visible.end() || compare(rows()[size_t(*at)]) != 0)
+        return false;
+    moveToView(int(at - visible.begin()));
+    return true;
+}
+
+void Table::registerTableChanged(TableChanged callback)
+{
+    if (!active() || !file_)
+        throw Error(QStringLiteral("Cannot watch %1 for changes: it is closed.").arg(displayName()));
+    tableChanged_ = std::move(callback);
+    // Changes committed since the records were read count as well.
+    notifiedVersion_ = loadedVersion_;
+}
+
+void Table::unregisterTableChanged() { tableChanged_ = {}; }
+
+bool Table::checkTableChanged()
+{
+    if (!active() || !file_ || !tableChanged_)
+        return false;
+    const qint64 version = file_->dataVersion();
+    if (version == notifiedVersion_)
+        return false;
+    notifiedVersion_ = version;
+    TableChanged callback = tableChanged_;
+    callback();
+    return true;
+}
+
+} // namespace db

@@ -1,0 +1,639 @@
+#include "platform/db/TableFile.h"
+
+#include "platform/db/DataSet.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Every table file of ours carries this mark, so that another program's file (or a damaged one) is
+// never mistaken for an older layout of ours.
+constexpr int kApplicationId = 0x56444231;
+constexpr const char* kTableName = "records";
+
+int& busyTimeoutMs()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString identifier(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+// Declared types are chosen for SQLite's affinity: text stays text, dates are ISO text that sorts as
+// dates, logicals are 0 and 1.
+QString declaredType(const ColumnDef& column)
+{
+    switch (column.type) {
+    case FieldType::String: return QStringLiteral("TEXT(%1)").arg(column.size);
+    case FieldType::Float: return QStringLiteral("FLOAT");
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+    case FieldType::Integer: return QStringLiteral("INTEGER");
+    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
+    case FieldType::Date: return QStringLiteral("DATE TEXT");
+    case FieldType::Currency: return QStringLiteral("MONEY REAL");
+    }
+    return QStringLiteral("TEXT");
+}
+
+ColumnDef parseColumn(const QString& name, const QString& declared)
+{
+    const QString type = declared.trimmed().toUpper();
+    ColumnDef column{name, FieldType::String, 0};
+    if (type.startsWith(QLatin1String("TEXT"))) {
+        const int open = type.indexOf(QLatin1Char('('));
+        column.size = open < 0 ? 255 : type.mid(open + 1, type.indexOf(QLatin1Char(')')) - open - 1).toInt();
+    } else if (type == QLatin1String("FLOAT")) {
+        column.type = FieldType::Float;
+    } else if (type == QLatin1String("BOOLEAN")) {
+        column.type = FieldType::Boolean;
+    } else if (type == QLatin1String("INTEGER")) {
+        column.type = FieldType::Integer;
+    } else if (type == QLatin1String("SMALLINT")) {
+        column.type = FieldType::SmallInt;
+    } else if (type == QLatin1String("DATE TEXT")) {
+        column.type = FieldType::Date;
+    } else if (type == QLatin1String("MONEY REAL")) {
+        column.type = FieldType::Currency;
+    } else {
+        column.size = 255;
+    }
+    return column;
+}
+
+QVariant readValue(sqlite3_stmt* stmt, int col, FieldType type)
+{
+    if (sqlite3_column_type(stmt, col) == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case FieldType::String: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, col));
+    }
+    case FieldType::Float:
+    case FieldType::Currency: return sqlite3_column_double(stmt, col);
+    case FieldType::Boolean: return sqlite3_column_int64(stmt, col) != 0;
+    case FieldType::Integer:
+    case FieldType::SmallInt: return static_cast<int>(sqlite3_column_int64(stmt, col));
+    case FieldType::Date: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const QDate date = QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(stmt, col)), Qt::ISODate);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    }
+    return {};
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (type) {
+    case FieldType::String: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case FieldType::Float:
+    case FieldType::Currency: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    case FieldType::Boolean: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
+    case FieldType::Integer:
+    case FieldType::SmallInt: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    case FieldType::Date: {
+        const QByteArray iso = value.toDate().toString(Qt::ISODate).toLatin1();
+        sqlite3_bind_text(stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
+{
+    static QHash<QString, std::weak_ptr<detail::TableFile>> files;
+    return files;
+}
+
+} // namespace
+
+void setBusyTimeout(int milliseconds) { busyTimeoutMs() = std::max(0, milliseconds); }
+int busyTimeout() { return busyTimeoutMs(); }
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool blankA = !a.isValid() || a.isNull();
+    const bool blankB = !b.isValid() || b.isNull();
+    if (blankA || blankB)
+        return blankA == blankB;
+    return a == b;
+}
+
+int compareValues(const QVariant& a, const QVariant& b, FieldType type)
+{
+    const bool blankA = !a.isValid() || a.isNull();
+    const bool blankB = !b.isValid() || b.isNull();
+    if (blankA || blankB)
+        return blankA == blankB ? 0 : (blankA ? -1 : 1);
+    switch (type) {
+    case FieldType::String: {
+        const int c = a.toString().compare(b.toString(), Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case FieldType::Float:
+    case FieldType::Currency: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Boolean: return int(a.toBool()) - int(b.toBool());
+    case FieldType::Integer:
+    case FieldType::SmallInt: {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+QVariant convertValue(const QVariant& value, const ColumnDef& column)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    auto invalid = [&](const char* what) {
+        return Error(QStringLiteral("'%1' is not a valid %2 for field '%3'.")
+                         .arg(value.toString(), QLatin1String(what), column.name));
+    };
+    switch (column.type) {
+    case FieldType::String: {
+        QString text = value.typeId() == QMetaType::Double
+                           ? QString::number(value.toDouble(), 'g', 15)
+                           : value.toString();
+        if (column.size > 0 && text.size() > column.size)
+            text.truncate(column.size);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case FieldType::Float:
+    case FieldType::Currency: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            bool ok = false;
+            const double number = text.toDouble(&ok);
+            if (!ok)
+                throw invalid("number");
+            return number;
+        }
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            throw invalid("number");
+        return number;
+    }
+    case FieldType::Boolean: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed().toUpper();
+            if (text.isEmpty())
+                return {};
+            if (text == QLatin1String("TRUE") || text == QLatin1String("T") || text == QLatin1String("YES")
+                || text == QLatin1String("Y") || text == QLatin1String("1"))
+                return true;
+            if (text == QLatin1String("FALSE") || text == QLatin1String("F") || text == QLatin1String("NO")
+                || text == QLatin1String("N") || text == QLatin1String("0"))
+                return false;
+            throw invalid("logical value");
+        }
+        return value.toBool();
+    }
+    case FieldType::Integer:
+    case FieldType::SmallInt: {
+        qint64 number = 0;
+        bool ok = false;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double d = value.toDouble();
+            ok = std::isfinite(d);
+            number = ok ? qint64(std::nearbyint(d)) : 0;
+        } else if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            number = text.toLongLong(&ok);
+        } else {
+            number = value.toLongLong(&ok);
+        }
+        if (!ok)
+            throw invalid("integer");
+        const qint64 low = column.type == FieldType::SmallInt ? -32768 : -2147483648LL;
+        const qint64 high = column.type == FieldType::SmallInt ? 32767 : 2147483647LL;
+        if (number < low || number > high)
+            throw Error(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4.")
+                            .arg(number).arg(column.name).arg(low).arg(high));
+        return int(number);
+    }
+    case FieldType::Date: {
+        QDate date;
+        if (value.typeId() == QMetaType::QDate)
+            date = value.toDate();
+        else if (value.typeId() == QMetaType::QDateTime)
+            date = value.toDateTime().date();
+        else {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            date = QDate::fromString(text, Qt::ISODate);
+            if (!date.isValid())
+                date = QDate::fromString(text, QStringLiteral("M/d/yyyy"));
+        }
+        if (!date.isValid())
+            throw invalid("date");
+        return date;
+    }
+    }
+    return {};
+}
+
+void createTableFile(const QString& path, const TableLayout& layout)
+{
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("Cannot create file %1: it exists already.").arg(nativePath(path)));
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString failure;
+    auto run = [&](const QString& sql) {
+        if (rc != SQLITE_OK)
+            return;
+        char* message = nullptr;
+        rc = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        if (rc != SQLITE_OK)
+            failure = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+    };
+    QStringList columns;
+    for (const ColumnDef& column : layout.columns) {
+        QString def = identifier(column.name) + QLatin1Char(' ') + declaredType(column);
+        if (layout.required.contains(column.name, Qt::CaseInsensitive))
+            def += QLatin1String(" NOT NULL");
+        columns << def;
+    }
+    if (!layout.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString& name : layout.primaryKey)
+            key << identifier(name);
+        columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
+    }
+    run(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
+    run(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(kTableName), columns.join(QLatin1String(", "))));
+    if (!layout.uniqueIndex.isEmpty()) {
+        QStringList index;
+        for (const QString& name : layout.uniqueIndex)
+            index << identifier(name);
+        run(QStringLiteral("CREATE UNIQUE INDEX records_index ON %1 (%2)")
+                .arg(QLatin1String(kTableName), index.join(QLatin1String(", "))));
+    }
+    if (rc != SQLITE_OK && failure.isEmpty())
+        failure = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(handle);
+    if (!failure.isEmpty()) {
+        QFile::remove(path);
+        throw Error(QStringLiteral("Cannot create file %1: %2").arg(nativePath(path), failure));
+    }
+}
+
+namespace detail {
+
+class Statement {
+public:
+    Statement(TableFile& file, sqlite3* db, const QString& sql) : file_(file)
+    {
+        const int rc = sqlite3_prepare_v3(db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+        if (rc != SQLITE_OK)
+            file_.fail(rc, QStringLiteral("reading"));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+    // One step; true while there is a row. Resets itself at the end or on failure.
+    bool step(const char* doing)
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_DONE) {
+            sqlite3_clear_bindings(stmt_);
+            file_.fail(rc, QString::fromLatin1(doing));
+        }
+        return false;
+    }
+    void reset()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+private:
+    TableFile& file_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    auto& files = openFiles();
+    if (auto existing = files.value(key).lock())
+        return existing;
+    std::shared_ptr<TableFile> file(new TableFile(key));
+    files.insert(key, file);
+    return file;
+}
+
+TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(path).fileName())
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs());
+    try {
+        readSchema();
+        exec("PRAGMA journal_mode = DELETE");
+    } catch (...) {
+        selectAll_.reset();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+TableFile::~TableFile()
+{
+    selectAll_.reset();
+    selectOne_.reset();
+    insert_.reset();
+    delete_.reset();
+    version_.reset();
+    updates_.clear();
+    if (db_) {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    auto& files = openFiles();
+    auto it = files.find(path_);
+    if (it != files.end() && it->expired())
+        files.erase(it);
+}
+
+[[noreturn]] void TableFile::fail(int code, const QString& doing) const
+{
+    const int primary = code & 0xff;
+    const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    const QString file = nativePath(path_);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(file));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw ForeignFileError(QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(file));
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+        throw Error(QStringLiteral("Key violation in table file %1: a record with this key exists already.").arg(fileName_));
+    if (code == SQLITE_CONSTRAINT_NOTNULL) {
+        const QString column = detail.section(QLatin1Char('.'), -1);
+        throw Error(QStringLiteral("Field '%1' must have a value (table file %2).").arg(column, fileName_));
+    }
+    if (primary == SQLITE_FULL)
+        throw Error(QStringLiteral("The disk is full: cannot write table file %1.").arg(file));
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN)
+        throw Error(QStringLiteral("Cannot write table file %1: it is read-only or cannot be opened.").arg(file));
+    throw Error(QStringLiteral("Error %1 table file %2: %3").arg(doing, file, detail));
+}
+
+void TableFile::exec(const char* sql)
+{
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("opening"));
+}
+
+void TableFile::readSchema()
+{
+    auto query = [&](const QString& sql, auto&& onRow) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                onRow(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            fail(rc, QStringLiteral("opening"));
+    };
+    auto text = [](sqlite3_stmt* stmt, int col) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
+    };
+    int applicationId = 0;
+    query(QStringLiteral("PRAGMA application_id"), [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
+    const QString foreign = QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(nativePath(path_));
+    if (applicationId != kApplicationId)
+        throw ForeignFileError(foreign);
+    QList<QPair<int, QString>> key;
+    query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
+        columns_.append(parseColumn(text(s, 1), text(s, 2)));
+        notNull_.append(sqlite3_column_int(s, 3) != 0);
+        if (const int pk = sqlite3_column_int(s, 5); pk > 0)
+            key.append({pk, text(s, 1)});
+    });
+    if (columns_.isEmpty())
+        throw ForeignFileError(foreign);
+    std::sort(key.begin(), key.end());
+    for (const auto& part : key)
+        primaryKey_ << part.second;
+    QString indexName;
+    query(QStringLiteral("PRAGMA index_list(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
+        if (indexName.isEmpty() && sqlite3_column_int(s, 2) != 0 && text(s, 3) == QLatin1String("c"))
+            indexName = text(s, 1);
+    });
+    if (!indexName.isEmpty())
+        query(QStringLiteral("PRAGMA index_info(%1)").arg(identifier(indexName)),
+              [&](sqlite3_stmt* s) { uniqueIndex_ << text(s, 2); });
+}
+
+int TableFile::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Statement& TableFile::cached(std::unique_ptr<Statement>& slot, const QString& sql)
+{
+    if (!slot)
+        slot = std::make_unique<Statement>(*this, db_, sql);
+    return *slot;
+}
+
+void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
+{
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << identifier(column.name);
+    Statement& stmt = cached(selectAll_, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                              .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName)));
+    rows.clear();
+    const int count = int(columns_.size());
+    while (stmt.step("reading")) {
+        Record record;
+        record.rowid = sqlite3_column_int64(stmt.get(), 0);
+        record.values.reserve(count + extraSlots);
+        for (int c = 0; c < count; ++c)
+            record.values.append(readValue(stmt.get(), c + 1, columns_[c].type));
+        for (int c = 0; c < extraSlots; ++c)
+            record.values.append(QVariant());
+        rows.push_back(std::move(record));
+    }
+}
+
+bool TableFile::readRow(qint64 rowid, QVariantList& values)
+{
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << identifier(column.name);
+    Statement& stmt = cached(selectOne_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                              .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName)));
+    sqlite3_bind_int64(stmt.get(), 1, rowid);
+    if (!stmt.step("reading"))
+        return false;
+    values.clear();
+    for (int c = 0; c < columns_.size(); ++c)
+        values.append(readValue(stmt.get(), c, columns_[c].type));
+    stmt.reset();
+    return true;
+}
+
+qint64 TableFile::insertRow(const QVariantList& values)
+{
+    QStringList names, marks;
+    for (const ColumnDef& column : columns_) {
+        names << identifier(column.name);
+        marks << QStringLiteral("?");
+    }
+    Statement& stmt = cached(insert_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(QLatin1String(kTableName), names.join(QLatin1String(", ")),
+                                               marks.join(QLatin1String(", "))));
+    for (int c = 0; c < columns_.size(); ++c)
+        bindValue(stmt.get(), c + 1, values.value(c), columns_[c].type);
+    stmt.step("writing");
+    stmt.reset();
+    ++localChanges_;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns)
+{
+    Statement* stmt = nullptr;
+    for (auto& [columns, statement] : updates_)
+        if (columns == changedColumns)
+            stmt = statement.get();
+    if (!stmt) {
+        QStringList sets;
+        for (int c : changedColumns)
+            sets << identifier(columns_[c].name) + QLatin1String(" = ?");
+        auto made = std::make_unique<Statement>(*this, db_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                               .arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+        stmt = made.get();
+        updates_.emplace_back(changedColumns, std::move(made));
+    }
+    int index = 1;
+    for (int c : changedColumns)
+        bindValue(stmt->get(), index++, values.value(c), columns_[c].type);
+    sqlite3_bind_int64(stmt->get(), index, rowid);
+    stmt->step("writing");
+    stmt->reset();
+    ++localChanges_;
+}
+
+void TableFile::deleteRow(qint64 rowid)
+{
+    Statement& stmt = cached(delete_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QLatin1String(kTableName)));
+    sqlite3_bind_int64(stmt.get(), 1, rowid);
+    stmt.step("writing");
+    stmt.reset();
+    ++localChanges_;
+}
+
+void TableFile::deleteAll()
+{
+    const QByteArray sql = QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTableName)).toUtf8();
+    const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("emptying"));
+    ++localChanges_;
+}
+
+qint64 TableFile::dataVersion()
+{
+    Statement& stmt = cached(version_, QStringLiteral("PRAGMA data_version"));
+    if (!stmt.step("reading"))
+        return 0;
+    const qint64 version = sqlite3_column_int64(stmt.get(), 0);
+    stmt.reset();
+    return version;
+}
+
+bool TableFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void TableFile::begin()
+{
+    sqlite3_busy_timeout(db_, busyTimeoutMs());
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("writing"));
+}
+
+void TableFile::commit()
+{
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("writing"));
+}
+
+void TableFile::rollback()
+{
+    if (inTransaction())
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ++localChanges_;
+}
+
+void TableFile::attach(DataSet* dataSet) { dataSets_.push_back(dataSet); }
+
+void TableFile::detach(DataSet* dataSet)
+{
+    dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), dataSet), dataSets_.end());
+}
+
+} // namespace detail
+} // namespace db

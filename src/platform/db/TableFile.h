@@ -1,0 +1,107 @@
+#pragma once
+// One table file on disk: an SQLite file holding one table of a fixed name, marked as ours. The engine
+// keeps one connection per file per process; every cursor on the file shares it.
+
+#include "platform/db/Types.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class DataSet;
+
+// A record as it sits in memory: its row id in the file and its values in file column order (a blank is
+// an invalid QVariant). A data set appends the values of its calculated fields after the file's columns.
+struct Record {
+    qint64 rowid = 0;
+    QVariantList values;
+};
+
+// Makes an empty table file of layout at path; used by the template generator only (every other table
+// is a copy of the template). Fails with db::Error when the file exists or cannot be written.
+void createTableFile(const QString& path, const TableLayout& layout);
+
+// How long a write waits for another workstation's lock before it fails with BusyError.
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
+// Equality of two values of one column as the engine sees them (blank equals blank only).
+bool sameValue(const QVariant& a, const QVariant& b);
+// Order of two values of one column: a blank first, then by value; text compares exactly.
+int compareValues(const QVariant& a, const QVariant& b, FieldType type);
+// A value brought to the type of a column (a number given for a text column becomes its text); an
+// empty text becomes a blank. Throws db::Error when it cannot be converted.
+QVariant convertValue(const QVariant& value, const ColumnDef& column);
+
+namespace detail {
+
+class Statement;
+
+class TableFile {
+public:
+    // The shared connection to the table file at path (already resolved); opened on first use.
+    // Throws ForeignFileError for a file that is not a table of ours, Error when it cannot be opened.
+    static std::shared_ptr<TableFile> acquire(const QString& path);
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    const QString& path() const { return path_; }
+    const QString& fileName() const { return fileName_; }
+    const QList<ColumnDef>& columns() const { return columns_; }
+    const QList<bool>& notNull() const { return notNull_; }
+    const QStringList& primaryKey() const { return primaryKey_; }
+    const QStringList& uniqueIndex() const { return uniqueIndex_; }
+    int columnIndex(const QString& name) const; // -1 when absent; without regard to case
+
+    void readAll(std::vector<Record>& rows, int extraSlots);
+    bool readRow(qint64 rowid, QVariantList& values); // false when the row is gone
+    qint64 insertRow(const QVariantList& values);
+    void updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns);
+    void deleteRow(qint64 rowid);
+    void deleteAll();
+
+    // Changes whenever another process commits to the file; never for this process's own writes.
+    qint64 dataVersion();
+    // Counts this process's own writes to the file (so a cursor can tell its rows are still current).
+    quint64 localChanges() const { return localChanges_; }
+
+    bool inTransaction() const;
+    void begin();    // takes the write lock (BusyError after the busy timeout)
+    void commit();   // BusyError when readers hold the file past the busy timeout
+    void rollback(); // never throws
+
+    void attach(DataSet* dataSet);
+    void detach(DataSet* dataSet);
+    const std::vector<DataSet*>& dataSets() const { return dataSets_; }
+
+    [[noreturn]] void fail(int code, const QString& doing) const;
+
+private:
+    explicit TableFile(const QString& path);
+    void exec(const char* sql);
+    void readSchema();
+    Statement& cached(std::unique_ptr<Statement>& slot, const QString& sql);
+
+    QString path_;
+    QString fileName_;
+    sqlite3* db_ = nullptr;
+    QList<ColumnDef> columns_;
+    QList<bool> notNull_;
+    QStringList primaryKey_;
+    QStringList uniqueIndex_;
+    quint64 localChanges_ = 0;
+    std::vector<DataSet*> dataSets_;
+    std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_;
+    std::vector<std::pair<std::vector<int>, std::unique_ptr<Statement>>> updates_;
+};
+
+} // namespace detail
+} // namespace db

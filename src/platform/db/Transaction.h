@@ -1,0 +1,60 @@
+#pragma once
+// A command that writes many records runs in one transaction: all or nothing, one commit per table
+// file. Single posts outside a transaction commit on their own.
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+namespace detail { class TableFile; }
+
+class Transaction {
+public:
+    // Starts a transaction on database; inside another one it joins it (only the outermost commits,
+    // and an inner one destroyed uncommitted undoes the whole).
+    explicit Transaction(Database* database);
+    ~Transaction(); // rolls back when not committed
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Commits every table file written since the start. Throws db::Error when the transaction was
+    // undone already or a file cannot be committed (what could not be committed is rolled back).
+    void commit();
+    // Undoes every write since the start; the cursors on the files written re-read their rows.
+    void rollback();
+    bool active() const;
+
+    // Engine use: the first write to a file inside the transaction takes its write lock here.
+    void enlist(const std::shared_ptr<detail::TableFile>& file);
+
+private:
+    void finish(bool commit);
+    Database* database_;
+    Transaction* root_; // the outermost transaction; this when outermost
+    bool done_ = false;
+    bool undone_ = false;
+    std::vector<std::shared_ptr<detail::TableFile>> files_;
+};
+
+namespace detail {
+
+// The write lock around one write: joins the database's transaction, or takes the lock and commits
+// on its own. Rolls back when destroyed before commit().
+class WriteScope {
+public:
+    WriteScope(const std::shared_ptr<TableFile>& file, Transaction* transaction);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+    void commit();
+    bool ownsLock() const { return owns_; }
+
+private:
+    std::shared_ptr<TableFile> file_;
+    bool owns_ = false;
+};
+
+} // namespace detail
+} // namespace db

@@ -1,0 +1,376 @@
+#include "platform/report/Export.h"
+
+#include "platform/report/Painter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace report {
+
+const std::vector<SaveFilter>& saveFilters()
+{
+    static const std::vector<SaveFilter> filters = {
+        {QStringLiteral("QuickReport file"), QStringLiteral("*.QRP"), ExportKind::SavedReport},
+        {QStringLiteral("Excel spreadsheet"), QStringLiteral("*.XLSX"), ExportKind::Spreadsheet},
+        {QStringLiteral("RTF File"), QStringLiteral("*.RTF"), ExportKind::Rtf},
+        {QStringLiteral("Text file"), QStringLiteral("*.TXT"), ExportKind::Text},
+        {QStringLiteral("HTML document"), QStringLiteral("*.HTM"), ExportKind::Html},
+    };
+    return filters;
+}
+
+QString saveFilterText()
+{
+    QStringList parts;
+    for (const SaveFilter& f : saveFilters())
+        parts << QStringLiteral("%1 (%2)").arg(f.description, f.pattern);
+    return parts.join(QStringLiteral(";;"));
+}
+
+void exportTo(ExportKind kind, const QString& path, const PageModel& model)
+{
+    switch (kind) {
+    case ExportKind::SavedReport:
+        model.save(path);
+        return;
+    case ExportKind::Spreadsheet:
+        writeSpreadsheet(path, model);
+        return;
+    case ExportKind::Rtf:
+        writeRtf(path, {&model});
+        return;
+    case ExportKind::Text:
+        writeText(path, model);
+        return;
+    case ExportKind::Html:
+        writeHtml(path, model);
+        return;
+    case ExportKind::Pdf:
+        writePdf(path, model);
+        return;
+    }
+}
+
+namespace {
+
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot write file %1").arg(path));
+}
+
+// Where an item sits across the page: its left edge, right edge or centre, by its alignment.
+double anchor(const TextItem& t)
+{
+    switch (t.align) {
+    case Align::Right:
+        return t.rect.right();
+    case Align::Center:
+        return t.rect.center().x();
+    case Align::Left:
+        break;
+    }
+    return t.rect.left();
+}
+
+} // namespace
+
+// ---- PDF ----
+
+void writePdf(const QString& path, const PageModel& model)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(720);
+        writer.setTitle(model.title);
+        const Page blank{QSizeF(inches(8.5), inches(11)), {}};
+        const Page& first = model.pages.empty() ? blank : model.pages.front();
+        writer.setPageLayout(pageLayout(first));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Error(QStringLiteral("Cannot write file %1").arg(path));
+        const double scale = writer.resolution() / 72.0;
+        for (size_t i = 0; i < model.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(model.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, model.pages[i], scale);
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw Error(QStringLiteral("Cannot write file %1").arg(path));
+}
+
+// ---- plain text ----
+
+QStringList plainTextLines(const Page& page)
+{
+    constexpr double CharWidth = 6.0; // points per character column
+    double left = 1e9;
+    for (const Item& item : page.items)
+        if (const auto* t = std::get_if<TextItem>(&item))
+            left = std::min(left, t->rect.left());
+    QStringList out;
+    for (const auto& line : textLines(page)) {
+        QString s;
+        for (const TextItem* t : line) {
+            const int length = int(t->text.size());
+            int start = 0;
+            switch (t->align) {
+            case Align::Left:
+                start = int(std::lround((t->rect.left() - left) / CharWidth));
+                break;
+            case Align::Right:
+                start = int(std::lround((t->rect.right() - left) / CharWidth)) - length;
+                break;
+            case Align::Center:
+                start = int(std::lround((t->rect.center().x() - left) / CharWidth)) - length / 2;
+                break;
+            }
+            start = std::max(start, s.isEmpty() ? 0 : int(s.size()) + 1);
+            s += QString(start - s.size(), QLatin1Char(' ')) + t->text;
+        }
+        out << s;
+    }
+    return out;
+}
+
+void writeText(const QString& path, const PageModel& model)
+{
+    QString text;
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\f');
+        for (const QString& line : plainTextLines(model.pages[i]))
+            text += line + QStringLiteral("\r\n");
+    }
+    writeWhole(path, text.toUtf8());
+}
+
+// ---- HTML ----
+
+void writeHtml(const QString& path, const PageModel& model)
+{
+    QString h;
+    h += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                        "<style>\nbody { background: #888; margin: 0; }\n"
+                        ".page { position: relative; background: #fff; margin: 12pt auto; overflow: hidden; }\n"
+                        ".page div { position: absolute; white-space: pre; }\n</style>\n</head>\n<body>\n")
+             .arg(model.title.toHtmlEscaped());
+    const auto pt = [](double v) { return QString::number(v, 'f', 1) + QStringLiteral("pt"); };
+    for (const Page& page : model.pages) {
+        h += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n").arg(pt(page.size.width()), pt(page.size.height()));
+        for (const Item& item : page.items) {
+            if (const auto* l = std::get_if<LineItem>(&item)) {
+                const QRectF r = QRectF(l->from, l->to).normalized();
+                h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border-top:%5 solid #000\"></div>\n")
+                         .arg(pt(r.left()), pt(r.top()), pt(std::max(r.width(), l->width)), pt(r.height()), pt(l->width));
+            } else if (const auto* rc = std::get_if<RectItem>(&item)) {
+                h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border:%5 solid #000\"></div>\n")
+                         .arg(pt(rc->rect.left()), pt(rc->rect.top()), pt(rc->rect.width()), pt(rc->rect.height()),
+                              pt(rc->penWidth));
+            } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                im->image.save(&buffer, "PNG");
+                h += QStringLiteral("<img style=\"position:absolute;left:%1;top:%2;width:%3;height:%4\" src=\"data:image/png;base64,%5\">\n")
+                         .arg(pt(im->rect.left()), pt(im->rect.top()), pt(im->rect.width()), pt(im->rect.height()),
+                              QString::fromLatin1(png.toBase64()));
+            }
+        }
+        for (const TextItem* t : page.textItems()) {
+            const char* align = t->align == Align::Right ? "right" : t->align == Align::Center ? "center" : "left";
+            h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;text-align:%4;font-family:'%5';font-size:%6%7%8%9\">%10</div>\n")
+                     .arg(pt(t->rect.left()), pt(t->rect.top()), pt(t->rect.width()), QLatin1String(align),
+                          t->font.family.toHtmlEscaped(), pt(t->font.size),
+                          t->font.bold ? QStringLiteral(";font-weight:bold") : QString(),
+                          t->font.italic ? QStringLiteral(";font-style:italic") : QString(),
+                          t->font.underline ? QStringLiteral(";text-decoration:underline") : QString(),
+                          t->text.toHtmlEscaped());
+        }
+        h += QStringLiteral("</div>\n");
+    }
+    h += QStringLiteral("</body>\n</html>\n");
+    writeWhole(path, h.toUtf8());
+}
+
+// ---- RTF ----
+
+namespace {
+
+QByteArray rtfEscaped(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u < 0x20) {
+            continue;
+        } else if (u < 0x80) {
+            out += char(u);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+int twips(double points) { return int(std::lround(points * 20)); }
+
+} // namespace
+
+QByteArray rtfDocument(const std::vector<const PageModel*>& models)
+{
+    // One font table for the whole document.
+    QStringList fonts{QStringLiteral("Arial")};
+    double left = 1e9;
+    QSizeF paper(inches(8.5), inches(11));
+    bool paperSet = false;
+    for (const PageModel* m : models) {
+        for (const Page& p : m->pages) {
+            if (!paperSet) {
+                paper = p.size;
+                paperSet = true;
+            }
+            for (const Item& item : p.items)
+                if (const auto* t = std::get_if<TextItem>(&item)) {
+                    if (!fonts.contains(t->font.family))
+                        fonts << t->font.family;
+                    left = std::min(left, t->rect.left());
+                }
+        }
+    }
+    if (left == 1e9)
+        left = inches(0.5);
+    QByteArray r = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
+    for (int i = 0; i < fonts.size(); ++i)
+        r += "{\\f" + QByteArray::number(i) + "\\fnil " + rtfEscaped(fonts[i]) + ";}";
+    r += "}\r\n";
+    r += "\\paperw" + QByteArray::number(twips(paper.width())) + "\\paperh" + QByteArray::number(twips(paper.height()));
+    if (paper.width() > paper.height())
+        r += "\\landscape";
+    r += "\\margl" + QByteArray::number(twips(left)) + "\\margr" + QByteArray::number(twips(left)) +
+         "\\margt" + QByteArray::number(twips(inches(0.5))) + "\\margb" + QByteArray::number(twips(inches(0.5))) + "\r\n";
+    bool firstPage = true;
+    for (const PageModel* m : models) {
+        for (const Page& page : m->pages) {
+            if (!firstPage)
+                r += "\\page\r\n";
+            firstPage = false;
+            double previousBottom = -1;
+            for (const auto& line : textLines(page)) {
+                double top = 1e9, bottom = 0;
+                for (const TextItem* t : line) {
+                    top = std::min(top, t->rect.top());
+                    bottom = std::max(bottom, t->rect.bottom());
+                }
+                r += "\\pard\\plain";
+                if (previousBottom >= 0 && top > previousBottom)
+                    r += "\\sb" + QByteArray::number(twips(top - previousBottom));
+                for (const TextItem* t : line) {
+                    if (t->align == Align::Right)
+                        r += "\\tqr";
+                    else if (t->align == Align::Center)
+                        r += "\\tqc";
+                    r += "\\tx" + QByteArray::number(std::max(1, twips(anchor(*t) - left)));
+                }
+                r += ' ';
+                for (const TextItem* t : line) {
+                    r += "{\\f" + QByteArray::number(fonts.indexOf(t->font.family)) + "\\fs" +
+                         QByteArray::number(int(std::lround(t->font.size * 2)));
+                    if (t->font.bold)
+                        r += "\\b";
+                    if (t->font.italic)
+                        r += "\\i";
+                    if (t->font.underline)
+                        r += "\\ul";
+                    r += "\\tab " + rtfEscaped(t->text) + "}";
+                }
+                r += "\\par\r\n";
+                previousBottom = bottom;
+            }
+        }
+    }
+    r += "\\par }\r\n";
+    return r;
+}
+
+void writeRtf(const QString& path, const std::vector<const PageModel*>& models) { writeWhole(path, rtfDocument(models)); }
+
+// ---- spreadsheet ----
+
+void writeSpreadsheet(const QString& path, const PageModel& model)
+{
+    // Every distinct position across the page is a column; every line of text is a row.
+    std::vector<double> anchors;
+    for (const Page& p : model.pages)
+        for (const Item& item : p.items)
+            if (const auto* t = std::get_if<TextItem>(&item))
+                anchors.push_back(std::round(anchor(*t) / 4.0) * 4.0);
+    std::sort(anchors.begin(), anchors.end());
+    anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    lxw_workbook* book = workbook_new(QFile::encodeName(partial).constData());
+    if (!book)
+        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Report");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_row_t row = 0;
+    for (const Page& page : model.pages) {
+        for (const auto& line : textLines(page)) {
+            lxw_col_t lastColumn = 0;
+            bool any = false;
+            for (const TextItem* t : line) {
+                const double a = std::round(anchor(*t) / 4.0) * 4.0;
+                lxw_col_t col = lxw_col_t(std::lower_bound(anchors.begin(), anchors.end(), a) - anchors.begin());
+                if (any && col <= lastColumn)
+                    col = lastColumn + 1; // two items at one position keep their own cells
+                lastColumn = col;
+                any = true;
+                lxw_format* format = t->font.bold ? bold : nullptr;
+                bool isNumber = false;
+                const double number = t->text.trimmed().toDouble(&isNumber);
+                if (isNumber)
+                    worksheet_write_number(sheet, row, col, number, format);
+                else
+                    worksheet_write_string(sheet, row, col, t->text.toUtf8().constData(), format);
+            }
+            ++row;
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        throw Error(QStringLiteral("Cannot write file %1").arg(path));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+    }
+}
+
+} // namespace report

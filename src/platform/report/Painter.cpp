@@ -1,0 +1,97 @@
+#include "platform/report/Painter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace report {
+
+QFont deviceFont(const FontSpec& spec, const QPaintDevice* device, double scale)
+{
+    QFont f(spec.family);
+    const double dpi = device ? device->logicalDpiY() : 72.0;
+    // A point of the page is scale device pixels; a font point is dpi / 72 pixels on this device.
+    f.setPointSizeF(std::max(0.1, spec.size * scale * 72.0 / dpi));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    return f;
+}
+
+namespace {
+
+QRectF scaled(const QRectF& r, double s) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); }
+
+Qt::Alignment qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Item& item : page.items) {
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            painter.setFont(deviceFont(t->font, painter.device(), scale));
+            painter.setPen(t->color);
+            painter.drawText(scaled(t->rect, scale),
+                             int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
+                             t->text);
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
+            painter.drawLine(l->from * scale, l->to * scale);
+        } else if (const auto* r = std::get_if<RectItem>(&item)) {
+            painter.setPen(r->penWidth > 0 ? QPen(r->pen, std::max(1.0, r->penWidth * scale)) : QPen(Qt::NoPen));
+            painter.setBrush(r->fill.alpha() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(scaled(r->rect, scale));
+        } else if (const auto* i = std::get_if<ImageItem>(&item)) {
+            painter.drawImage(scaled(i->rect, scale), i->image);
+        }
+    }
+    painter.restore();
+}
+
+QPageLayout pageLayout(const Page& page)
+{
+    const bool landscape = page.size.width() > page.size.height();
+    const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    return QPageLayout(QPageSize(portrait, QPageSize::Point), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+void printPages(QPrinter& printer, const PageModel& model)
+{
+    if (model.pages.empty())
+        return;
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(model.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("The printer could not be started."));
+    const double scale = printer.resolution() / 72.0;
+    bool first = true;
+    for (const Page& page : model.pages) {
+        if (!first) {
+            printer.setPageLayout(pageLayout(page));
+            printer.newPage();
+        }
+        first = false;
+        paintPage(painter, page, scale);
+    }
+    painter.end();
+}
+
+} // namespace report

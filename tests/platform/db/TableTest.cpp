@@ -1,0 +1,508 @@
+// The table engine's cursor, fields, keys and errors.
+#include "EngineFixture.h"
+
+#include "data/TableLayouts.h"
+#include "platform/db/Paths.h"
+
+#include <QFile>
+
+using namespace enginetest;
+
+TEST_F(EngineTest, WritesReadBackAfterReopen)
+{
+    make(peopleLayout());
+    {
+        auto table = open("People.db");
+        add(*table, "12", "Smith", "Ann", 150);
+        add(*table, "7", "Jones", "Bob", 120);
+        table->first();
+        table->edit();
+        table->fieldByName("Total")->setAsFloat(155);
+        table->post();
+        ASSERT_TRUE(table->findKey({"7"}));
+        table->remove();
+        EXPECT_EQ(table->recordCount(), 1);
+    }
+    auto table = open("people.DB");
+    ASSERT_EQ(table->recordCount(), 1);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "Smith");
+    EXPECT_EQ(table->fieldByName("Total")->asFloat(), 155.0);
+    EXPECT_EQ(table->field(3)->fieldName(), "Total");
+    EXPECT_EQ(table->fieldCount(), 4);
+    EXPECT_EQ(table->findField("Nothing"), nullptr);
+    EXPECT_THROW(table->fieldByName("Nothing"), db::Error);
+}
+
+TEST_F(EngineTest, NavigationSetsBofAndEof)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    EXPECT_TRUE(table->eof());
+    EXPECT_TRUE(table->bof());
+    EXPECT_TRUE(table->isEmpty());
+    add(*table, "1", "A", "a");
+    add(*table, "2", "B", "b");
+    table->first();
+    EXPECT_TRUE(table->bof());
+    EXPECT_FALSE(table->eof());
+    table->next();
+    EXPECT_FALSE(table->eof());
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "B");
+    table->next();
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "B");
+    table->prior();
+    table->prior();
+    EXPECT_TRUE(table->bof());
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "A");
+    table->last();
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->recNo(), 2);
+}
+
+TEST_F(EngineTest, BlankRequiredFieldIsRefusedAndTheStateKept)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    table->insert();
+    table->fieldByName("TROVAnumber")->setAsString("5");
+    table->fieldByName("FirstName")->setAsString("Ann");
+    try {
+        table->post();
+        FAIL() << "post accepted a blank required field";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("'LastName'")) << error.what();
+    }
+    EXPECT_EQ(table->state(), db::DataSetState::Insert);
+    EXPECT_EQ(table->fieldByName("FirstName")->asString(), "Ann");
+    table->fieldByName("LastName")->setAsString("Smith");
+    table->post();
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+
+    table->edit();
+    table->fieldByName("FirstName")->setAsString(""); // an empty text is a blank
+    EXPECT_THROW(table->post(), db::Error);
+    EXPECT_EQ(table->state(), db::DataSetState::Edit);
+    table->cancel();
+    EXPECT_EQ(table->fieldByName("FirstName")->asString(), "Ann");
+    EXPECT_EQ(raw("People.db", "SELECT FirstName FROM records"), QStringList{"Ann"});
+}
+
+TEST_F(EngineTest, SettingAFieldOutsideEditIsRefused)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a");
+    EXPECT_THROW(table->fieldByName("LastName")->setAsString("X"), db::Error);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "A");
+}
+
+TEST_F(EngineTest, KeyedTableReadsInKeyOrderAndRefusesAKeyViolation)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "30", "C", "c");
+    add(*table, "10", "A", "a");
+    add(*table, "20", "B", "b");
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"10", "20", "30"}));
+    table->append();
+    table->fieldByName("TROVAnumber")->setAsString("20");
+    table->fieldByName("LastName")->setAsString("Dup");
+    table->fieldByName("FirstName")->setAsString("d");
+    try {
+        table->post();
+        FAIL() << "a duplicate key was posted";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("Key violation")) << error.what();
+    }
+    EXPECT_EQ(table->state(), db::DataSetState::Insert);
+    table->cancel();
+    EXPECT_EQ(table->recordCount(), 3);
+    EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"3"});
+    // A changed key moves the record to its place.
+    ASSERT_TRUE(table->findKey({"10"}));
+    table->edit();
+    table->fieldByName("TROVAnumber")->setAsString("40");
+    table->post();
+    EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), "40");
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"20", "30", "40"}));
+}
+
+TEST_F(EngineTest, UnkeyedTableReadsInStoredOrder)
+{
+    auto layout = peopleLayout();
+    layout.primaryKey.clear();
+    make(layout);
+    auto table = open("People.db");
+    for (const char* n : {"30", "10", "20", "10"})
+        add(*table, n, "X", "x");
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"30", "10", "20", "10"}));
+    table->close();
+    table->open();
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"30", "10", "20", "10"}));
+    EXPECT_THROW(table->findKey({"10"}), db::Error);
+}
+
+TEST_F(EngineTest, SearchByLeadingPartOfThreeColumnIndex)
+{
+    make(layouts::nShooters());
+    auto table = open("nshooters.db");
+    EXPECT_EQ(table->keyFields(), (QStringList{"LastName", "FirstName", "TROVAnumber"}));
+    struct Person {
+        const char* number;
+        const char* last;
+        const char* first;
+    };
+    for (const Person& p : {Person{"N3", "Smith", "John"}, Person{"N1", "Smith", "John"}, Person{"N2", "Adams", "Zoe"},
+                            Person{"N4", "Smith", "Anna"}, Person{"N5", "Young", "Al"}}) {
+        table->append();
+        table->fieldByName("TROVAnumber")->setAsString(p.number);
+        table->fieldByName("LastName")->setAsString(p.last);
+        table->fieldByName("FirstName")->setAsString(p.first);
+        table->post();
+    }
+    // Column order stays that of the file; records come in name order.
+    EXPECT_EQ(table->field(0)->fieldName(), "TROVAnumber");
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"N2", "N4", "N1", "N3", "N5"}));
+
+    struct Search {
+        QVariantList key;
+        bool found;
+        const char* at;
+    };
+    const QList<Search> searches{
+        {{"Smith", "John"}, true, "N1"},       {{"Smith"}, true, "N4"},
+        {{"Smith", "John", "N3"}, true, "N3"}, {{"Adams", "Zoe", "N2"}, true, "N2"},
+        {{"Smith", "Joe"}, false, "N5"},       {{"Zimmer"}, false, "N5"},
+        {{"smith"}, false, "N5"},
+    };
+    for (const Search& s : searches) {
+        table->last();
+        EXPECT_EQ(table->findKey(s.key), s.found) << s.key.first().toString().toStdString();
+        EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), s.at);
+    }
+    EXPECT_THROW(table->findKey({"a", "b", "c", "d"}), db::Error);
+
+    // The unique index refuses a second record with the same name and number.
+    table->append();
+    table->fieldByName("TROVAnumber")->setAsString("N1");
+    table->fieldByName("LastName")->setAsString("Smith");
+    table->fieldByName("FirstName")->setAsString("John");
+    EXPECT_THROW(table->post(), db::Error);
+    table->cancel();
+
+    // Another index order on request.
+    table->setIndexFieldNames("TROVAnumber");
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"N1", "N2", "N3", "N4", "N5"}));
+    EXPECT_TRUE(table->findKey({"N4"}));
+    EXPECT_EQ(table->fieldByName("FirstName")->asString(), "Anna");
+    EXPECT_THROW(table->setIndexFieldNames("NoSuchField"), db::Error);
+}
+
+TEST_F(EngineTest, TextIsCutToItsWidthAndKeepsWhatWasTyped)
+{
+    make(everyTypeLayout());
+    auto table = open("Every.db");
+    table->append();
+    table->fieldByName("Name")->setAsString("Lancelot");
+    table->post();
+    EXPECT_EQ(table->fieldByName("Name")->asString(), "Lance");
+    table->append();
+    table->fieldByName("Name")->setAsString("007");
+    table->post();
+    table->close();
+    table->open();
+    EXPECT_EQ(column(*table, "Name"), (QStringList{"Lance", "007"}));
+    EXPECT_EQ(raw("Every.db", "SELECT typeof(Name) || ':' || Name FROM records"), (QStringList{"text:Lance", "text:007"}));
+}
+
+TEST_F(EngineTest, BlanksReadAsZeroFalseOrEmpty)
+{
+    make(everyTypeLayout());
+    auto table = open("Every.db");
+    table->append();
+    table->fieldByName("Name")->setAsString("x");
+    table->post();
+    table->refresh();
+    for (const char* name : {"Score", "Flag", "Count", "Small", "Day", "Paid"}) {
+        db::Field* f = table->fieldByName(name);
+        EXPECT_TRUE(f->isNull()) << name;
+        EXPECT_EQ(f->asFloat(), 0.0) << name;
+        EXPECT_EQ(f->asInteger(), 0) << name;
+        EXPECT_FALSE(f->asBoolean()) << name;
+        EXPECT_EQ(f->asString(), "") << name;
+        EXPECT_FALSE(f->value().isValid()) << name;
+    }
+    EXPECT_FALSE(table->fieldByName("Day")->asDate().isValid());
+}
+
+TEST_F(EngineTest, TypedValuesRoundTripAndDatesSortAsDates)
+{
+    make(everyTypeLayout());
+    auto table = open("Every.db");
+    table->append();
+    table->fieldByName("Score")->setAsString("12.5");
+    table->fieldByName("Flag")->setAsBoolean(true);
+    table->fieldByName("Count")->setAsInteger(-40000);
+    table->fieldByName("Small")->setAsInteger(123);
+    table->fieldByName("Day")->setAsDate(QDate(2024, 3, 5));
+    table->fieldByName("Paid")->setAsFloat(42.25);
+    table->post();
+    table->append();
+    table->fieldByName("Day")->setAsDate(QDate(2023, 12, 31));
+    table->post();
+    table->close();
+    table->open();
+    EXPECT_EQ(table->fieldByName("Score")->asFloat(), 12.5);
+    EXPECT_TRUE(table->fieldByName("Flag")->asBoolean());
+    EXPECT_EQ(table->fieldByName("Flag")->asString(), "True");
+    EXPECT_EQ(table->fieldByName("Count")->asInteger(), -40000);
+    EXPECT_EQ(table->fieldByName("Small")->asInteger(), 123);
+    EXPECT_EQ(table->fieldByName("Day")->asDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(table->fieldByName("Paid")->asFloat(), 42.25);
+    EXPECT_EQ(raw("Every.db", "SELECT Day FROM records ORDER BY Day"), (QStringList{"2023-12-31", "2024-03-05"}));
+
+    table->edit();
+    EXPECT_THROW(table->fieldByName("Small")->setAsInteger(40000), db::Error);
+    EXPECT_THROW(table->fieldByName("Score")->setAsString("abc"), db::Error);
+    EXPECT_THROW(table->fieldByName("Day")->setAsString("31.31.2020"), db::Error);
+    table->cancel();
+}
+
+TEST_F(EngineTest, BookmarkOfADeletedRecordFails)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a");
+    add(*table, "2", "B", "b");
+    add(*table, "3", "C", "c");
+    ASSERT_TRUE(table->findKey({"2"}));
+    const db::Bookmark second = table->bookmark();
+    table->first();
+    const db::Bookmark first = table->bookmark();
+    table->gotoBookmark(second);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "B");
+    table->remove();
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "C");
+    EXPECT_FALSE(table->bookmarkValid(second));
+    EXPECT_THROW(table->gotoBookmark(second), db::Error);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "C");
+    table->gotoBookmark(first);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "A");
+}
+
+TEST_F(EngineTest, DeletingFromTheFirstRecordToEofEmptiesTheTable)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (int i = 0; i < 5; ++i)
+        add(*table, QString::number(i), "X", "x");
+    table->first();
+    while (!table->eof())
+        table->remove();
+    EXPECT_TRUE(table->isEmpty());
+    EXPECT_THROW(table->remove(), db::Error);
+}
+
+TEST_F(EngineTest, EmptyTableKeepsTheFile)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a");
+    add(*table, "2", "B", "b");
+    table->emptyTable();
+    EXPECT_TRUE(table->isEmpty());
+    EXPECT_TRUE(table->exists());
+    table->close();
+    add(*open("People.db"), "3", "C", "c");
+    table->emptyTable(); // closed: empties the file
+    table->open();
+    EXPECT_TRUE(table->isEmpty());
+}
+
+TEST_F(EngineTest, MissingDeclaredColumnFailsOpenWithItsOwnError)
+{
+    auto older = peopleLayout();
+    older.columns.removeLast(); // no Total
+    make(older);
+    db::Table table(database.get(), "People.db");
+    table.addFields(peopleLayout().columns, peopleLayout().required);
+    try {
+        table.open();
+        FAIL() << "opened a file without a declared column";
+    } catch (const db::MissingColumnError& error) {
+        EXPECT_TRUE(error.message().contains("Total")) << error.what();
+    }
+    EXPECT_FALSE(table.active());
+    // Without declared fields the file opens with the columns it has.
+    db::Table plain(database.get(), "People.db");
+    plain.open();
+    EXPECT_EQ(plain.fieldCount(), 3);
+}
+
+TEST_F(EngineTest, ForeignFileIsNotTakenForAnOlderLayout)
+{
+    // Another program's file, a damaged file, and an SQLite file not made by this program.
+    QFile text(path("Old.db"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("\x00\x01Paradox-like header that is no SQLite file", 44).repeated(100));
+    text.close();
+    sqlite3* handle = nullptr;
+    sqlite3_open(path("Other.db").toUtf8().constData(), &handle);
+    sqlite3_exec(handle, "CREATE TABLE records (TROVAnumber TEXT, LastName TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    for (const char* name : {"Old.db", "Other.db"}) {
+        db::Table table(database.get(), name);
+        table.addFields(peopleLayout().columns);
+        try {
+            table.open();
+            FAIL() << name << " opened";
+        } catch (const db::MissingColumnError&) {
+            FAIL() << name << " taken for an older layout";
+        } catch (const db::ForeignFileError& error) {
+            EXPECT_TRUE(error.message().contains(name)) << error.what();
+        }
+    }
+}
+
+TEST_F(EngineTest, MissingFileFailsOpen)
+{
+    db::Table table(database.get(), "Nothing.db");
+    EXPECT_FALSE(table.exists());
+    EXPECT_THROW(table.open(), db::Error);
+    EXPECT_FALSE(table.active());
+}
+
+TEST_F(EngineTest, FileNamesMatchWithoutRegardToCase)
+{
+    db::TableLayout layout = peopleLayout("ShootOff.db");
+    make(layout);
+    db::Table table(database.get(), "shootoff.db");
+    EXPECT_TRUE(table.exists());
+    EXPECT_EQ(database->resolve("SHOOTOFF.DB"), path("ShootOff.db"));
+    EXPECT_EQ(database->resolve("shootoff.val"), path("shootoff.val")); // not there yet: joined as given
+    table.open();
+    add(table, "1", "A", "a");
+    auto again = open("SHOOTOFF.db");
+    EXPECT_EQ(again->recordCount(), 1);
+    QDir(dir.path()).mkpath("Template");
+    QFile(path("Template/ScoreCard.DB")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(db::resolvePath(dir.path(), "template/scorecard.db"), path("Template/ScoreCard.DB"));
+    EXPECT_THROW(db::resolvePath(dir.path(), "../x.db"), db::Error);
+    EXPECT_THROW(db::resolvePath(dir.path(), "/etc/passwd"), db::Error);
+}
+
+TEST_F(EngineTest, CalculatedFieldsAreComputedOnReadAndNeverWritten)
+{
+    db::TableLayout layout = peopleLayout();
+    layout.columns.append({"Converted", db::FieldType::Float, 0});
+    make(layout);
+    db::Table table(database.get(), "People.db");
+    for (const auto& column : peopleLayout().columns)
+        table.addField(column);
+    db::Field* converted = table.addCalcField("Converted", db::FieldType::Float);
+    int calls = 0;
+    table.setOnCalcFields([&](db::DataSet& set) {
+        ++calls;
+        set.fieldByName("Converted")->setAsFloat(set.fieldByName("Total")->asFloat() / 2);
+        EXPECT_THROW(set.fieldByName("Total")->setAsFloat(1), db::Error);
+    });
+    table.open();
+    add(table, "1", "A", "a", 80);
+    EXPECT_EQ(converted->asFloat(), 40.0);
+    table.edit();
+    table.fieldByName("Total")->setAsFloat(60);
+    EXPECT_EQ(converted->asFloat(), 30.0); // recomputed while editing
+    converted->setAsFloat(999);             // accepted and discarded
+    table.post();
+    EXPECT_EQ(converted->asFloat(), 30.0);
+    EXPECT_EQ(raw("People.db", "SELECT Converted FROM records"), QStringList{"<null>"});
+    table.close();
+    calls = 0;
+    table.open();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(converted->asFloat(), 30.0);
+    EXPECT_TRUE(converted->calculated());
+    EXPECT_EQ(table.recordIndexOf("Converted"), 5); // after the file's five columns
+}
+
+TEST_F(EngineTest, RecordFilterAndPostedRecordLeavingTheView)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a", 10);
+    add(*table, "2", "B", "b", 20);
+    add(*table, "3", "C", "c", 30);
+    table->setOnFilterRecord([](db::DataSet& set) { return set.fieldByName("Total")->asFloat() >= 20; });
+    table->setFiltered(true);
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"2", "3"}));
+    table->first();
+    table->edit();
+    table->fieldByName("Total")->setAsFloat(5);
+    table->post();
+    EXPECT_EQ(table->recordCount(), 1);
+    EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), "3");
+    add(*table, "4", "D", "d", 1); // posted, but outside the filter
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"3"}));
+    table->setFiltered(false);
+    EXPECT_EQ(table->recordCount(), 4);
+}
+
+TEST_F(EngineTest, FilterTextsGoThroughTheCompiler)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a", 10);
+    add(*table, "2", "B", "b", 20);
+    table->setFilter("LastName = 'B'");
+    EXPECT_EQ(table->filter(), "LastName = 'B'");
+    db::DataSet::setFilterCompiler({});
+    EXPECT_THROW(table->setFiltered(true), db::Error);
+    table->setFiltered(false);
+    QString seenText;
+    db::DataSet::setFilterCompiler([&](const QString& text, const db::DataSet& set) -> db::DataSet::RecordPredicate {
+        seenText = text;
+        const int column = set.recordIndexOf("LastName");
+        return [column](const QVariantList& record) { return record.value(column).toString() == "B"; };
+    });
+    table->setFiltered(true);
+    EXPECT_EQ(seenText, "LastName = 'B'");
+    EXPECT_EQ(column(*table, "TROVAnumber"), QStringList{"2"});
+    db::DataSet::setFilterCompiler({});
+}
+
+TEST_F(EngineTest, DeclaredFieldsComeInTheirOrderAndRequiredFromTheFile)
+{
+    make(layouts::relays());
+    db::Table table(database.get(), "Relays.db");
+    auto columns = layouts::relays().columns;
+    std::swap(columns[19], columns[20]); // Date declared before Time
+    table.addFields(columns);
+    table.open();
+    EXPECT_EQ(table.field(19)->fieldName(), "Date");
+    EXPECT_EQ(table.field(20)->fieldName(), "Time");
+    EXPECT_EQ(table.recordIndexOf("Date"), 20); // records stay in file order
+    make(layouts::shooters());
+    auto shooters = open("Shooters.db");
+    EXPECT_TRUE(shooters->fieldByName("LastName")->required());
+    EXPECT_FALSE(shooters->fieldByName("City")->required());
+}
+
+TEST_F(EngineTest, DatabaseParametersAndFolder)
+{
+    db::Database other(session.get(), "Other");
+    EXPECT_THROW(other.open(), db::Error);
+    other.setParams({"PATH=" + dir.path() + "/missing"});
+    EXPECT_THROW(other.open(), db::Error);
+    other.setParams({"Path=" + dir.path()});
+    EXPECT_EQ(other.folder(), dir.path());
+    other.open();
+    EXPECT_TRUE(other.connected());
+    EXPECT_THROW(other.setParams({"Path=/tmp"}), db::Error);
+    make(peopleLayout());
+    db::Table table(&other, "People.db");
+    table.open();
+    other.close();
+    EXPECT_FALSE(table.active());
+    EXPECT_FALSE(other.connected());
+}

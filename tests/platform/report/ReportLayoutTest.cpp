@@ -1,0 +1,264 @@
+// Generation: which texts land on which page, in which order.
+#include "SampleReports.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// The texts of every page, each page's list tagged with its page number, for order checks across pages.
+QStringList rowsOf(const PageModel& m, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& t : m.allTexts())
+        if (t.startsWith(prefix))
+            out << t;
+    return out;
+}
+
+int pageOf(const PageModel& m, const QString& text)
+{
+    for (int i = 0; i < m.pageCount(); ++i)
+        if (m.pageTexts(i).contains(text))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(ReportLayout, ResultsListRunsOverSeveralPagesInRecordOrder)
+{
+    sample::ResultsReport r;
+    const PageModel m = r.report.generate();
+    ASSERT_GE(m.pageCount(), 3);
+    EXPECT_EQ(m.title, "Match Results");
+    EXPECT_EQ(m.pageTexts(0).first(), "Match Results");
+    EXPECT_EQ(m.pageTexts(0).at(1), "BB");
+    EXPECT_EQ(m.pageTexts(0).at(2), "P");
+    // Every card once, in the data set's order, and nothing printed below the page footer's top.
+    const QStringList shooters = rowsOf(m, "Shooter ");
+    ASSERT_EQ(shooters.size(), 90);
+    for (int i = 0; i < 90; ++i)
+        EXPECT_EQ(shooters[i], QStringLiteral("Shooter %1").arg(i + 1, 3, 10, QLatin1Char('0')));
+    for (const Page& p : m.pages)
+        for (const TextItem* t : p.textItems())
+            EXPECT_LE(t->rect.bottom(), p.size.height() - millimetres(12.7) + 0.01) << t->text.toStdString();
+    // The title prints on the first page only.
+    EXPECT_EQ(pageOf(m, "Match Results"), 0);
+    EXPECT_EQ(m.allTexts().count("Match Results"), 1);
+}
+
+TEST(ReportLayout, PageFootersCountPagesOfTheWholeReport)
+{
+    sample::ResultsReport r;
+    const PageModel m = r.report.generate();
+    const QString count = QString::number(m.pageCount());
+    for (int i = 0; i < m.pageCount(); ++i) {
+        const QStringList t = m.pageTexts(i);
+        ASSERT_GE(t.size(), 3);
+        EXPECT_EQ(t.mid(t.size() - 3), (QStringList{QStringLiteral("Page: %1").arg(i + 1), "of", count})) << i;
+    }
+}
+
+TEST(ReportLayout, NestedGroupsReprintInnerHeaderAndCloseWithFooters)
+{
+    sample::ResultsReport r;
+    const QStringList all = r.report.generate().allTexts();
+    // Each Kind header is followed by its P event, and R comes after its 15 cards.
+    EXPECT_EQ(all.count("BB"), 1);
+    EXPECT_EQ(all.count("P"), 3); // the Event header reprints under every Kind, though the value repeats
+    EXPECT_EQ(all.count("R"), 3);
+    EXPECT_TRUE(sample::inOrder(all.join('|'), {"BB", "P", "Shooter 001", "R", "Shooter 016", "Shooter 030",
+                                                "Entries:", "30", "SB", "P", "Shooter 031"}));
+    // The Kind footer counts the Kind's cards and resets.
+    EXPECT_EQ(all.count("Entries:"), 3);
+    const qsizetype first = all.indexOf("Entries:");
+    EXPECT_EQ(all.at(first + 1), "30");
+}
+
+TEST(ReportLayout, GrowingMemoSplitsAcrossPagesKeepingItsLinesInOrder)
+{
+    sample::ResultsReport r(120);
+    const PageModel m = r.report.generate();
+    const QStringList lines = rowsOf(m, "Comment line ");
+    ASSERT_EQ(lines, sample::memoLines(120));
+    const int firstPage = pageOf(m, "Comment line 1");
+    const int lastPage = pageOf(m, "Comment line 120");
+    EXPECT_GT(lastPage, firstPage);
+    EXPECT_EQ(lastPage, m.pageCount() - 1);
+    // The memo's fixed neighbours print once, with its first part: heading and picture.
+    EXPECT_EQ(pageOf(m, "Comments"), firstPage);
+    int images = 0;
+    for (int i = 0; i < m.pageCount(); ++i)
+        for (const Item& item : m.page(i).items)
+            if (std::holds_alternative<ImageItem>(item)) {
+                ++images;
+                EXPECT_EQ(i, firstPage);
+            }
+    EXPECT_EQ(images, 1);
+}
+
+TEST(ReportLayout, WordWrappedStretchingFieldGrowsItsBand)
+{
+    MemoryRecords data({"Name", "Pistol"}, {{"A", "Short"}, {"B", "A very long pistol description that wraps"}, {"C", "x"}});
+    Report r;
+    r.dataSet = &data;
+    Band& d = r.detail(14);
+    d.addField("Name", QRectF(0, 0, 50, 14), "Name");
+    Element& pistol = d.addField("Pistol", QRectF(60, 0, 60, 14), "Pistol");
+    pistol.wordWrap = pistol.stretch = true;
+    const PageModel m = r.generate();
+    const Page& p = m.page(0);
+    const QStringList texts = p.texts();
+    ASSERT_TRUE(texts.contains("C"));
+    EXPECT_GT(texts.size(), 6); // the long text took several lines
+    double yB = 0, yC = 0;
+    for (const TextItem* t : p.textItems()) {
+        if (t->text == "B")
+            yB = t->rect.top();
+        if (t->text == "C")
+            yC = t->rect.top();
+    }
+    EXPECT_GT(yC - yB, 2 * 14.0); // C moved down below B's grown band
+}
+
+TEST(ReportLayout, SwitchedOffPartsPrintNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sample::ResultsReport&)> change;
+        QString absent;
+        QString present;
+    };
+    const std::vector<Case> cases = {
+        {"band disabled", [](auto& r) { r.report.addGroupFooter(*r.report.groups()[0], 0).enabled = false; }, "Entries:", "Shooter 001"},
+        {"element disabled", [](auto& r) { r.report.element("TotalText")->enabled = false; }, "40", "Shooter 001"},
+        {"band refused in beforePrint",
+         [](auto& r) { r.report.groups()[1]->header->beforePrint = [](Band&, bool& p) { p = false; }; }, "R", "Shooter 016"},
+        {"onPrint blanks a value",
+         [](auto& r) { r.report.element("ShooterText")->onPrint = [](QString& v) { if (v == "Shooter 002") v.clear(); }; },
+         "Shooter 002", "Shooter 003"},
+    };
+    for (const Case& c : cases) {
+        sample::ResultsReport r;
+        c.change(r);
+        const QStringList all = r.report.generate().allTexts();
+        EXPECT_FALSE(all.contains(c.absent)) << c.name;
+        EXPECT_TRUE(all.contains(c.present)) << c.name;
+    }
+}
+
+TEST(ReportLayout, GroupWithoutExpressionPrintsAfterEachEnclosingHeader)
+{
+    sample::ResultsReport r(0, 2);
+    Group& heads = r.report.addGroup("Heads", QString(), 14); // inside Event
+    heads.header->addLabel("Cols", QRectF(40, 0, 100, 14), "Name / Total");
+    const QStringList all = r.report.generate().allTexts();
+    EXPECT_EQ(all.count("Name / Total"), 6); // once per Kind and Event
+    EXPECT_TRUE(sample::inOrder(all.join('|'), {"BB", "P", "Name / Total", "Shooter 001", "R", "Name / Total"}));
+}
+
+TEST(ReportLayout, EmptyDataSetFollowsPrintIfEmpty)
+{
+    MemoryRecords empty({"Name"}, {});
+    Report r;
+    r.reportTitle = "Nobody";
+    r.dataSet = &empty;
+    r.band(BandType::Title, 20).addSystemData("T", QRectF(0, 0, 200, 16), SystemKind::ReportTitle);
+    r.detail(14).addField("N", QRectF(0, 0, 100, 14), "Name");
+    r.printIfEmpty = false;
+    EXPECT_EQ(r.generate().pageCount(), 0);
+    r.printIfEmpty = true;
+    const PageModel m = r.generate();
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(m.pageTexts(0), QStringList{"Nobody"});
+}
+
+TEST(ReportLayout, LabelsFlowDownEachColumnThenAcross)
+{
+    MemoryRecords data({"Name"}, {});
+    for (int i = 1; i <= 25; ++i)
+        data.addRow({QStringLiteral("Label %1").arg(i)});
+    Report r;
+    r.dataSet = &data;
+    r.page.paper = PaperSize::Custom;
+    r.page.paperWidth = inches(8.5);
+    r.page.paperLength = inches(3); // ten labels a column
+    r.page.topMargin = r.page.bottomMargin = inches(0.25);
+    r.page.columns = 3;
+    r.page.columnSpace = inches(0.25);
+    r.detail(inches(0.25)).addField("N", QRectF(0, 0, inches(2), 14), "Name");
+    const PageModel m = r.generate();
+    ASSERT_EQ(m.pageCount(), 1);
+    std::map<QString, QPointF> at;
+    for (const TextItem* t : m.page(0).textItems())
+        at[t->text] = t->rect.topLeft();
+    EXPECT_DOUBLE_EQ(at["Label 1"].x(), at["Label 10"].x());
+    EXPECT_GT(at["Label 10"].y(), at["Label 1"].y());
+    EXPECT_DOUBLE_EQ(at["Label 11"].y(), at["Label 1"].y()); // top of the second column
+    EXPECT_NEAR(at["Label 11"].x() - at["Label 1"].x(), (inches(7.5) - inches(0.5)) / 3 + inches(0.25), 0.01);
+    EXPECT_DOUBLE_EQ(at["Label 21"].y(), at["Label 1"].y());
+}
+
+TEST(ReportLayout, LandscapeAndPaperSizesGiveThePageSize)
+{
+    Report r;
+    r.band(BandType::Title, 20).addLabel("X", QRectF(0, 0, 50, 14), "x");
+    r.page.orientation = Orientation::Landscape;
+    EXPECT_EQ(r.generate().page(0).size, QSizeF(inches(11), inches(8.5)));
+    r.page.orientation = Orientation::Portrait;
+    r.page.paper = PaperSize::A4;
+    EXPECT_NEAR(r.generate().page(0).size.height(), millimetres(297), 0.001);
+}
+
+TEST(ReportLayout, GenerationReportsProgressAndEachPage)
+{
+    struct Sink : GenerationSink {
+        int pages = 0;
+        void progress(int p) override { progressList.push_back(p); }
+        void pageAvailable(const Page&) override { ++pages; }
+        std::vector<int> progressList;
+    } sink;
+    sample::ResultsReport r;
+    const PageModel m = r.report.generate(&sink);
+    EXPECT_EQ(sink.pages, m.pageCount());
+    ASSERT_GE(sink.progressList.size(), 3u);
+    EXPECT_EQ(sink.progressList.front(), 0);
+    EXPECT_EQ(sink.progressList.back(), 100);
+    EXPECT_TRUE(std::is_sorted(sink.progressList.begin(), sink.progressList.end()));
+}
+
+TEST(ReportLayout, CompositeJoinsMembersInOrderAsSections)
+{
+    sample::ResultsReport results(10);
+    sample::NamesReport names;
+    CompositeReport c;
+    c.reportTitle = "Aggregates";
+    int asked = 0;
+    c.onAddReports = [&](CompositeReport& self) {
+        ++asked;
+        self.addReport(&names.report);
+        self.addReport(&results.report);
+    };
+    const PageModel m = c.generate();
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(m.sections.size(), 2u);
+    EXPECT_EQ(m.sections[0].name, "NamesList");
+    EXPECT_EQ(m.sections[0].firstPage, 0);
+    EXPECT_EQ(m.sections[0].pageCount, 1);
+    EXPECT_EQ(m.sections[1].name, "ResultsList");
+    EXPECT_EQ(m.sections[1].firstPage, 1);
+    EXPECT_EQ(m.pageCount(), 1 + m.sections[1].pageCount);
+    EXPECT_EQ(m.pageTexts(0), (QStringList{"Names", "Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(m.pageTexts(1).first(), "Match Results");
+    EXPECT_EQ(m.section(m.sections[1]).pageTexts(0), m.pageTexts(1));
+    // Members are asked for again at every generation; a member freed meanwhile drops out.
+    c.onAddReports = [&](CompositeReport& self) {
+        self.addReport(&names.report);
+        auto* gone = new Report;
+        self.addReport(gone);
+        delete gone;
+    };
+    EXPECT_EQ(c.generate().sections.size(), 1u);
+}

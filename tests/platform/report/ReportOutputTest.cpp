@@ -1,0 +1,280 @@
+// Every output of the sample reports: PDF, the saved-report file, text, HTML, RTF, spreadsheet, printer.
+#include "SampleReports.h"
+
+#include "platform/report/Export.h"
+#include "platform/report/ReportPrinter.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+class ReportOutput : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    sample::ResultsReport results;
+    sample::NamesReport names;
+    CompositeReport composite;
+    PageModel single;
+    PageModel joined;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        single = results.report.generate();
+        composite.reportTitle = "Aggregates";
+        composite.onAddReports = [this](CompositeReport& c) {
+            c.addReport(&names.report);
+            c.addReport(&results.report);
+        };
+        joined = composite.generate();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    static QString read(const QString& file)
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+    static QStringList shooters(int from, int to)
+    {
+        QStringList out;
+        for (int i = from; i <= to; ++i)
+            out << QStringLiteral("Shooter %1").arg(i, 3, 10, QLatin1Char('0'));
+        return out;
+    }
+};
+
+// The texts of an xlsx file's shared strings, read with the archive library.
+QString xlsxStrings(const QString& file)
+{
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    QString out;
+    if (archive_read_open_filename(a, QFile::encodeName(file).constData(), 10240) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+            const QString name = QString::fromUtf8(archive_entry_pathname(entry));
+            QByteArray bytes;
+            char buf[8192];
+            la_ssize_t n;
+            while ((n = archive_read_data(a, buf, sizeof buf)) > 0)
+                bytes.append(buf, n);
+            if (name.startsWith("xl/"))
+                out += QString::fromUtf8(bytes);
+        }
+    }
+    archive_read_free(a);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ReportOutput, PdfHoldsEveryPageAndRowInOrder)
+{
+    writePdf(path("results.pdf"), single);
+    const QString text = sample::pdfText(path("results.pdf"));
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), single.pageCount());
+    EXPECT_TRUE(sample::inOrder(text, QStringList{"Match Results"} + shooters(1, 90) + QStringList{"Comment line 1", "Comment line 60"}));
+    for (int i = 0; i < single.pageCount(); ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page: %1").arg(i + 1))) << i;
+    // The page model and the PDF agree on where a row is.
+    for (int i = 0; i < single.pageCount(); ++i) {
+        for (const QString& t : single.pageTexts(i)) {
+            if (t.startsWith("Shooter ")) {
+                EXPECT_TRUE(pages[i].contains(t)) << t.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ReportOutput, CompositePdfHoldsBothMembersInOrder)
+{
+    writePdf(path("agg.pdf"), joined);
+    const QString text = sample::pdfText(path("agg.pdf"));
+    EXPECT_EQ(text.split('\f', Qt::SkipEmptyParts).size(), joined.pageCount());
+    EXPECT_TRUE(sample::inOrder(text, {"Names", "Alpha", "Charlie", "Match Results", "Shooter 001", "Shooter 090"}));
+}
+
+TEST_F(ReportOutput, SavedReportReadsBackWithTheSamePages)
+{
+    for (const PageModel* m : {&single, &joined}) {
+        m->save(path("saved.QRP"));
+        const PageModel back = PageModel::load(path("saved.QRP"));
+        EXPECT_EQ(back.title, m->title);
+        ASSERT_EQ(back.pageCount(), m->pageCount());
+        for (int i = 0; i < m->pageCount(); ++i) {
+            EXPECT_EQ(back.pageTexts(i), m->pageTexts(i));
+            EXPECT_EQ(back.page(i).size, m->page(i).size);
+            EXPECT_EQ(back.page(i).items.size(), m->page(i).items.size());
+        }
+        ASSERT_EQ(back.sections.size(), m->sections.size());
+        for (size_t s = 0; s < m->sections.size(); ++s)
+            EXPECT_EQ(back.sections[s].name, m->sections[s].name);
+    }
+    // The picture survives too.
+    const PageModel back = PageModel::load(path("saved.QRP"));
+    bool found = false;
+    for (const Page& p : back.pages)
+        for (const Item& item : p.items)
+            if (const auto* im = std::get_if<ImageItem>(&item))
+                found = im->image.size() == QSize(40, 30) && im->image.pixelColor(5, 5) == QColor(Qt::red);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ReportOutput, SavedReportRefusesForeignDamagedAndNewerFiles)
+{
+    single.save(path("good.QRP"));
+    QFile good(path("good.QRP"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    };
+    QByteArray newer = bytes;
+    newer[7] = char(99); // the version, big-endian after the 4-byte mark
+    const std::vector<Case> cases = {
+        {"foreign", "PK\x03\x04 not a report at all", "is not a saved report file"},
+        {"truncated", bytes.left(bytes.size() / 2), "is damaged"},
+        {"newer", newer, "newer version"},
+    };
+    for (const Case& c : cases) {
+        QFile f(path("bad.QRP"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        try {
+            PageModel::load(path("bad.QRP"));
+            ADD_FAILURE() << c.name;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(c.message)) << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(PageModel::load(path("missing.QRP")), Error);
+}
+
+TEST_F(ReportOutput, TextHtmlAndRtfExportsHoldTheRowsInOrder)
+{
+    exportTo(ExportKind::Text, path("r.txt"), single);
+    exportTo(ExportKind::Html, path("r.htm"), single);
+    exportTo(ExportKind::Rtf, path("r.rtf"), single);
+    const QStringList rows = QStringList{"Match Results", "BB"} + shooters(1, 90) + QStringList{"Comment line 60"};
+    for (const QString file : {"r.txt", "r.htm", "r.rtf"})
+        EXPECT_TRUE(sample::inOrder(read(path(file)), rows)) << file.toStdString();
+    // A text line keeps a row's values together, and the text file has one page per form feed.
+    const QString text = read(path("r.txt"));
+    EXPECT_EQ(text.count('\f'), single.pageCount() - 1);
+    EXPECT_TRUE(text.contains(QRegularExpression("Shooter 001 +40\r\n")));
+    // HTML escapes what it must.
+    MemoryRecords odd({"Name"}, {{"<b>&Co</b>"}});
+    Report r;
+    r.dataSet = &odd;
+    r.detail(14).addField("N", QRectF(0, 0, 200, 14), "Name");
+    exportTo(ExportKind::Html, path("odd.htm"), r.generate());
+    EXPECT_TRUE(read(path("odd.htm")).contains("&lt;b&gt;&amp;Co&lt;/b&gt;"));
+}
+
+TEST_F(ReportOutput, RtfOfSeveralModelsIsOneBalancedDocument)
+{
+    const PageModel a = joined.section(joined.sections[0]);
+    const PageModel b = joined.section(joined.sections[1]);
+    MemoryRecords odd({"Name"}, {{"{brace} back\\slash \u00e9t\u00e9"}});
+    Report r;
+    r.dataSet = &odd;
+    r.detail(14).addField("N", QRectF(0, 0, 300, 14), "Name");
+    const PageModel c = r.generate();
+    const QByteArray doc = rtfDocument({&a, &b, &c});
+    EXPECT_TRUE(doc.startsWith("{\\rtf1"));
+    EXPECT_TRUE(doc.endsWith("\\par }\r\n"));
+    EXPECT_EQ(doc.count("{\\rtf1"), 1);
+    // Braces balance, ignoring escaped ones, and the outer group closes only at the very end.
+    int depth = 0;
+    for (qsizetype i = 0; i < doc.size(); ++i) {
+        if (doc[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (doc[i] == '{')
+            ++depth;
+        if (doc[i] == '}') {
+            --depth;
+            if (depth == 0) {
+                EXPECT_EQ(i, doc.size() - 3);
+            }
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_TRUE(sample::inOrder(QString::fromLatin1(doc), {"Alpha", "\\page", "Match Results", "Shooter 090", "\\{brace\\}",
+                                                            "back\\\\slash", "\\u233?t\\u233?"}));
+}
+
+TEST_F(ReportOutput, SpreadsheetHoldsTheRowsAndNumbers)
+{
+    exportTo(ExportKind::Spreadsheet, path("r.xlsx"), single);
+    EXPECT_FALSE(QFile::exists(path("r.xlsx.part")));
+    const QString xml = xlsxStrings(path("r.xlsx"));
+    EXPECT_TRUE(sample::inOrder(xml, shooters(1, 3)));
+    EXPECT_TRUE(xml.contains("<v>40</v>")); // totals are numbers, not text
+}
+
+TEST_F(ReportOutput, AFailedWriteLeavesTheOldFile)
+{
+    QFile f(path("keep.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    const QString missingFolder = path("no/such/folder/x.pdf");
+    EXPECT_THROW(writePdf(missingFolder, single), Error);
+    EXPECT_THROW(exportTo(ExportKind::Text, path("no/such.txt"), single), Error);
+    EXPECT_THROW(exportTo(ExportKind::Spreadsheet, path("no/such.xlsx"), single), Error);
+    EXPECT_EQ(read(path("keep.txt")), "old");
+}
+
+TEST_F(ReportOutput, PrintGoesThroughThePrintDialogToThePrinter)
+{
+    ReportPrinter printer(&results.report);
+    printer.beginGeneration();
+    printer.endGeneration(results.report.generate(&printer));
+    int asked = 0;
+    setPrintDialogHandler([&](QPrinter& p) {
+        ++asked;
+        EXPECT_EQ(p.duplex(), QPrinter::DuplexNone);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(path("printed.pdf"));
+        return true;
+    });
+    printer.print();
+    EXPECT_EQ(asked, 1);
+    const QString text = sample::pdfText(path("printed.pdf"));
+    EXPECT_EQ(text.split('\f', Qt::SkipEmptyParts).size(), single.pageCount());
+    EXPECT_TRUE(sample::inOrder(text, shooters(1, 90)));
+    // A cancelled dialog prints nothing.
+    QFile::remove(path("printed.pdf"));
+    setPrintDialogHandler([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(path("printed.pdf"));
+        return false;
+    });
+    printer.print();
+    EXPECT_FALSE(QFile::exists(path("printed.pdf")));
+    setPrintDialogHandler({});
+}
+
+TEST_F(ReportOutput, SaveFiltersListTheSavedReportFirstThenTheExports)
+{
+    const auto& f = saveFilters();
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[0].kind, ExportKind::SavedReport);
+    EXPECT_EQ(f[0].pattern, "*.QRP");
+    EXPECT_EQ(f[2].kind, ExportKind::Rtf); // the third entry is RTF
+    EXPECT_EQ(saveFilterText().split(";;").at(2), "RTF File (*.RTF)");
+}
