@@ -827,29 +827,24 @@ int compareForSort(const QVariant& a, const QVariant& b, FieldType type)
     return compareAs(classOf(type), a, b);
 }
 
+int compareRecords(const QVariantList& a, const QVariantList& b, const QList<SortKey>& keys)
+{
+    for (const SortKey& k : keys) {
+        const int c = compareAs(classOf(k.type), cell(a, k.column), cell(b, k.column));
+        if (c != 0)
+            return k.descending ? -c : c;
+    }
+    return 0;
+}
+
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys)
 {
     if (keys.isEmpty() || records.size() < 2)
         return;
-    struct K {
-        int column;
-        Cls cls;
-        bool desc;
-    };
-    std::vector<K> ks;
-    for (const SortKey& k : keys)
-        ks.push_back({k.column, classOf(k.type), k.descending});
     std::vector<int> order(records.size());
     std::iota(order.begin(), order.end(), 0);
-    const QList<QVariantList>& rs = records;
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        for (const K& k : ks) {
-            int c = compareAs(k.cls, cell(rs[x], k.column), cell(rs[y], k.column));
-            if (c != 0)
-                return k.desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return compareRecords(records[x], records[y], keys) < 0; });
     QList<QVariantList> sorted;
     sorted.reserve(records.size());
     for (int i : order)

@@ -63,6 +63,9 @@ struct SortKey {
 // -1, 0 or 1: how a sorts against b as values of one column type. 0 only for equal values (texts equal exactly).
 int compareForSort(const QVariant& a, const QVariant& b, FieldType type);
 
+// -1, 0 or 1: how record a sorts against record b by the keys in turn.
+int compareRecords(const QVariantList& a, const QVariantList& b, const QList<SortKey>& keys);
+
 // Sorts records by the keys, keeping the stored order of records whose keys are equal.
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys);
 
