@@ -59,19 +59,22 @@ int Field::displayWidth() const
     return def_.type == FieldType::String ? def_.size : 10;
 }
 
-QVariant Field::value() const
+const QVariant& Field::ref() const
 {
+    static const QVariant none;
     const QVariantList* buffer = dataSet_->buffer();
     if (!buffer || slot_ < 0 || slot_ >= buffer->size())
-        return {};
+        return none;
     return buffer->at(slot_);
 }
 
-bool Field::isNull() const { return blank(value()); }
+QVariant Field::value() const { return ref(); }
+
+bool Field::isNull() const { return blank(ref()); }
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant& v = ref();
     if (blank(v))
         return {};
     switch (def_.type) {
@@ -88,7 +91,7 @@ QString Field::asString() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant& v = ref();
     if (blank(v))
         return 0.0;
     switch (def_.type) {
@@ -101,7 +104,7 @@ double Field::asFloat() const
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant& v = ref();
     if (blank(v))
         return 0;
     switch (def_.type) {
@@ -123,7 +126,7 @@ int Field::asInteger() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant& v = ref();
     if (blank(v))
         return false;
     switch (def_.type) {
@@ -139,7 +142,7 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant& v = ref();
     if (blank(v))
         return {};
     if (def_.type == FieldType::Date)

@@ -67,6 +67,7 @@ public:
 private:
     friend class DataSet;
     Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required);
+    const QVariant& ref() const;
     DataSet* dataSet_;
     ColumnDef def_;
     bool calculated_;

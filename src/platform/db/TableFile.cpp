@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -122,6 +123,41 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
     }
     }
 }
+
+// Codes repeat from record to record ("BB", "P", "AA"): short texts seen lately in a column share one
+// string instead of each record holding its own copy.
+class RecentTexts {
+public:
+    QVariant get(sqlite3_stmt* stmt, int col)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const int bytes = sqlite3_column_bytes(stmt, col);
+        if (bytes > kMaxBytes)
+            return QString::fromUtf8(text, bytes);
+        for (int i = 0; i < used_; ++i)
+            if (entries_[i].bytes == bytes && std::memcmp(entries_[i].utf8, text, size_t(bytes)) == 0)
+                return entries_[i].value;
+        Entry& entry = entries_[next_];
+        next_ = (next_ + 1) % kEntries;
+        used_ = std::max(used_, next_ == 0 ? kEntries : next_);
+        std::memcpy(entry.utf8, text, size_t(bytes));
+        entry.bytes = bytes;
+        entry.value = QString::fromUtf8(text, bytes);
+        return entry.value;
+    }
+
+private:
+    static constexpr int kMaxBytes = 16;
+    static constexpr int kEntries = 8;
+    struct Entry {
+        char utf8[kMaxBytes];
+        int bytes = -1;
+        QVariant value;
+    };
+    Entry entries_[kEntries];
+    int used_ = 0;
+    int next_ = 0;
+};
 
 QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
 {
@@ -372,7 +408,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -505,14 +541,23 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
                                               .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName)));
     rows.clear();
     const int count = int(columns_.size());
+    std::vector<FieldType> types;
+    for (const ColumnDef& column : columns_)
+        types.push_back(column.type);
+    std::vector<RecentTexts> texts(columns_.size());
     while (stmt.step("reading")) {
         Record record;
         record.rowid = sqlite3_column_int64(stmt.get(), 0);
-        record.values.reserve(count + extraSlots);
-        for (int c = 0; c < count; ++c)
-            record.values.append(readValue(stmt.get(), c + 1, columns_[c].type));
-        for (int c = 0; c < extraSlots; ++c)
-            record.values.append(QVariant());
+        record.values.resize(count + extraSlots);
+        QVariant* out = record.values.data();
+        for (int c = 0; c < count; ++c) {
+            if (sqlite3_column_type(stmt.get(), c + 1) == SQLITE_NULL)
+                continue;
+            if (types[size_t(c)] == FieldType::String)
+                out[c] = texts[size_t(c)].get(stmt.get(), c + 1);
+            else
+                out[c] = readValue(stmt.get(), c + 1, types[size_t(c)]);
+        }
         rows.push_back(std::move(record));
     }
 }

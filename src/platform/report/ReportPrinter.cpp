@@ -165,14 +165,14 @@ void ReportPrinter::print()
     printPages(printer, model_);
 }
 
-void ReportPrinter::save(const QString& path)
+void ReportPrinter::save(const QString& path) const
 {
     if (status_ != Status::Finished)
         return;
     model_.save(path);
 }
 
-void ReportPrinter::exportTo(ExportKind kind, const QString& path)
+void ReportPrinter::exportTo(ExportKind kind, const QString& path) const
 {
     if (kind == ExportKind::SavedReport)
         save(path);

@@ -42,8 +42,8 @@ public:
     // Prints every page through the print dialog; a cancelled dialog prints nothing.
     void print();
     // Writes the pages in the saved-report format; before the generation has finished, writes nothing.
-    void save(const QString& path);
-    void exportTo(ExportKind kind, const QString& path);
+    void save(const QString& path) const;
+    void exportTo(ExportKind kind, const QString& path) const;
 
     // The preview tells the printer it is closed; this ends the engine's wait.
     void closePreview();

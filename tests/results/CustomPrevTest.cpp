@@ -1,0 +1,366 @@
+// The report preview window and what it writes: PDF copies and Save Report.
+#include "platform/report/Export.h"
+#include "platform/report/PreviewControl.h"
+#include "platform/report/Records.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/ui/ProgramFolder.h"
+#include "results/CustomPrev.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace report;
+
+namespace {
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool inOrder(const QString& haystack, const QStringList& needles)
+{
+    qsizetype at = 0;
+    for (const QString& n : needles) {
+        at = haystack.indexOf(n, at);
+        if (at < 0)
+            return false;
+        at += n.size();
+    }
+    return true;
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(f.readAll());
+}
+
+// A member report named like the program's report forms: one title line and a few rows.
+struct Member {
+    MemoryRecords rows;
+    Report report;
+    Member(const QString& name, int pages = 1) : rows({"Row"}, {})
+    {
+        for (int i = 1; i <= pages * 60; ++i)
+            rows.addRow({QStringLiteral("%1 row %2").arg(name).arg(i)});
+        report.setObjectName(name);
+        report.reportTitle = name + " list";
+        report.dataSet = &rows;
+        report.band(BandType::Title, 20).addSystemData("T", QRectF(0, 0, 300, 16), SystemKind::ReportTitle);
+        report.detail(12).addField("R", QRectF(0, 0, 300, 12), "Row");
+    }
+};
+
+class Preview : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<Member>> members;
+    CompositeReport composite;
+
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { ui::setProgramFolder({}); }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // A generated composite of the named members, in that order.
+    std::unique_ptr<ReportPrinter> compositeOf(const QStringList& names)
+    {
+        members.clear();
+        for (const QString& n : names)
+            members.push_back(std::make_unique<Member>(n));
+        composite.onAddReports = [this](CompositeReport& c) {
+            for (auto& m : members)
+                c.addReport(&m->report);
+        };
+        auto printer = std::make_unique<ReportPrinter>(&composite);
+        printer->beginGeneration();
+        printer->endGeneration(composite.generate(printer.get()));
+        return printer;
+    }
+    std::unique_ptr<ReportPrinter> ordinary(Member& m, int* pages = nullptr)
+    {
+        auto printer = std::make_unique<ReportPrinter>(&m.report);
+        printer->beginGeneration();
+        printer->endGeneration(m.report.generate(printer.get()));
+        if (pages)
+            *pages = printer->pageCount();
+        return printer;
+    }
+    QStringList partFiles() const
+    {
+        return QDir(dir.path()).entryList({"*-part*"}, QDir::Files, QDir::Name);
+    }
+};
+
+const QStringList Aggregates = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"};
+
+} // namespace
+
+TEST_F(Preview, ProgressPanelShowsStepsOfFiveAndGuardsThePdfButton)
+{
+    Member m("AggReport");
+    ReportPrinter printer(&m.report);
+    TCustomPreview w(nullptr, &printer);
+    EXPECT_EQ(w.Panel0->text(), "0%");
+    EXPECT_EQ(w.Panel1->text(), "Page");
+    struct Step {
+        int percent;
+        QString panel;
+        bool pdfEnabled;
+    };
+    const std::vector<Step> steps = {{3, "0%", false}, {5, "5%", false}, {7, "5%", false},
+                                     {12, "12%", false}, {100, "", true}};
+    for (const Step& s : steps) {
+        w.QRPreview1ProgressUpdate(s.percent);
+        EXPECT_EQ(w.Panel0->text(), s.panel) << s.percent;
+        EXPECT_EQ(w.ToolButton17->isEnabled(), s.pdfEnabled) << s.percent;
+    }
+    // A new generation that starts at 0 empties the panel but never lowers the last progress.
+    w.QRPreview1ProgressUpdate(0);
+    EXPECT_EQ(w.Panel0->text(), "");
+    w.QRPreview1ProgressUpdate(50);
+    EXPECT_EQ(w.Panel0->text(), "");
+    EXPECT_FALSE(w.ToolButton17->isEnabled());
+}
+
+TEST_F(Preview, PagingStopsAtBothEndsAndTheLabelFollows)
+{
+    Member m("AggReport", 3);
+    int pages = 0;
+    auto printer = ordinary(m, &pages);
+    ASSERT_GE(pages, 3);
+    TCustomPreview w(nullptr, printer.get());
+    w.ShowPreview();
+    const QString of = QStringLiteral(" of %1").arg(pages);
+    EXPECT_EQ(w.Panel1->text(), "Page 1" + of);
+    EXPECT_EQ(w.windowTitle(), "AggReport list");
+    w.ToolButton7Click();
+    EXPECT_EQ(w.Panel1->text(), "Page 1" + of);
+    w.ToolButton8Click();
+    EXPECT_EQ(w.Panel1->text(), "Page 2" + of);
+    w.ToolButton9Click();
+    EXPECT_EQ(w.Panel1->text(), QStringLiteral("Page %1").arg(pages) + of);
+    w.ToolButton8Click();
+    EXPECT_EQ(w.Panel1->text(), QStringLiteral("Page %1").arg(pages) + of);
+    w.ToolButton6Click();
+    EXPECT_EQ(w.Panel1->text(), "Page 1" + of);
+    // The zoom buttons keep the page.
+    w.ToolButton8Click();
+    w.ToolButton2Click();
+    w.ToolButton3Click();
+    EXPECT_EQ(w.QRPreview1->zoom(), 100);
+    w.ToolButton4Click();
+    EXPECT_EQ(w.Panel1->text(), "Page 2" + of);
+    w.close();
+}
+
+TEST_F(Preview, CloseTellsThePrinterAndResetsTheComposite)
+{
+    Member m("AggReport");
+    ReportPrinter printer(&m.report);
+    auto* w = new TCustomPreview(nullptr, &printer);
+    w->ShowPreview();
+    w->SpeedButton1Click();
+    EXPECT_TRUE(printer.previewClosed());
+    EXPECT_EQ(preview::currentOutputMode(), preview::NoComposite);
+}
+
+TEST_F(Preview, PdfCopyOfAnOrdinaryReportIsNamedAfterItsTitleInTheFolder)
+{
+    Member m("AggReport");
+    auto printer = ordinary(m);
+    const QString copy = preview::writePdfCopy(*printer, preview::NoComposite, dir.path());
+    EXPECT_EQ(copy, path("AggReport list.pdf"));
+    EXPECT_TRUE(pdfText(copy).contains("AggReport row 60"));
+    // An older copy is replaced.
+    m.rows.addRow({"Late row"});
+    auto again = ordinary(m);
+    preview::writePdfCopy(*again, preview::NoComposite, dir.path());
+    EXPECT_TRUE(pdfText(copy).contains("Late row"));
+    // Without a match folder it goes to the program's folder.
+    QTemporaryDir program;
+    ui::setProgramFolder(program.path());
+    EXPECT_EQ(preview::writePdfCopy(*printer, preview::NoComposite, QString()),
+              QDir(program.path()).filePath("AggReport list.pdf"));
+}
+
+TEST_F(Preview, PdfCopyNameFromATitleStaysInTheFolder)
+{
+    struct Case {
+        QString title;
+        QString file;
+    };
+    const std::vector<Case> cases = {
+        {"BB/SB Leaders", "BB_SB Leaders.pdf"},
+        {"..\\..\\Escape", ".._.._Escape.pdf"},
+        {"Tie: \"A\" <B>?*|", "Tie_ _A_ _B____.pdf"},
+        {"", "Unknown.pdf"},
+        {"Trailing dots...", "Trailing dots.pdf"},
+        {"CON", "_CON.pdf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview::pdfFileName(false, preview::NoComposite, c.title), c.file) << c.title.toStdString();
+        const QString p = QDir(dir.path()).filePath(preview::pdfFileName(false, 255, c.title));
+        EXPECT_EQ(QFileInfo(p).absolutePath(), QFileInfo(dir.path()).absoluteFilePath()) << c.title.toStdString();
+    }
+}
+
+TEST_F(Preview, CompositePdfCopyHoldsEveryMemberInOrderUnderItsModeName)
+{
+    auto printer = compositeOf({"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport"});
+    struct Case {
+        quint8 mode;
+        QString file;
+    };
+    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf"}, {2, "Standings Report.pdf"},
+                                           {3, "TROVA news Report.pdf"}, {255, "Unknown.pdf"}}) {
+        const QString copy = preview::writePdfCopy(*printer, c.mode, dir.path());
+        EXPECT_EQ(QFileInfo(copy).fileName(), c.file);
+        EXPECT_TRUE(inOrder(pdfText(copy), {"MWhdr2R list", "IMWFooter list", "IMWDetail list", "AggReport list",
+                                            "AggReport row 60"}))
+            << c.file.toStdString();
+    }
+}
+
+TEST_F(Preview, DefaultSaveNames)
+{
+    EXPECT_EQ(preview::defaultSaveName(false, 255, "Leaders: BB", "/m/1-2-2024"), "Leaders_ BB");
+    EXPECT_EQ(preview::defaultSaveName(true, 0, "", "/m/1-2-2024"), "AGGREGATE");
+    EXPECT_EQ(preview::defaultSaveName(true, 2, "", "/data/Matches/12-5-2024"), "12-5-2024");
+    EXPECT_EQ(preview::defaultSaveName(true, 2, "", "C:\\Matches\\12-5-2024\\"), "12-5-2024");
+    EXPECT_EQ(preview::defaultSaveName(true, 3, "", "/m/x"), "TROVA news");
+    EXPECT_EQ(preview::defaultSaveName(true, 255, "", "/m/x"), "");
+    EXPECT_EQ(preview::withDefaultExtension("/m/x/Report", 3), "/m/x/Report.RTF");
+    EXPECT_EQ(preview::withDefaultExtension("/m/x/Report.txt", 3), "/m/x/Report.txt");
+}
+
+TEST_F(Preview, AggregateSavedAsRtfIsJoinedIntoOneDocumentAndThePartsGo)
+{
+    auto printer = compositeOf(Aggregates);
+    preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.RTF"), 3);
+    EXPECT_TRUE(partFiles().isEmpty()) << partFiles().join(',').toStdString();
+    const QString doc = readAll(path("Aggs.RTF"));
+    EXPECT_TRUE(doc.startsWith("{\\rtf1"));
+    EXPECT_TRUE(doc.endsWith("\\par }\r\n"));
+    EXPECT_EQ(doc.count("{\\rtf1"), 1);
+    QStringList order;
+    for (const QString& n : Aggregates)
+        order << n + " list" << n + " row 60";
+    EXPECT_TRUE(inOrder(doc, order));
+}
+
+TEST_F(Preview, SavedAsTextThePartsStayAndNoJoinedFile)
+{
+    auto printer = compositeOf(Aggregates);
+    preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.TXT"), 4);
+    EXPECT_EQ(partFiles(), (QStringList{"Aggs-part1.TXT", "Aggs-part2.TXT", "Aggs-part3.TXT", "Aggs-part4.TXT",
+                                        "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+    EXPECT_FALSE(QFile::exists(path("Aggs.TXT")));
+    EXPECT_TRUE(readAll(path("Aggs-part3.TXT")).contains("STAggReport row 1"));
+    EXPECT_FALSE(readAll(path("Aggs-part3.TXT")).contains("Agg4Report"));
+}
+
+TEST_F(Preview, AMissingMemberLeavesAGapAndStalePartsAreNotJoined)
+{
+    // An earlier save left parts behind, one of them numbered past the list.
+    for (const QString stale : {"Aggs-part3.RTF", "Aggs-part13.RTF"}) {
+        QFile f(path(stale));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 STALE\\par }\r\n");
+    }
+    auto printer = compositeOf({"AggReport", "Agg4Report", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"});
+    preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.TXT"), 4);
+    EXPECT_EQ(partFiles(), (QStringList{"Aggs-part1.TXT", "Aggs-part13.RTF", "Aggs-part2.TXT", "Aggs-part3.RTF",
+                                        "Aggs-part4.TXT", "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+    EXPECT_TRUE(readAll(path("Aggs-part4.TXT")).contains("HSAggsRpt row 1"));
+
+    preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.RTF"), 3);
+    const QString doc = readAll(path("Aggs.RTF"));
+    EXPECT_FALSE(doc.contains("STALE"));
+    EXPECT_TRUE(inOrder(doc, {"AggReport list", "Agg4Report list", "HSAggsRpt list", "FPAggsRpt list", "IronMAggReport list"}));
+    EXPECT_FALSE(QFile::exists(path("Aggs-part3.RTF"))); // its number was in the list: the stale one went
+    EXPECT_TRUE(QFile::exists(path("Aggs-part13.RTF"))); // never touched, never joined
+}
+
+TEST_F(Preview, BaseNameDropsOnlyTheLastExtension)
+{
+    auto printer = compositeOf({"AggReport", "Agg4Report"});
+    QFile other(path("club.rtf")); // what cutting at the first dot would overwrite
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("keep");
+    other.close();
+    preview::saveReport(*printer, preview::AggregateMode, true, path("club.results.v2.RTF"), 3);
+    EXPECT_TRUE(QFile::exists(path("club.results.v2.RTF")));
+    EXPECT_EQ(readAll(path("club.rtf")), "keep");
+    EXPECT_TRUE(partFiles().isEmpty());
+}
+
+TEST_F(Preview, LowerCaseRtfWritesPartsWithoutJoining)
+{
+    auto printer = compositeOf({"AggReport", "Agg4Report"});
+    preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.rtf"), 3);
+    EXPECT_EQ(partFiles(), (QStringList{"Aggs-part1.rtf", "Aggs-part2.rtf"}));
+    EXPECT_FALSE(QFile::exists(path("Aggs.rtf")));
+}
+
+TEST_F(Preview, StandingsPartsFollowTheirListAndHalfScaleNeedsBigBore)
+{
+    auto printer = compositeOf({"MWhdr2R", "IMWDetail", "HSAggsRpt", "IronMAggReport"});
+    preview::saveReport(*printer, preview::StandingsMode, false, path("M.HTM"), 5);
+    EXPECT_EQ(partFiles(), (QStringList{"M-part1.HTM", "M-part12.HTM", "M-part3.HTM"}));
+    preview::saveReport(*printer, preview::StandingsMode, true, path("M.HTM"), 5);
+    EXPECT_EQ(partFiles(), (QStringList{"M-part1.HTM", "M-part10.HTM", "M-part12.HTM", "M-part3.HTM"}));
+    // A mode without a list writes nothing.
+    for (const QString& f : partFiles())
+        QFile::remove(path(f));
+    preview::saveReport(*printer, preview::NoComposite, true, path("M.HTM"), 5);
+    EXPECT_TRUE(partFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(path("M.HTM")));
+}
+
+TEST_F(Preview, SavedReportFormatWritesOneFileThatOpensWithTheSamePages)
+{
+    auto printer = compositeOf({"AggReport", "Agg4Report"});
+    preview::saveReport(*printer, preview::AggregateMode, true, path("All.QRP"), 1);
+    const PageModel back = PageModel::load(path("All.QRP"));
+    ASSERT_EQ(back.pageCount(), printer->pageCount());
+    for (int i = 0; i < back.pageCount(); ++i)
+        EXPECT_EQ(back.pageTexts(i), printer->pages().pageTexts(i));
+    EXPECT_TRUE(partFiles().isEmpty());
+    // An ordinary report exports straight to the chosen file; before it is generated, nothing is saved.
+    Member m("Leaders");
+    auto ordinaryPrinter = ordinary(m);
+    preview::saveReport(*ordinaryPrinter, preview::NoComposite, false, path("Leaders.TXT"), 4);
+    EXPECT_TRUE(readAll(path("Leaders.TXT")).contains("Leaders row 60"));
+    ReportPrinter busy(&m.report);
+    busy.beginGeneration();
+    preview::saveReport(busy, preview::NoComposite, false, path("Busy.QRP"), 1);
+    EXPECT_FALSE(QFile::exists(path("Busy.QRP")));
+}
+
+TEST_F(Preview, PrintIsIgnoredWhileAnOrdinaryReportIsGenerating)
+{
+    Member m("Leaders");
+    ReportPrinter busy(&m.report);
+    busy.beginGeneration();
+    int asked = 0;
+    setPrintDialogHandler([&](QPrinter&) { return ++asked, false; });
+    TCustomPreview w(nullptr, &busy);
+    w.ToolButton12Click();
+    EXPECT_EQ(asked, 0);
+    busy.endGeneration(m.report.generate());
+    w.ToolButton12Click();
+    EXPECT_EQ(asked, 1);
+    setPrintDialogHandler({});
+}
