@@ -77,6 +77,8 @@ private:
     int index_ = 0;
 };
 
+// A subclass provides the records through loadRows() (and the writes, for a table) and must call
+// close() in its own destructor, so that releaseRows() still reaches it.
 class DataSet : public QObject {
     Q_OBJECT
 public:

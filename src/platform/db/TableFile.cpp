@@ -167,7 +167,13 @@ QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
 
 } // namespace
 
-void setBusyTimeout(int milliseconds) { busyTimeoutMs() = std::max(0, milliseconds); }
+void setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs() = std::max(0, milliseconds);
+    for (const auto& weak : openFiles())
+        if (auto file = weak.lock())
+            file->applyBusyTimeout();
+}
 int busyTimeout() { return busyTimeoutMs(); }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -651,9 +657,10 @@ qint64 TableFile::dataVersion()
 
 bool TableFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+void TableFile::applyBusyTimeout() { sqlite3_busy_timeout(db_, busyTimeoutMs()); }
+
 void TableFile::begin()
 {
-    sqlite3_busy_timeout(db_, busyTimeoutMs());
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));

@@ -73,6 +73,7 @@ public:
     // Counts this process's own writes to the file (so a cursor can tell its rows are still current).
     quint64 localChanges() const { return localChanges_; }
 
+    void applyBusyTimeout();
     bool inTransaction() const;
     void begin();    // takes the write lock (BusyError after the busy timeout)
     void commit();   // BusyError when readers hold the file past the busy timeout
