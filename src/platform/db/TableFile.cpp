@@ -436,6 +436,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 TableFile::~TableFile()
 {
     selectAll_.reset();
+    selectWhere_.reset();
     selectOne_.reset();
     insert_.reset();
     delete_.reset();
@@ -564,6 +565,52 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
             else
                 out[c] = readValue(stmt.get(), c + 1, types[size_t(c)]);
         }
+        rows.push_back(std::move(record));
+    }
+}
+
+void TableFile::readWhere(const QString& where, const QVariantList& binds, std::vector<Record>& rows, int extraSlots)
+{
+    if (where.isEmpty()) {
+        readAll(rows, extraSlots);
+        return;
+    }
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << identifier(column.name);
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
+                            .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName), where);
+    if (selectWhereSql_ != sql) {
+        selectWhere_.reset();
+        selectWhereSql_.clear();
+        selectWhere_ = std::make_unique<Statement>(*this, db_, sql);
+        selectWhereSql_ = sql;
+    }
+    Statement& stmt = *selectWhere_;
+    stmt.reset();
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(stmt.get(), i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Double: sqlite3_bind_double(stmt.get(), i + 1, v.toDouble()); break;
+        case QMetaType::UnknownType: sqlite3_bind_null(stmt.get(), i + 1); break;
+        default: sqlite3_bind_int64(stmt.get(), i + 1, v.toLongLong()); break;
+        }
+    }
+    rows.clear();
+    const int count = int(columns_.size());
+    while (stmt.step("reading")) {
+        Record record;
+        record.rowid = sqlite3_column_int64(stmt.get(), 0);
+        record.values.reserve(count + extraSlots);
+        for (int c = 0; c < count; ++c)
+            record.values.append(readValue(stmt.get(), c + 1, columns_[c].type));
+        for (int c = 0; c < extraSlots; ++c)
+            record.values.append(QVariant());
         rows.push_back(std::move(record));
     }
 }
