@@ -1,5 +1,9 @@
-// The main of every test program: a QApplication on the offscreen platform, so that tests need no display.
+// The main of every test program: the program's application object on the offscreen platform, so that tests need no display.
+#include "platform/ui/Application.h"
+#include "platform/ui/Registry.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -7,7 +11,11 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object: a failure that leaves an event handler reaches the error box.
+    ui::Application app(argc, argv);
+    // No test reads or writes the user's own settings.
+    QTemporaryDir registry;
+    ui::setRegistryFolder(registry.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

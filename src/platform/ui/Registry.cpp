@@ -30,6 +30,11 @@ void setRegistryFolder(const QString& folder)
     redirectedFolder() = folder;
 }
 
+QString registryFolder()
+{
+    return redirectedFolder();
+}
+
 bool RegistryKey::exists(const QString& key)
 {
     auto settings = openSettings();

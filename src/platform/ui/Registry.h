@@ -18,6 +18,7 @@ inline constexpr const char* registryApplication = "Vendro";
 // Tests keep their settings in a file of the given folder instead of the user's settings; an empty
 // folder goes back to the user's settings.
 void setRegistryFolder(const QString& folder);
+QString registryFolder();
 
 // One key of the program's settings, open for reading and writing its values.
 class RegistryKey {

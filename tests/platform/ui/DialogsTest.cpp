@@ -1,0 +1,219 @@
+#include "platform/db/Types.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Idle.h"
+#include "support/UiSeams.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+// A small form with an edit and OK / Cancel buttons, as the program's dialogs are built.
+class NameForm : public QDialog {
+public:
+    NameForm()
+    {
+        setObjectName(QStringLiteral("NameForm"));
+        edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("NameEdit"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("OKBtn"));
+        connect(ok, &QPushButton::clicked, this, [this] { done(ui::mrOk); });
+    }
+    QLineEdit* edit;
+};
+
+} // namespace
+
+TEST(MessageSeam, AnswersComeFromTheScriptInOrder)
+{
+    MessageScript script({{"Clear it?", ui::mtConfirmation, ui::mrNo},
+                          {"Cleared.", ui::mtInformation, ui::mrOk}});
+    EXPECT_EQ(ui::MessageDlg("Clear it?", ui::mtConfirmation, ui::mbYesNo), ui::mrNo);
+    EXPECT_EQ(ui::MessageDlg("Cleared.", ui::mtInformation, ui::mbOK), ui::mrOk);
+    EXPECT_TRUE(script.done());
+}
+
+TEST(MessageSeam, ARestoredSeamNoLongerReachesTheOldHandler)
+{
+    int calls = 0;
+    ui::setMessageHandler([&](const QString&, ui::MsgType, ui::Buttons) { return ++calls, int(ui::mrYes); });
+    EXPECT_EQ(ui::MessageDlg("x", ui::mtWarning, ui::mbOK), ui::mrYes);
+    ui::setMessageHandler({});
+    {
+        MessageScript script({{"y", ui::mtWarning, ui::mrOk}});
+        ui::MessageDlg("y", ui::mtWarning, ui::mbOK);
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(MessageSeam, ThePlainBoxIsACustomMessageWithOK)
+{
+    ui::Buttons seen;
+    ui::MsgType seenType = ui::mtError;
+    ui::setMessageHandler([&](const QString&, ui::MsgType type, ui::Buttons buttons) {
+        seen = buttons;
+        seenType = type;
+        return int(ui::mrOk);
+    });
+    ui::ShowMessage("Was not able to start your Web Browser.");
+    ui::setMessageHandler({});
+    EXPECT_EQ(seenType, ui::mtCustom);
+    EXPECT_EQ(seen, ui::Buttons(ui::mbOK));
+}
+
+TEST(ModalSeam, TheHandlerFillsTheFormAndChoosesItsResult)
+{
+    NameForm form;
+    ModalScript script({[](QDialog& f) {
+        f.findChild<QLineEdit*>("NameEdit")->setText("Smith");
+        return int(ui::mrOk);
+    }});
+    EXPECT_EQ(ui::ShowModal(form), ui::mrOk);
+    EXPECT_EQ(form.result(), ui::mrOk);
+    EXPECT_EQ(form.edit->text(), "Smith");
+    EXPECT_EQ(script.shown(), QStringList{"NameForm"});
+}
+
+TEST(ModalSeam, ClosingTheRealFormByEscapeAnswersCancel)
+{
+    NameForm form;
+    QTimer::singleShot(0, &form, [&] { form.reject(); });
+    EXPECT_EQ(ui::ShowModal(form), ui::mrCancel);
+    EXPECT_EQ(form.result(), ui::mrCancel);
+}
+
+TEST(ModalSeam, TheRealFormReturnsTheResultOfItsButton)
+{
+    NameForm form;
+    QTimer::singleShot(0, &form, [&] { form.findChild<QPushButton*>("OKBtn")->click(); });
+    EXPECT_EQ(ui::ShowModal(form), ui::mrOk);
+}
+
+TEST(FileDialogSeam, AnswersAndKeepsTheOptionsShown)
+{
+    FileDialogScript script({"/data/Matches/5-3-2004/ScoreCard.db", ""}, {"/a/ScoreCard.db"});
+    ui::FileDialogOptions options;
+    options.filter = "Score Cards|ScoreCard.db|Competitor|Shooters.db";
+    options.initialDir = "/data/Matches";
+    EXPECT_EQ(ui::GetOpenFileName(options), "/data/Matches/5-3-2004/ScoreCard.db");
+    EXPECT_EQ(ui::GetOpenFileName(options), QString());
+    EXPECT_EQ(ui::GetSaveFileName(options), "/a/ScoreCard.db");
+    ASSERT_EQ(script.openShown.size(), 2);
+    EXPECT_EQ(script.openShown[0].initialDir, "/data/Matches");
+}
+
+TEST(FileDialogSeam, FiltersBecomeQtFilters)
+{
+    EXPECT_EQ(ui::qtFileFilter("Score Cards|ScoreCard.db|Competitor|Shooters.db"),
+              "Score Cards (ScoreCard.db);;Competitor (Shooters.db)");
+    EXPECT_EQ(ui::qtFileFilter("Quick Report Files|*.QRP"), "Quick Report Files (*.QRP)");
+    EXPECT_EQ(ui::qtFileFilter("Tables|*.db;*.DB"), "Tables (*.db *.DB)");
+    EXPECT_EQ(ui::qtFileFilter(""), "");
+}
+
+TEST(DefaultErrorBox, AFailedCommandEndsAndShowsItsMessageOnce)
+{
+    MessageScript script({{"Table is busy", ui::mtError, ui::mrOk}});
+    bool after = false;
+    EXPECT_FALSE(ui::RunCommand([&] {
+        throw db::Error("Table is busy");
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(ui::RunCommand([] {}));
+}
+
+TEST(DefaultErrorBox, AnEventHandlerThatFailsLeavesTheProgramRunning)
+{
+    // The test programs run on the program's application object, which catches what leaves a handler.
+    ASSERT_NE(qobject_cast<ui::Application*>(QCoreApplication::instance()), nullptr);
+    struct Thrower : QObject {
+        int events = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            if (++events == 1)
+                throw db::Error("Cannot open file x");
+            return true;
+        }
+    } thrower;
+    MessageScript script({{"Cannot open file x", ui::mtError, ui::mrOk}});
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&thrower, &event));
+    EXPECT_EQ(thrower.events, 2);
+}
+
+TEST(BusyCursor, IsRestoredWhenTheCommandFails)
+{
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    try {
+        ui::BusyCursor busy;
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        throw db::Error("x");
+    } catch (const db::Error&) {
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        ui::BusyCursor busy;
+        busy.restore();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(IdleHook, AFailureIsShownOnceUntilSomethingChanges)
+{
+    int runs = 0;
+    QString failure = "Record was deleted by another user";
+    ui::setIdleHandler([&] {
+        ++runs;
+        if (!failure.isEmpty())
+            throw db::Error(failure);
+    });
+    {
+        MessageScript script({{"Record was deleted by another user", ui::mtError, ui::mrOk},
+                              {"Table is busy", ui::mtError, ui::mrOk},
+                              {"Table is busy", ui::mtError, ui::mrOk}});
+        ui::runIdleHandler();
+        ui::runIdleHandler(); // the same failure again: no second box
+        failure = "Table is busy";
+        ui::runIdleHandler();
+        failure.clear();
+        ui::runIdleHandler(); // a good run
+        failure = "Table is busy";
+        ui::runIdleHandler();
+    }
+    ui::setIdleHandler({});
+    EXPECT_EQ(runs, 5);
+    ui::runIdleHandler();
+    EXPECT_EQ(runs, 5);
+}
+
+TEST(IdleHook, RunsWhenTheEventLoopWaitsAtMostOncePerInterval)
+{
+    int runs = 0;
+    ui::setIdleHandler([&] { ++runs; }, 200);
+    QEventLoop loop;
+    // Many events within a short time, then a wait.
+    for (int i = 0; i < 20; ++i)
+        QTimer::singleShot(i * 5, &loop, [] {});
+    QTimer::singleShot(120, &loop, [] {});
+    QTimer::singleShot(700, &loop, &QEventLoop::quit);
+    loop.exec();
+    ui::setIdleHandler({});
+    // The first wait runs it, the rest of the burst is folded into one catch-up run.
+    EXPECT_GE(runs, 1);
+    EXPECT_LE(runs, 4);
+}
