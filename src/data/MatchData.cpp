@@ -214,15 +214,17 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
 {
     if (dataSet == nullptr)
         return;
-    auto calculated = [dataSet](const char* name) -> db::Field* {
-        db::Field* field = dataSet->findField(QLatin1String(name));
+    static const QString convertedName = QStringLiteral("Converted"), totalName = QStringLiteral("Total"),
+                         notesName = QStringLiteral("Notes");
+    auto calculated = [dataSet](const QString& name) -> db::Field* {
+        db::Field* field = dataSet->findField(name);
         return field != nullptr && field->calculated() ? field : nullptr;
     };
-    if (db::Field* converted = calculated("Converted")) {
-        const db::Field* total = dataSet->findField(QStringLiteral("Total"));
+    if (db::Field* converted = calculated(convertedName)) {
+        const db::Field* total = dataSet->findField(totalName);
         converted->setAsFloat(ConvertedScore(total != nullptr ? total->asFloat() : 0.0));
     }
-    db::Field* notesField = calculated("Notes");
+    db::Field* notesField = calculated(notesName);
     if (notesField == nullptr || group == CalcGroup::A)
         return;
     const notes::CardMarks card = notes::readMarks([dataSet](const QString& name) {
