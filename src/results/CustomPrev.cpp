@@ -99,6 +99,20 @@ QString withDefaultExtension(const QString& path, int filterIndex)
     return path + f.pattern.mid(1); // "*.RTF" gives ".RTF"
 }
 
+int filterIndexForPath(const QString& path, int chosenIndex)
+{
+    const QString suffix = QFileInfo(path).suffix().toUpper();
+    const auto& filters = report::saveFilters();
+    for (size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].pattern.mid(2).toUpper() == suffix)
+            return int(i) + 1;
+    if (suffix == QLatin1String("XLS"))
+        return 2;
+    if (suffix == QLatin1String("HTML"))
+        return 5;
+    return chosenIndex;
+}
+
 std::vector<SavePart> saveParts(quint8 mode)
 {
     static const QStringList aggregates = {"AggReport", "Agg4Report", "STAggReport",
@@ -351,6 +365,7 @@ void TCustomPreview::ToolButton15Click(QObject*)
     if (path.isEmpty())
         return;
     path = preview::withDefaultExtension(path, filterIndex);
+    filterIndex = preview::filterIndexForPath(path, filterIndex);
     preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path, filterIndex);
 }
 
@@ -377,7 +392,11 @@ void TCustomPreview::FormResize(QObject*)
     QRPreview1->applyZoom();
 }
 
-void TCustomPreview::QRPreview1PageAvailable(int) { UpdatePageLabel(); }
+void TCustomPreview::QRPreview1PageAvailable(int)
+{
+    QRPreview1->pagesChanged();
+    UpdatePageLabel();
+}
 
 void TCustomPreview::QRPreview1ProgressUpdate(int percent)
 {

@@ -47,6 +47,10 @@ std::vector<SavePart> saveParts(quint8 mode);
 // A chosen name without any extension gets the extension of the chosen format.
 QString withDefaultExtension(const QString& path, int filterIndex);
 
+// The save format a chosen name asks for by its extension (without regard to case); chosenIndex when
+// the extension names none.
+int filterIndexForPath(const QString& path, int chosenIndex);
+
 // Save Report to path with the save format at filterIndex (1-based, in the order of report::saveFilters()).
 void saveReport(const report::ReportPrinter& printer, quint8 mode, bool hasBB, const QString& path, int filterIndex);
 

@@ -243,6 +243,11 @@ TEST_F(Preview, DefaultSaveNames)
     EXPECT_EQ(preview::defaultSaveName(true, 255, "", "/m/x"), "");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report", 3), "/m/x/Report.RTF");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report.txt", 3), "/m/x/Report.txt");
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.b.rtf", 1), 3);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.txt", 3), 4);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.qrp", 3), 1);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.xls", 3), 2);
+    EXPECT_EQ(preview::filterIndexForPath("/m/a.doc", 3), 3);
 }
 
 TEST_F(Preview, AggregateSavedAsRtfIsJoinedIntoOneDocumentAndThePartsGo)
@@ -363,4 +368,67 @@ TEST_F(Preview, PrintIsIgnoredWhileAnOrdinaryReportIsGenerating)
     w.ToolButton12Click();
     EXPECT_EQ(asked, 1);
     setPrintDialogHandler({});
+}
+
+// ---- the preview class of the main window ----
+
+#include "results/MainPreview.h"
+
+#include <QApplication>
+#include <QTimer>
+
+TEST_F(Preview, PrintCommandWaitsForItsPreviewWhileTheProgramRuns)
+{
+    TQRmyPreviewInterface::Register();
+    Member m("Leaders", 3);
+    // While the preview is up: its pages are all there, a PDF copy works, then the user closes it.
+    QStringList seen;
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] { ranMeanwhile = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* p = qobject_cast<TCustomPreview*>(w);
+            if (!p || !p->isVisible() || p->reportPrinter()->status() != ReportPrinter::Status::Finished)
+                continue;
+            seen << p->windowTitle() << p->Panel1->text();
+            p->ToolButton9Click();
+            seen << p->Panel1->text();
+            p->ToolButton17Click();
+            p->SpeedButton1Click();
+        }
+    });
+    poll.start(10);
+    QTemporaryDir program;
+    ui::setProgramFolder(program.path());
+    m.report.preview();
+    poll.stop();
+    report::registerPreviewInterface({});
+    EXPECT_TRUE(ranMeanwhile);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], "Leaders list");
+    EXPECT_TRUE(seen[1].startsWith("Page 1 of ")) << seen[1].toStdString();
+    EXPECT_TRUE(seen[2].startsWith("Page 4 of 4")) << seen[2].toStdString();
+    EXPECT_TRUE(pdfText(QDir(program.path()).filePath("Leaders list.pdf")).contains("Leaders row 180"));
+}
+
+TEST_F(Preview, SavedReportOpensInThePreviewWindow)
+{
+    Member m("Leaders");
+    m.report.generate().save(path("Leaders.QRP"));
+    TQRmyPreviewInterface::Register();
+    QString title;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TCustomPreview*>(w); p && p->isVisible()) {
+                title = p->windowTitle();
+                pages = p->reportPrinter()->pageCount();
+                p->close();
+            }
+    });
+    report::previewFile(path("Leaders.QRP"));
+    report::registerPreviewInterface({});
+    EXPECT_EQ(title, "Leaders list");
+    EXPECT_EQ(pages, 2);
 }

@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include "platform/db/Expr.h"
 #include "platform/db/Session.h"
 
 #include <QLocale>
@@ -10,12 +11,6 @@
 namespace db {
 
 namespace {
-
-DataSet::FilterCompiler& filterCompiler()
-{
-    static DataSet::FilterCompiler compiler;
-    return compiler;
-}
 
 bool blank(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
@@ -611,16 +606,18 @@ int DataSet::recNo() const { return active() && cur_ >= 0 ? cur_ + 1 : 0; }
 
 // ---- filters --------------------------------------------------------------------------------------
 
-void DataSet::setFilterCompiler(FilterCompiler compiler) { filterCompiler() = std::move(compiler); }
-
 void DataSet::compileFilter()
 {
     filterPredicate_ = {};
     if (!filtered_ || filterText_.trimmed().isEmpty() || state_ == DataSetState::Inactive)
         return;
-    if (!filterCompiler())
-        throw Error(QStringLiteral("Filter texts cannot be used here (%1).").arg(displayName()));
-    filterPredicate_ = filterCompiler()(filterText_, *this);
+    // The record holds the file's columns, then the calculated fields.
+    QList<ColumnDef> recordDefs = columns_;
+    for (const auto& f : fields_)
+        if (f->calculated())
+            recordDefs.append(f->def_);
+    const Condition condition = parseFilter(filterText_, recordDefs);
+    filterPredicate_ = [condition](const QVariantList& record) { return condition.matches(record); };
 }
 
 void DataSet::refilter()
@@ -638,9 +635,18 @@ void DataSet::refilter()
 
 void DataSet::setFilter(const QString& text)
 {
+    const QString previous = filterText_;
     filterText_ = text;
-    if (filtered_)
+    if (!filtered_)
+        return;
+    try {
         refilter();
+    } catch (const Error&) {
+        // A filter that cannot be read changes nothing.
+        filterText_ = previous;
+        compileFilter();
+        throw;
+    }
 }
 
 void DataSet::setFiltered(bool filtered)
@@ -648,7 +654,13 @@ void DataSet::setFiltered(bool filtered)
     if (filtered_ == filtered)
         return;
     filtered_ = filtered;
-    refilter();
+    try {
+        refilter();
+    } catch (const Error&) {
+        filtered_ = !filtered;
+        compileFilter();
+        throw;
+    }
 }
 
 void DataSet::setOnFilterRecord(RecordFilter filter)

@@ -77,6 +77,8 @@ private:
     int index_ = 0;
 };
 
+// A subclass provides the records through loadRows() (and the writes, for a table) and must call
+// close() in its own destructor, so that releaseRows() still reaches it.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -119,15 +121,11 @@ public:
     // Filtering: a filter text and a record-filter callback, both applied while filtered is on.
     using RecordFilter = std::function<bool(DataSet&)>;
     using RecordPredicate = std::function<bool(const QVariantList&)>;
-    using FilterCompiler = std::function<RecordPredicate(const QString& text, const DataSet& dataSet)>;
     void setFilter(const QString& text);
     QString filter() const { return filterText_; }
     void setFiltered(bool filtered);
     bool filtered() const { return filtered_; }
     void setOnFilterRecord(RecordFilter filter);
-    // Turns filter texts into predicates over a record (see recordColumns()); set once by the
-    // expression module.
-    static void setFilterCompiler(FilterCompiler compiler);
     // The names of the values of a record, in record order: the file's columns, then the calculated
     // fields. A record given to a predicate has exactly these.
     QStringList recordColumns() const;

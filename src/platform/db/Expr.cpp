@@ -279,9 +279,23 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // Bound tree, evaluated over records
 
+// A piece of an SQLite where clause that narrows the records read: its text with "?" for each value in
+// binds, and whether it selects exactly what eval() accepts (otherwise it selects more). An empty text
+// selects everything.
+struct SqlPart {
+    QString sql;
+    QVariantList binds;
+    bool exact = false;
+};
+
+struct SqlNames {
+    QStringList quoted; // the column names as SQL identifiers, by record index
+};
+
 struct Node {
     virtual ~Node() = default;
     virtual bool eval(const QVariantList& r) const = 0;
+    virtual SqlPart sql(const SqlNames&) const { return {}; }
 };
 
 static const QVariant& cell(const QVariantList& r, int i)
@@ -375,24 +389,67 @@ static bool holds(Op op, int c)
     return false;
 }
 
+static const char* sqlOp(Op op)
+{
+    switch (op) {
+    case Op::Eq: return "=";
+    case Op::Ne: return "<>";
+    case Op::Lt: return "<";
+    case Op::Gt: return ">";
+    case Op::Le: return "<=";
+    case Op::Ge: return ">=";
+    }
+    return "=";
+}
+
 struct AndNode : Node {
     std::unique_ptr<Node> l, r;
     bool eval(const QVariantList& rec) const override { return l->eval(rec) && r->eval(rec); }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        SqlPart a = l->sql(n), b = r->sql(n);
+        SqlPart out;
+        out.exact = a.exact && b.exact;
+        if (a.sql.isEmpty() || b.sql.isEmpty()) {
+            SqlPart& one = a.sql.isEmpty() ? b : a;
+            out.sql = one.sql;
+            out.binds = one.binds;
+            return out;
+        }
+        out.sql = QStringLiteral("(%1 AND %2)").arg(a.sql, b.sql);
+        out.binds = a.binds + b.binds;
+        return out;
+    }
 };
 
 struct OrNode : Node {
     std::unique_ptr<Node> l, r;
     bool eval(const QVariantList& rec) const override { return l->eval(rec) || r->eval(rec); }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        SqlPart a = l->sql(n), b = r->sql(n);
+        if (a.sql.isEmpty() || b.sql.isEmpty())
+            return {};
+        return {QStringLiteral("(%1 OR %2)").arg(a.sql, b.sql), a.binds + b.binds, a.exact && b.exact};
+    }
 };
 
 struct NotNode : Node {
     std::unique_ptr<Node> inner;
     bool eval(const QVariantList& rec) const override { return !inner->eval(rec); }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        SqlPart a = inner->sql(n);
+        if (!a.exact || a.sql.isEmpty())
+            return {};
+        return {QStringLiteral("(NOT %1)").arg(a.sql), a.binds, true};
+    }
 };
 
 struct ConstNode : Node {
     bool value = false;
     bool eval(const QVariantList&) const override { return value; }
+    SqlPart sql(const SqlNames&) const override { return {value ? QStringLiteral("1") : QStringLiteral("0"), {}, true}; }
 };
 
 // field = null, field <> null
@@ -408,7 +465,47 @@ struct BlankNode : Node {
             blank = asText(v).isEmpty();
         return blank == wantBlank;
     }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        const QString& c = n.quoted[column];
+        const QString isBlank = text ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c) : QStringLiteral("(%1 IS NULL)").arg(c);
+        return {wantBlank ? isBlank : QStringLiteral("(NOT %1)").arg(isBlank), {}, true};
+    }
 };
+
+// A value of a class as the file stores it, and the column's expression with a blank read as the class's
+// zero: text exactly (never ''), numbers, logicals as 0 or 1, dates as ISO text.
+static QString storedExpr(Cls cls, const QString& c)
+{
+    switch (cls) {
+    case Cls::Text:
+    case Cls::Date: return QStringLiteral("coalesce(%1, '')").arg(c);
+    case Cls::Number: return QStringLiteral("coalesce(%1, 0)").arg(c);
+    case Cls::Boolean: return QStringLiteral("(coalesce(%1, 0) <> 0)").arg(c);
+    }
+    return c;
+}
+
+static QVariant storedValue(Cls cls, const QVariant& v)
+{
+    switch (cls) {
+    case Cls::Text: return asText(v);
+    case Cls::Number: return asNumber(v);
+    case Cls::Boolean: return qint64(asBool(v) ? 1 : 0);
+    case Cls::Date: {
+        const QDate d = asDate(v);
+        return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    }
+    }
+    return v;
+}
+
+// Text orders without regard to case in eval(), which SQLite's collations do not match for every
+// alphabet: only equality of text goes to SQLite.
+static bool sqlCompares(Cls cls, Op op)
+{
+    return cls != Cls::Text || op == Op::Eq || op == Op::Ne;
+}
 
 // field op literal, the literal already in the field's type: the common case, kept quick.
 template <Cls C> struct FieldConstNode : Node {
@@ -416,6 +513,13 @@ template <Cls C> struct FieldConstNode : Node {
     Op op = Op::Eq;
     QVariant value;
     bool eval(const QVariantList& rec) const override { return holds(op, compareAs(C, cell(rec, column), value)); }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        if (!sqlCompares(C, op))
+            return {};
+        return {QStringLiteral("(%1 %2 ?)").arg(storedExpr(C, n.quoted[column]), QLatin1String(sqlOp(op))),
+                {storedValue(C, value)}, true};
+    }
 };
 
 struct FieldFieldNode : Node {
@@ -423,6 +527,14 @@ struct FieldFieldNode : Node {
     Cls cls = Cls::Text;
     Op op = Op::Eq;
     bool eval(const QVariantList& rec) const override { return holds(op, compareAs(cls, cell(rec, a), cell(rec, b))); }
+    SqlPart sql(const SqlNames& n) const override
+    {
+        if (!sqlCompares(cls, op))
+            return {};
+        return {QStringLiteral("(%1 %2 %3)")
+                    .arg(storedExpr(cls, n.quoted[a]), QLatin1String(sqlOp(op)), storedExpr(cls, n.quoted[b])),
+                {}, true};
+    }
 };
 
 static Op mirrored(Op op)
@@ -676,6 +788,23 @@ bool Condition::matches(const QVariantList& record) const
     return !root_ || root_->eval(record);
 }
 
+QString Condition::sqlNarrowing(const QStringList& columnNames, QVariantList& binds, bool* exact) const
+{
+    binds.clear();
+    if (exact)
+        *exact = !root_;
+    if (!root_)
+        return {};
+    SqlNames names;
+    for (QString name : columnNames)
+        names.quoted << QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    SqlPart part = root_->sql(names);
+    if (exact)
+        *exact = part.exact && !part.sql.isEmpty();
+    binds = part.binds;
+    return part.sql;
+}
+
 Condition parseFilter(const QString& text, const QList<ColumnDef>& columns)
 {
     if (text.trimmed().isEmpty())
@@ -698,29 +827,24 @@ int compareForSort(const QVariant& a, const QVariant& b, FieldType type)
     return compareAs(classOf(type), a, b);
 }
 
+int compareRecords(const QVariantList& a, const QVariantList& b, const QList<SortKey>& keys)
+{
+    for (const SortKey& k : keys) {
+        const int c = compareAs(classOf(k.type), cell(a, k.column), cell(b, k.column));
+        if (c != 0)
+            return k.descending ? -c : c;
+    }
+    return 0;
+}
+
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys)
 {
     if (keys.isEmpty() || records.size() < 2)
         return;
-    struct K {
-        int column;
-        Cls cls;
-        bool desc;
-    };
-    std::vector<K> ks;
-    for (const SortKey& k : keys)
-        ks.push_back({k.column, classOf(k.type), k.descending});
     std::vector<int> order(records.size());
     std::iota(order.begin(), order.end(), 0);
-    const QList<QVariantList>& rs = records;
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        for (const K& k : ks) {
-            int c = compareAs(k.cls, cell(rs[x], k.column), cell(rs[y], k.column));
-            if (c != 0)
-                return k.desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return compareRecords(records[x], records[y], keys) < 0; });
     QList<QVariantList> sorted;
     sorted.reserve(records.size());
     for (int i : order)

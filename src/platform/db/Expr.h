@@ -36,6 +36,13 @@ public:
     // record: the values in column order; a blank is an invalid QVariant
     bool matches(const QVariantList& record) const;
 
+    // The condition as an SQLite expression over the file's columns (named in record order), its values
+    // as "?" in binds (text, double, qint64 for logicals, ISO text for dates), for reading only the
+    // records that can match: it never leaves out a record that matches() accepts, but may let through
+    // some it refuses (text ordered without regard to case), so matches() still decides; *exact says
+    // whether it is needed. Empty when nothing can be narrowed.
+    QString sqlNarrowing(const QStringList& columnNames, QVariantList& binds, bool* exact = nullptr) const;
+
 private:
     friend Condition bindCondition(const std::shared_ptr<const expr::Syntax>&, const QList<ColumnDef>&,
                                    const QString&);
@@ -55,6 +62,9 @@ struct SortKey {
 
 // -1, 0 or 1: how a sorts against b as values of one column type. 0 only for equal values (texts equal exactly).
 int compareForSort(const QVariant& a, const QVariant& b, FieldType type);
+
+// -1, 0 or 1: how record a sorts against record b by the keys in turn.
+int compareRecords(const QVariantList& a, const QVariantList& b, const QList<SortKey>& keys);
 
 // Sorts records by the keys, keeping the stored order of records whose keys are equal.
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys);

@@ -92,12 +92,15 @@ void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
         setOrder(indexSlots(fields));
         // The version is taken before the rows: a commit in between makes the rows look older than
         // they are, never newer.
-        loadedVersion_ = file_->dataVersion();
-        loadedLocal_ = file_->localChanges();
+        const qint64 version = file_->dataVersion();
+        const quint64 local = file_->localChanges();
         int calcCount = 0;
         for (int i = 0; i < fieldCount(); ++i)
             calcCount += field(i)->calculated() ? 1 : 0;
         file_->readAll(rows, calcCount);
+        // Only rows read in full count as current (a failed re-read keeps the older rows and version).
+        loadedVersion_ = version;
+        loadedLocal_ = local;
         if (!active())
             notifiedVersion_ = loadedVersion_;
     } catch (...) {

@@ -167,7 +167,13 @@ QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
 
 } // namespace
 
-void setBusyTimeout(int milliseconds) { busyTimeoutMs() = std::max(0, milliseconds); }
+void setBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs() = std::max(0, milliseconds);
+    for (const auto& weak : openFiles())
+        if (auto file = weak.lock())
+            file->applyBusyTimeout();
+}
 int busyTimeout() { return busyTimeoutMs(); }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -430,6 +436,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 TableFile::~TableFile()
 {
     selectAll_.reset();
+    selectWhere_.reset();
     selectOne_.reset();
     insert_.reset();
     delete_.reset();
@@ -562,6 +569,52 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
     }
 }
 
+void TableFile::readWhere(const QString& where, const QVariantList& binds, std::vector<Record>& rows, int extraSlots)
+{
+    if (where.isEmpty()) {
+        readAll(rows, extraSlots);
+        return;
+    }
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << identifier(column.name);
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
+                            .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName), where);
+    if (selectWhereSql_ != sql) {
+        selectWhere_.reset();
+        selectWhereSql_.clear();
+        selectWhere_ = std::make_unique<Statement>(*this, db_, sql);
+        selectWhereSql_ = sql;
+    }
+    Statement& stmt = *selectWhere_;
+    stmt.reset();
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(stmt.get(), i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Double: sqlite3_bind_double(stmt.get(), i + 1, v.toDouble()); break;
+        case QMetaType::UnknownType: sqlite3_bind_null(stmt.get(), i + 1); break;
+        default: sqlite3_bind_int64(stmt.get(), i + 1, v.toLongLong()); break;
+        }
+    }
+    rows.clear();
+    const int count = int(columns_.size());
+    while (stmt.step("reading")) {
+        Record record;
+        record.rowid = sqlite3_column_int64(stmt.get(), 0);
+        record.values.reserve(count + extraSlots);
+        for (int c = 0; c < count; ++c)
+            record.values.append(readValue(stmt.get(), c + 1, columns_[c].type));
+        for (int c = 0; c < extraSlots; ++c)
+            record.values.append(QVariant());
+        rows.push_back(std::move(record));
+    }
+}
+
 bool TableFile::readRow(qint64 rowid, QVariantList& values)
 {
     QStringList names;
@@ -651,9 +704,10 @@ qint64 TableFile::dataVersion()
 
 bool TableFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+void TableFile::applyBusyTimeout() { sqlite3_busy_timeout(db_, busyTimeoutMs()); }
+
 void TableFile::begin()
 {
-    sqlite3_busy_timeout(db_, busyTimeoutMs());
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));

@@ -62,6 +62,9 @@ public:
     int columnIndex(const QString& name) const; // -1 when absent; without regard to case
 
     void readAll(std::vector<Record>& rows, int extraSlots);
+    // The records for which where (an SQLite expression over the columns, its values bound to its "?"
+    // in order: text, double or whole numbers) holds, in stored order.
+    void readWhere(const QString& where, const QVariantList& binds, std::vector<Record>& rows, int extraSlots);
     bool readRow(qint64 rowid, QVariantList& values); // false when the row is gone
     qint64 insertRow(const QVariantList& values);
     void updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns);
@@ -73,6 +76,7 @@ public:
     // Counts this process's own writes to the file (so a cursor can tell its rows are still current).
     quint64 localChanges() const { return localChanges_; }
 
+    void applyBusyTimeout();
     bool inTransaction() const;
     void begin();    // takes the write lock (BusyError after the busy timeout)
     void commit();   // BusyError when readers hold the file past the busy timeout
@@ -100,6 +104,8 @@ private:
     quint64 localChanges_ = 0;
     std::vector<DataSet*> dataSets_;
     std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_;
+    std::unique_ptr<Statement> selectWhere_;
+    QString selectWhereSql_;
     std::vector<std::pair<std::vector<int>, std::unique_ptr<Statement>>> updates_;
 };
 

@@ -62,6 +62,8 @@ public:
 // The one place where a value is written into a filter or query text: text in single quotes with its
 // quotes doubled, numbers without locale, logicals as true/false.
 QString quoted(const QString& text);
+// A string literal is text: without this, "O'Neil" would be taken as a logical (true).
+inline QString quoted(const char* text) { return quoted(QString::fromUtf8(text)); }
 QString quoted(double number);
 QString quoted(bool value);
 

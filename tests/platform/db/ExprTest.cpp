@@ -94,6 +94,8 @@ TEST(FilterTexts, QuotedValuesRoundTripThroughTheQuotingHelper)
     const QString attack = QStringLiteral("x') or (Kind = 'BB");
     const QString text = QStringLiteral("(Shooter = %1)").arg(db::quoted(attack));
     EXPECT_TRUE(filtered(f, db::parseFilter(text, f.columns)).isEmpty());
+    // a string literal is quoted as text, never as a logical
+    EXPECT_EQ(db::quoted("O'Neil"), QStringLiteral("'O''Neil'"));
     // numbers written without locale
     EXPECT_EQ(f.ids(filtered(f, db::parseFilter("Total = " + db::quoted(38.0), f.columns))),
               QStringList({"1", "2", "4", "9"}));
@@ -231,7 +233,7 @@ TEST(SqlTexts, TableNameAndKeysAreReadWithoutRegardToCase)
     const auto st = db::SelectStatement::parse("SELECT * FROM highscores WHERE (lady = TRUE) ORDER BY 3 desc, kind");
     EXPECT_EQ(st.tableName(), QStringLiteral("highscores"));
     EXPECT_TRUE(st.hasWhere());
-    const QList<db::SortKey> keys = st.order(scoreCardColumns());
+    const QList<db::SortKey> keys = st.order(layouts::scoreCard().columns);
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys[0].column, 2);
     EXPECT_TRUE(keys[0].descending);

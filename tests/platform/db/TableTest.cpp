@@ -448,7 +448,7 @@ TEST_F(EngineTest, RecordFilterAndPostedRecordLeavingTheView)
     EXPECT_EQ(table->recordCount(), 4);
 }
 
-TEST_F(EngineTest, FilterTextsGoThroughTheCompiler)
+TEST_F(EngineTest, FilterTextsAreReadByTheEngine)
 {
     make(peopleLayout());
     auto table = open("People.db");
@@ -456,19 +456,12 @@ TEST_F(EngineTest, FilterTextsGoThroughTheCompiler)
     add(*table, "2", "B", "b", 20);
     table->setFilter("LastName = 'B'");
     EXPECT_EQ(table->filter(), "LastName = 'B'");
-    db::DataSet::setFilterCompiler({});
-    EXPECT_THROW(table->setFiltered(true), db::Error);
-    table->setFiltered(false);
-    QString seenText;
-    db::DataSet::setFilterCompiler([&](const QString& text, const db::DataSet& set) -> db::DataSet::RecordPredicate {
-        seenText = text;
-        const int column = set.recordIndexOf("LastName");
-        return [column](const QVariantList& record) { return record.value(column).toString() == "B"; };
-    });
     table->setFiltered(true);
-    EXPECT_EQ(seenText, "LastName = 'B'");
     EXPECT_EQ(column(*table, "TROVAnumber"), QStringList{"2"});
-    db::DataSet::setFilterCompiler({});
+    // a text outside the grammar is refused and leaves the filter as it was
+    EXPECT_THROW(table->setFilter("LastName = 'B' or 1 = 1; --"), db::Error);
+    EXPECT_EQ(table->filter(), "LastName = 'B'");
+    EXPECT_EQ(column(*table, "TROVAnumber"), QStringList{"2"});
 }
 
 TEST_F(EngineTest, DeclaredFieldsComeInTheirOrderAndRequiredFromTheFile)

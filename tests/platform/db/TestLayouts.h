@@ -1,7 +1,8 @@
 #pragma once
-// Column lists of the match tables, as small fixtures for the filter and query tests of the engine. The file
-// order matters: queries order by column number.
+// Small fixtures of the match tables for the filter and query tests of the engine, on the real layouts (the
+// file order matters: queries order by column number).
 
+#include "data/TableLayouts.h"
 #include "platform/db/Types.h"
 
 #include <QDate>
@@ -34,70 +35,6 @@ inline QList<db::ColumnDef> columns(const QString& spec)
         out.append(c);
     }
     return out;
-}
-
-inline QList<db::ColumnDef> scoreCardColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 Kind:S2 Event:S50 ClassNumber:F Class:S3 Shooter:S50 Pistol:S25 Chicken:F Pig:F Turkey:F "
-        "Ram:F Total:F Converted:F ShootOff:F GrandTotal:F Notes:S20 TROVAmember:B InState:B CastBullets:B "
-        "ReEntry:B ClassFired:S3 Unclassified:B MadeLeg:B JumpClass:B Picked:B First:B Second:B Third:B Tied:B "
-        "State:S40 Lady:B Junior:B Senior:B DNF:B Champion:B UChamp:B UFirst:B USecond:B UThird:B NRAmember:B "
-        "ForceReport:B MatReportRank:I SORank:I"));
-}
-
-inline QList<db::ColumnDef> aggScoresColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 Shooter:S50 Kind:S2 Standing:F Revolver:F Production:F Unlimited:F US:F Gun3:F Gun4:F "
-        "StAgg:F FPP:F FPAS:F FP2gun:F Valid3gun:B Valid4gun:B ValidStanding:B ValidFP:B InState:B UHS:F UHSAS:F "
-        "HsAgg:F ValidHS:B UsedP3:B UsedS3:B UsedR3:B UsedU3:B UsedUS3:B UsedP4:B UsedS4:B UsedR4:B UsedU4:B "
-        "UsedUS4:B APUSIS:F UsedUSIS:B UFS:F UFSAS:F UFAgg:F ValidUFS:B"));
-}
-
-inline QList<db::ColumnDef> imAggColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 Shooter:S50 BBstanding:F BBrevolver:F BBproduction:F BBunlimited:F BBUS:F SBstanding:F "
-        "SBrevolver:F SBproduction:F SBunlimited:F SBUS:F AggScore:F InState:B"));
-}
-
-inline QList<db::ColumnDef> shootersColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 LastName:S40 FirstName:S30 Address:S100 City:S50 State:S40 Zip:S10 Telephone:S15 "
-        "HomeState:S40 Lady:B Junior:B Senior:B Suffix:S5 Country:S50 TROVAmbr:B NRAmbr:B"));
-}
-
-inline QList<db::ColumnDef> mailingListColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 LastName:S40 FirstName:S30 Address:S100 City:S50 State:S40 Zip:S10 Telephone:S15 "
-        "HomeState:S40 Suffix:S5 Country:S50"));
-}
-
-inline QList<db::ColumnDef> relaysColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 LastName:S40 FirstName:S50 Suffix:S5 Lady:B Junior:B Senior:B Address:S100 City:S50 "
-        "State:S40 Zip:S10 Country:S50 HomeState:S40 Telephone:S15 Kind:S2 Event:S50 Class:S3 Relay:I "
-        "Position:I Time:S10 Date:S30 Notes:S50 Spare4:D"));
-}
-
-inline QList<db::ColumnDef> registeredColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 LastName:S40 FirstName:S30 Suffix:S5 Address:S100 City:S40 State:S40 Zip:S10 "
-        "Country:S50 Telephone:S15 BQtickA:N BQtickJ:N Rtick:N Processed:D Amount:C CheckNo:S15 Ccard:B "
-        "Spare:I"));
-}
-
-inline QList<db::ColumnDef> shootOffColumns()
-{
-    return columns(QStringLiteral(
-        "TROVAnumber:S20 Kind:S2 Event:S50 ClassNumber:F Class:S3 Shooter:S50 Pistol:S25 Total:F R1:F R2:F R3:F "
-        "R4:F R5:F R6:F R7:F R8:F R9:F R10:F Rank:F Champion:B Include:B InState:B Chicken:F Pig:F Turkey:F "
-        "Ram:F"));
 }
 
 // A record of the given columns with the named values set and every other value blank.
@@ -151,7 +88,7 @@ using V = QList<QPair<QString, QVariant>>;
 // 12 are equal on every sort key but ShootOff, blank on 5 and 0 on 12; 9 has a blank ReEntry.
 inline Fixture scoreCards(const QString& fileName = QStringLiteral("ScoreCard.db"))
 {
-    Fixture f{fileName, scoreCardColumns(), {}};
+    Fixture f{fileName, layouts::scoreCard().columns, {}};
     auto card = [&](const QString& id, const QString& kind, const QString& event, const QString& cls, double cn,
                     const QString& shooter, double chicken, double pig, double turkey, double ram, V more) {
         V v{{"TROVAnumber", id}, {"Kind", kind}, {"Event", event}, {"Class", cls}, {"ClassNumber", cn},
@@ -194,7 +131,7 @@ inline Fixture scoreCards(const QString& fileName = QStringLiteral("ScoreCard.db
 
 inline Fixture aggScores()
 {
-    Fixture f{QStringLiteral("AggScores.db"), aggScoresColumns(), {}};
+    Fixture f{QStringLiteral("AggScores.db"), layouts::aggScores().columns, {}};
     auto agg = [&](const QString& id, const QString& shooter, const QString& kind, V more) {
         V v{{"TROVAnumber", id}, {"Shooter", shooter}, {"Kind", kind}};
         v.append(more);
@@ -219,7 +156,7 @@ inline Fixture aggScores()
 
 inline Fixture imAgg()
 {
-    Fixture f{QStringLiteral("IMAgg.DB"), imAggColumns(), {}};
+    Fixture f{QStringLiteral("IMAgg.DB"), layouts::imAgg().columns, {}};
     f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"AggScore", 200.0}, {"InState", true}}));
     f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"AggScore", 210.0}, {"InState", false}}));
     f.rows.append(record(f.columns, {{"TROVAnumber", "4"}, {"AggScore", 200.0}, {"InState", true}}));
@@ -229,7 +166,7 @@ inline Fixture imAgg()
 
 inline Fixture shooters()
 {
-    Fixture f{QStringLiteral("Shooters.db"), shootersColumns(), {}};
+    Fixture f{QStringLiteral("Shooters.db"), layouts::shooters().columns, {}};
     f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"},
                                      {"State", "TX"}, {"City", "Austin"}}));
     f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"},
@@ -241,7 +178,7 @@ inline Fixture shooters()
 
 inline Fixture mailingList()
 {
-    Fixture f{QStringLiteral("MailingList.db"), mailingListColumns(), {}};
+    Fixture f{QStringLiteral("MailingList.db"), layouts::mailingList().columns, {}};
     f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}}));
     f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"}}));
     return f;
@@ -250,7 +187,7 @@ inline Fixture mailingList()
 // Slots, told apart by their Notes. r2 and r6 are free (blank number).
 inline Fixture relays()
 {
-    Fixture f{QStringLiteral("Relays.db"), relaysColumns(), {}, QStringLiteral("Notes")};
+    Fixture f{QStringLiteral("Relays.db"), layouts::relays().columns, {}, QStringLiteral("Notes")};
     auto slot = [&](const QString& id, V v) {
         v.append({"Notes", id});
         f.rows.append(record(f.columns, v));
@@ -273,7 +210,7 @@ inline Fixture relays()
 
 inline Fixture registered()
 {
-    Fixture f{QStringLiteral("Registered.db"), registeredColumns(), {}};
+    Fixture f{QStringLiteral("Registered.db"), layouts::registered().columns, {}};
     f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"}, {"BQtickA", 2},
                                      {"BQtickJ", 0}, {"Rtick", 0}, {"Processed", QDate(2004, 4, 20)}}));
     f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"BQtickA", 0},
@@ -287,7 +224,7 @@ inline Fixture registered()
 
 inline Fixture shootOffs()
 {
-    Fixture f{QStringLiteral("ShootOff.db"), shootOffColumns(), {}};
+    Fixture f{QStringLiteral("ShootOff.db"), layouts::shootOff().columns, {}};
     auto row = [&](const QString& id, const QString& kind, const QString& event, double cn, const QString& cls,
                    double total, double chicken, double pig, double turkey, double ram, V more) {
         V v{{"TROVAnumber", id}, {"Kind", kind}, {"Event", event}, {"ClassNumber", cn}, {"Class", cls},

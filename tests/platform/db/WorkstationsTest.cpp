@@ -19,9 +19,12 @@ const char* kPeerFolder = "VENDRO_PEER_FOLDER";
 QString runPeerCommand(db::Database& database, sqlite3*& lock, const QStringList& words)
 {
     const QString command = words.value(0);
-    if (command == "hold") { // takes the file's write lock and keeps it
+    if (command == "hold") { // takes the file's write lock (or with "exclusive" every lock) and keeps it
         sqlite3_open(database.resolve("People.db").toUtf8().constData(), &lock);
-        return sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK ? "ok" : "error lock";
+        const bool exclusive = words.value(1) == "exclusive";
+        if (sqlite3_exec(lock, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return "error lock";
+        return "ok";
     }
     if (command == "release") {
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -275,4 +278,18 @@ TEST_F(WorkstationsTest, TableLockedByTheOtherGivesAClearErrorNotAHang)
     ASSERT_EQ(peer->send("release"), "ok");
     table->post();
     EXPECT_EQ(table->recordCount(), 4);
+}
+
+TEST_F(WorkstationsTest, ReadingAFileTheOtherHoldsExclusivelyGivesAClearError)
+{
+    db::setBusyTimeout(300); // the table's connection is open already
+    ASSERT_EQ(peer->send("hold exclusive"), "ok");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(table->refresh(), db::BusyError);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(table->active());
+    ASSERT_EQ(peer->send("release"), "ok");
+    table->refresh();
+    EXPECT_EQ(table->recordCount(), 3);
 }

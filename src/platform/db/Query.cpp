@@ -1,0 +1,65 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/Expr.h"
+
+#include <algorithm>
+
+namespace db {
+
+Query::Query(Database* database, QObject* parent) : DataSet(database, parent) {}
+
+Query::~Query()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Query::setSql(const QString& sql)
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot change the SQL of %1 while it is open.").arg(displayName()));
+    sql_ = sql;
+}
+
+QString Query::displayName() const
+{
+    return file_ ? QStringLiteral("the query on %1").arg(file_->fileName()) : QStringLiteral("the query");
+}
+
+void Query::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows)
+{
+    const SelectStatement statement = SelectStatement::parse(sql_);
+    std::shared_ptr<detail::TableFile> file = openTableFile(database(), statement.tableName() + QLatin1String(".db"));
+    const Condition where = statement.where(file->columns());
+    const QList<SortKey> order = statement.order(file->columns());
+
+    int calcCount = 0;
+    for (int i = 0; i < fieldCount(); ++i)
+        calcCount += field(i)->calculated() ? 1 : 0;
+
+    // SQLite reads only the records that can match; the engine's own rules decide.
+    QStringList names;
+    for (const ColumnDef& c : file->columns())
+        names << c.name;
+    QVariantList binds;
+    bool exact = false;
+    const QString narrowing = where.sqlNarrowing(names, binds, &exact);
+    file->readWhere(narrowing, binds, rows, calcCount);
+    if (!exact)
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Record& r) { return !where.matches(r.values); }),
+                   rows.end());
+    if (!order.isEmpty())
+        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
+            return compareRecords(a.values, b.values, order) < 0;
+        });
+
+    columns = file->columns();
+    notNull = file->notNull();
+    file_ = file;
+}
+
+void Query::releaseRows() { file_.reset(); }
+
+} // namespace db
