@@ -7,11 +7,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
-// Until the query engine is in the tree the module is built without its queries.
-#if __has_include("platform/db/Query.h")
 #include "platform/db/Query.h"
-#define VENDRO_HAVE_QUERY 1
-#endif
 
 #if __has_include("app/Main.h")
 #include "app/Main.h"
@@ -69,17 +65,13 @@ TDataModule1::TDataModule1(QObject* parent) : QObject(parent)
         build(table, def);
         tables_.append(table);
     }
-#ifdef VENDRO_HAVE_QUERY
     for (const DataSetDef& def : querydefs::queries()) {
         auto* query = new db::Query(Database2, this);
         query->setSql(def.sql);
         build(query, def);
         queries_.append(query);
     }
-#endif
     for (const querydefs::DataSourceDef& def : querydefs::dataSources()) {
-        if (dataSet(def.dataSet) == nullptr)
-            continue;
         auto* source = new db::DataSource(dataSet(def.dataSet), this);
         source->setObjectName(def.name);
         sources_.append(source);
@@ -97,11 +89,9 @@ TDataModule1::TDataModule1(QObject* parent) : QObject(parent)
     Registered = table(QStringLiteral("Registered"));
     SOffTable = table(QStringLiteral("SOffTable"));
     MWriteup = table(QStringLiteral("MWriteup"));
-#ifdef VENDRO_HAVE_QUERY
 #define VENDRO_BIND_QUERY(name) name = query(QStringLiteral(#name));
     VENDRO_MODULE_QUERIES(VENDRO_BIND_QUERY)
 #undef VENDRO_BIND_QUERY
-#endif
 #define VENDRO_BIND_SOURCE(name) name = dataSource(QStringLiteral(#name));
     VENDRO_MODULE_DATA_SOURCES(VENDRO_BIND_SOURCE)
 #undef VENDRO_BIND_SOURCE
@@ -117,9 +107,7 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
     // The data sets belong to their databases' lists, so they go before the databases do.
     qDeleteAll(sources_);
-#ifdef VENDRO_HAVE_QUERY
     qDeleteAll(queries_);
-#endif
     qDeleteAll(tables_);
     database2_.reset();
     database1_.reset();
@@ -251,15 +239,7 @@ db::DataSet* TDataModule1::dataSet(const QString& name) const { return dataSetsB
 
 db::Table* TDataModule1::table(const QString& name) const { return qobject_cast<db::Table*>(dataSet(name)); }
 
-db::Query* TDataModule1::query(const QString& name) const
-{
-#ifdef VENDRO_HAVE_QUERY
-    return qobject_cast<db::Query*>(dataSet(name));
-#else
-    Q_UNUSED(name);
-    return nullptr;
-#endif
-}
+db::Query* TDataModule1::query(const QString& name) const { return qobject_cast<db::Query*>(dataSet(name)); }
 
 db::DataSource* TDataModule1::dataSource(const QString& name) const { return sourcesByName_.value(key(name)); }
 
@@ -267,10 +247,8 @@ db::Field* TDataModule1::persistentField(const QString& name) const { return fie
 
 void TDataModule1::closeDataSets()
 {
-#ifdef VENDRO_HAVE_QUERY
     for (db::Query* query : queries_)
         query->close();
-#endif
     for (db::Table* table : tables_)
         table->close();
 }

@@ -6,7 +6,6 @@
 #include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
 
-#if __has_include("platform/db/Query.h")
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +216,3 @@ TEST_F(CalcFieldsTest, EachNamedHandlerRunsItsGroup)
 }
 
 } // namespace
-#endif
