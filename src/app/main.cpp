@@ -1,12 +1,11 @@
 // The program's main block.
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Program.h"
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Vendro");
-    window.show();
-    return app.exec();
+    ui::Application app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("TavrelSoftware"));
+    QApplication::setApplicationName(QStringLiteral("Vendro"));
+    return RunProgram();
 }

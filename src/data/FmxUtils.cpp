@@ -1,5 +1,6 @@
 #include "data/FmxUtils.h"
 
+#include "platform/db/Paths.h"
 #include "platform/db/Types.h"
 
 #include <QDesktopServices>
@@ -41,19 +42,10 @@ QString shown(const QString& path)
 // "scorecard.DB" when it is asked to write "ScoreCard.db" instead of making a second file beside it.
 QString existingSpelling(const QString& path)
 {
-    QFileInfo info(path);
-    if (info.exists())
+    const QFileInfo info(path);
+    if (info.exists() || !info.dir().exists())
         return path;
-    QDir folder = info.dir();
-    if (!folder.exists())
-        return path;
-    const QString name = info.fileName();
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return path;
+    return db::resolvePath(info.absolutePath(), info.fileName());
 }
 
 bool sameFile(const QString& a, const QString& b)

@@ -1,0 +1,419 @@
+#pragma once
+// The main window: an MDI frame that holds every command of the program in its menus, a tool bar and a
+// three-panel status bar, and the settings, folders and modes of the open match that every other form,
+// report and calculated field reads through MainForm.
+
+#include "platform/ui/Dialogs.h"
+
+#include <QDate>
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace ui {
+class StatusPanels;
+}
+
+// The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
+// slots of a Kind and the class slots of an event.
+inline constexpr int KindSlotCount = 14;
+inline constexpr int EventSlotCount = 9;
+inline constexpr int ClassSlotCount = 7;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- Components -------------------------------------------------------------------------------
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    ui::StatusPanels* StatusBar = nullptr;
+    QMdiArea* ClientArea = nullptr; // the MDI children live here
+    QTimer* Timer1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* showsortq1 = nullptr;
+
+    // The dialogs' settings; each command shows them through the dialog seam.
+    ui::FileDialogOptions OpenDialog;  // File > Open, locating "Shooters.db", Import Scorecard db
+    ui::FileDialogOptions OpenDialog1; // Open QRP file
+    ui::FileDialogOptions SaveDialog1; // Save Match to Floppy
+    QFont FontDialog1;                 // Quick Print > Setup
+
+    // ActionList1 holds the actions; menu items and tool buttons bound to an action follow its state.
+    QObject* ActionList1 = nullptr;
+    QAction* FileNew1 = nullptr;
+    QAction* FileOpen1 = nullptr;
+    QAction* FileExit1 = nullptr;
+    QAction* HelpAbout1 = nullptr;
+    QAction* NewScoreCard1 = nullptr;
+    QAction* WindowCascade1 = nullptr;
+    QAction* WindowTileHorizontal1 = nullptr;
+    QAction* WindowTileVertical1 = nullptr;
+    QAction* WindowMinimizeAll1 = nullptr;
+    QAction* WindowArrangeAll1 = nullptr;
+    QAction* EditCut1 = nullptr;
+    QAction* EditCopy1 = nullptr;
+    QAction* EditPaste1 = nullptr;
+    QAction* FileClose1 = nullptr;
+    QAction* FileSave1 = nullptr;
+    QAction* FileSaveAs1 = nullptr;
+
+    // Menus.
+    QMenu* File1 = nullptr;
+    QMenu* Registration1 = nullptr;
+    QMenu* Score1 = nullptr;
+    QMenu* Show1 = nullptr;
+    QMenu* Floppy1 = nullptr;
+    QMenu* QuickPrint1 = nullptr;
+    QMenu* Print1 = nullptr;
+    QMenu* Window1 = nullptr;
+    QMenu* MatchReports1 = nullptr;
+    QMenu* MailingList2 = nullptr;
+    QMenu* PrintableForms1 = nullptr;
+    QMenu* Find1 = nullptr;
+    QMenu* Help1 = nullptr;
+
+    // File
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QAction* SaveMatchtoFloppy1 = nullptr;
+    QAction* SaveASCIIScores1 = nullptr;
+    QAction* ChangeNSNames1 = nullptr;
+    QAction* HighLadyON1 = nullptr;
+    QAction* HighLadyOFF1 = nullptr;
+    QActionGroup* HighLadyGroup = nullptr;
+    QAction* BackupMatches1 = nullptr;
+    QAction* RestoreMatches1 = nullptr;
+    QAction* ImportShooterInfo1 = nullptr;
+    QAction* ExportShooterInfo1 = nullptr;
+    QAction* FileExitItem = nullptr;
+    // Registration
+    QAction* PreRegister1 = nullptr;
+    QAction* Setup1 = nullptr;
+    QAction* PrintScoreCardLabels2 = nullptr;
+    QAction* PrintConfirmationLetters1 = nullptr;
+    QAction* PrintRegistrationSummary1 = nullptr;
+    // Score
+    QAction* EnterScore1 = nullptr;
+    QAction* EditScoreCard1 = nullptr;
+    QAction* DeleteScoreCard1 = nullptr;
+    QAction* BuildSOffTableALL1 = nullptr;
+    QAction* EnterShootoff1 = nullptr;
+    QAction* ExportScorecarddb1 = nullptr;
+    QAction* ImportScorecarddb1 = nullptr;
+    QAction* ResetMatchResults1 = nullptr;
+    // Show
+    QAction* Standings1 = nullptr;
+    QAction* Leaders1 = nullptr;
+    QAction* Aggregate1 = nullptr;
+    QAction* ShootOffs5 = nullptr;
+    QAction* ClassChanges1 = nullptr;
+    QAction* CastBullets1 = nullptr;
+    QAction* ShooterInfo1 = nullptr;
+    // Floppy
+    QAction* Standings4 = nullptr;
+    QAction* Leaders4 = nullptr;
+    QAction* Aggregate4 = nullptr;
+    // Quick Print
+    QAction* Standings3 = nullptr;
+    QAction* Leaders3 = nullptr;
+    QAction* Aggregate3 = nullptr;
+    QAction* ShootOffscrossClass1 = nullptr;
+    QAction* ClassChanges3 = nullptr;
+    QAction* CastBullets3 = nullptr;
+    QAction* LandscapeMode1 = nullptr;
+    QAction* Setup2 = nullptr;
+    // Print
+    QAction* Standings2 = nullptr;
+    QAction* Leaders2 = nullptr;
+    QAction* Aggregate2 = nullptr;
+    QAction* ShootOffsALL1 = nullptr;
+    QAction* ClassChanges2 = nullptr;
+    QAction* CastBullets2 = nullptr;
+    QAction* ShowState1 = nullptr;
+    // Window
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowTileItem2 = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    // Match Reports
+    QAction* MatchRecap1 = nullptr;
+    QAction* emailReport1 = nullptr;
+    QAction* TROVANews1 = nullptr;
+    QAction* OpenQRPfile1 = nullptr;
+    // Mailing List
+    QAction* MailingList1 = nullptr;
+    QAction* CurrentMatch1 = nullptr;
+    QAction* CreateList1 = nullptr;
+    QAction* Review1 = nullptr;
+    // Printable Forms
+    QAction* USResidentTROVAMembership1 = nullptr;
+    QAction* NonUSResidentTROVAMembership1 = nullptr;
+    QAction* MembershipRenewal1 = nullptr;
+    QAction* MatchPackageOrderForm1 = nullptr;
+    QAction* APRecordsForm1 = nullptr;
+    QAction* BBRecordsForm1 = nullptr;
+    QAction* SBRecordsForm1 = nullptr;
+    QAction* FPRecordsForm1 = nullptr;
+    QAction* HSRecordsForm1 = nullptr;
+    QAction* BBRecordsProgramInstructionSheet1 = nullptr;
+    QAction* InstructionsforHostingaMatch1 = nullptr;
+    QAction* BidforStateorRegionalChampionship1 = nullptr;
+    QAction* OfficialProtestForm1 = nullptr;
+    QAction* ScoreConversionChart1 = nullptr;
+    QAction* MatchSignupSheet1 = nullptr;
+    // Find
+    QAction* Competitor1 = nullptr;
+    QAction* SRCompetitors1 = nullptr;
+    QAction* JRCompetitors1 = nullptr;
+    QAction* LadyCompetitors1 = nullptr;
+    // Help
+    QAction* HelpAboutItem = nullptr;
+    QAction* QuickStartGuide1 = nullptr;
+    QAction* WebPage1 = nullptr;
+    QAction* TROVAWebPage1 = nullptr;
+    QAction* Manual1 = nullptr;
+
+    // Tool bar, left to right.
+    QToolButton* ToolButton9 = nullptr;
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton8 = nullptr;
+    QToolButton* ToolButton10 = nullptr;
+    QToolButton* ToolButton11 = nullptr;
+    QToolButton* ToolButton4 = nullptr;
+    QToolButton* ToolButton6 = nullptr;
+    QToolButton* ToolButton12 = nullptr;
+    QToolButton* ToolButton33 = nullptr;
+
+    // --- State of the open match and of the program's run ----------------------------------------
+    bool LocalMatch = false;
+    bool StateMatch = false;
+    bool RegionalMatch = false;
+    bool InternationalMatch = false;
+    bool Combine = false;
+    QString HomeState;
+    bool HasBB = false;
+    bool HasSB = false;
+    bool HasFP = false;
+    bool HasAP = false;
+    bool HasNSCards = false;
+    bool HighScoreAwards = false;
+    QString MatchFolder; // without a trailing separator
+    QDate CurrentMatchDate;
+    QString ShootersFolder;
+    quint16 Rounds = 0;
+    QString FilterValue;
+    QString FilterField;
+    // ClubSettings
+    QString ClubName;
+    QString ClubCity;
+    QString ClubState;
+    QString DirectorName;
+    QString DirectorAddress;
+    QString DirectorCity;
+    QString DirectorState;
+    QString DirectorZip;
+    QString DirectorNumber;
+    QString DirectorDayAC;
+    QString DirectorEveAC;
+    QString DirectorDayPhone;
+    QString DirectorEvePhone;
+    QString DirectorEMail;
+    std::array<QString, 4> NSNames; // display names of the events N1 to N4
+    QString DataFolder;             // folder of the club settings file
+    qint32 Width1 = 0;
+    qint32 Width2 = 0;
+    qint32 Width3 = 0;
+    bool SaveASCIIMode = false;
+    quint8 QPOrient = 0;   // 1 landscape, 0 portrait
+    quint8 QPPitch = 0;    // 0 default, 1 variable, 2 fixed
+    QString QPFont;
+    qint32 QPFontSize = 0; // points
+    quint8 OutputMode = 0;
+    bool FloppyMode = false;
+    quint16 EventHighScores[KindSlotCount][EventSlotCount] = {};
+    quint16 AwardCutoffScores[KindSlotCount][EventSlotCount][ClassSlotCount] = {};
+    quint16 ClassTopScores[KindSlotCount][EventSlotCount][ClassSlotCount] = {};
+
+    // --- Start-up, status bar, settings ------------------------------------------------------------
+    void FormCreate(QObject* Sender = nullptr);
+    void SetDefaultStatusWidths();
+    void ShowHintInStatusBar(const QString& hint);
+    void StatusBarClick(QObject* Sender = nullptr);
+    // The menus of a program without an open match, as at start-up.
+    void SetNoMatchMenuState();
+    // Whether a match's tables are open (its folder's database is connected).
+    bool MatchIsOpen() const;
+    // Run after every command: Backup and Restore Matches stay disabled while a match is open.
+    void EnforceMenuRules();
+
+    // --- Handlers of the menus and tool buttons ---------------------------------------------------
+    // File
+    void FileNew1Execute(QObject* Sender = nullptr);
+    void FileOpen1Execute(QObject* Sender = nullptr);
+    void FileCloseItemClick(QObject* Sender = nullptr);
+    void SaveMatchtoFloppy1Click(QObject* Sender = nullptr);
+    void SaveASCIIScores1Click(QObject* Sender = nullptr);
+    void ChangeNSNames1Click(QObject* Sender = nullptr);
+    void HighLadyON1Click(QObject* Sender = nullptr);
+    void HighLadyOFF1Click(QObject* Sender = nullptr);
+    void BackupMatches1Click(QObject* Sender = nullptr);
+    void RestoreMatches1Click(QObject* Sender = nullptr);
+    void ImportShooterInfo1Click(QObject* Sender = nullptr);
+    void ExportShooterInfo1Click(QObject* Sender = nullptr);
+    void FileExit1Execute(QObject* Sender = nullptr);
+    // Registration
+    void PreRegister1Click(QObject* Sender = nullptr);
+    void Setup1Click(QObject* Sender = nullptr);
+    void PrintScoreCardLabels2Click(QObject* Sender = nullptr);
+    void PrintScorecardlabels1Click(QObject* Sender = nullptr);
+    void PrintConfirmationLetters1Click(QObject* Sender = nullptr);
+    void ShowRegistrations1Click(QObject* Sender = nullptr);
+    void PrintRegistrationSummary1Click(QObject* Sender = nullptr);
+    // Score
+    void NewScoreCard1Execute(QObject* Sender = nullptr);
+    void EditScoreCard1Click(QObject* Sender = nullptr);
+    void DeleteScoreCard1Click(QObject* Sender = nullptr);
+    void BuildSOffTableALL1Click(QObject* Sender = nullptr);
+    void BuildSOffTableInClass1Click(QObject* Sender = nullptr);
+    void EnterShootoff1Click(QObject* Sender = nullptr);
+    void ExportScorecarddb1Click(QObject* Sender = nullptr);
+    void ImportScorecarddb1Click(QObject* Sender = nullptr);
+    void ResetMatchResults1Click(QObject* Sender = nullptr);
+    // Show
+    void Standings1Click(QObject* Sender = nullptr);
+    void Leaders1Click(QObject* Sender = nullptr);
+    void Aggregate1Click(QObject* Sender = nullptr);
+    void ShootOffs5Click(QObject* Sender = nullptr);
+    void ClassChanges1Click(QObject* Sender = nullptr);
+    void CastBullets1Click(QObject* Sender = nullptr);
+    void ShooterInfo1Click(QObject* Sender = nullptr);
+    // Floppy
+    void Standings4Click(QObject* Sender = nullptr);
+    void Leaders4Click(QObject* Sender = nullptr);
+    void Aggregate4Click(QObject* Sender = nullptr);
+    // Quick Print
+    void Standings3Click(QObject* Sender = nullptr);
+    void Leaders3Click(QObject* Sender = nullptr);
+    void Aggregate3Click(QObject* Sender = nullptr);
+    void ShootOffscrossClass1Click(QObject* Sender = nullptr);
+    void ClassChanges3Click(QObject* Sender = nullptr);
+    void CastBullets3Click(QObject* Sender = nullptr);
+    void LandscapeMode1Click(QObject* Sender = nullptr);
+    void Setup2Click(QObject* Sender = nullptr);
+    // Print
+    void Standings2Click(QObject* Sender = nullptr);
+    void Leaders2Click(QObject* Sender = nullptr);
+    void Aggregate2Click(QObject* Sender = nullptr);
+    void ShootOffsALL1Click(QObject* Sender = nullptr);
+    void ClassChanges2Click(QObject* Sender = nullptr);
+    void CastBullets2Click(QObject* Sender = nullptr);
+    void ShowState1Click(QObject* Sender = nullptr);
+    // Window
+    void WindowCascade1Execute(QObject* Sender = nullptr);
+    void WindowTileHorizontal1Execute(QObject* Sender = nullptr);
+    void WindowTileVertical1Execute(QObject* Sender = nullptr);
+    void WindowMinimizeAll1Execute(QObject* Sender = nullptr);
+    void WindowArrangeAll1Execute(QObject* Sender = nullptr);
+    // Match Reports
+    void MatchRecap1Click(QObject* Sender = nullptr);
+    void emailReport1Click(QObject* Sender = nullptr);
+    void TROVANews1Click(QObject* Sender = nullptr);
+    void OpenQRPfile1Click(QObject* Sender = nullptr);
+    // Mailing List
+    void MailingList1Click(QObject* Sender = nullptr);
+    void CurrentMatch1Click(QObject* Sender = nullptr);
+    void CreateList1Click(QObject* Sender = nullptr);
+    void Review1Click(QObject* Sender = nullptr);
+    // Printable Forms
+    void USResidentTROVAMembership1Click(QObject* Sender = nullptr);
+    void NonUSResidentTROVAMembership1Click(QObject* Sender = nullptr);
+    void MembershipRenewal1Click(QObject* Sender = nullptr);
+    void MatchPackageOrderForm1Click(QObject* Sender = nullptr);
+    void APRecordsForm1Click(QObject* Sender = nullptr);
+    void BBRecordsForm1Click(QObject* Sender = nullptr);
+    void SBRecordsForm1Click(QObject* Sender = nullptr);
+    void FPRecordsForm1Click(QObject* Sender = nullptr);
+    void HSRecordsForm1Click(QObject* Sender = nullptr);
+    void BBRecordsProgramInstructionSheet1Click(QObject* Sender = nullptr);
+    void InstructionsforHostingaMatch1Click(QObject* Sender = nullptr);
+    void BidforStateorRegionalChampionship1Click(QObject* Sender = nullptr);
+    void OfficialProtestForm1Click(QObject* Sender = nullptr);
+    void ScoreConversionChart1Click(QObject* Sender = nullptr);
+    void MatchSignupSheet1Click(QObject* Sender = nullptr);
+    // Find
+    void Competitor1Click(QObject* Sender = nullptr);
+    void SRCompetitors1Click(QObject* Sender = nullptr);
+    void JRCompetitors1Click(QObject* Sender = nullptr);
+    void LadyCompetitors1Click(QObject* Sender = nullptr);
+    // Help
+    void HelpAbout1Execute(QObject* Sender = nullptr);
+    void QuickStartGuide1Click(QObject* Sender = nullptr);
+    void WebPage1Click(QObject* Sender = nullptr);
+    void TROVAWebPage1Click(QObject* Sender = nullptr);
+    void Manual1Click(QObject* Sender = nullptr);
+    // Tool buttons of their own
+    void ToolButton4Click(QObject* Sender = nullptr);
+    void ToolButton6Click(QObject* Sender = nullptr);
+    void ToolButton12Click(QObject* Sender = nullptr);
+    void ToolButton33Click(QObject* Sender = nullptr);
+    // Pop-up menu
+    void showsortq1Click(QObject* Sender = nullptr);
+
+    // --- Refresh between workstations and the match settings --------------------------------------
+    void ApplicationIdle();
+    void Timer1Timer(QObject* Sender = nullptr);
+    // Writes "match.ini" and the club settings file.
+    void SaveMatchIni();
+
+    // Default size of the window as designed, before it is maximized.
+    static constexpr int DesignedClientWidth = 800;
+    static constexpr int DesignedClientHeight = 560;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    using Handler = void (TMainForm::*)(QObject*);
+    QMenu* addMenu(const char* name, const QString& caption);
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, Handler handler);
+    QAction* addActionItem(QMenu* menu, const char* name, QAction* action, const QString& caption = QString());
+    QAction* makeAction(const char* name, const QString& caption, Handler handler);
+    QToolButton* addToolButton(const char* name, const QString& hint, QAction* action, Handler handler);
+    void bind(QAction* action, Handler handler);
+    void runHandler(Handler handler, QObject* sender);
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void fillWindowList();
+    void readStatusBarSettings();
+    void readQuickPrintSettings();
+    void readShowStateSetting();
+    void tileSubWindows(bool horizontally);
+
+    QList<QAction*> windowListActions_;
+};
+
+extern TMainForm* MainForm;
+// Set when another workstation changed a table of the match; the idle handler rebuilds the windows.
+extern bool RefreshPending;
+extern const QString ProgramVersion;
+
+// What an unfinished command shows in place of its work.
+void CommandNotAvailable();

@@ -1,0 +1,43 @@
+#include "app/Program.h"
+
+#include "app/Main.h"
+#include "app/splash.h"
+#include "data/MatchData.h"
+
+#include <QApplication>
+
+void StartProgram(const StartupObserver& observer)
+{
+    auto report = [&](const char* step) {
+        if (observer)
+            observer(QString::fromLatin1(step));
+    };
+    // The main window reads its settings before any table exists.
+    MainForm = new TMainForm;
+    MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
+    report("MainForm");
+
+    SplashScreen = new TSplashScreen;
+    SplashScreen->show();
+    SplashScreen->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    report("SplashScreen");
+
+    new TDataModule1(qApp);
+    report("DataModule1");
+
+    SplashScreen->hide();
+    delete SplashScreen;
+    SplashScreen = nullptr;
+    report("SplashFreed");
+}
+
+int RunProgram()
+{
+    StartProgram();
+    MainForm->showMaximized();
+    const int result = QApplication::exec();
+    // Leaving the program does not close the open match first.
+    delete MainForm;
+    return result;
+}

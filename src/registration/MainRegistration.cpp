@@ -1,0 +1,100 @@
+// The registration, mailing-list and match-transfer commands of the main window.
+#include "app/Main.h"
+
+// Registration > "Print Score Card Labels".
+void TMainForm::PrintScoreCardLabels2Click(QObject* Sender)
+{
+    PrintScorecardlabels1Click(Sender);
+}
+
+// Registration > "Print Confirmation Letters".
+void TMainForm::PrintConfirmationLetters1Click(QObject* Sender)
+{
+    ShowRegistrations1Click(Sender);
+}
+
+// Not built yet: each says so and changes nothing.
+void TMainForm::SaveMatchtoFloppy1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::BackupMatches1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::RestoreMatches1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ImportShooterInfo1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ExportShooterInfo1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::PreRegister1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Setup1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::PrintScorecardlabels1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ShowRegistrations1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::PrintRegistrationSummary1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ExportScorecarddb1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ImportScorecarddb1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::OpenQRPfile1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::MailingList1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::CurrentMatch1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::CreateList1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Review1Click(QObject*)
+{
+    CommandNotAvailable();
+}

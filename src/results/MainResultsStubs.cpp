@@ -1,0 +1,158 @@
+// Result, print and Quick Print commands of the main window whose work is not built yet: each says so and
+// changes nothing.
+#include "app/Main.h"
+
+void TMainForm::SaveASCIIScores1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ResetMatchResults1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Leaders1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Aggregate1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ShootOffs5Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ClassChanges1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::CastBullets1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Standings4Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Leaders4Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Aggregate4Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Standings3Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Leaders3Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Aggregate3Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ShootOffscrossClass1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ClassChanges3Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::CastBullets3Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::LandscapeMode1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Standings2Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Leaders2Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Aggregate2Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ShootOffsALL1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ClassChanges2Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::CastBullets2Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::ShowState1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::MatchRecap1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::emailReport1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::TROVANews1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::Competitor1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::SRCompetitors1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::JRCompetitors1Click(QObject*)
+{
+    CommandNotAvailable();
+}
+
+void TMainForm::LadyCompetitors1Click(QObject*)
+{
+    CommandNotAvailable();
+}

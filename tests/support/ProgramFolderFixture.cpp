@@ -1,0 +1,60 @@
+#include "support/ProgramFolderFixture.h"
+
+#include "platform/ui/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool copyFolderFiles(const QString& from, const QString& to, const QStringList& nameFilters = {})
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QFileInfoList files = QDir(from).entryInfoList(nameFilters, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : files) {
+        if (file.fileName().startsWith('.'))
+            continue;
+        if (!QFile::copy(file.absoluteFilePath(), QDir(to).filePath(file.fileName())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ProgramFolderFixture::builtTemplateFolder()
+{
+    return QDir(QStringLiteral(VENDRO_BUILD_DIR)).filePath("Template");
+}
+
+ProgramFolderFixture::ProgramFolderFixture(bool withRegistry)
+{
+    valid_ = root_.isValid() && copyFolderFiles(builtTemplateFolder(), templateFolder()) &&
+             QDir().mkpath(matchesFolder()) &&
+             (!withRegistry || copyFolderFiles(builtTemplateFolder(), matchesFolder(),
+                                               {"Shooters.*", "MailingList.*"}));
+    if (valid_)
+        ui::setProgramFolder(root_.path());
+}
+
+ProgramFolderFixture::~ProgramFolderFixture()
+{
+    ui::setProgramFolder(QString());
+}
+
+QString ProgramFolderFixture::templateFolder() const
+{
+    return path("Template");
+}
+
+QString ProgramFolderFixture::matchesFolder() const
+{
+    return path("Matches");
+}
+
+QString ProgramFolderFixture::path(const QString& relative) const
+{
+    return QDir(root_.path()).filePath(relative);
+}
