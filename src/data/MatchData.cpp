@@ -1,5 +1,6 @@
 #include "data/MatchData.h"
 
+#include "app/Main.h"
 #include "data/CardNotes.h"
 #include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
@@ -8,11 +9,6 @@
 #include "platform/db/Table.h"
 
 #include "platform/db/Query.h"
-
-#if __has_include("app/Main.h")
-#include "app/Main.h"
-#define VENDRO_HAVE_MAIN_FORM 1
-#endif
 
 TDataModule1* DataModule1 = nullptr;
 
@@ -25,14 +21,7 @@ QString key(const QString& name) { return name.toLower(); }
 
 // The leader and report notes differ in a Local match; without a main window (as in tests that
 // build the module alone) no match is Local.
-bool localMatch()
-{
-#ifdef VENDRO_HAVE_MAIN_FORM
-    return MainForm != nullptr && MainForm->LocalMatch;
-#else
-    return false;
-#endif
-}
+bool localMatch() { return MainForm != nullptr && MainForm->LocalMatch; }
 
 db::ColumnDef columnOf(const db::TableLayout& layout, const QString& name)
 {

@@ -1,6 +1,7 @@
 // The converted score and notes as the module's views compute them, group by group, on a few cards.
 #include "data/MatchData.h"
 
+#include "app/Main.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "support/MatchFolderFixture.h"
@@ -126,6 +127,46 @@ TEST_F(CalcFieldsTest, LeaderNotesOfAStateMatchShowRankAndClass)
     EXPECT_EQ(leaders.value("3"), " B ");
     EXPECT_EQ(leaders.value("4"), "Champ AA NRA ");
     EXPECT_EQ(notes(dm.APLO).value("5"), " 3 C ");
+}
+
+TEST_F(CalcFieldsTest, LeaderAndReportNotesOfALocalMatchShowPlaces)
+{
+    const Values picked{{"Picked", true}, {"Class", "AA"}, {"MatReportRank", 3}};
+    addCard("1", "BB", "P", picked + Values{{"Tied", true}, {"First", true}});
+    addCard("2", "BB", "P", picked + Values{{"USecond", true}, {"NRAmember", true}});
+    addCard("3", "BB", "P", picked + Values{{"Champion", true}, {"First", true}, {"CastBullets", true}});
+    addCard("4", "BB", "P", picked + Values{{"UThird", true}, {"Tied", true}, {"MadeLeg", true}});
+    addCard("5", "BB", "P", picked);
+
+    const QMap<QString, QString> stateLeaders = notes(dm.BBLeaders);
+    const QMap<QString, QString> stateReport = notes(dm.RLead);
+
+    TMainForm mainForm;
+    ASSERT_EQ(MainForm, &mainForm);
+    mainForm.LocalMatch = true;
+    const QMap<QString, QString> leaders = notes(dm.BBLeaders);
+    EXPECT_EQ(leaders.value("1"), "Tied 1st ");
+    EXPECT_EQ(leaders.value("2"), "2nd NRA ");
+    EXPECT_EQ(leaders.value("3"), "Champ ");
+    EXPECT_EQ(leaders.value("4"), "Tied 3rd ");
+    EXPECT_EQ(leaders.value("5"), "");
+    const QMap<QString, QString> report = notes(dm.RLead);
+    EXPECT_EQ(report.value("1"), "Tied 1st ");
+    EXPECT_EQ(report.value("3"), "Champ CB ");
+    EXPECT_EQ(report.value("4"), "Tied 3rd ML ");
+    EXPECT_EQ(report.value("5"), "");
+    // The event lists and the standings read no level.
+    EXPECT_EQ(notes(dm.Stand).value("3"), "CB ");
+
+    // The same cards in a State match, read while the main window says so.
+    mainForm.LocalMatch = false;
+    mainForm.StateMatch = true;
+    EXPECT_EQ(notes(dm.BBLeaders), stateLeaders);
+    EXPECT_EQ(notes(dm.RLead), stateReport);
+    EXPECT_EQ(stateLeaders.value("1"), " 3 AA ");
+    EXPECT_EQ(stateLeaders.value("3"), "Champ AA ");
+    EXPECT_EQ(stateReport.value("1"), "(3) ");
+    EXPECT_EQ(stateReport.value("3"), "(Champ) CB ");
 }
 
 TEST_F(CalcFieldsTest, ClassChangeAndCastBulletListsLeaveOutReEntryAndCastBullets)
