@@ -39,6 +39,13 @@ const QString statusBarKey = QStringLiteral("StatusBar");
 const QString quickPrintKey = QStringLiteral("QuickPrint");
 const QString printKey = QStringLiteral("Print");
 
+void writeStatusWidths(ui::RegistryKey& key, int width1, int width2, int width3)
+{
+    key.writeInteger(QStringLiteral("Width1"), width1);
+    key.writeInteger(QStringLiteral("Width2"), width2);
+    key.writeInteger(QStringLiteral("Width3"), width3);
+}
+
 // The short hint is the tool tip; the long hint (after "|", or the whole hint) goes to the status bar.
 void setHint(QAction* action, const QString& hint)
 {
@@ -569,9 +576,7 @@ void TMainForm::readStatusBarSettings()
     if (!ui::RegistryKey::exists(statusBarKey)) {
         SetDefaultStatusWidths();
         ui::RegistryKey key(statusBarKey);
-        key.writeInteger(QStringLiteral("Width1"), Width1);
-        key.writeInteger(QStringLiteral("Width2"), Width2);
-        key.writeInteger(QStringLiteral("Width3"), Width3);
+        writeStatusWidths(key, Width1, Width2, Width3);
         return;
     }
     ui::RegistryKey key(statusBarKey);
@@ -585,9 +590,7 @@ void TMainForm::readStatusBarSettings()
     if (!w1 || !w2 || !w3 || *w1 < 0 || *w2 < 0 || *w3 < 0) {
         // A damaged value: the defaults are used and written back.
         SetDefaultStatusWidths();
-        key.writeInteger(QStringLiteral("Width1"), Width1);
-        key.writeInteger(QStringLiteral("Width2"), Width2);
-        key.writeInteger(QStringLiteral("Width3"), Width3);
+        writeStatusWidths(key, Width1, Width2, Width3);
         return;
     }
     Width1 = *w1;
@@ -724,16 +727,12 @@ void TMainForm::StatusBarClick(QObject*)
             StatusBar->setPanelWidth(i, widths[i]);
         ui::RegistryKey key(statusBarKey);
         if (key.isOpen()) {
-            key.writeInteger(QStringLiteral("Width1"), widths[0]);
-            key.writeInteger(QStringLiteral("Width2"), widths[1]);
-            key.writeInteger(QStringLiteral("Width3"), widths[2]);
+            writeStatusWidths(key, widths[0], widths[1], widths[2]);
         }
     } else if (result == ui::mrYes) {
         SetDefaultStatusWidths();
         ui::RegistryKey key(statusBarKey);
-        key.writeInteger(QStringLiteral("Width1"), Width1);
-        key.writeInteger(QStringLiteral("Width2"), Width2);
-        key.writeInteger(QStringLiteral("Width3"), Width3);
+        writeStatusWidths(key, Width1, Width2, Width3);
     }
 }
 

@@ -382,8 +382,8 @@ public:
     void SaveMatchIni();
 
     // Default size of the window as designed, before it is maximized.
-    static constexpr int DesignedClientWidth = 800;
-    static constexpr int DesignedClientHeight = 560;
+    static constexpr int DesignedClientWidth = 1024;
+    static constexpr int DesignedClientHeight = 720;
 
 protected:
     bool event(QEvent* event) override;

@@ -63,17 +63,18 @@ TSplashScreen::TSplashScreen(QWidget* parent) : QWidget(parent, Qt::SplashScreen
 
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("ProgramIcon"));
-    picture->setPixmap(ProgramPicture(72));
+    picture->setPixmap(ProgramPicture(64));
     auto* title = new QLabel(QStringLiteral("TROVA Match Software"), panel);
     title->setObjectName(QStringLiteral("ProductName"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 3);
+    titleFont.setPointSize(titleFont.pointSize() + 2);
     title->setFont(titleFont);
     title->setWordWrap(true);
-    auto* lines = new QLabel(QStringLiteral("Matches, score cards and results\nfor handgun metallic silhouette\n\n"
+    auto* lines = new QLabel(QStringLiteral("Score cards and results of handgun metallic silhouette matches.\n\n"
                                             "Starting..."),
                              panel);
+    lines->setWordWrap(true);
     lines->setObjectName(QStringLiteral("Comments"));
 
     auto* text = new QVBoxLayout;

@@ -16,10 +16,11 @@ StatusPanels::StatusPanels(int panelCount, QWidget* parent) : QStatusBar(parent)
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(0);
         label->installEventFilter(this);
-        addWidget(label);
+        // The last panel reaches to the right end of the bar.
+        addWidget(label, i == panelCount - 1 ? 1 : 0);
         panels_.append(label);
-        widths_.append(50);
-        label->setFixedWidth(50);
+        widths_.append(0);
+        setPanelWidth(i, 50);
     }
 }
 
@@ -31,7 +32,13 @@ int StatusPanels::panelWidth(int panel) const
 void StatusPanels::setPanelWidth(int panel, int width)
 {
     widths_[panel] = width;
-    panels_.at(panel)->setFixedWidth(qMax(0, width));
+    QLabel* label = panels_.at(panel);
+    if (panel == panelCount() - 1) {
+        label->setMinimumWidth(qMax(0, width));
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        label->setFixedWidth(qMax(0, width));
+    }
 }
 
 QString StatusPanels::panelText(int panel) const

@@ -1,5 +1,6 @@
 #pragma once
-// A status bar of panels side by side, each of a set width in pixels and showing one text.
+// A status bar of panels side by side, each of a set width in pixels and showing one text; the last one
+// also takes the room left at the right end.
 
 #include <QStatusBar>
 
