@@ -1,5 +1,6 @@
 #include "data/MatchData.h"
 
+#include "app/Main.h"
 #include "data/CardNotes.h"
 #include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
@@ -7,16 +8,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
-// Until the query engine is in the tree the module is built without its queries.
-#if __has_include("platform/db/Query.h")
 #include "platform/db/Query.h"
-#define VENDRO_HAVE_QUERY 1
-#endif
-
-#if __has_include("app/Main.h")
-#include "app/Main.h"
-#define VENDRO_HAVE_MAIN_FORM 1
-#endif
 
 TDataModule1* DataModule1 = nullptr;
 
@@ -29,14 +21,7 @@ QString key(const QString& name) { return name.toLower(); }
 
 // The leader and report notes differ in a Local match; without a main window (as in tests that
 // build the module alone) no match is Local.
-bool localMatch()
-{
-#ifdef VENDRO_HAVE_MAIN_FORM
-    return MainForm != nullptr && MainForm->LocalMatch;
-#else
-    return false;
-#endif
-}
+bool localMatch() { return MainForm != nullptr && MainForm->LocalMatch; }
 
 db::ColumnDef columnOf(const db::TableLayout& layout, const QString& name)
 {
@@ -69,17 +54,13 @@ TDataModule1::TDataModule1(QObject* parent) : QObject(parent)
         build(table, def);
         tables_.append(table);
     }
-#ifdef VENDRO_HAVE_QUERY
     for (const DataSetDef& def : querydefs::queries()) {
         auto* query = new db::Query(Database2, this);
         query->setSql(def.sql);
         build(query, def);
         queries_.append(query);
     }
-#endif
     for (const querydefs::DataSourceDef& def : querydefs::dataSources()) {
-        if (dataSet(def.dataSet) == nullptr)
-            continue;
         auto* source = new db::DataSource(dataSet(def.dataSet), this);
         source->setObjectName(def.name);
         sources_.append(source);
@@ -97,11 +78,9 @@ TDataModule1::TDataModule1(QObject* parent) : QObject(parent)
     Registered = table(QStringLiteral("Registered"));
     SOffTable = table(QStringLiteral("SOffTable"));
     MWriteup = table(QStringLiteral("MWriteup"));
-#ifdef VENDRO_HAVE_QUERY
 #define VENDRO_BIND_QUERY(name) name = query(QStringLiteral(#name));
     VENDRO_MODULE_QUERIES(VENDRO_BIND_QUERY)
 #undef VENDRO_BIND_QUERY
-#endif
 #define VENDRO_BIND_SOURCE(name) name = dataSource(QStringLiteral(#name));
     VENDRO_MODULE_DATA_SOURCES(VENDRO_BIND_SOURCE)
 #undef VENDRO_BIND_SOURCE
@@ -117,9 +96,7 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
     // The data sets belong to their databases' lists, so they go before the databases do.
     qDeleteAll(sources_);
-#ifdef VENDRO_HAVE_QUERY
     qDeleteAll(queries_);
-#endif
     qDeleteAll(tables_);
     database2_.reset();
     database1_.reset();
@@ -214,15 +191,17 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
 {
     if (dataSet == nullptr)
         return;
-    auto calculated = [dataSet](const char* name) -> db::Field* {
-        db::Field* field = dataSet->findField(QLatin1String(name));
+    static const QString convertedName = QStringLiteral("Converted"), totalName = QStringLiteral("Total"),
+                         notesName = QStringLiteral("Notes");
+    auto calculated = [dataSet](const QString& name) -> db::Field* {
+        db::Field* field = dataSet->findField(name);
         return field != nullptr && field->calculated() ? field : nullptr;
     };
-    if (db::Field* converted = calculated("Converted")) {
-        const db::Field* total = dataSet->findField(QStringLiteral("Total"));
+    if (db::Field* converted = calculated(convertedName)) {
+        const db::Field* total = dataSet->findField(totalName);
         converted->setAsFloat(ConvertedScore(total != nullptr ? total->asFloat() : 0.0));
     }
-    db::Field* notesField = calculated("Notes");
+    db::Field* notesField = calculated(notesName);
     if (notesField == nullptr || group == CalcGroup::A)
         return;
     const notes::CardMarks card = notes::readMarks([dataSet](const QString& name) {
@@ -249,15 +228,7 @@ db::DataSet* TDataModule1::dataSet(const QString& name) const { return dataSetsB
 
 db::Table* TDataModule1::table(const QString& name) const { return qobject_cast<db::Table*>(dataSet(name)); }
 
-db::Query* TDataModule1::query(const QString& name) const
-{
-#ifdef VENDRO_HAVE_QUERY
-    return qobject_cast<db::Query*>(dataSet(name));
-#else
-    Q_UNUSED(name);
-    return nullptr;
-#endif
-}
+db::Query* TDataModule1::query(const QString& name) const { return qobject_cast<db::Query*>(dataSet(name)); }
 
 db::DataSource* TDataModule1::dataSource(const QString& name) const { return sourcesByName_.value(key(name)); }
 
@@ -265,10 +236,8 @@ db::Field* TDataModule1::persistentField(const QString& name) const { return fie
 
 void TDataModule1::closeDataSets()
 {
-#ifdef VENDRO_HAVE_QUERY
     for (db::Query* query : queries_)
         query->close();
-#endif
     for (db::Table* table : tables_)
         table->close();
 }

@@ -4,10 +4,7 @@
 
 #include "data/TableLayouts.h"
 #include "platform/db/DataSet.h"
-#if __has_include("platform/db/Query.h")
 #include "platform/db/Query.h"
-#define VENDRO_HAVE_QUERY 1
-#endif
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "support/MatchFolderFixture.h"
@@ -40,7 +37,6 @@ TEST(DataModule, IsBuiltClosedWithEveryComponentNamed)
     EXPECT_EQ(module.ThirdPlaceMin, 0);
     EXPECT_EQ(module.AwardPlaces, 0);
 
-#ifdef VENDRO_HAVE_QUERY
     EXPECT_EQ(module.tables().size(), 11);
     EXPECT_EQ(module.queries().size(), 124);
     EXPECT_EQ(module.dataSources().size(), 135);
@@ -63,7 +59,6 @@ TEST(DataModule, IsBuiltClosedWithEveryComponentNamed)
     EXPECT_NE(module.name->dataSet(), nullptr) << #name;
     VENDRO_MODULE_DATA_SOURCES(CHECK_SOURCE)
 #undef CHECK_SOURCE
-#endif
 
     const struct {
         db::Table* table;
@@ -96,23 +91,17 @@ TEST(DataModule, IsBuiltClosedWithEveryComponentNamed)
     EXPECT_EQ(module.NShooters->indexFieldNames(), "LastName;FirstName;TROVAnumber");
 
     // Lookups go without regard to case and answer nullptr for what the module does not have.
-#ifdef VENDRO_HAVE_QUERY
     EXPECT_EQ(module.query("bbpo"), module.BBPO);
     EXPECT_EQ(module.dataSource("fsshoosrc"), module.FSShoOsrc);
-#endif
     EXPECT_EQ(module.query("NoSuchQuery"), nullptr);
     EXPECT_EQ(module.table("BBP"), nullptr);
-#ifdef VENDRO_HAVE_QUERY
     EXPECT_EQ(module.dataSet("BBP"), module.BBP);
-#endif
     EXPECT_EQ(module.persistentField("ScoreCardsTotal"), module.ScoreCardsTotal);
     ASSERT_NE(module.ScoreCardsTotal, nullptr);
     EXPECT_EQ(module.ScoreCardsTotal->dataSet(), module.ScoreCards);
     EXPECT_EQ(module.ScoreCardsTotal->fieldName(), "Total");
-#ifdef VENDRO_HAVE_QUERY
     ASSERT_NE(module.persistentField("RLeadNotes"), nullptr);
     EXPECT_TRUE(module.persistentField("RLeadNotes")->calculated());
-#endif
     EXPECT_EQ(module.persistentField("NShootersLastName")->dataSet(), module.NShooters);
     EXPECT_EQ(module.persistentField("SOffTableR10")->index(), 17);
     EXPECT_EQ(module.persistentField("MWriteupTotal"), nullptr);
@@ -188,7 +177,6 @@ TEST_F(MatchFolderTest, EveryTableAndQueryOpensOnAnEmptyMatch)
         EXPECT_TRUE(table->isEmpty());
         table->close();
     }
-#ifdef VENDRO_HAVE_QUERY
     for (db::Query* query : dm.queries()) {
         SCOPED_TRACE(query->objectName().toStdString());
         ASSERT_NO_THROW(query->open());
@@ -196,7 +184,6 @@ TEST_F(MatchFolderTest, EveryTableAndQueryOpensOnAnEmptyMatch)
         EXPECT_TRUE(query->isEmpty());
         query->close();
     }
-#endif
 }
 
 TEST_F(MatchFolderTest, DeclaredFieldsAreTheFileColumnsByNumber)
@@ -215,10 +202,8 @@ TEST_F(MatchFolderTest, DeclaredFieldsAreTheFileColumnsByNumber)
     EXPECT_EQ(dm.Registered->fieldCount(), 17);
     dm.MWriteup->open();
     EXPECT_EQ(dm.MWriteup->fieldCount(), 43);
-#ifdef VENDRO_HAVE_QUERY
     dm.SortQ->open();
     EXPECT_EQ(dm.SortQ->fieldCount(), 43);
-#endif
     EXPECT_EQ(dm.Shooters->findField("TROVAnumber")->displayWidth(), 10);
     EXPECT_EQ(dm.Registered->findField("CheckNo")->displayWidth(), 15);
 }
@@ -252,7 +237,6 @@ TEST_F(MatchFolderTest, StoredConvertedStaysBlankWhileEveryViewComputesIt)
     dm.ScoreCards->next();
     EXPECT_EQ(dm.ScoreCards->fieldByName("Converted")->asFloat(), 20.0);
 
-#ifdef VENDRO_HAVE_QUERY
     for (db::Query* view : {dm.BBP, dm.BBLeaders, dm.BBShootOffs, dm.RLead, dm.Stand}) {
         SCOPED_TRACE(view->objectName().toStdString());
         view->open();
@@ -260,7 +244,6 @@ TEST_F(MatchFolderTest, StoredConvertedStaysBlankWhileEveryViewComputesIt)
         EXPECT_EQ(view->fieldByName("Converted")->asFloat(), 30.0);
         view->close();
     }
-#endif
 
     // The high-score table takes the card by field number and keeps the computed score.
     dm.ScoreCards->first();
@@ -279,11 +262,9 @@ TEST_F(MatchFolderTest, BlankTotalConvertsToZero)
     addCard({{"TROVAnumber", "1"}, {"Kind", "N1"}, {"Event", "Vintage"}});
     EXPECT_EQ(dm.ScoreCards->fieldByName("Converted")->asFloat(), 0.0);
     EXPECT_FALSE(dm.ScoreCards->fieldByName("Converted")->isNull());
-#ifdef VENDRO_HAVE_QUERY
     dm.NS1->open();
     ASSERT_EQ(dm.NS1->recordCount(), 1);
     EXPECT_EQ(dm.NS1->fieldByName("Converted")->asFloat(), 0.0);
-#endif
 }
 
 TEST_F(MatchFolderTest, RequiredFieldsRefuseThePost)
