@@ -175,6 +175,8 @@ void expectMenus(MenuState state)
 TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
 {
     expectMenus(MenuState::NoMatch);
+    // Before any match is open the club settings live in "Matches" of the program folder.
+    EXPECT_EQ(MainForm->ClubIni(), QDir(program.matchesFolder()).filePath("Vendro.ini"));
     newMatch();
 
     const QString folder = matchFolder();
