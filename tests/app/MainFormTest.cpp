@@ -392,42 +392,67 @@ TEST_F(MainFormTest, ShortcutsAndHints)
 
 TEST_F(MainFormTest, AnUnfinishedCommandSaysSoAndChangesNothing)
 {
-    // One item of each menu and subsystem, including checked items whose mark must not move.
-    const char* items[] = {"FileOpenItem", "PreRegister1", "EnterShootoff1", "BuildSOffTableALL1", "LandscapeMode1",
-                           "ShowState1", "Standings1", "Leaders2", "MailingList1", "TROVAWebPage1",
-                           "USResidentTROVAMembership1", "PrintScoreCardLabels2", "PrintConfirmationLetters1"};
+    // Commands of the later subsystems, among them items with check marks that must not move. A command
+    // that has since been built answers its own dialogs with Cancel and is left to its own tests.
+    const char* items[] = {"PreRegister1",  "Setup1",       "EnterShootoff1",        "BuildSOffTableALL1",
+                           "LandscapeMode1", "ShowState1",  "PrintScoreCardLabels2", "PrintConfirmationLetters1",
+                           "CreateList1",    "Review1",     "ExportScorecarddb1",    "BackupMatches1"};
+    int stubs = 0;
     for (const char* name : items) {
         SCOPED_TRACE(name);
         auto* action = child<QAction>(form.get(), name);
         ASSERT_NE(action, nullptr);
-        const bool checked = action->isChecked();
-        MessageScript script({{notAvailable, ui::mtInformation, ui::mrOk}});
+        QList<bool> checks;
+        const QList<QAction*> all = form->findChildren<QAction*>();
+        for (QAction* a : all)
+            checks << a->isChecked();
+        QStringList shown;
+        ui::setMessageHandler([&](const QString& text, ui::MsgType, ui::Buttons) {
+            shown << text;
+            return int(ui::mrCancel);
+        });
+        ui::setModalHandler([](QDialog&) { return int(ui::mrCancel); });
+        ui::setOpenFileHandler([](const ui::FileDialogOptions&) { return QString(); });
+        ui::setSaveFileHandler([](const ui::FileDialogOptions&) { return QString(); });
         action->setEnabled(true);
         action->trigger();
-        EXPECT_EQ(action->isChecked(), checked);
+        ui::setMessageHandler({});
+        ui::setModalHandler({});
+        ui::setOpenFileHandler({});
+        ui::setSaveFileHandler({});
+        if (shown != QStringList{notAvailable})
+            continue;
+        ++stubs;
+        for (int k = 0; k < all.size(); ++k)
+            EXPECT_EQ(all[k]->isChecked(), checks[k]) << all[k]->objectName().toStdString();
     }
-    EXPECT_TRUE(form->LandscapeMode1->isChecked());
-    MessageScript script({{notAvailable, ui::mtInformation, ui::mrOk}});
-    form->ToolButton6->click();
+    if (stubs == 0)
+        GTEST_SKIP() << "every command of the list is built";
 }
 
 TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesOn)
 {
-    // The command fails inside: the first message of the command is answered by an engine failure.
+    // The command fails inside: its first message is answered by an engine failure.
     int calls = 0;
     QStringList shown;
     ui::setMessageHandler([&](const QString& text, ui::MsgType type, ui::Buttons) -> int {
-        shown << QString::number(type) + ":" + text;
+        shown << QString::number(type) + ":" + text.left(10);
         if (++calls == 1)
             throw db::Error("Table ScoreCard.DB is busy");
         return ui::mrOk;
     });
-    form->BuildSOffTableALL1->trigger();
-    form->Setup1->trigger();
+    ModalScript widths({[](QDialog& dialog) {
+                            dialog.findChild<QLineEdit*>("Edit1")->setText("x");
+                            return int(ui::mrOk);
+                        },
+                        [](QDialog&) { return int(ui::mrCancel); }});
+    emit form->StatusBar->clicked();
+    // The program goes on: the next command runs.
+    emit form->StatusBar->clicked();
     ui::setMessageHandler({});
-    EXPECT_EQ(shown, (QStringList{QString::number(ui::mtInformation) + ":" + notAvailable,
-                                  QString::number(ui::mtError) + ":Table ScoreCard.DB is busy",
-                                  QString::number(ui::mtInformation) + ":" + notAvailable}));
+    EXPECT_EQ(shown, (QStringList{QString::number(ui::mtWarning) + ":'x' is not",
+                                  QString::number(ui::mtError) + ":Table Scor"}));
+    EXPECT_TRUE(widths.done());
 }
 
 TEST_F(MainFormTest, HighLadyIsOneRadioGroup)
