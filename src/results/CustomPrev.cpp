@@ -358,15 +358,16 @@ void TCustomPreview::ToolButton15Click(QObject*)
     if (!ReportPrinter)
         return;
     const QString title = ReportPrinter->title();
-    int filterIndex = 3; // RTF
+    const int preselected = 3; // RTF
     QString path = preview::askSavePath(
         this, title, preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder()),
-        filterIndex);
+        preselected);
     if (path.isEmpty())
         return;
-    path = preview::withDefaultExtension(path, filterIndex);
-    filterIndex = preview::filterIndexForPath(path, filterIndex);
-    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path, filterIndex);
+    // A name typed without an extension takes the preselected format's.
+    path = preview::withDefaultExtension(path, preselected);
+    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path,
+                        preview::filterIndexForPath(path, preselected));
 }
 
 void TCustomPreview::ToolButton17Click(QObject*)

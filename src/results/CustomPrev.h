@@ -60,8 +60,9 @@ void resetOutputMode();
 QString currentMatchFolder();
 bool currentHasBB();
 
-// The save dialog of Save Report: returns the chosen path (empty when cancelled) and the chosen filter.
-QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int& filterIndex);
+// The save dialog of Save Report, opened in the match folder with the format at filterIndex preselected:
+// returns the chosen path, empty when cancelled. The format saved is the one the path's extension names.
+QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex);
 
 } // namespace preview
 
