@@ -16,6 +16,12 @@ TBrDateForm* brDateForm(QWidget* owner)
     return BrDateForm;
 }
 
+TBrDateForm::~TBrDateForm()
+{
+    if (BrDateForm == this)
+        BrDateForm = nullptr;
+}
+
 TBrDateForm::TBrDateForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("BrDateForm");

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -23,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace db {
+class DataSet;
+}
 namespace ui {
 class StatusPanels;
 }
@@ -383,6 +387,34 @@ public:
     // Writes "match.ini" and the club settings file.
     void SaveMatchIni();
 
+    // --- Matches: folders, settings files, table upgrades -----------------------------------------
+    // The club settings file: "Vendro.ini" in DataFolder, or in "Matches" of the program folder while
+    // DataFolder is empty.
+    QString ClubIni() const;
+    void LoadMatchIni();
+    void LoadClubIni();
+    void SaveClubIni();
+    void UpgradeShootersTable(const QString& folder);
+    void UpgradeMailingListTable(const QString& folder);
+    void UpgradeAggScoresTable(const QString& folder);
+    void UpgradeScoreCardTable(const QString& folder);
+    void CreateWriteupTable(const QString& folder);
+    void CloseScoreDataSets();
+    // False only when the user gave up locating "Shooters.db"; any other failure throws db::Error.
+    bool OpenMatchDatabase(const QString& folder);
+    bool CreateMatchDirectory(const QDate& date);
+    // Record filters for a table or query, made from FilterField and FilterValue as they are now: the
+    // filter keeps them, whatever a later command sets.
+    using RecordFilterFn = std::function<bool(db::DataSet&)>;
+    RecordFilterFn FilterWildcard() const;
+    RecordFilterFn FilterExactText() const;
+    RecordFilterFn FilterExactNumber() const;
+
+    // --- Standings windows (built with the refresh between workstations) --------------------------
+    void ShowMatchStatus();
+    void OpenMatchViews();
+    void ArrangeMatchWindows();
+
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 800;
     static constexpr int DesignedClientHeight = 560;
@@ -415,6 +447,8 @@ private:
 extern TMainForm* MainForm;
 // Set when another workstation changed a table of the match; the idle handler rebuilds the windows.
 extern bool RefreshPending;
+// Registered on the match's tables by File > Open: another workstation changed one of them.
+void TableChangedCallback();
 extern const QString ProgramVersion;
 
 // What an unfinished command shows in place of its work.

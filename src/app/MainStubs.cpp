@@ -1,21 +1,6 @@
 // Commands of the main window whose work is not built yet: each says so and changes nothing.
 #include "app/Main.h"
 
-void TMainForm::FileNew1Execute(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::FileOpen1Execute(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::FileCloseItemClick(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::ChangeNSNames1Click(QObject*)
 {
     CommandNotAvailable();
@@ -166,4 +151,9 @@ void TMainForm::ApplicationIdle() {}
 
 void TMainForm::Timer1Timer(QObject*) {}
 
-void TMainForm::SaveMatchIni() {}
+// The standings windows: until they are built, opening a match opens its tables and sets its menus.
+void TMainForm::ShowMatchStatus() {}
+
+void TMainForm::OpenMatchViews() {}
+
+void TMainForm::ArrangeMatchWindows() {}

@@ -2,6 +2,7 @@
 
 #include "app/BrDateForm.h"
 #include "app/MatchFiles.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,6 +58,12 @@ QCheckBox* kindBox(const QString& name, const QString& caption, const QString& h
 }
 
 } // namespace
+
+TMatFormat::~TMatFormat()
+{
+    if (MatFormat == this)
+        MatFormat = nullptr;
+}
 
 TMatFormat::TMatFormat(QWidget* parent) : QDialog(parent)
 {
@@ -224,7 +231,7 @@ void TMatFormat::BrowseClick()
     TBrDateForm* calendar = brDateForm(this);
     const QDate typed = parseDateText(MatchDate->text());
     calendar->SetDate(typed.isValid() ? typed : QDate::currentDate());
-    if (calendar->exec() == QDialog::Accepted)
+    if (ui::ShowModal(*calendar) == ui::mrOk)
         MatchDate->setText(shortDateText(calendar->GetDate()));
 }
 

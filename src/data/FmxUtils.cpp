@@ -2,8 +2,8 @@
 
 #include "platform/db/Paths.h"
 #include "platform/db/Types.h"
+#include "platform/ui/Shell.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QUrl>
 
 namespace fmx {
 
@@ -146,19 +145,14 @@ int LaunchFile(const QString& file, const QString& parameters, const QString& fo
     constexpr int fileNotFound = 2;
     constexpr int noAssociation = 31;
 
-    const QUrl url(file);
-    if (url.isValid() && url.scheme().size() > 1 && !QFileInfo::exists(file))
-        return QDesktopServices::openUrl(url) ? launched : noAssociation;
-
-    QString program = file;
     const QFileInfo info(QDir(folder).absoluteFilePath(file));
-    if (info.exists() && !info.isDir() && !info.isExecutable())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? launched : noAssociation;
     if (info.isFile() && info.isExecutable())
-        program = info.absoluteFilePath();
-    else if (QStandardPaths::findExecutable(file).isEmpty())
-        return fileNotFound;
-
-    const QStringList arguments = QProcess::splitCommand(parameters);
-    return QProcess::startDetached(program, arguments, folder) ? launched : fileNotFound;
+        return ui::startProgram(info.absoluteFilePath(), QProcess::splitCommand(parameters), folder) ? launched : fileNotFound;
+    if (info.exists())
+        return ui::openDocument(info.absoluteFilePath()) ? launched : noAssociation;
+    if (!QStandardPaths::findExecutable(file).isEmpty())
+        return ui::startProgram(file, QProcess::splitCommand(parameters), folder) ? launched : fileNotFound;
+    if (file.contains(QStringLiteral("://")) || file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        return ui::openDocument(file) ? launched : noAssociation;
+    return fileNotFound;
 }

@@ -1,0 +1,580 @@
+// The match commands of the main window: creating, opening and closing a match, its settings files, the
+// upgrade of tables of an older layout and the record filters.
+#include "app/Main.h"
+
+#include "app/ConfirmOverwrite.h"
+#include "app/MatchFiles.h"
+#include "app/MatchFormat.h"
+#include "app/TableUpgrade.h"
+#include "data/FmxUtils.h"
+#include "data/MatchData.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/ui/IniFile.h"
+#include "platform/ui/ProgramFolder.h"
+#include "platform/ui/StatusPanels.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString matchIniName = QStringLiteral("match.ini");
+const QString clubIniName = QStringLiteral("Vendro.ini");
+
+// The template files of a new match, in the order they are copied.
+const QStringList newMatchFiles = {
+    "ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db", "NShooters.px", "NShooters.val",
+    "IMAgg.db",     "IMAgg.val",     "Relays.db",    "Relays.val",    "Registered.db", "Registered.px", "Registered.val"};
+
+// Tables a match makes later (the shoot-off build, the high scores, the write-up): a restarted match
+// must not inherit them from the match it replaces.
+const QStringList laterMatchFiles = {"ShootOff.db",   "ShootOff.px",   "ShootOff.val", "HighScores.db",
+                                     "HighScores.px", "HighScores.val", "MWriteup.db", "MWriteup.px",
+                                     "MWriteup.val"};
+
+QString programPath(const QString& name)
+{
+    return db::resolvePath(ui::programFolder(), name);
+}
+
+QString templateFolder()
+{
+    return programPath(QStringLiteral("Template"));
+}
+
+QString matchesFolder()
+{
+    return programPath(QStringLiteral("Matches"));
+}
+
+bool fileExists(const QString& folder, const QString& name)
+{
+    return QFileInfo(db::resolvePath(folder, name)).isFile();
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+IniRead readerOf(const ui::IniFile& ini)
+{
+    return [&ini](const QString& section, const QString& key, const QString& defaultValue) {
+        return ini.ReadString(section, key, defaultValue);
+    };
+}
+
+IniWrite writerOf(ui::IniFile& ini)
+{
+    return [&ini](const QString& section, const QString& key, const QString& value) { ini.WriteString(section, key, value); };
+}
+
+int wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw db::Error(QStringLiteral("'%1' is not a valid integer value.").arg(text));
+    return value;
+}
+
+void enableItems(std::initializer_list<QObject*> items, bool enabled)
+{
+    for (QObject* item : items) {
+        if (auto* action = qobject_cast<QAction*>(item)) {
+            action->setEnabled(enabled);
+        } else if (auto* menu = qobject_cast<QMenu*>(item)) {
+            menu->setEnabled(enabled);
+            menu->menuAction()->setEnabled(enabled);
+        } else if (auto* widget = qobject_cast<QWidget*>(item)) {
+            widget->setEnabled(enabled);
+        }
+    }
+}
+
+void checkItems(std::initializer_list<QAction*> items, bool checked)
+{
+    for (QAction* item : items)
+        item->setChecked(checked);
+}
+
+TMainForm::RecordFilterFn makeFilter(FilterRule rule, const QString& field, const QString& value)
+{
+    const RecordFilter filter{rule, field, value};
+    return [filter](db::DataSet& dataSet) { return filter.accepts(dataSet.fieldByName(filter.field)->value()); };
+}
+
+// Opens the match of folder; a failure leaves no half-open match behind and is reported, and the
+// command stops. False when the match is not open.
+bool openOrReport(TMainForm& form, const QString& folder)
+{
+    try {
+        return form.OpenMatchDatabase(folder);
+    } catch (const std::exception& error) {
+        form.CloseScoreDataSets();
+        DataModule1->closeDataSets();
+        DataModule1->Database2->close();
+        DataModule1->Database1->close();
+        form.StatusBar->setPanelText(1, QString());
+        form.StatusBar->setPanelText(2, QString());
+        form.SetNoMatchMenuState();
+        ui::ShowException(error);
+        return false;
+    }
+}
+
+} // namespace
+
+void TableChangedCallback()
+{
+    RefreshPending = true;
+}
+
+// --- Settings files --------------------------------------------------------------------------------
+
+QString TMainForm::ClubIni() const
+{
+    return QDir(DataFolder.isEmpty() ? matchesFolder() : DataFolder).filePath(clubIniName);
+}
+
+void TMainForm::LoadMatchIni()
+{
+    const ui::IniFile ini(db::resolvePath(MatchFolder, matchIniName));
+    const MatchSettings s = readMatchSettings(readerOf(ini));
+    LocalMatch = s.LocalMatch;
+    StateMatch = s.StateMatch;
+    HomeState = s.HomeState;
+    RegionalMatch = s.RegionalMatch;
+    InternationalMatch = s.InternationalMatch;
+    HasBB = s.HasBB;
+    HasSB = s.HasSB;
+    HasFP = s.HasFP;
+    HasAP = s.HasAP;
+    Combine = s.Combine;
+    HighScoreAwards = s.HighScoreAwards;
+    enableItems({Score1}, HasBB || HasSB || HasFP || HasAP);
+
+    StatusBar->setPanelText(1, QString::number(s.Rounds) + QStringLiteral(" Rounds"));
+    Rounds = quint16(s.Rounds);
+    if (DataModule1) {
+        DataModule1->RoundsFactor = roundsFactorFor(s.Rounds);
+        DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
+        DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
+        DataModule1->AwardPlaces = qint16(s.AwardPlaces);
+    }
+    CurrentMatchDate = s.CurrentMatchDate;
+    if (!s.unreadableDate.isEmpty())
+        ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
+                           .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
+                       ui::mtWarning, ui::mbOK);
+}
+
+void TMainForm::SaveMatchIni()
+{
+    if (!MatchFolder.isEmpty()) {
+        MatchSettings s;
+        s.StateMatch = StateMatch;
+        s.HomeState = HomeState;
+        s.HasBB = HasBB;
+        s.HasSB = HasSB;
+        s.HasFP = HasFP;
+        s.HasAP = HasAP;
+        s.Combine = Combine;
+        s.HighScoreAwards = HighScoreAwards;
+        s.Rounds = Rounds;
+        s.SecondPlaceMin = DataModule1 ? DataModule1->SecondPlaceMin : 0;
+        s.ThirdPlaceMin = DataModule1 ? DataModule1->ThirdPlaceMin : 0;
+        s.CurrentMatchDate = CurrentMatchDate.isValid() ? CurrentMatchDate : QDate::currentDate();
+        ui::IniFile ini(db::resolvePath(MatchFolder, matchIniName));
+        writeSavedMatchSettings(s, writerOf(ini));
+    }
+    SaveClubIni();
+}
+
+void TMainForm::LoadClubIni()
+{
+    const ui::IniFile ini(db::resolvePath(QFileInfo(ClubIni()).absolutePath(), clubIniName));
+    const ClubSettings c = readClubSettings(readerOf(ini));
+    ClubName = c.ClubName;
+    ClubCity = c.ClubCity;
+    ClubState = c.ClubState;
+    DirectorName = c.DirectorName;
+    DirectorAddress = c.DirectorAddress;
+    DirectorCity = c.DirectorCity;
+    DirectorState = c.DirectorState;
+    DirectorZip = c.DirectorZip;
+    DirectorNumber = c.DirectorNumber;
+    DirectorDayAC = c.DirectorDayAC;
+    DirectorDayPhone = c.DirectorDayPhone;
+    DirectorEveAC = c.DirectorEveAC;
+    DirectorEvePhone = c.DirectorEvePhone;
+    DirectorEMail = c.DirectorEMail;
+    for (int i = 0; i < 4; ++i)
+        NSNames[i] = c.NSNames.value(i);
+}
+
+void TMainForm::SaveClubIni()
+{
+    ClubSettings c;
+    c.ClubName = ClubName;
+    c.ClubCity = ClubCity;
+    c.ClubState = ClubState;
+    c.DirectorName = DirectorName;
+    c.DirectorAddress = DirectorAddress;
+    c.DirectorCity = DirectorCity;
+    c.DirectorState = DirectorState;
+    c.DirectorZip = DirectorZip;
+    c.DirectorNumber = DirectorNumber;
+    c.DirectorDayAC = DirectorDayAC;
+    c.DirectorDayPhone = DirectorDayPhone;
+    c.DirectorEveAC = DirectorEveAC;
+    c.DirectorEvePhone = DirectorEvePhone;
+    c.DirectorEMail = DirectorEMail;
+    c.NSNames = QStringList(NSNames.begin(), NSNames.end());
+    const QString folder = QFileInfo(ClubIni()).absolutePath();
+    QDir().mkpath(folder);
+    ui::IniFile ini(db::resolvePath(folder, clubIniName));
+    writeClubSettings(c, writerOf(ini));
+}
+
+// --- Table files --------------------------------------------------------------------------------------
+
+void TMainForm::UpgradeShootersTable(const QString& folder)
+{
+    DataModule1->Shooters->close();
+    upgradeTableFile(ShootersUpgrade, folder, templateFolder(), *DataModule1->Shooters, DataModule1->Session1);
+}
+
+void TMainForm::UpgradeMailingListTable(const QString& folder)
+{
+    DataModule1->MailLst->close();
+    upgradeTableFile(MailingListUpgrade, folder, templateFolder(), *DataModule1->MailLst, DataModule1->Session1);
+}
+
+void TMainForm::UpgradeAggScoresTable(const QString& folder)
+{
+    DataModule1->Aggregates->close();
+    upgradeTableFile(AggScoresUpgrade, folder, templateFolder(), *DataModule1->Aggregates, DataModule1->Session1);
+}
+
+void TMainForm::UpgradeScoreCardTable(const QString& folder)
+{
+    DataModule1->ScoreCards->close();
+    upgradeTableFile(ScoreCardUpgrade, folder, templateFolder(), *DataModule1->ScoreCards, DataModule1->Session1);
+}
+
+void TMainForm::CreateWriteupTable(const QString& folder)
+{
+    const QString from = templateFolder();
+    CopyFileTo(db::resolvePath(from, "ScoreCard.db"), db::resolvePath(folder, "MWriteup.db"));
+    CopyFileTo(db::resolvePath(from, "ScoreCard.val"), db::resolvePath(folder, "MWriteup.val"));
+}
+
+void TMainForm::CloseScoreDataSets()
+{
+    if (!DataModule1)
+        return;
+    const QList<db::DataSet*> dataSets = DataModule1->Database2->dataSets();
+    for (db::DataSet* dataSet : dataSets)
+        dataSet->close();
+}
+
+// --- Record filters -------------------------------------------------------------------------------------
+
+TMainForm::RecordFilterFn TMainForm::FilterWildcard() const
+{
+    return makeFilter(FilterRule::Wildcard, FilterField, FilterValue);
+}
+
+TMainForm::RecordFilterFn TMainForm::FilterExactText() const
+{
+    return makeFilter(FilterRule::ExactText, FilterField, FilterValue);
+}
+
+TMainForm::RecordFilterFn TMainForm::FilterExactNumber() const
+{
+    return makeFilter(FilterRule::ExactNumber, FilterField, FilterValue);
+}
+
+// --- Opening a match --------------------------------------------------------------------------------------
+
+bool TMainForm::OpenMatchDatabase(const QString& folder)
+{
+    TDataModule1* dm = DataModule1;
+    CloseScoreDataSets();
+    dm->Database1->close();
+    dm->Database2->close();
+    dm->Session1->setPrivateFolder(folder);
+    LoadMatchIni();
+    dm->Database2->setParams({QStringLiteral("Path=") + folder});
+    if (ShootersFolder.isEmpty())
+        ShootersFolder = QFileInfo(folder).absolutePath();
+
+    while (!fileExists(ShootersFolder, QStringLiteral("shooters.db"))) {
+        ui::MessageDlg(QStringLiteral("Could not find the Shooter Information File (Shooters.db). Please use the next "
+                                      "dialog box to show the program where it is located."),
+                       ui::mtInformation, ui::mbOK);
+        ui::FileDialogOptions options = OpenDialog;
+        options.filterIndex = 2;
+        options.fileName = QStringLiteral("Shooters.db");
+        options.initialDir = ShootersFolder;
+        const QString chosen = ui::GetOpenFileName(options, this);
+        if (chosen.isEmpty()) {
+            dm->closeDataSets();
+            return false;
+        }
+        ShootersFolder = QFileInfo(chosen).absolutePath();
+    }
+
+    dm->Database1->setParams({QStringLiteral("Path=") + ShootersFolder});
+    const QString pathLine = dm->Database1->params().value(0);
+    DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
+    LoadClubIni();
+    StatusBar->setPanelText(2, QDir::toNativeSeparators(MatchFolder));
+
+    // Only a file that lacks a declared column is taken for an older layout; a locked, busy, damaged
+    // or foreign file is reported by the engine and left as it is.
+    dm->Database2->open();
+    try {
+        dm->ScoreCards->open();
+        dm->ScoreCards->close();
+    } catch (const db::MissingColumnError&) {
+        dm->Database2->close();
+        UpgradeScoreCardTable(folder);
+        dm->Database2->open();
+    }
+
+    if (!fileExists(folder, QStringLiteral("MWriteup.db")))
+        CreateWriteupTable(folder);
+
+    FilterValue = QStringLiteral("N*");
+    FilterField = QStringLiteral("Kind");
+    dm->ScoreCards->setOnFilterRecord(FilterWildcard());
+    dm->ScoreCards->setFiltered(true);
+    dm->ScoreCards->open();
+    HasNSCards = dm->ScoreCards->recordCount() > 0;
+    dm->ScoreCards->close();
+    dm->ScoreCards->setOnFilterRecord({});
+    dm->ScoreCards->setFiltered(false);
+    dm->ScoreCards->open();
+
+    try {
+        dm->Aggregates->open();
+    } catch (const db::MissingColumnError&) {
+        UpgradeAggScoresTable(folder);
+        dm->Aggregates->open();
+    }
+
+    dm->Database1->open();
+    try {
+        dm->Shooters->open();
+    } catch (const db::MissingColumnError&) {
+        dm->Database1->close();
+        UpgradeShootersTable(ShootersFolder);
+        dm->Database1->open();
+        dm->Shooters->open();
+    }
+
+    dm->NShooters->open();
+    return true;
+}
+
+// --- Creating a match ------------------------------------------------------------------------------------
+
+bool TMainForm::CreateMatchDirectory(const QDate& date)
+{
+    const QString folder = QDir(matchesFolder()).filePath(matchFolderName(date));
+    if (!QDir().mkpath(folder))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    MatchFolder = QDir::cleanPath(folder);
+
+    if (fileExists(folder, QStringLiteral("ScoreCard.db"))) {
+        if (ui::ShowModal(*confirmOverwrite(this)) != ui::mrYes) {
+            MatchFolder.clear();
+            return false;
+        }
+        for (const QString& name : laterMatchFiles) {
+            const QString path = db::resolvePath(folder, name);
+            if (QFileInfo(path).isFile() && !QFile::remove(path))
+                throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
+        }
+    }
+
+    const QString from = templateFolder();
+    for (const QString& name : newMatchFiles)
+        CopyFileIntoFolder(db::resolvePath(from, name), folder);
+    return true;
+}
+
+void TMainForm::FileNew1Execute(QObject*)
+{
+    LoadClubIni();
+    TMatFormat* dialog = matFormat(this);
+    dialog->HomeState->setText(ClubState);
+    dialog->FormActivate(QStringList(NSNames.begin(), NSNames.end()));
+    if (ui::ShowModal(*dialog) != ui::mrOk)
+        return;
+
+    const QStringList names = dialog->nsNames();
+    for (int i = 0; i < 4; ++i)
+        NSNames[i] = names.value(i);
+    SaveClubIni();
+
+    // Every value of the dialog is read before anything is made, so a mistyped one leaves no half-made
+    // match behind.
+    const QString dateText = dialog->MatchDate->text();
+    const QDate date = parseDateText(dateText);
+    if (!date.isValid())
+        throw db::Error(QStringLiteral("'%1' is not a valid date.").arg(dateText));
+    MatchSettings s;
+    const int level = dialog->matchTypeIndex();
+    s.LocalMatch = level == TMatFormat::Local;
+    s.StateMatch = level == TMatFormat::State;
+    s.RegionalMatch = level == TMatFormat::Regional;
+    s.InternationalMatch = level == TMatFormat::International;
+    s.HomeState = dialog->HomeState->text();
+    s.HasBB = dialog->BBMatch->isChecked();
+    s.HasSB = dialog->SBMatch->isChecked();
+    s.HasFP = dialog->FPMatch->isChecked();
+    s.HasAP = dialog->APMatch->isChecked();
+    s.Combine = true;
+    s.HighScoreAwards = dialog->AwardLSJ->isChecked();
+    static const int roundsByIndex[] = {40, 60, 80};
+    s.Rounds = roundsByIndex[qBound(0, dialog->roundsIndex(), 2)];
+    s.SecondPlaceMin = wholeNumber(dialog->Second->text());
+    s.ThirdPlaceMin = wholeNumber(dialog->Third->text());
+    s.AwardPlaces = wholeNumber(dialog->Awards->text());
+    s.CurrentMatchDate = date;
+
+    if (!CreateMatchDirectory(date)) {
+        ui::ShowMessage(QStringLiteral("Could not create the new match."));
+        return;
+    }
+
+    // A restarted match starts from a settings file of its own, with no key left from the old one.
+    const QString iniPath = db::resolvePath(MatchFolder, matchIniName);
+    if (QFileInfo(iniPath).isFile() && !QFile::remove(iniPath))
+        throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(iniPath)));
+    {
+        ui::IniFile ini(QDir(MatchFolder).filePath(matchIniName));
+        writeNewMatchSettings(s, writerOf(ini));
+    }
+    HighLadyON1->setChecked(s.HighScoreAwards);
+    HighLadyOFF1->setChecked(!s.HighScoreAwards);
+    Rounds = quint16(s.Rounds);
+    DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
+    DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
+    DataModule1->AwardPlaces = qint16(s.AwardPlaces);
+    CurrentMatchDate = date;
+
+    SaveClubIni();
+    if (!openOrReport(*this, MatchFolder))
+        return;
+
+    ShowState1->setChecked(LocalMatch);
+    ShowState1Click(ShowState1);
+    ShowMatchStatus();
+    OpenMatchViews();
+    ArrangeMatchWindows();
+
+    enableItems({Score1, Show1, ToolButton6, Print1, QuickPrint1, MatchReports1, Find1, Registration1, MatchRecap1,
+                SaveMatchtoFloppy1, SaveASCIIScores1, emailReport1, TROVANews1},
+               true);
+    enableItems({FileNew1, FileOpen1}, false);
+    Standings1->setChecked(true);
+    Leaders1->setChecked(false);
+    EnforceMenuRules();
+}
+
+// --- Opening and closing a match ----------------------------------------------------------------------------
+
+void TMainForm::FileOpen1Execute(QObject*)
+{
+    ui::FileDialogOptions options = OpenDialog;
+    options.filterIndex = 1;
+    options.initialDir = matchesFolder();
+    options.fileName = QStringLiteral("ScoreCard.db");
+    const QString chosen = ui::GetOpenFileName(options, this);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absolutePath();
+    // The template's tables are what every new table is copied from: they are never opened as a match.
+    if (sameFolder(folder, templateFolder())) {
+        ui::MessageDlg(QStringLiteral("The folder %1 holds the program's empty template tables and cannot be opened "
+                                      "as a match.")
+                           .arg(QDir::toNativeSeparators(folder)),
+                       ui::mtError, ui::mbOK);
+        return;
+    }
+
+    MatchFolder = QDir::cleanPath(folder);
+    if (!openOrReport(*this, MatchFolder))
+        return;
+
+    TDataModule1* dm = DataModule1;
+    if (dm->ScoreCards->active() && HasNSCards) {
+        dm->ScoreCards->close();
+        dm->ScoreCards->setFilter(QString());
+        dm->ScoreCards->setFiltered(false);
+        dm->ScoreCards->open();
+    }
+    HighLadyON1->setChecked(HighScoreAwards);
+    HighLadyOFF1->setChecked(!HighScoreAwards);
+    ShowMatchStatus();
+    OpenMatchViews();
+    ArrangeMatchWindows();
+
+    enableItems({Score1, Show1, ToolButton6, Print1, QuickPrint1, MatchReports1, Floppy1, Find1, MatchRecap1,
+                SaveMatchtoFloppy1, CurrentMatch1, SaveASCIIScores1, emailReport1, TROVANews1, Registration1},
+               true);
+    enableItems({FileOpen1, FileNew1, BackupMatches1, RestoreMatches1}, false);
+    Standings1->setChecked(true);
+    checkItems({ShootOffs5, Leaders1}, false);
+    Timer1->start();
+
+    dm->ScoreCards->registerTableChanged(TableChangedCallback);
+    dm->Shooters->registerTableChanged(TableChangedCallback);
+    dm->Aggregates->registerTableChanged(TableChangedCallback);
+}
+
+void TMainForm::FileCloseItemClick(QObject*)
+{
+    Timer1->stop();
+    enableItems({Score1, Show1, Print1, QuickPrint1, Find1, Registration1, emailReport1, TROVANews1, Floppy1,
+                CurrentMatch1, MatchRecap1},
+               false);
+    enableItems({ToolButton6, MatchReports1, FileOpen1, FileNew1, BackupMatches1, RestoreMatches1}, true);
+    checkItems({Leaders1, Aggregate1, ClassChanges1, CastBullets1, Standings1}, false);
+
+    // The match is closed even when its settings cannot be written; the failure is reported after.
+    std::exception_ptr saveFailure;
+    try {
+        SaveMatchIni();
+    } catch (...) {
+        saveFailure = std::current_exception();
+    }
+    CloseScoreDataSets();
+    const QList<QMdiSubWindow*> windows = ClientArea->subWindowList();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        delete *it;
+    if (DataModule1) {
+        DataModule1->Database2->close();
+        DataModule1->Database1->close();
+    }
+    StatusBar->setPanelText(1, QString());
+    StatusBar->setPanelText(2, QString());
+    if (saveFailure)
+        std::rethrow_exception(saveFailure);
+}

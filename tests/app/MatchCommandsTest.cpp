@@ -1,0 +1,517 @@
+// File > New, Open and Close through their handlers, with every dialog answered by a script.
+#include "app/Main.h"
+#include "app/MatchFormat.h"
+#include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/ui/IniFile.h"
+#include "platform/ui/Registry.h"
+#include "platform/ui/StatusPanels.h"
+#include "support/DialogScript.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return names;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct MatchChoice {
+    int type = TMatFormat::Local;
+    QList<const char*> kinds = {"BBMatch"};
+    QString date = "2004-03-05";
+    QString homeState = "OH";
+    bool highLady = true;
+};
+
+class MatchCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(registry.isValid());
+        ui::setRegistryFolder(registry.path());
+        form = std::make_unique<TMainForm>();
+        module = std::make_unique<TDataModule1>();
+        // The Print > Show State command of a new match may not be built yet.
+        script.allowMessage("This command is not available yet.");
+    }
+    void TearDown() override
+    {
+        script.verify();
+        module.reset();
+        form.reset();
+        ui::setRegistryFolder(QString());
+    }
+
+    void answerMatchFormat(const MatchChoice& choice)
+    {
+        script.expectModal("MatFormat", [choice](QDialog& dialog) {
+            auto& f = static_cast<TMatFormat&>(dialog);
+            f.MatchTypeButtons[choice.type]->click();
+            for (const char* kind : choice.kinds)
+                if (!dialog.findChild<QCheckBox*>(kind)->isChecked())
+                    dialog.findChild<QCheckBox*>(kind)->click();
+            f.HomeState->setText(choice.homeState);
+            f.MatchDate->setText(choice.date);
+            f.AwardLSJ->setChecked(choice.highLady);
+            return f.OKBtn->isEnabled() ? int(ui::mrOk) : int(ui::mrCancel);
+        });
+    }
+
+    void newMatch(const MatchChoice& choice = {})
+    {
+        answerMatchFormat(choice);
+        MainForm->FileNew1Execute();
+    }
+
+    QString matchFolder(const char* name = "5-3-2004") const { return QDir(program.matchesFolder()).filePath(name); }
+
+    void openMatch(const QString& folder)
+    {
+        script.expectOpenFile(QDir(folder).filePath("ScoreCard.db"));
+        MainForm->FileOpen1Execute();
+    }
+
+    void addCard(const char* number, const char* kind)
+    {
+        db::Table* cards = DataModule1->ScoreCards;
+        cards->append();
+        cards->fieldByName("TROVAnumber")->setAsString(number);
+        cards->fieldByName("Kind")->setAsString(kind);
+        cards->post();
+    }
+
+    QString iniValue(const QString& folder, const char* key) const
+    {
+        return ui::IniFile(QDir(folder).filePath("match.ini")).ReadString("Format", key, "<none>");
+    }
+
+    ProgramFolderFixture program;
+    QTemporaryDir registry;
+    DialogScript script;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TDataModule1> module;
+};
+
+// The menus of a program without a match, of a new match and of an opened one.
+enum class MenuState { NoMatch, AfterNew, AfterOpen };
+
+void expectMenus(MenuState state)
+{
+    TMainForm* f = MainForm;
+    const bool open = state != MenuState::NoMatch;
+    struct Item {
+        const char* name;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"Score", open},
+        {"Show", open},
+        {"Print", open},
+        {"Quick Print", open},
+        {"Find", open},
+        {"Match Recap", open},
+        {"Registration", open},
+        {"Standings Report", open},
+        {"TROVA News", open},
+        {"Floppy", state == MenuState::AfterOpen},
+        {"Current Match", state == MenuState::AfterOpen},
+        {"Match Reports", true},
+        {"Shooter Data", true},
+        {"New", !open},
+        {"Open", !open},
+        {"Backup Matches", !open},
+        {"Restore Matches", !open},
+        {"Close", true},
+        {"Change NS Names", true},
+    };
+    const bool enabled[] = {
+        f->Score1->isEnabled(),       f->Show1->isEnabled(),          f->Print1->isEnabled(),
+        f->QuickPrint1->isEnabled(),  f->Find1->isEnabled(),          f->MatchRecap1->isEnabled(),
+        f->Registration1->isEnabled(), f->emailReport1->isEnabled(),  f->TROVANews1->isEnabled(),
+        f->Floppy1->isEnabled(),      f->CurrentMatch1->isEnabled(),  f->MatchReports1->isEnabled(),
+        f->ToolButton6->isEnabled(),  f->FileNew1->isEnabled() && f->ToolButton9->isEnabled(),
+        f->FileOpen1->isEnabled() && f->ToolButton1->isEnabled(),
+        f->BackupMatches1->isEnabled(), f->RestoreMatches1->isEnabled(), f->FileCloseItem->isEnabled(),
+        f->ChangeNSNames1->isEnabled(),
+    };
+    for (size_t i = 0; i < std::size(items); ++i)
+        EXPECT_EQ(enabled[i], items[i].enabled) << items[i].name;
+    if (open) {
+        EXPECT_TRUE(f->SaveMatchtoFloppy1->isEnabled());
+        EXPECT_TRUE(f->SaveASCIIScores1->isEnabled());
+    }
+    EXPECT_EQ(f->Standings1->isChecked(), open);
+    EXPECT_FALSE(f->Leaders1->isChecked());
+    EXPECT_EQ(f->Timer1->isActive(), state == MenuState::AfterOpen);
+}
+
+TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
+{
+    expectMenus(MenuState::NoMatch);
+    // Before any match is open the club settings live in "Matches" of the program folder.
+    EXPECT_EQ(MainForm->ClubIni(), QDir(program.matchesFolder()).filePath("Vendro.ini"));
+    newMatch();
+
+    const QString folder = matchFolder();
+    EXPECT_EQ(MainForm->MatchFolder, folder);
+    const QStringList expected = {"AggScores.db", "AggScores.val", "IMAgg.db",     "IMAgg.val",     "MWriteup.db",
+                                  "MWriteup.val", "NShooters.db",  "NShooters.px", "NShooters.val", "Registered.db",
+                                  "Registered.px", "Registered.val", "Relays.db",   "Relays.val",    "ScoreCard.db",
+                                  "ScoreCard.val", "match.ini"};
+    EXPECT_EQ(filesIn(folder), expected);
+    for (const char* name : {"ScoreCard.db", "NShooters.px", "Registered.val"})
+        EXPECT_EQ(contents(QDir(folder).filePath(name)), contents(QDir(program.templateFolder()).filePath(name))) << name;
+
+    EXPECT_EQ(iniValue(folder, "LocalMatch"), "True");
+    EXPECT_EQ(iniValue(folder, "StateMatch"), "False");
+    EXPECT_EQ(iniValue(folder, "DBname"), "");
+    EXPECT_EQ(iniValue(folder, "BB"), "True");
+    EXPECT_EQ(iniValue(folder, "Date"), "2004-03-05");
+    EXPECT_EQ(iniValue(folder, "Awards"), "1");
+    EXPECT_TRUE(MainForm->LocalMatch && MainForm->HasBB && MainForm->Combine && MainForm->HighScoreAwards);
+    EXPECT_TRUE(MainForm->HighLadyON1->isChecked());
+    EXPECT_EQ(MainForm->CurrentMatchDate, QDate(2004, 3, 5));
+    EXPECT_EQ(DataModule1->RoundsFactor, 1.0);
+    EXPECT_EQ(DataModule1->AwardPlaces, 1);
+    EXPECT_EQ(MainForm->ShootersFolder, program.matchesFolder());
+    EXPECT_EQ(MainForm->DataFolder, program.matchesFolder());
+    EXPECT_TRUE(DataModule1->ScoreCards->active());
+    EXPECT_TRUE(DataModule1->Shooters->active());
+    EXPECT_TRUE(DataModule1->Aggregates->active());
+    EXPECT_TRUE(DataModule1->NShooters->active());
+    EXPECT_EQ(MainForm->StatusBar->panelText(2), QDir::toNativeSeparators(folder));
+    expectMenus(MenuState::AfterNew);
+}
+
+TEST_F(MatchCommands, ANewInternationalMatchHasEveryDisciplineAndNoDatabaseKeys)
+{
+    MatchChoice choice;
+    choice.type = TMatFormat::International;
+    choice.kinds = {};
+    newMatch(choice);
+
+    const QString folder = matchFolder();
+    for (const char* key : {"BB", "SB", "FP", "AP", "Combine", "InternationalMatch"})
+        EXPECT_EQ(iniValue(folder, key), "True") << key;
+    EXPECT_EQ(iniValue(folder, "Rounds"), "80");
+    EXPECT_EQ(iniValue(folder, "Awards"), "10");
+    EXPECT_EQ(iniValue(folder, "Second"), "2");
+    EXPECT_EQ(iniValue(folder, "Third"), "3");
+    EXPECT_EQ(iniValue(folder, "DBname"), "<none>");
+    EXPECT_EQ(iniValue(folder, "TableName"), "<none>");
+    EXPECT_EQ(DataModule1->RoundsFactor, 0.5);
+    EXPECT_EQ(DataModule1->AwardPlaces, 10);
+    EXPECT_EQ(DataModule1->SecondPlaceMin, 2);
+    EXPECT_EQ(DataModule1->ThirdPlaceMin, 3);
+    EXPECT_EQ(MainForm->Rounds, 80);
+}
+
+TEST_F(MatchCommands, CancelInTheMatchFormatDialogEndsTheCommand)
+{
+    script.expectModal("MatFormat", [](QDialog&) { return int(ui::mrCancel); });
+    MainForm->FileNew1Execute();
+    EXPECT_FALSE(QFileInfo::exists(matchFolder()));
+    EXPECT_FALSE(MainForm->MatchIsOpen());
+    expectMenus(MenuState::NoMatch);
+}
+
+TEST_F(MatchCommands, AMistypedDateStopsNewBeforeAnyFolderIsMade)
+{
+    MatchChoice choice;
+    choice.date = "31/31/2004x";
+    answerMatchFormat(choice);
+    EXPECT_THROW(MainForm->FileNew1Execute(), db::Error);
+    EXPECT_TRUE(filesIn(program.matchesFolder()).contains("Vendro.ini"));
+    EXPECT_TRUE(QDir(program.matchesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
+{
+    newMatch();
+    addCard("100", "BB");
+    MainForm->FileCloseItemClick();
+    const QString folder = matchFolder();
+    for (const char* extra : {"ShootOff.db", "ShootOff.val", "HighScores.DB", "HighScores.val"})
+        ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(QString(extra).replace(".DB", ".db")),
+                                QDir(folder).filePath(extra)));
+    const QByteArray cards = contents(QDir(folder).filePath("ScoreCard.db"));
+
+    answerMatchFormat({});
+    script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrNo); });
+    script.expectMessage("Could not create the new match.");
+    MainForm->FileNew1Execute();
+    EXPECT_EQ(contents(QDir(folder).filePath("ScoreCard.db")), cards);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("ShootOff.db")));
+    EXPECT_TRUE(MainForm->MatchFolder.isEmpty());
+    expectMenus(MenuState::NoMatch);
+
+    MatchChoice state;
+    state.type = TMatFormat::State;
+    answerMatchFormat(state);
+    script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
+    MainForm->FileNew1Execute();
+    EXPECT_EQ(DataModule1->ScoreCards->recordCount(), 0);
+    for (const char* gone : {"ShootOff.db", "ShootOff.val", "HighScores.DB", "HighScores.val"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(gone))) << gone;
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("MWriteup.db")));
+    EXPECT_EQ(iniValue(folder, "LocalMatch"), "False");
+    EXPECT_EQ(iniValue(folder, "StateMatch"), "True");
+    expectMenus(MenuState::AfterNew);
+}
+
+TEST_F(MatchCommands, OpenCloseAndTheSettingsThatOutliveTheMatch)
+{
+    MatchChoice regional;
+    regional.type = TMatFormat::Regional;
+    regional.highLady = false;
+    newMatch(regional);
+    MainForm->FileCloseItemClick();
+    expectMenus(MenuState::NoMatch);
+    EXPECT_FALSE(MainForm->MatchIsOpen());
+
+    ui::FileDialogOptions asked;
+    script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"), &asked);
+    MainForm->FileOpen1Execute();
+    EXPECT_EQ(asked.fileName, "ScoreCard.db");
+    EXPECT_EQ(asked.filterIndex, 1);
+    EXPECT_EQ(asked.initialDir, program.matchesFolder());
+    expectMenus(MenuState::AfterOpen);
+    EXPECT_FALSE(MainForm->HighLadyON1->isChecked());
+    EXPECT_TRUE(MainForm->RegionalMatch);
+    EXPECT_EQ(DataModule1->AwardPlaces, 3);
+
+    MainForm->HighLadyON1Click();
+    MainForm->FileCloseItemClick();
+    expectMenus(MenuState::NoMatch);
+    EXPECT_FALSE(DataModule1->Database1->connected());
+    EXPECT_FALSE(DataModule1->Database2->connected());
+    EXPECT_TRUE(MainForm->StatusBar->panelText(1).isEmpty());
+    EXPECT_TRUE(MainForm->StatusBar->panelText(2).isEmpty());
+    EXPECT_EQ(MainForm->MatchFolder, matchFolder());
+    EXPECT_EQ(iniValue(matchFolder(), "High Lady"), "True");
+    EXPECT_EQ(iniValue(matchFolder(), "RegionalMatch"), "True");
+    EXPECT_EQ(iniValue(matchFolder(), "LocalMatch"), "False");
+    EXPECT_EQ(iniValue(matchFolder(), "Awards"), "3");
+}
+
+TEST_F(MatchCommands, OpenRefusesTheTemplateFolder)
+{
+    const QByteArray before = contents(QDir(program.templateFolder()).filePath("ScoreCard.db"));
+    script.expectOpenFile(QDir(program.templateFolder()).filePath("ScoreCard.db"));
+    script.expectMessage("template");
+    MainForm->FileOpen1Execute();
+    EXPECT_FALSE(MainForm->MatchIsOpen());
+    EXPECT_FALSE(QFileInfo::exists(QDir(program.templateFolder()).filePath("match.ini")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(program.templateFolder()).filePath("MWriteup.db")));
+    EXPECT_EQ(contents(QDir(program.templateFolder()).filePath("ScoreCard.db")), before);
+    expectMenus(MenuState::NoMatch);
+}
+
+TEST_F(MatchCommands, TheRegistryIsLocatedWhenMissingAndTheClubSettingsFollowIt)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    EXPECT_EQ(MainForm->ClubIni(), QDir(program.matchesFolder()).filePath("Vendro.ini"));
+
+    QTemporaryDir elsewhere;
+    for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val"})
+        ASSERT_TRUE(QFile::rename(QDir(program.matchesFolder()).filePath(name), QDir(elsewhere.path()).filePath(name)));
+    {
+        ui::IniFile club(QDir(elsewhere.path()).filePath("Vendro.ini"));
+        club.WriteString("Club", "Name", "Elsewhere Club");
+    }
+
+    // Cancelled: no match is open and the command stops without a further message.
+    script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"));
+    script.expectMessage("Could not find the Shooter Information File (Shooters.db).");
+    script.expectOpenFile(QString());
+    MainForm->FileOpen1Execute();
+    EXPECT_FALSE(DataModule1->ScoreCards->active());
+    EXPECT_TRUE(MainForm->FileOpen1->isEnabled());
+
+    ui::FileDialogOptions asked;
+    script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"));
+    script.expectMessage("Could not find the Shooter Information File (Shooters.db).");
+    script.expectOpenFile(QDir(elsewhere.path()).filePath("Shooters.db"), &asked);
+    MainForm->FileOpen1Execute();
+    EXPECT_EQ(asked.filterIndex, 2);
+    EXPECT_EQ(asked.fileName, "Shooters.db");
+    EXPECT_EQ(MainForm->ShootersFolder, elsewhere.path());
+    EXPECT_EQ(MainForm->DataFolder, elsewhere.path());
+    EXPECT_EQ(MainForm->ClubIni(), QDir(elsewhere.path()).filePath("Vendro.ini"));
+    EXPECT_EQ(MainForm->ClubName, "Elsewhere Club");
+    EXPECT_TRUE(DataModule1->Shooters->active());
+    expectMenus(MenuState::AfterOpen);
+}
+
+TEST_F(MatchCommands, AnOlderScoreCardFileIsUpgradedOnOpenKeepingEveryCard)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    const QString folder = matchFolder();
+    db::TableLayout old = layouts::scoreCard();
+    old.columns = old.columns.mid(0, 20);
+    old.fileName = "ScoreCard.db";
+    QFile::remove(QDir(folder).filePath("ScoreCard.db"));
+    db::createTableFile(QDir(folder).filePath("ScoreCard.db"), old);
+    {
+        db::Session session("old");
+        db::Database database(&session, "old");
+        database.setParams({"Path=" + folder});
+        database.open();
+        db::Table table(&database, "ScoreCard.db");
+        table.open();
+        for (const char* number : {"100", "200", "N1"}) {
+            table.append();
+            table.field(0)->setAsString(number);
+            table.field(1)->setAsString(number[0] == 'N' ? "N2" : "BB");
+            table.field(11)->setAsFloat(33);
+            table.field(12)->setAsFloat(99); // the stored Converted: never carried over
+            table.post();
+        }
+    }
+
+    openMatch(folder);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("OldscFormat.db")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("OldscFormat.val")));
+    db::Table* cards = DataModule1->ScoreCards;
+    ASSERT_TRUE(cards->active());
+    ASSERT_EQ(cards->recordCount(), 3);
+    EXPECT_TRUE(MainForm->HasNSCards);
+    QStringList numbers;
+    for (cards->first(); !cards->eof(); cards->next()) {
+        numbers << cards->fieldByName("TROVAnumber")->asString();
+        EXPECT_EQ(cards->fieldByName("Total")->asFloat(), 33.0);
+        EXPECT_TRUE(cards->fieldByName("SORank")->isNull());
+    }
+    EXPECT_EQ(numbers, (QStringList{"100", "200", "N1"}));
+    expectMenus(MenuState::AfterOpen);
+}
+
+// A file that cannot be read for another reason than its layout is reported and left alone: no upgrade
+// runs and no match is open.
+TEST_F(MatchCommands, ALockedOrForeignScoreCardFileIsReportedAndNotUpgraded)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    const QString folder = matchFolder();
+    const QString path = QDir(folder).filePath("ScoreCard.db");
+
+    // Another program's file under the table's name.
+    QFile::remove(path);
+    {
+        QFile foreign(path);
+        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+        foreign.write("not a table of this program");
+    }
+    script.expectMessage("is not a table of this program");
+    openMatch(folder);
+    EXPECT_EQ(contents(path), "not a table of this program");
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("OldscFormat.db")));
+    EXPECT_FALSE(MainForm->MatchIsOpen());
+    expectMenus(MenuState::NoMatch);
+
+    // An older layout that another workstation holds locked.
+    QFile::remove(path);
+    db::TableLayout old = layouts::scoreCard();
+    old.columns = old.columns.mid(0, 10);
+    db::createTableFile(path, old);
+    const QByteArray before = contents(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int timeout = db::busyTimeout();
+    db::setBusyTimeout(50);
+    script.expectMessage("is locked by another user");
+    openMatch(folder);
+    db::setBusyTimeout(timeout);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(contents(path), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("OldscFormat.db")));
+    EXPECT_FALSE(MainForm->MatchIsOpen());
+}
+
+TEST_F(MatchCommands, AMissingWriteupTableIsMadeAgainOnOpen)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    const QString folder = matchFolder();
+    QFile::remove(QDir(folder).filePath("MWriteup.db"));
+    QFile::remove(QDir(folder).filePath("MWriteup.val"));
+    openMatch(folder);
+    EXPECT_EQ(contents(QDir(folder).filePath("MWriteup.db")), contents(QDir(program.templateFolder()).filePath("ScoreCard.db")));
+    EXPECT_EQ(contents(QDir(folder).filePath("MWriteup.val")), contents(QDir(program.templateFolder()).filePath("ScoreCard.val")));
+}
+
+TEST_F(MatchCommands, AMatchDateThatIsNoDateOpensAsTodayWithAWarning)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    {
+        ui::IniFile ini(QDir(matchFolder()).filePath("match.ini"));
+        ini.WriteString("Format", "Date", "the fifth of March");
+    }
+    script.expectMessage("the fifth of March");
+    openMatch(matchFolder());
+    EXPECT_EQ(MainForm->CurrentMatchDate, QDate::currentDate());
+    expectMenus(MenuState::AfterOpen);
+}
+
+TEST_F(MatchCommands, AnInstalledFilterKeepsTheFieldAndValueItWasMadeWith)
+{
+    newMatch();
+    for (const auto& card : {std::pair{"100", "BB"}, {"N7", "N1"}, {"N8", "N3"}})
+        addCard(card.first, card.second);
+    db::Table* cards = DataModule1->ScoreCards;
+    cards->close();
+    MainForm->FilterField = "Kind";
+    MainForm->FilterValue = "N*";
+    cards->setOnFilterRecord(MainForm->FilterWildcard());
+    cards->setFiltered(true);
+    cards->open();
+    EXPECT_EQ(cards->recordCount(), 2);
+
+    MainForm->FilterField = "TROVAnumber";
+    MainForm->FilterValue = "100";
+    cards->refresh();
+    EXPECT_EQ(cards->recordCount(), 2);
+    cards->close();
+    cards->open();
+    EXPECT_EQ(cards->recordCount(), 2);
+
+    cards->close();
+    cards->setOnFilterRecord(MainForm->FilterExactText());
+    cards->open();
+    EXPECT_EQ(cards->recordCount(), 1);
+    EXPECT_EQ(cards->fieldByName("Kind")->asString(), "BB");
+}
+
+} // namespace
