@@ -30,8 +30,10 @@ constexpr quint8 AggregateMode = 0, StandingsMode = 2, NewsMode = 3, NoComposite
 QString pdfFileName(bool composite, quint8 mode, const QString& title);
 // The folder of the PDF copy: the match folder, or the program's folder while no match is set.
 QString pdfFolder(const QString& matchFolder);
-// Writes the PDF copy of every page the printer holds (all members of a composite, in their order) and
-// returns its path; an older copy of that name is replaced.
+// The members of a composite's PDF copy, in order; none for a mode that is no composite.
+QStringList pdfMembers(quint8 mode);
+// Writes the PDF copy of the printer's pages (of a composite, the pages of the mode's PDF members that it
+// holds, in the mode's order) and returns its path; an older copy of that name is replaced.
 QString writePdfCopy(const report::ReportPrinter& printer, quint8 mode, const QString& matchFolder);
 
 // The default file name of Save Report.

@@ -126,20 +126,30 @@ TEST_F(Preview, PdfCopyNameFromATitleStaysInTheFolder)
     }
 }
 
-TEST_F(Preview, CompositePdfCopyHoldsEveryMemberInOrderUnderItsModeName)
+TEST_F(Preview, CompositePdfCopyHoldsTheMembersOfItsModeInOrderUnderItsModeName)
 {
-    auto printer = compositeOf({"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport"});
+    // Assembled out of the copy's order, with the match reports' header page.
+    auto printer = compositeOf({"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"});
     struct Case {
         quint8 mode;
         QString file;
+        QStringList members;
     };
-    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf"}, {2, "Standings Report.pdf"},
-                                           {3, "TROVA news Report.pdf"}, {255, "Unknown.pdf"}}) {
+    const QStringList all = {"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"};
+    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf", {"AggReport"}},
+                                           {2, "Standings Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
+                                           {3, "TROVA news Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
+                                           {255, "Unknown.pdf", {}}}) {
         const QString copy = preview::writePdfCopy(*printer, c.mode, dir.path());
         EXPECT_EQ(QFileInfo(copy).fileName(), c.file);
-        EXPECT_TRUE(inOrder(pdfText(copy), {"MWhdr2R list", "IMWFooter list", "IMWDetail list", "AggReport list",
-                                            "AggReport row 60"}))
-            << c.file.toStdString();
+        const QString text = pdfText(copy);
+        QStringList expected;
+        for (const QString& m : c.members)
+            expected << m + " list" << m + " row 60";
+        EXPECT_TRUE(inOrder(text, expected)) << c.file.toStdString();
+        for (const QString& m : all)
+            EXPECT_EQ(text.contains(m + " list"), c.members.contains(m))
+                << c.file.toStdString() << " " << m.toStdString();
     }
 }
 

@@ -48,6 +48,7 @@ TEST(SaveDialog, ATypedNameTakesTheExtensionOfTheChosenFilter)
             dialog->selectFile(c.typed);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        EXPECT_EQ(ui::GetSaveFileName(options), QDir(dir.path()).filePath(c.expected)) << c.typed.toStdString() << " " << c.chooseFilter.toStdString();
+        EXPECT_EQ(ui::GetSaveFileName(options), QDir(dir.path()).filePath(c.expected))
+            << c.typed.toStdString() << " " << c.chooseFilter.toStdString();
     }
 }
