@@ -553,8 +553,8 @@ void TMainForm::FormCreate(QObject*)
     SaveASCIIMode = false;
     RefreshPending = false;
     ui::setIdleHandler([this] { ApplicationIdle(); });
-    // The report engine's previews open the program's own preview window: registered with the report
-    // layer here once it offers it.
+    // Every preview the report engine opens from now on is the program's own preview window.
+    TQRmyPreviewInterface::Register();
     std::memset(EventHighScores, 0, sizeof EventHighScores);
     std::memset(AwardCutoffScores, 0, sizeof AwardCutoffScores);
     std::memset(ClassTopScores, 0, sizeof ClassTopScores);

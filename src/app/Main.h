@@ -4,6 +4,8 @@
 // report and calculated field reads through MainForm.
 
 #include "platform/ui/Dialogs.h"
+// The preview class the main window registers with the report engine as it is created.
+#include "results/MainPreview.h"
 
 #include <QDate>
 #include <QFont>

@@ -74,11 +74,6 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::OpenQRPfile1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MailingList1Click(QObject*)
 {
     CommandNotAvailable();

@@ -63,7 +63,18 @@ QString writePdfCopy(const report::ReportPrinter& printer, quint8 mode, const QS
 {
     const QString path =
         QDir(pdfFolder(matchFolder)).filePath(pdfFileName(printer.isComposite(), mode, printer.title()));
-    report::writePdf(path, printer.pages());
+    if (!printer.isComposite()) {
+        report::writePdf(path, printer.pages());
+        return path;
+    }
+    report::PageModel copy;
+    for (const QString& member : pdfMembers(mode))
+        for (const report::Section& s : printer.pages().sections)
+            if (s.name == member) {
+                copy.appendSection(member, printer.pages().section(s));
+                break;
+            }
+    report::writePdf(path, copy);
     return path;
 }
 
@@ -113,19 +124,29 @@ int filterIndexForPath(const QString& path, int chosenIndex)
     return chosenIndex;
 }
 
+namespace {
+const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport",
+                                      "HSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
+const QStringList standingsMembers =
+    QStringList{"IMWFooter", "IMWDetail", "IMLrept", "IMSrept", "IMJrept"} + aggregateMembers;
+const QString headerMember = QStringLiteral("MWhdr2R");
+bool isMatchReport(quint8 mode) { return mode == StandingsMode || mode == NewsMode; }
+} // namespace
+
+QStringList pdfMembers(quint8 mode)
+{
+    // The match reports' PDF copy leaves out their header page.
+    return mode == AggregateMode ? aggregateMembers : isMatchReport(mode) ? standingsMembers : QStringList();
+}
+
 std::vector<SavePart> saveParts(quint8 mode)
 {
-    static const QStringList aggregates = {"AggReport", "Agg4Report", "STAggReport",
-                                           "HSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
-    static const QStringList match = QStringList{"MWhdr2R", "IMWFooter", "IMWDetail", "IMLrept", "IMSrept", "IMJrept"} +
-                                     aggregates;
-    const QStringList* list = mode == AggregateMode                          ? &aggregates
-                              : (mode == StandingsMode || mode == NewsMode) ? &match
-                                                                            : nullptr;
+    const QStringList list = mode == AggregateMode ? aggregateMembers
+                             : isMatchReport(mode) ? QStringList{headerMember} + standingsMembers
+                                                   : QStringList();
     std::vector<SavePart> parts;
-    if (list)
-        for (int i = 0; i < list->size(); ++i)
-            parts.push_back({i + 1, list->at(i)});
+    for (int i = 0; i < list.size(); ++i)
+        parts.push_back({i + 1, list.at(i)});
     return parts;
 }
 
@@ -358,15 +379,16 @@ void TCustomPreview::ToolButton15Click(QObject*)
     if (!ReportPrinter)
         return;
     const QString title = ReportPrinter->title();
-    int filterIndex = 3; // RTF
-    QString path = preview::askSavePath(
-        this, title, preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder()),
-        filterIndex);
+    const int preselected = 3; // RTF
+    const QString defaultName =
+        preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder());
+    QString path = preview::askSavePath(this, title, defaultName, preselected);
     if (path.isEmpty())
         return;
-    path = preview::withDefaultExtension(path, filterIndex);
-    filterIndex = preview::filterIndexForPath(path, filterIndex);
-    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path, filterIndex);
+    // A name typed without an extension takes the preselected format's.
+    path = preview::withDefaultExtension(path, preselected);
+    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path,
+                        preview::filterIndexForPath(path, preselected));
 }
 
 void TCustomPreview::ToolButton17Click(QObject*)

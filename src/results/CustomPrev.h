@@ -30,8 +30,10 @@ constexpr quint8 AggregateMode = 0, StandingsMode = 2, NewsMode = 3, NoComposite
 QString pdfFileName(bool composite, quint8 mode, const QString& title);
 // The folder of the PDF copy: the match folder, or the program's folder while no match is set.
 QString pdfFolder(const QString& matchFolder);
-// Writes the PDF copy of every page the printer holds (all members of a composite, in their order) and
-// returns its path; an older copy of that name is replaced.
+// The members of a composite's PDF copy, in order; none for a mode that is no composite.
+QStringList pdfMembers(quint8 mode);
+// Writes the PDF copy of the printer's pages (of a composite, the pages of the mode's PDF members that it
+// holds, in the mode's order) and returns its path; an older copy of that name is replaced.
 QString writePdfCopy(const report::ReportPrinter& printer, quint8 mode, const QString& matchFolder);
 
 // The default file name of Save Report.
@@ -60,8 +62,9 @@ void resetOutputMode();
 QString currentMatchFolder();
 bool currentHasBB();
 
-// The save dialog of Save Report: returns the chosen path (empty when cancelled) and the chosen filter.
-QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int& filterIndex);
+// The save dialog of Save Report, opened in the match folder with the format at filterIndex preselected:
+// returns the chosen path, empty when cancelled. The format saved is the one the path's extension names.
+QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex);
 
 } // namespace preview
 

@@ -1,28 +1,43 @@
 // What the preview reads of the main window, and its save dialog.
+#include "app/Main.h"
 #include "results/CustomPrev.h"
 
 #include "platform/report/Export.h"
-
-#include <QFileDialog>
+#include "platform/ui/Dialogs.h"
 
 namespace preview {
 
-namespace {
-quint8 outputMode = NoComposite;
+quint8 currentOutputMode() { return MainForm ? MainForm->OutputMode : NoComposite; }
+
+void resetOutputMode()
+{
+    if (MainForm)
+        MainForm->OutputMode = NoComposite;
 }
 
-quint8 currentOutputMode() { return outputMode; }
-void resetOutputMode() { outputMode = NoComposite; }
-QString currentMatchFolder() { return {}; }
-bool currentHasBB() { return false; }
+QString currentMatchFolder() { return MainForm ? MainForm->MatchFolder : QString(); }
 
-QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int& filterIndex)
+bool currentHasBB() { return MainForm && MainForm->HasBB; }
+
+// The engine's save formats as "description|pattern|..." for the file-dialog seam.
+static QString saveDialogFilter()
 {
-    const QStringList filters = report::saveFilterText().split(QStringLiteral(";;"));
-    QString selected = filters.value(filterIndex - 1);
-    const QString path = QFileDialog::getSaveFileName(parent, title, defaultName, report::saveFilterText(), &selected);
-    filterIndex = int(filters.indexOf(selected)) + 1;
-    return path;
+    QStringList parts;
+    for (const report::SaveFilter& f : report::saveFilters())
+        parts << f.description << f.pattern;
+    return parts.join(QLatin1Char('|'));
+}
+
+QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex)
+{
+    ui::FileDialogOptions options;
+    options.title = title;
+    options.initialDir = currentMatchFolder();
+    options.fileName = defaultName;
+    options.filter = saveDialogFilter();
+    options.filterIndex = filterIndex;
+    options.defaultExt = QStringLiteral("QRP");
+    return ui::GetSaveFileName(options, parent);
 }
 
 } // namespace preview

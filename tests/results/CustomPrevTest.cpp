@@ -5,6 +5,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/CustomPrev.h"
+#include "results/PreviewFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,97 +16,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
-
-using namespace report;
-
-namespace {
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool inOrder(const QString& haystack, const QStringList& needles)
-{
-    qsizetype at = 0;
-    for (const QString& n : needles) {
-        at = haystack.indexOf(n, at);
-        if (at < 0)
-            return false;
-        at += n.size();
-    }
-    return true;
-}
-
-QString readAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(f.readAll());
-}
-
-// A member report named like the program's report forms: one title line and a few rows.
-struct Member {
-    MemoryRecords rows;
-    Report report;
-    Member(const QString& name, int pages = 1) : rows({"Row"}, {})
-    {
-        for (int i = 1; i <= pages * 60; ++i)
-            rows.addRow({QStringLiteral("%1 row %2").arg(name).arg(i)});
-        report.setObjectName(name);
-        report.reportTitle = name + " list";
-        report.dataSet = &rows;
-        report.band(BandType::Title, 20).addSystemData("T", QRectF(0, 0, 300, 16), SystemKind::ReportTitle);
-        report.detail(12).addField("R", QRectF(0, 0, 300, 12), "Row");
-    }
-};
-
-class Preview : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<Member>> members;
-    CompositeReport composite;
-
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { ui::setProgramFolder({}); }
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-
-    // A generated composite of the named members, in that order.
-    std::unique_ptr<ReportPrinter> compositeOf(const QStringList& names)
-    {
-        members.clear();
-        for (const QString& n : names)
-            members.push_back(std::make_unique<Member>(n));
-        composite.onAddReports = [this](CompositeReport& c) {
-            for (auto& m : members)
-                c.addReport(&m->report);
-        };
-        auto printer = std::make_unique<ReportPrinter>(&composite);
-        printer->beginGeneration();
-        printer->endGeneration(composite.generate(printer.get()));
-        return printer;
-    }
-    std::unique_ptr<ReportPrinter> ordinary(Member& m, int* pages = nullptr)
-    {
-        auto printer = std::make_unique<ReportPrinter>(&m.report);
-        printer->beginGeneration();
-        printer->endGeneration(m.report.generate(printer.get()));
-        if (pages)
-            *pages = printer->pageCount();
-        return printer;
-    }
-    QStringList partFiles() const
-    {
-        return QDir(dir.path()).entryList({"*-part*"}, QDir::Files, QDir::Name);
-    }
-};
-
-const QStringList Aggregates = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"};
-
-} // namespace
 
 TEST_F(Preview, ProgressPanelShowsStepsOfFiveAndGuardsThePdfButton)
 {
@@ -216,20 +126,30 @@ TEST_F(Preview, PdfCopyNameFromATitleStaysInTheFolder)
     }
 }
 
-TEST_F(Preview, CompositePdfCopyHoldsEveryMemberInOrderUnderItsModeName)
+TEST_F(Preview, CompositePdfCopyHoldsTheMembersOfItsModeInOrderUnderItsModeName)
 {
-    auto printer = compositeOf({"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport"});
+    // Assembled out of the copy's order, with the match reports' header page.
+    auto printer = compositeOf({"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"});
     struct Case {
         quint8 mode;
         QString file;
+        QStringList members;
     };
-    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf"}, {2, "Standings Report.pdf"},
-                                           {3, "TROVA news Report.pdf"}, {255, "Unknown.pdf"}}) {
+    const QStringList all = {"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"};
+    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf", {"AggReport"}},
+                                           {2, "Standings Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
+                                           {3, "TROVA news Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
+                                           {255, "Unknown.pdf", {}}}) {
         const QString copy = preview::writePdfCopy(*printer, c.mode, dir.path());
         EXPECT_EQ(QFileInfo(copy).fileName(), c.file);
-        EXPECT_TRUE(inOrder(pdfText(copy), {"MWhdr2R list", "IMWFooter list", "IMWDetail list", "AggReport list",
-                                            "AggReport row 60"}))
-            << c.file.toStdString();
+        const QString text = pdfText(copy);
+        QStringList expected;
+        for (const QString& m : c.members)
+            expected << m + " list" << m + " row 60";
+        EXPECT_TRUE(inOrder(text, expected)) << c.file.toStdString();
+        for (const QString& m : all)
+            EXPECT_EQ(text.contains(m + " list"), c.members.contains(m))
+                << c.file.toStdString() << " " << m.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -94,8 +95,17 @@ QString runFileDialog(bool save, const FileDialogOptions& options, QWidget* pare
         const int index = qBound(1, options.filterIndex, int(filters.size())) - 1;
         dialog.selectNameFilter(filters.at(index));
     }
-    if (!options.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(options.defaultExt);
+    if (!options.defaultExt.isEmpty()) {
+        // As on Windows: a name typed without an extension takes the selected filter's extension when
+        // that filter names one, and the default extension otherwise.
+        const auto followFilter = [&dialog, &options](const QString& nameFilter) {
+            static const QRegularExpression single(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+            const QRegularExpressionMatch m = single.match(nameFilter);
+            dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : options.defaultExt);
+        };
+        followFilter(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    }
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

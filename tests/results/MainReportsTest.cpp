@@ -1,0 +1,255 @@
+// The preview as the main window drives it: the composite each preview shows, the open match's folder
+// and Big Bore flag, the save dialog, and Match Reports > "Open QRP file".
+#include "app/Main.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Registry.h"
+#include "results/CustomPrev.h"
+#include "results/PreviewFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+// The user's own settings stay untouched: the main windows of this program keep theirs in a temporary
+// folder.
+class TemporarySettings : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ui::setRegistryFolder(dir_->path());
+    }
+    void TearDown() override
+    {
+        ui::setRegistryFolder({});
+        dir_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+[[maybe_unused]] ::testing::Environment* const temporarySettings =
+    ::testing::AddGlobalTestEnvironment(new TemporarySettings);
+
+// A main window with an open match's folder; every dialog and message goes to the test.
+class MainPreview : public Preview {
+protected:
+    QTemporaryDir matchDir;
+    std::unique_ptr<TMainForm> form;
+    QList<ui::FileDialogOptions> openShown, saveShown;
+    QStringList openAnswers, saveAnswers; // one per dialog; "" cancels
+    QStringList messages;
+
+    void SetUp() override
+    {
+        Preview::SetUp();
+        ASSERT_TRUE(matchDir.isValid());
+        form = std::make_unique<TMainForm>();
+        ASSERT_EQ(MainForm, form.get());
+        form->MatchFolder = matchDir.path();
+        ui::setOpenFileHandler([this](const ui::FileDialogOptions& o) {
+            openShown << o;
+            return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+        });
+        ui::setSaveFileHandler([this](const ui::FileDialogOptions& o) {
+            saveShown << o;
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        });
+        ui::setMessageHandler([this](const QString& text, ui::MsgType, ui::Buttons) {
+            messages << text;
+            return int(ui::mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCustomPreview*>(w))
+                w->close();
+        form.reset();
+        report::registerPreviewInterface({});
+        ui::setOpenFileHandler({});
+        ui::setSaveFileHandler({});
+        ui::setMessageHandler({});
+        Preview::TearDown();
+    }
+    QString inMatch(const QString& name) const { return QDir(matchDir.path()).filePath(name); }
+    QStringList matchFiles(const QString& pattern) const
+    {
+        return QDir(matchDir.path()).entryList({pattern}, QDir::Files, QDir::Name);
+    }
+    // A preview window as the engine opens it, while the main window previews the given composite.
+    TCustomPreview* openPreview(ReportPrinter& printer, quint8 mode)
+    {
+        form->OutputMode = mode;
+        TCustomPreview* w = TCustomPreview::CreatePreview(nullptr, &printer);
+        w->ShowPreview();
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(MainPreview, EachPreviewKeepsTheCompositeItOpenedWithAfterAnotherOneCloses)
+{
+    auto aggregates = compositeOf(Aggregates);
+    TCustomPreview* agg = openPreview(*aggregates, preview::AggregateMode);
+    // The members live in the fixture; a second composite of its own for the standings.
+    CompositeReport standingsComposite;
+    Member header("MWhdr2R"), footer("IMWFooter");
+    standingsComposite.onAddReports = [&](CompositeReport& c) {
+        c.addReport(&header.report);
+        c.addReport(&footer.report);
+    };
+    ReportPrinter standings(&standingsComposite);
+    standings.beginGeneration();
+    standings.endGeneration(standingsComposite.generate(&standings));
+    TCustomPreview* stand = openPreview(standings, preview::StandingsMode);
+
+    stand->SpeedButton1Click();
+    EXPECT_EQ(form->OutputMode, preview::NoComposite);
+
+    // The aggregate preview still copies and saves as the aggregates, into the match folder.
+    agg->ToolButton17Click();
+    EXPECT_EQ(matchFiles("*.pdf"), QStringList{"Aggregate Scores.pdf"});
+    QStringList order;
+    for (const QString& n : Aggregates)
+        order << n + " list";
+    EXPECT_TRUE(inOrder(pdfText(inMatch("Aggregate Scores.pdf")), order));
+
+    saveAnswers << inMatch("Aggs.TXT");
+    agg->ToolButton15Click();
+    ASSERT_EQ(saveShown.size(), 1);
+    EXPECT_EQ(saveShown[0].fileName, "AGGREGATE");
+    EXPECT_EQ(matchFiles("Aggs*"), (QStringList{"Aggs-part1.TXT", "Aggs-part2.TXT", "Aggs-part3.TXT",
+                                                "Aggs-part4.TXT", "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // A composite opened while no composite is being previewed stays unknown, whatever comes after.
+    TCustomPreview* late = openPreview(*aggregates, preview::NoComposite);
+    form->OutputMode = preview::AggregateMode;
+    late->ToolButton17Click();
+    EXPECT_TRUE(QFile::exists(inMatch("Unknown.pdf")));
+    agg->close();
+    late->close();
+}
+
+TEST_F(MainPreview, SaveDialogOpensInTheMatchFolderWithTheEngineFormats)
+{
+    Member m("Leaders");
+    auto printer = ordinary(m);
+    TCustomPreview* w = openPreview(*printer, preview::NoComposite);
+    saveAnswers << QString() << inMatch("Leaders") << inMatch("Leaders.QRP");
+    w->ToolButton15Click(); // cancelled: nothing is written
+    EXPECT_TRUE(matchFiles("*").isEmpty());
+    ASSERT_EQ(saveShown.size(), 1);
+    const ui::FileDialogOptions& o = saveShown[0];
+    EXPECT_EQ(o.title, "Leaders list");
+    EXPECT_EQ(o.initialDir, matchDir.path());
+    EXPECT_EQ(o.fileName, "Leaders list");
+    EXPECT_EQ(o.filter, "QuickReport file|*.QRP|Excel spreadsheet|*.XLSX|RTF File|*.RTF|Text file|*.TXT|"
+                        "HTML document|*.HTM");
+    EXPECT_EQ(o.filterIndex, 3);
+    EXPECT_EQ(o.defaultExt, "QRP");
+    EXPECT_EQ(ui::qtFileFilter(o.filter).split(";;").at(2), "RTF File (*.RTF)");
+
+    // A name without an extension takes the preselected RTF; a ".QRP" name is the saved-report format.
+    w->ToolButton15Click();
+    EXPECT_TRUE(readAll(inMatch("Leaders.RTF")).startsWith("{\\rtf1"));
+    w->ToolButton15Click();
+    EXPECT_EQ(PageModel::load(inMatch("Leaders.QRP")).pageTexts(0), printer->pages().pageTexts(0));
+    w->close();
+}
+
+TEST_F(MainPreview, CopiesAndPartsFollowTheOpenMatch)
+{
+    // The PDF copy of an ordinary report goes into the match folder, or the program's folder with none.
+    Member m("Leaders");
+    auto printer = ordinary(m);
+    TCustomPreview* w = openPreview(*printer, preview::NoComposite);
+    w->ToolButton17Click();
+    EXPECT_TRUE(QFile::exists(inMatch("Leaders list.pdf")));
+    QTemporaryDir program;
+    ui::setProgramFolder(program.path());
+    form->MatchFolder.clear();
+    w->ToolButton17Click();
+    EXPECT_TRUE(QFile::exists(QDir(program.path()).filePath("Leaders list.pdf")));
+    w->close();
+
+    // The standings save the Half Scale aggregates only while the match has Big Bore, as at the click;
+    // their default name is the match folder's own name.
+    form->MatchFolder = matchDir.path();
+    auto standings = compositeOf({"MWhdr2R", "HSAggsRpt"});
+    TCustomPreview* s = openPreview(*standings, preview::StandingsMode);
+    saveAnswers << inMatch("M.HTM") << inMatch("M.HTM");
+    form->HasBB = false;
+    s->ToolButton15Click();
+    EXPECT_EQ(matchFiles("M-part*"), QStringList{"M-part1.HTM"});
+    form->HasBB = true;
+    s->ToolButton15Click();
+    EXPECT_EQ(matchFiles("M-part*"), (QStringList{"M-part1.HTM", "M-part10.HTM"}));
+    ASSERT_EQ(saveShown.size(), 2);
+    EXPECT_EQ(saveShown[0].fileName, QFileInfo(matchDir.path()).fileName());
+    s->close();
+}
+
+TEST_F(MainPreview, OpenQrpFileShowsTheChosenSavedReportWithoutAMatch)
+{
+    Member m("Leaders", 2);
+    const PageModel saved = m.report.generate();
+    saved.save(path("Leaders.QRP"));
+    form->MatchFolder.clear();
+    ASSERT_TRUE(form->OpenQRPfile1->isEnabled());
+
+    PreviewRecorder recorder;
+    openAnswers << path("Leaders.QRP");
+    form->OpenQRPfile1->trigger();
+    ASSERT_EQ(openShown.size(), 1);
+    EXPECT_EQ(openShown[0].filter, "Quick Report Files|*.QRP");
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    EXPECT_EQ(recorder.previews[0].title, "Leaders list");
+    ASSERT_EQ(recorder.previews[0].pages.pageCount(), saved.pageCount());
+    for (int i = 0; i < saved.pageCount(); ++i)
+        EXPECT_EQ(recorder.previews[0].pages.pageTexts(i), saved.pageTexts(i));
+    // The dialog comes back on the file chosen last.
+    EXPECT_EQ(form->OpenDialog1.fileName, path("Leaders.QRP"));
+
+    // Cancelled: nothing is shown, nothing said.
+    form->OpenQRPfile1->trigger();
+    EXPECT_EQ(openShown.size(), 2);
+    EXPECT_EQ(recorder.previews.size(), 1u);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // A file that is not a saved report ends the command with the error box.
+    QFile junk(path("Notes.QRP"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a report");
+    junk.close();
+    openAnswers << path("Notes.QRP");
+    form->OpenQRPfile1->trigger();
+    EXPECT_EQ(recorder.previews.size(), 1u);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("is not a saved report file")) << messages[0].toStdString();
+}
+
+TEST_F(MainPreview, TheMainWindowMakesEveryPreviewItsOwnWindow)
+{
+    // No test host: the engine opens the window the main window registered as it was created.
+    Member m("Leaders");
+    m.report.generate().save(path("Leaders.QRP"));
+    openAnswers << path("Leaders.QRP");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TCustomPreview*>(w); p && p->isVisible()) {
+                shown = p->windowTitle() + " " + p->Panel1->text();
+                p->SpeedButton1Click();
+            }
+    });
+    form->OutputMode = preview::AggregateMode;
+    form->OpenQRPfile1Click();
+    EXPECT_EQ(shown, "Leaders list Page 1 of 2");
+    EXPECT_EQ(form->OutputMode, preview::NoComposite);
+}
