@@ -117,11 +117,6 @@ void TMainForm::CastBullets2Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::ShowState1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();

@@ -58,8 +58,6 @@ protected:
         ui::setRegistryFolder(registry.path());
         form = std::make_unique<TMainForm>();
         module = std::make_unique<TDataModule1>();
-        // The Print > Show State command of a new match may not be built yet.
-        script.allowMessage("This command is not available yet.");
     }
     void TearDown() override
     {
@@ -197,6 +195,9 @@ TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
     EXPECT_EQ(iniValue(folder, "Awards"), "1");
     EXPECT_TRUE(MainForm->LocalMatch && MainForm->HasBB && MainForm->Combine && MainForm->HighScoreAwards);
     EXPECT_TRUE(MainForm->HighLadyON1->isChecked());
+    // A Local match's lists are not split by residency.
+    EXPECT_FALSE(MainForm->ShowState1->isChecked());
+    EXPECT_EQ(ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"), false);
     EXPECT_EQ(MainForm->CurrentMatchDate, QDate(2004, 3, 5));
     EXPECT_EQ(DataModule1->RoundsFactor, 1.0);
     EXPECT_EQ(DataModule1->AwardPlaces, 1);
@@ -231,6 +232,8 @@ TEST_F(MatchCommands, ANewInternationalMatchHasEveryDisciplineAndNoDatabaseKeys)
     EXPECT_EQ(DataModule1->SecondPlaceMin, 2);
     EXPECT_EQ(DataModule1->ThirdPlaceMin, 3);
     EXPECT_EQ(MainForm->Rounds, 80);
+    EXPECT_TRUE(MainForm->ShowState1->isChecked());
+    EXPECT_EQ(ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"), true);
 }
 
 TEST_F(MatchCommands, CancelInTheMatchFormatDialogEndsTheCommand)
