@@ -9,7 +9,8 @@
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 #include "support/MatchFolderFixture.h"
-#include "support/UiSeams.h"
+#include "support/DialogScript.h"
+#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -432,7 +433,14 @@ TEST_F(MainFormTest, AnUnfinishedCommandSaysSoAndChangesNothing)
 
 TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesOn)
 {
-    // The command fails inside: its first message is answered by an engine failure.
+    DialogScript widths;
+    widths.expectModal("SBSetup", [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("Edit1")->setText("x");
+        return int(ui::mrOk);
+    });
+    widths.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
+    // The command fails inside: its first message is answered by an engine failure. The messages go to
+    // this handler in place of the script's.
     int calls = 0;
     QStringList shown;
     ui::setMessageHandler([&](const QString& text, ui::MsgType type, ui::Buttons) -> int {
@@ -441,11 +449,6 @@ TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesO
             throw db::Error("Table ScoreCard.DB is busy");
         return ui::mrOk;
     });
-    ModalScript widths({[](QDialog& dialog) {
-                            dialog.findChild<QLineEdit*>("Edit1")->setText("x");
-                            return int(ui::mrOk);
-                        },
-                        [](QDialog&) { return int(ui::mrCancel); }});
     emit form->StatusBar->clicked();
     // The program goes on: the next command runs.
     emit form->StatusBar->clicked();
@@ -481,7 +484,8 @@ TEST(MainFormMatch, BackupAndRestoreStayDisabledWhileAMatchIsOpen)
     form.BackupMatches1->setEnabled(true);
     form.RestoreMatches1->setEnabled(true);
     {
-        ModalScript about({[](QDialog&) { return int(ui::mrOk); }});
+        DialogScript about;
+        about.expectModal("AboutBox", [](QDialog&) { return int(ui::mrOk); });
         form.HelpAbout1->trigger();
     }
     EXPECT_FALSE(form.BackupMatches1->isEnabled());
@@ -498,7 +502,8 @@ TEST(MainFormMatch, BackupAndRestoreStayDisabledWhileAMatchIsOpen)
 TEST_F(MainFormTest, StatusBarSetupTakesTheTypedWidths)
 {
     const int oldWidth1 = form->Width1;
-    ModalScript script({[](QDialog& dialog) {
+    DialogScript script;
+    script.expectModal("SBSetup", [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Status Bar Setup");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit1")->text(),
                   QString::number(TMainForm::DesignedClientWidth / 2));
@@ -506,7 +511,7 @@ TEST_F(MainFormTest, StatusBarSetupTakesTheTypedWidths)
         dialog.findChild<QLineEdit*>("Edit2")->setText(" 150 ");
         dialog.findChild<QLineEdit*>("Edit3")->setText("75");
         return int(ui::mrOk);
-    }});
+    });
     form->StatusBarClick();
     EXPECT_EQ(form->StatusBar->panelWidth(0), 250);
     EXPECT_EQ(form->StatusBar->panelWidth(1), 150);
@@ -524,12 +529,14 @@ TEST_F(MainFormTest, StatusBarSetupRefusesAWidthThatIsNotAWholeNumber)
         SCOPED_TRACE(bad);
         const int before[3] = {form->StatusBar->panelWidth(0), form->StatusBar->panelWidth(1),
                                form->StatusBar->panelWidth(2)};
-        ModalScript script({[bad](QDialog& dialog) {
+        DialogScript script;
+        script.expectModal("SBSetup", [bad](QDialog& dialog) {
             dialog.findChild<QLineEdit*>("Edit1")->setText("111");
             dialog.findChild<QLineEdit*>("Edit2")->setText(bad);
             return int(ui::mrOk);
-        }});
-        MessageScript message({{QStringLiteral("'%1' is not a valid width.").arg(bad), ui::mtWarning, ui::mrOk, true}});
+        });
+        script.expectMessage(ui::mtWarning, QStringLiteral("'%1' is not a valid width.").arg(bad), ui::mrOk,
+                             TextMatch::Prefix);
         form->StatusBar->clicked();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(form->StatusBar->panelWidth(i), before[i]);
@@ -541,20 +548,22 @@ TEST_F(MainFormTest, StatusBarSetupDefaultsAndCancel)
 {
     form->resize(1000, 700);
     {
-        ModalScript script({[](QDialog& dialog) {
+        DialogScript script;
+        script.expectModal("SBSetup", [](QDialog& dialog) {
             dialog.findChild<QLineEdit*>("Edit1")->setText("1");
             return int(ui::mrCancel);
-        }});
+        });
         form->StatusBarClick();
     }
     EXPECT_EQ(form->StatusBar->panelWidth(0), TMainForm::DesignedClientWidth / 2);
     {
-        ModalScript script({[](QDialog& dialog) {
+        DialogScript script;
+        script.expectModal("SBSetup", [](QDialog& dialog) {
             // The button "Set Program Defaults" closes the dialog with Yes.
             auto* defaults = dialog.findChild<QPushButton*>("DefaultsBtn");
             EXPECT_EQ(defaults->text(), "Set Program Defaults");
             return int(ui::mrYes);
-        }});
+        });
         form->StatusBarClick();
     }
     EXPECT_EQ(form->StatusBar->panelWidth(0), 500);
@@ -566,7 +575,8 @@ TEST_F(MainFormTest, StatusBarSetupDefaultsAndCancel)
     EXPECT_EQ(readInt("StatusBar", "Width3"), 250);
     // The dialog is made once and kept.
     TSBSetup* first = SBSetup;
-    ModalScript again({[](QDialog&) { return int(ui::mrCancel); }});
+    DialogScript again;
+    again.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
     form->StatusBarClick();
     EXPECT_EQ(SBSetup, first);
 }
@@ -577,12 +587,13 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
 {
     QFont chosen("DejaVu Sans Mono", 10);
     chosen.setFixedPitch(true);
-    FontDialogScript dialog(chosen);
+    DialogScript dialog;
+    dialog.expectFont(chosen);
     form->LandscapeMode1->setChecked(false);
     form->Setup2->trigger();
-    ASSERT_EQ(dialog.shownWith.size(), 1);
-    EXPECT_EQ(dialog.shownWith[0].family(), "Courier");
-    EXPECT_EQ(dialog.shownWith[0].pointSize(), 8);
+    ASSERT_EQ(dialog.fonts().size(), 1);
+    EXPECT_EQ(dialog.fonts()[0].family(), "Courier");
+    EXPECT_EQ(dialog.fonts()[0].pointSize(), 8);
     EXPECT_EQ(form->QPFont, "DejaVu Sans Mono");
     EXPECT_EQ(form->QPFontSize, 10);
     EXPECT_EQ(form->QPPitch, 2);
@@ -592,7 +603,7 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
     EXPECT_EQ(key.readInteger("QPPitch"), 2);
     EXPECT_EQ(key.readInteger("QPOrient"), 0);
     // A variable-pitch font.
-    FontDialogScript second(QFont("DejaVu Sans", 12));
+    dialog.expectFont(QFont("DejaVu Sans", 12));
     form->Setup2Click();
     EXPECT_EQ(form->QPPitch, 1);
     EXPECT_EQ(readInt("QuickPrint", "QPPitch"), 1);
@@ -601,7 +612,8 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
 
 TEST_F(MainFormTest, QuickPrintSetupCancelledChangesNothing)
 {
-    FontDialogScript dialog(QFont("DejaVu Sans", 20), false);
+    DialogScript dialog;
+    dialog.expectFont(std::nullopt);
     form->Setup2Click();
     EXPECT_EQ(form->QPFont, "Courier");
     EXPECT_EQ(form->QPFontSize, 8);
@@ -610,14 +622,15 @@ TEST_F(MainFormTest, QuickPrintSetupCancelledChangesNothing)
 
 TEST_F(MainFormTest, AboutShowsTheVersion)
 {
-    ModalScript script({[](QDialog& dialog) {
+    DialogScript script;
+    script.expectModal("AboutBox", [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "About");
         EXPECT_EQ(dialog.findChild<QLabel*>("Version")->text(), "Version: 2.2.3.156");
         EXPECT_EQ(dialog.findChild<QLabel*>("ProductName")->text(), "TROVA Match Software");
         return int(ui::mrOk);
-    }});
+    });
     form->HelpAboutItem->trigger();
-    EXPECT_EQ(script.shown(), QStringList{"AboutBox"});
+    EXPECT_EQ(script.forms(), QStringList{"AboutBox"});
 }
 
 TEST_F(MainFormTest, ExitClosesTheMainWindow)

@@ -11,6 +11,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "support/DialogScript.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,7 +56,6 @@ protected:
     {
         ASSERT_TRUE(program.isValid());
         ASSERT_TRUE(registry.isValid());
-        ui::setRegistryFolder(registry.path());
         form = std::make_unique<TMainForm>();
         module = std::make_unique<TDataModule1>();
     }
@@ -64,7 +64,6 @@ protected:
         script.verify();
         module.reset();
         form.reset();
-        ui::setRegistryFolder(QString());
     }
 
     void answerMatchFormat(const MatchChoice& choice)
@@ -111,8 +110,8 @@ protected:
     }
 
     ProgramFolderFixture program;
-    QTemporaryDir registry;
-    DialogScript script;
+    testsupport::TemporaryRegistry registry;
+    testsupport::DialogScript script;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TDataModule1> module;
 };
@@ -299,9 +298,10 @@ TEST_F(MatchCommands, OpenCloseAndTheSettingsThatOutliveTheMatch)
     expectMenus(MenuState::NoMatch);
     EXPECT_FALSE(MainForm->MatchIsOpen());
 
-    ui::FileDialogOptions asked;
-    script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"), &asked);
+    script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"));
     MainForm->FileOpen1Execute();
+    ASSERT_EQ(script.openDialogs().size(), 1);
+    const ui::FileDialogOptions asked = script.openDialogs().last();
     EXPECT_EQ(asked.fileName, "ScoreCard.db");
     EXPECT_EQ(asked.filterIndex, 1);
     EXPECT_EQ(asked.initialDir, program.matchesFolder());
@@ -359,11 +359,12 @@ TEST_F(MatchCommands, TheRegistryIsLocatedWhenMissingAndTheClubSettingsFollowIt)
     EXPECT_FALSE(DataModule1->ScoreCards->active());
     EXPECT_TRUE(MainForm->FileOpen1->isEnabled());
 
-    ui::FileDialogOptions asked;
     script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"));
     script.expectMessage("Could not find the Shooter Information File (Shooters.db).");
-    script.expectOpenFile(QDir(elsewhere.path()).filePath("Shooters.db"), &asked);
+    script.expectOpenFile(QDir(elsewhere.path()).filePath("Shooters.db"));
     MainForm->FileOpen1Execute();
+    ASSERT_EQ(script.openDialogs().size(), 4);
+    const ui::FileDialogOptions asked = script.openDialogs().last();
     EXPECT_EQ(asked.filterIndex, 2);
     EXPECT_EQ(asked.fileName, "Shooters.db");
     EXPECT_EQ(MainForm->ShootersFolder, elsewhere.path());

@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "app/splash.h"
 #include "data/MatchData.h"
-#include "support/UiSeams.h"
+#include "support/TemporaryRegistry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,18 +1,16 @@
 // Print > Show State: the check mark flips and the setting follows it where its key exists.
 #include "app/Main.h"
 #include "platform/ui/Registry.h"
+#include "support/TemporaryRegistry.h"
 
 #include <QAction>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 class ShowState : public ::testing::Test {
 protected:
-    QTemporaryDir settings;
-    void SetUp() override { ui::setRegistryFolder(settings.path()); }
-    void TearDown() override { ui::setRegistryFolder({}); }
+    testsupport::TemporaryRegistry settings;
     static std::optional<bool> stored() { return ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"); }
 };
 

@@ -2,9 +2,9 @@
 // and Big Bore flag, the save dialog, and Match Reports > "Open QRP file".
 #include "app/Main.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Registry.h"
 #include "results/CustomPrev.h"
 #include "results/PreviewFixture.h"
+#include "support/DialogScript.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,35 +13,12 @@
 
 namespace {
 
-// The user's own settings stay untouched: the main windows of this program keep theirs in a temporary
-// folder.
-class TemporarySettings : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        dir_ = std::make_unique<QTemporaryDir>();
-        ui::setRegistryFolder(dir_->path());
-    }
-    void TearDown() override
-    {
-        ui::setRegistryFolder({});
-        dir_.reset();
-    }
-
-private:
-    std::unique_ptr<QTemporaryDir> dir_;
-};
-[[maybe_unused]] ::testing::Environment* const temporarySettings =
-    ::testing::AddGlobalTestEnvironment(new TemporarySettings);
-
 // A main window with an open match's folder; every dialog and message goes to the test.
 class MainPreview : public Preview {
 protected:
     QTemporaryDir matchDir;
     std::unique_ptr<TMainForm> form;
-    QList<ui::FileDialogOptions> openShown, saveShown;
-    QStringList openAnswers, saveAnswers; // one per dialog; "" cancels
-    QStringList messages;
+    testsupport::DialogScript script;
 
     void SetUp() override
     {
@@ -50,18 +27,6 @@ protected:
         form = std::make_unique<TMainForm>();
         ASSERT_EQ(MainForm, form.get());
         form->MatchFolder = matchDir.path();
-        ui::setOpenFileHandler([this](const ui::FileDialogOptions& o) {
-            openShown << o;
-            return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-        });
-        ui::setSaveFileHandler([this](const ui::FileDialogOptions& o) {
-            saveShown << o;
-            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-        });
-        ui::setMessageHandler([this](const QString& text, ui::MsgType, ui::Buttons) {
-            messages << text;
-            return int(ui::mrOk);
-        });
     }
     void TearDown() override
     {
@@ -70,9 +35,7 @@ protected:
                 w->close();
         form.reset();
         report::registerPreviewInterface({});
-        ui::setOpenFileHandler({});
-        ui::setSaveFileHandler({});
-        ui::setMessageHandler({});
+        script.verify();
         Preview::TearDown();
     }
     QString inMatch(const QString& name) const { return QDir(matchDir.path()).filePath(name); }
@@ -119,13 +82,13 @@ TEST_F(MainPreview, EachPreviewKeepsTheCompositeItOpenedWithAfterAnotherOneClose
         order << n + " list";
     EXPECT_TRUE(inOrder(pdfText(inMatch("Aggregate Scores.pdf")), order));
 
-    saveAnswers << inMatch("Aggs.TXT");
+    script.expectSaveFile(inMatch("Aggs.TXT"));
     agg->ToolButton15Click();
-    ASSERT_EQ(saveShown.size(), 1);
-    EXPECT_EQ(saveShown[0].fileName, "AGGREGATE");
+    ASSERT_EQ(script.saveDialogs().size(), 1);
+    EXPECT_EQ(script.saveDialogs()[0].fileName, "AGGREGATE");
     EXPECT_EQ(matchFiles("Aggs*"), (QStringList{"Aggs-part1.TXT", "Aggs-part2.TXT", "Aggs-part3.TXT",
                                                 "Aggs-part4.TXT", "Aggs-part5.TXT", "Aggs-part6.TXT"}));
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('\n').toStdString();
 
     // A composite opened while no composite is being previewed stays unknown, whatever comes after.
     TCustomPreview* late = openPreview(*aggregates, preview::NoComposite);
@@ -141,11 +104,12 @@ TEST_F(MainPreview, SaveDialogOpensInTheMatchFolderWithTheEngineFormats)
     Member m("Leaders");
     auto printer = ordinary(m);
     TCustomPreview* w = openPreview(*printer, preview::NoComposite);
-    saveAnswers << QString() << inMatch("Leaders") << inMatch("Leaders.QRP");
+    for (const QString& answer : {QString(), inMatch("Leaders"), inMatch("Leaders.QRP")})
+        script.expectSaveFile(answer);
     w->ToolButton15Click(); // cancelled: nothing is written
     EXPECT_TRUE(matchFiles("*").isEmpty());
-    ASSERT_EQ(saveShown.size(), 1);
-    const ui::FileDialogOptions& o = saveShown[0];
+    ASSERT_EQ(script.saveDialogs().size(), 1);
+    const ui::FileDialogOptions o = script.saveDialogs()[0];
     EXPECT_EQ(o.title, "Leaders list");
     EXPECT_EQ(o.initialDir, matchDir.path());
     EXPECT_EQ(o.fileName, "Leaders list");
@@ -183,15 +147,16 @@ TEST_F(MainPreview, CopiesAndPartsFollowTheOpenMatch)
     form->MatchFolder = matchDir.path();
     auto standings = compositeOf({"MWhdr2R", "HSAggsRpt"});
     TCustomPreview* s = openPreview(*standings, preview::StandingsMode);
-    saveAnswers << inMatch("M.HTM") << inMatch("M.HTM");
+    script.expectSaveFile(inMatch("M.HTM"));
+    script.expectSaveFile(inMatch("M.HTM"));
     form->HasBB = false;
     s->ToolButton15Click();
     EXPECT_EQ(matchFiles("M-part*"), QStringList{"M-part1.HTM"});
     form->HasBB = true;
     s->ToolButton15Click();
     EXPECT_EQ(matchFiles("M-part*"), (QStringList{"M-part1.HTM", "M-part10.HTM"}));
-    ASSERT_EQ(saveShown.size(), 2);
-    EXPECT_EQ(saveShown[0].fileName, QFileInfo(matchDir.path()).fileName());
+    ASSERT_EQ(script.saveDialogs().size(), 2);
+    EXPECT_EQ(script.saveDialogs()[0].fileName, QFileInfo(matchDir.path()).fileName());
     s->close();
 }
 
@@ -204,10 +169,10 @@ TEST_F(MainPreview, OpenQrpFileShowsTheChosenSavedReportWithoutAMatch)
     ASSERT_TRUE(form->OpenQRPfile1->isEnabled());
 
     PreviewRecorder recorder;
-    openAnswers << path("Leaders.QRP");
+    script.expectOpenFile(path("Leaders.QRP"));
     form->OpenQRPfile1->trigger();
-    ASSERT_EQ(openShown.size(), 1);
-    EXPECT_EQ(openShown[0].filter, "Quick Report Files|*.QRP");
+    ASSERT_EQ(script.openDialogs().size(), 1);
+    EXPECT_EQ(script.openDialogs()[0].filter, "Quick Report Files|*.QRP");
     ASSERT_EQ(recorder.previews.size(), 1u);
     EXPECT_EQ(recorder.previews[0].title, "Leaders list");
     ASSERT_EQ(recorder.previews[0].pages.pageCount(), saved.pageCount());
@@ -217,21 +182,23 @@ TEST_F(MainPreview, OpenQrpFileShowsTheChosenSavedReportWithoutAMatch)
     EXPECT_EQ(form->OpenDialog1.fileName, path("Leaders.QRP"));
 
     // Cancelled: nothing is shown, nothing said.
+    script.expectOpenFile(QString());
     form->OpenQRPfile1->trigger();
-    EXPECT_EQ(openShown.size(), 2);
+    EXPECT_EQ(script.openDialogs().size(), 2);
     EXPECT_EQ(recorder.previews.size(), 1u);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('\n').toStdString();
 
     // A file that is not a saved report ends the command with the error box.
     QFile junk(path("Notes.QRP"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a report");
     junk.close();
-    openAnswers << path("Notes.QRP");
+    script.expectOpenFile(path("Notes.QRP"));
+    script.expectMessage("is not a saved report file");
     form->OpenQRPfile1->trigger();
     EXPECT_EQ(recorder.previews.size(), 1u);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("is not a saved report file")) << messages[0].toStdString();
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains("is not a saved report file")) << script.messages()[0].toStdString();
 }
 
 TEST_F(MainPreview, TheMainWindowMakesEveryPreviewItsOwnWindow)
@@ -239,7 +206,7 @@ TEST_F(MainPreview, TheMainWindowMakesEveryPreviewItsOwnWindow)
     // No test host: the engine opens the window the main window registered as it was created.
     Member m("Leaders");
     m.report.generate().save(path("Leaders.QRP"));
-    openAnswers << path("Leaders.QRP");
+    script.expectOpenFile(path("Leaders.QRP"));
     QString shown;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -3,7 +3,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Idle.h"
-#include "support/UiSeams.h"
+#include "support/DialogScript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -36,8 +37,9 @@ public:
 
 TEST(MessageSeam, AnswersComeFromTheScriptInOrder)
 {
-    MessageScript script({{"Clear it?", ui::mtConfirmation, ui::mrNo},
-                          {"Cleared.", ui::mtInformation, ui::mrOk}});
+    DialogScript script;
+    script.expectMessage(ui::mtConfirmation, "Clear it?", ui::mrNo);
+    script.expectMessage(ui::mtInformation, "Cleared.");
     EXPECT_EQ(ui::MessageDlg("Clear it?", ui::mtConfirmation, ui::mbYesNo), ui::mrNo);
     EXPECT_EQ(ui::MessageDlg("Cleared.", ui::mtInformation, ui::mbOK), ui::mrOk);
     EXPECT_TRUE(script.done());
@@ -50,7 +52,8 @@ TEST(MessageSeam, ARestoredSeamNoLongerReachesTheOldHandler)
     EXPECT_EQ(ui::MessageDlg("x", ui::mtWarning, ui::mbOK), ui::mrYes);
     ui::setMessageHandler({});
     {
-        MessageScript script({{"y", ui::mtWarning, ui::mrOk}});
+        DialogScript script;
+        script.expectMessage(ui::mtWarning, "y");
         ui::MessageDlg("y", ui::mtWarning, ui::mbOK);
     }
     EXPECT_EQ(calls, 1);
@@ -74,14 +77,87 @@ TEST(MessageSeam, ThePlainBoxIsACustomMessageWithOK)
 TEST(ModalSeam, TheHandlerFillsTheFormAndChoosesItsResult)
 {
     NameForm form;
-    ModalScript script({[](QDialog& f) {
+    DialogScript script;
+    script.expectModal("NameForm", [](QDialog& f) {
         f.findChild<QLineEdit*>("NameEdit")->setText("Smith");
         return int(ui::mrOk);
-    }});
+    });
     EXPECT_EQ(ui::ShowModal(form), ui::mrOk);
     EXPECT_EQ(form.result(), ui::mrOk);
     EXPECT_EQ(form.edit->text(), "Smith");
-    EXPECT_EQ(script.shown(), QStringList{"NameForm"});
+    EXPECT_EQ(script.forms(), QStringList{"NameForm"});
+}
+
+TEST(DialogScript, FailsOnWhatItDoesNotExpectAndOnWhatIsLeftUnanswered)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            EXPECT_EQ(ui::MessageDlg("Delete it?", ui::mtConfirmation, ui::mbYesNo), ui::mrCancel);
+        },
+        "unexpected message");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            script.expectMessage(ui::mtWarning, "Clear it?");
+            ui::MessageDlg("Clear it?", ui::mtConfirmation, ui::mbYesNo);
+        },
+        "was expected");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            script.expectMessage(ui::mtWarning, "'x' is not", ui::mrOk, TextMatch::Prefix);
+            ui::MessageDlg("It said 'x' is not a width.", ui::mtWarning, ui::mbOK);
+        },
+        "was expected");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            NameForm form;
+            DialogScript script;
+            script.expectModal("OtherForm", [](QDialog&) { return int(ui::mrOk); });
+            ui::ShowModal(form);
+        },
+        "OtherForm");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            EXPECT_EQ(ui::GetSaveFileName({}), QString());
+        },
+        "unexpected save dialog");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            script.expectOpenFile("/a/ScoreCard.db");
+        },
+        "open dialog never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogScript script;
+            QFont font;
+            EXPECT_FALSE(ui::ChooseFont(font));
+        },
+        "unexpected font dialog");
+}
+
+TEST(DialogScript, AllowedMessagesAndTheFontDialog)
+{
+    DialogScript script;
+    script.allowMessage("Printing");
+    script.expectMessage("not saved", ui::mrNo);
+    script.expectFont(QFont("DejaVu Sans", 12));
+    script.expectFont(std::nullopt);
+    EXPECT_EQ(ui::MessageDlg("Printing page 1", ui::mtInformation, ui::mbOK), ui::mrOk);
+    EXPECT_EQ(ui::MessageDlg("The card is not saved. Save it?", ui::mtConfirmation, ui::mbYesNo), ui::mrNo);
+    EXPECT_EQ(ui::MessageDlg("Printing page 2", ui::mtInformation, ui::mbOK), ui::mrOk);
+    QFont font("Courier", 8);
+    EXPECT_TRUE(ui::ChooseFont(font));
+    EXPECT_EQ(font.family(), "DejaVu Sans");
+    EXPECT_FALSE(ui::ChooseFont(font));
+    EXPECT_EQ(font.family(), "DejaVu Sans");
+    ASSERT_EQ(script.fonts().size(), 2);
+    EXPECT_EQ(script.fonts()[0].family(), "Courier");
+    EXPECT_EQ(script.messages().size(), 3);
+    EXPECT_TRUE(script.done());
 }
 
 TEST(ModalSeam, ClosingTheRealFormByEscapeAnswersCancel)
@@ -101,15 +177,18 @@ TEST(ModalSeam, TheRealFormReturnsTheResultOfItsButton)
 
 TEST(FileDialogSeam, AnswersAndKeepsTheOptionsShown)
 {
-    FileDialogScript script({"/data/Matches/5-3-2004/ScoreCard.db", ""}, {"/a/ScoreCard.db"});
+    DialogScript script;
+    script.expectOpenFile("/data/Matches/5-3-2004/ScoreCard.db");
+    script.expectOpenFile("");
+    script.expectSaveFile("/a/ScoreCard.db");
     ui::FileDialogOptions options;
     options.filter = "Score Cards|ScoreCard.db|Competitor|Shooters.db";
     options.initialDir = "/data/Matches";
     EXPECT_EQ(ui::GetOpenFileName(options), "/data/Matches/5-3-2004/ScoreCard.db");
     EXPECT_EQ(ui::GetOpenFileName(options), QString());
     EXPECT_EQ(ui::GetSaveFileName(options), "/a/ScoreCard.db");
-    ASSERT_EQ(script.openShown.size(), 2);
-    EXPECT_EQ(script.openShown[0].initialDir, "/data/Matches");
+    ASSERT_EQ(script.openDialogs().size(), 2);
+    EXPECT_EQ(script.openDialogs()[0].initialDir, "/data/Matches");
 }
 
 TEST(FileDialogSeam, FiltersBecomeQtFilters)
@@ -123,7 +202,8 @@ TEST(FileDialogSeam, FiltersBecomeQtFilters)
 
 TEST(DefaultErrorBox, AFailedCommandEndsAndShowsItsMessageOnce)
 {
-    MessageScript script({{"Table is busy", ui::mtError, ui::mrOk}});
+    DialogScript script;
+    script.expectMessage(ui::mtError, "Table is busy");
     bool after = false;
     EXPECT_FALSE(ui::RunCommand([&] {
         throw db::Error("Table is busy");
@@ -148,7 +228,8 @@ TEST(DefaultErrorBox, AnEventHandlerThatFailsLeavesTheProgramRunning)
             return true;
         }
     } thrower;
-    MessageScript script({{"Cannot open file x", ui::mtError, ui::mrOk}});
+    DialogScript script;
+    script.expectMessage(ui::mtError, "Cannot open file x");
     QEvent event(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
     EXPECT_TRUE(QCoreApplication::sendEvent(&thrower, &event));
@@ -183,9 +264,10 @@ TEST(IdleHook, AFailureIsShownOnceUntilSomethingChanges)
             throw db::Error(failure);
     });
     {
-        MessageScript script({{"Record was deleted by another user", ui::mtError, ui::mrOk},
-                              {"Table is busy", ui::mtError, ui::mrOk},
-                              {"Table is busy", ui::mtError, ui::mrOk}});
+        DialogScript script;
+        script.expectMessage(ui::mtError, "Record was deleted by another user");
+        script.expectMessage(ui::mtError, "Table is busy");
+        script.expectMessage(ui::mtError, "Table is busy");
         ui::runIdleHandler();
         ui::runIdleHandler(); // the same failure again: no second box
         failure = "Table is busy";

@@ -1,5 +1,5 @@
 #include "platform/ui/Registry.h"
-#include "support/UiSeams.h"
+#include "support/TemporaryRegistry.h"
 
 #include <QFile>
 #include <QSettings>
