@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/splash.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormInstance.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,9 +61,5 @@ void TAboutBox::FormCreate(QObject*)
 
 TAboutBox* AboutBoxDialog(QWidget* owner)
 {
-    if (!AboutBox) {
-        AboutBox = new TAboutBox(owner);
-        QObject::connect(AboutBox, &QObject::destroyed, [] { AboutBox = nullptr; });
-    }
-    return AboutBox;
+    return ui::formInstance(AboutBox, owner);
 }

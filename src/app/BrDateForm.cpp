@@ -1,5 +1,7 @@
 #include "app/BrDateForm.h"
 
+#include "platform/ui/FormInstance.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,15 +13,7 @@ TBrDateForm* BrDateForm = nullptr;
 
 TBrDateForm* brDateForm(QWidget* owner)
 {
-    if (!BrDateForm)
-        BrDateForm = new TBrDateForm(owner);
-    return BrDateForm;
-}
-
-TBrDateForm::~TBrDateForm()
-{
-    if (BrDateForm == this)
-        BrDateForm = nullptr;
+    return ui::formInstance(BrDateForm, owner);
 }
 
 TBrDateForm::TBrDateForm(QWidget* parent) : QDialog(parent)

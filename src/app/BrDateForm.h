@@ -12,7 +12,6 @@ class TBrDateForm : public QDialog {
     Q_OBJECT
 public:
     explicit TBrDateForm(QWidget* parent = nullptr);
-    ~TBrDateForm() override;
 
     void SetDate(const QDate& date);
     QDate GetDate() const;

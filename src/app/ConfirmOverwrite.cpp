@@ -1,6 +1,7 @@
 #include "app/ConfirmOverwrite.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormInstance.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,15 +12,7 @@ TConfirmOverwrite* ConfirmOverwrite = nullptr;
 
 TConfirmOverwrite* confirmOverwrite(QWidget* owner)
 {
-    if (!ConfirmOverwrite)
-        ConfirmOverwrite = new TConfirmOverwrite(owner);
-    return ConfirmOverwrite;
-}
-
-TConfirmOverwrite::~TConfirmOverwrite()
-{
-    if (ConfirmOverwrite == this)
-        ConfirmOverwrite = nullptr;
+    return ui::formInstance(ConfirmOverwrite, owner);
 }
 
 TConfirmOverwrite::TConfirmOverwrite(QWidget* parent) : QDialog(parent)

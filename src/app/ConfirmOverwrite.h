@@ -9,7 +9,6 @@ class TConfirmOverwrite : public QDialog {
     Q_OBJECT
 public:
     explicit TConfirmOverwrite(QWidget* parent = nullptr);
-    ~TConfirmOverwrite() override;
 
     QPushButton* YesBtn = nullptr;
     QPushButton* NoBtn = nullptr;

@@ -3,6 +3,7 @@
 #include "app/BrDateForm.h"
 #include "app/MatchFiles.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormInstance.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,9 +21,7 @@ TMatFormat* MatFormat = nullptr;
 
 TMatFormat* matFormat(QWidget* owner)
 {
-    if (!MatFormat)
-        MatFormat = new TMatFormat(owner);
-    return MatFormat;
+    return ui::formInstance(MatFormat, owner);
 }
 
 namespace {
@@ -58,12 +57,6 @@ QCheckBox* kindBox(const QString& name, const QString& caption, const QString& h
 }
 
 } // namespace
-
-TMatFormat::~TMatFormat()
-{
-    if (MatFormat == this)
-        MatFormat = nullptr;
-}
 
 TMatFormat::TMatFormat(QWidget* parent) : QDialog(parent)
 {

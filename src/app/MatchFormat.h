@@ -19,7 +19,6 @@ public:
     enum MatchTypeIndex { Local = 0, State = 1, Regional = 2, International = 3 };
 
     explicit TMatFormat(QWidget* parent = nullptr);
-    ~TMatFormat() override;
 
     // What the dialog does each time File > New shows it: the event names from the club settings, today's
     // date, "Local" with its presets.
