@@ -3,6 +3,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "support/MatchFolderFixture.h"
+#include "support/QStringPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,10 @@ public:
     bool exists() const;
     // Removes every record; the file stays.
     void emptyTable();
+    // Takes the file's write lock inside the database's open transaction before anything is written, so a
+    // check read now (through this process's connection) still holds when the transaction commits: no
+    // other workstation can write the file in between. Throws db::Error outside a transaction.
+    void lockForWrite();
 
     // The fields the records are ordered and searched by, e.g. "LastName;FirstName;TROVAnumber".
     // Empty: the file's primary key, else its unique index, else stored order.
