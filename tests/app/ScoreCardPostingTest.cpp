@@ -64,6 +64,18 @@ void startNonMember(TDataModule1& dm, const CardEntry& e, const QString& provisi
     people.fieldByName("FirstName")->setAsString(e.firstName);
 }
 
+// What the dialog leaves for a member number the registry does not hold: a new record in insert.
+void startMember(TDataModule1& dm, const char* number)
+{
+    db::Table& members = *dm.Shooters;
+    if (!members.active())
+        members.open();
+    members.append();
+    members.fieldByName("TROVAnumber")->setAsString(number);
+    members.fieldByName("LastName")->setAsString("Smith");
+    members.fieldByName("FirstName")->setAsString("Ada");
+}
+
 PostResult postNonMember(TDataModule1& dm, CardEntry e, const MatchRules& rules)
 {
     startNonMember(dm, e, "N1");
@@ -105,11 +117,7 @@ protected:
 
 TEST_F(Posting, MemberCardWithRegistryAggregatesAndClass)
 {
-    dm().Shooters->open();
-    dm().Shooters->append();
-    dm().Shooters->fieldByName("TROVAnumber")->setAsString("1234");
-    dm().Shooters->fieldByName("LastName")->setAsString("Smith");
-    dm().Shooters->fieldByName("FirstName")->setAsString("Ada");
+    startMember(dm(), "1234");
 
     CardEntry e = memberCard("1234", "BB", "P", "B", 30);
     e.suffix = "Jr";
@@ -130,11 +138,7 @@ TEST_F(Posting, DuplicateRefusedReEntryStored)
     ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), rules).outcome, PostOutcome::Posted);
 
     // The registry change that came with the refused card stays.
-    dm().Shooters->open();
-    dm().Shooters->append();
-    dm().Shooters->fieldByName("TROVAnumber")->setAsString("1234");
-    dm().Shooters->fieldByName("LastName")->setAsString("Smith");
-    dm().Shooters->fieldByName("FirstName")->setAsString("Ada");
+    startMember(dm(), "1234");
     const PostResult dup = postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 38), rules);
     EXPECT_EQ(dup.outcome, PostOutcome::Duplicate);
     EXPECT_TRUE(duplicateMessage(dup.number, "BB", "P").startsWith("1234 already has a BB P score."));
@@ -234,11 +238,7 @@ TEST_F(Posting, BadInputWritesNothing)
 TEST_F(Posting, AFailureHalfwayLeavesNothing)
 {
     // The aggregate table cannot be opened: the registry record, the non-member and the card all go.
-    dm().Shooters->open();
-    dm().Shooters->append();
-    dm().Shooters->fieldByName("TROVAnumber")->setAsString("1234");
-    dm().Shooters->fieldByName("LastName")->setAsString("Smith");
-    dm().Shooters->fieldByName("FirstName")->setAsString("Ada");
+    startMember(dm(), "1234");
     startNonMember(dm(), nonMemberCard("Lee"), "N1");
     ASSERT_TRUE(QFile::remove(match.folder.filePath("AggScores.db")));
     EXPECT_THROW(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), rules), db::Error);
