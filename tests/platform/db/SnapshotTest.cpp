@@ -44,7 +44,9 @@ TEST_F(OpenMarkTest, AnOpenTableHoldsItsMarkUntilItsLastCursorCloses)
     first->close();
     EXPECT_EQ(tryExclusive(), db::OpenMark::Outcome::Busy) << "the file is still open through the second cursor";
     second->close();
+    EXPECT_FALSE(QFile::exists(path("People.lck"))) << "the last holder removes the side file";
     EXPECT_EQ(tryExclusive(), db::OpenMark::Outcome::Taken);
+    EXPECT_FALSE(QFile::exists(path("People.lck")));
 }
 
 TEST_F(OpenMarkTest, MarksOfManyReadersShareAndARestoreKeepsEveryOpenAway)
@@ -56,6 +58,8 @@ TEST_F(OpenMarkTest, MarksOfManyReadersShareAndARestoreKeepsEveryOpenAway)
     }
     auto restore = db::OpenMark::take(path("People.db"), db::OpenMark::Mode::Exclusive);
     ASSERT_TRUE(restore);
+    const int timeout = db::busyTimeout();
+    db::setBusyTimeout(100);
     db::Table table(database.get(), "People.db");
     try {
         table.open();
@@ -64,6 +68,7 @@ TEST_F(OpenMarkTest, MarksOfManyReadersShareAndARestoreKeepsEveryOpenAway)
         EXPECT_NE(error.message().indexOf("being restored on another workstation"), -1) << error.what();
     }
     EXPECT_FALSE(table.active());
+    db::setBusyTimeout(timeout);
     restore.reset();
     table.open();
     EXPECT_TRUE(table.active());
