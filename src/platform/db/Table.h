@@ -27,6 +27,9 @@ public:
     // check read now (through this process's connection) still holds when the transaction commits: no
     // other workstation can write the file in between. Throws db::Error outside a transaction.
     void lockForWrite();
+    // Sets fields to values on every record of the file, whatever the filter, in one statement; an
+    // open cursor re-reads its records and goes to its first.
+    void assignAll(const QList<QPair<QString, QVariant>>& values);
 
     // The fields the records are ordered and searched by, e.g. "LastName;FirstName;TROVAnumber".
     // Empty: the file's primary key, else its unique index, else stored order.
