@@ -1,6 +1,7 @@
 #include "platform/db/TableFile.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/OpenMark.h"
 
 #include <QDate>
 #include <QDir>
@@ -414,6 +415,10 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
+    OpenMark::Outcome mark;
+    openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
+    if (mark == OpenMark::Outcome::Busy)
+        throw Error(QStringLiteral("The table file %1 is being restored on another workstation. Try again when it is done.").arg(nativePath(path)));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);

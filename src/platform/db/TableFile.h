@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class DataSet;
+class OpenMark;
 
 // A record as it sits in memory: its row id in the file and its values in file column order (a blank is
 // an invalid QVariant). A data set appends the values of its calculated fields after the file's columns.
@@ -96,6 +97,8 @@ private:
 
     QString path_;
     QString fileName_;
+    // Held while the file is open here: a restore on another workstation waits for it to go.
+    std::unique_ptr<OpenMark> openMark_;
     sqlite3* db_ = nullptr;
     QList<ColumnDef> columns_;
     QList<bool> notNull_;
