@@ -28,6 +28,9 @@ class QToolButton;
 namespace db {
 class DataSet;
 }
+namespace cards {
+struct MatchRules;
+}
 namespace ui {
 class StatusPanels;
 }
@@ -445,6 +448,12 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+
+    // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
+    // The open match as the score-card commands see it.
+    cards::MatchRules CardRules() const;
+    // Rebuilds the standings window of a card's Kind ("BB" to "AP").
+    void RefreshCardWindow(const QString& kind);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
