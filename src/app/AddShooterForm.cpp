@@ -121,6 +121,7 @@ TAddShooter::TAddShooter(QWidget* parent) : QDialog(parent)
     layout->addWidget(GroupBox1);
     layout->addWidget(Panel3);
     layout->addLayout(buttons);
+    setMinimumWidth(440);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
