@@ -1,5 +1,6 @@
 #include "app/ShooterUpdate.h"
 
+#include "app/CardRules.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -87,29 +88,13 @@ void setFlag(db::Table& t, const char* field, bool value)
 
 } // namespace
 
-QString DisplayNameOf(const ShooterValues& shooter, const QString& number)
-{
-    QString name = shooter.lastName;
-    if (!shooter.suffix.isEmpty())
-        name += QStringLiteral(", ") + shooter.suffix;
-    name += QStringLiteral(": ") + shooter.firstName;
-    name += shooter.nraMember ? QStringLiteral(" (%1 NRA)").arg(number) : QStringLiteral(" (%1)").arg(number);
-    return name;
-}
-
-bool InStateOf(const QString& homeState, bool stateMatch, const QString& matchHomeState)
-{
-    if (!stateMatch)
-        return true;
-    return homeState.trimmed().compare(matchHomeState.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
                      const ShooterValues& after)
 {
     const bool numberChanged = after.number != before.number;
-    const QString name = DisplayNameOf(after, after.number);
-    const bool inState = InStateOf(after.homeState, match.stateMatch, match.homeState);
+    const QString name =
+        cards::ShooterDisplayName(after.lastName, after.firstName, after.suffix, after.number, after.nraMember);
+    const bool inState = cards::cardInState(match.stateMatch, match.homeState, after.homeState);
 
     db::Transaction transaction(module.Database2);
     {

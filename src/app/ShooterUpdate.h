@@ -26,14 +26,6 @@ struct ShooterValues {
     bool nraMember = false;
 };
 
-// The name stored on cards and aggregate rows: "Last, Suffix: First (number)", with " NRA" before the
-// closing parenthesis for an NRA member.
-QString DisplayNameOf(const ShooterValues& shooter, const QString& number);
-
-// Whether a competitor of this home state is in state: outside a State match everyone is; in one, the
-// home state equals the match's after trimming, without regard to case.
-bool InStateOf(const QString& homeState, bool stateMatch, const QString& matchHomeState);
-
 struct MatchResidency {
     bool stateMatch = false;
     QString homeState;

@@ -187,20 +187,6 @@ TEST_F(MatchFixture, AFailureInTheUpdateLeavesEveryMatchFileAsItWasAndTheFilters
     EXPECT_EQ(rows(dm.Registered, {"TROVAnumber"}), (QStringList{"A1", "A9", "B2"}));
 }
 
-TEST(ShooterNames, DisplayNameAndResidency)
-{
-    ShooterValues s;
-    s.lastName = "O'Neil";
-    s.firstName = "Pat";
-    EXPECT_EQ(DisplayNameOf(s, "7"), "O'Neil: Pat (7)");
-    s.suffix = "Sr";
-    s.nraMember = true;
-    EXPECT_EQ(DisplayNameOf(s, "7"), "O'Neil, Sr: Pat (7 NRA)");
-    EXPECT_TRUE(InStateOf(" wa", true, "WA "));
-    EXPECT_FALSE(InStateOf("OR", true, "WA"));
-    EXPECT_TRUE(InStateOf("OR", false, "WA"));
-}
-
 // --- The editor ------------------------------------------------------------------------------------------
 
 struct Editor : MatchFixture {
