@@ -110,40 +110,25 @@ QString withDefaultExtension(const QString& path, int filterIndex)
     return path + f.pattern.mid(1); // "*.RTF" gives ".RTF"
 }
 
-int filterIndexForPath(const QString& path, int chosenIndex)
-{
-    const QString suffix = QFileInfo(path).suffix().toUpper();
-    const auto& filters = report::saveFilters();
-    for (size_t i = 0; i < filters.size(); ++i)
-        if (filters[i].pattern.mid(2).toUpper() == suffix)
-            return int(i) + 1;
-    if (suffix == QLatin1String("XLS"))
-        return 2;
-    if (suffix == QLatin1String("HTML"))
-        return 5;
-    return chosenIndex;
-}
-
 namespace {
-const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport",
-                                      "HSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
-const QStringList standingsMembers =
-    QStringList{"IMWFooter", "IMWDetail", "IMLrept", "IMSrept", "IMJrept"} + aggregateMembers;
-const QString headerMember = QStringLiteral("MWhdr2R");
+// The members each composite shows, in the order it shows them: the Fifth Scale aggregates among the
+// aggregates, and the header page first in the match reports.
+const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt",
+                                      "FSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
+const QStringList standingsMembers = {"MWhdr2R",     "IMWFooter",  "IMWDetail",   "IMLrept",
+                                      "IMSrept",     "IMJrept",    "AggReport",   "Agg4Report",
+                                      "STAggReport", "HSAggsRpt",  "FPAggsRpt",   "IronMAggReport"};
 bool isMatchReport(quint8 mode) { return mode == StandingsMode || mode == NewsMode; }
 } // namespace
 
 QStringList pdfMembers(quint8 mode)
 {
-    // The match reports' PDF copy leaves out their header page.
     return mode == AggregateMode ? aggregateMembers : isMatchReport(mode) ? standingsMembers : QStringList();
 }
 
 std::vector<SavePart> saveParts(quint8 mode)
 {
-    const QStringList list = mode == AggregateMode ? aggregateMembers
-                             : isMatchReport(mode) ? QStringList{headerMember} + standingsMembers
-                                                   : QStringList();
+    const QStringList list = pdfMembers(mode);
     std::vector<SavePart> parts;
     for (int i = 0; i < list.size(); ++i)
         parts.push_back({i + 1, list.at(i)});
@@ -295,6 +280,8 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
 
     if (printer) {
         QRPreview1->setModel(&printer->pages());
+        // A window closing after its printer is gone shows no page rather than freed ones.
+        connect(printer, &QObject::destroyed, this, [this] { QRPreview1->setModel(nullptr); });
         connect(printer, &report::ReportPrinter::pageAdded, this, &TCustomPreview::QRPreview1PageAvailable);
         connect(printer, &report::ReportPrinter::progressUpdate, this, &TCustomPreview::QRPreview1ProgressUpdate);
         if (!printer->title().isEmpty())
@@ -382,13 +369,13 @@ void TCustomPreview::ToolButton15Click(QObject*)
     const int preselected = 3; // RTF
     const QString defaultName =
         preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder());
-    QString path = preview::askSavePath(this, title, defaultName, preselected);
+    int chosen = preselected;
+    QString path = preview::askSavePath(this, title, defaultName, preselected, &chosen);
     if (path.isEmpty())
         return;
-    // A name typed without an extension takes the preselected format's.
-    path = preview::withDefaultExtension(path, preselected);
-    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path,
-                        preview::filterIndexForPath(path, preselected));
+    // A name typed without an extension takes the chosen format's.
+    path = preview::withDefaultExtension(path, chosen);
+    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path, chosen);
 }
 
 void TCustomPreview::ToolButton17Click(QObject*)
