@@ -300,3 +300,28 @@ TEST_F(MainPreview, TheMainWindowMakesEveryPreviewItsOwnWindow)
     EXPECT_EQ(shown, "Leaders list Page 1 of 2");
     EXPECT_EQ(form->OutputMode, preview::NoComposite);
 }
+
+// File > Exit while a print command waits for its preview: the preview closes with the main window,
+// the command's wait ends, and no window is left to keep the program running.
+TEST_F(MainPreview, ExitWithAPreviewOpenClosesItAndLeavesNoWindow)
+{
+    Member m("Leaders", 2);
+    ReportPrinter printer(&m.report);
+    form->show();
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] { form->FileExit1Execute(); });
+    // Should the preview stay open, the test ends the wait itself rather than hang.
+    QTimer::singleShot(5000, [&] {
+        stillOpen = !printer.previewClosed();
+        TQRmyPreviewInterface::CloseAll();
+    });
+    report::runPreview(printer, printer.title(), [&] { printer.endGeneration(m.report.generate(&printer)); }, false);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(printer.previewClosed());
+    EXPECT_FALSE(form->isVisible());
+    QStringList visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visible << w->objectName() + " " + w->windowTitle();
+    EXPECT_TRUE(visible.isEmpty()) << visible.join(", ").toStdString();
+}
