@@ -5,6 +5,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Idle.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
@@ -61,25 +62,6 @@ void setHint(QWidget* widget, const QString& hint)
     const int bar = hint.indexOf(QLatin1Char('|'));
     widget->setToolTip(bar < 0 ? hint : hint.left(bar));
     widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-// A small picture for a tool button that has none in the style: its letters on a tile.
-QIcon letterIcon(const QString& letters, const QColor& colour)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(colour.darker(140));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(letters.size() > 2 ? 10 : 14);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
 }
 
 // Windows side by side or one above the other, as the tile commands show them.
@@ -523,13 +505,13 @@ void TMainForm::buildToolBar()
     ToolBar2->addSeparator();
     ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Show 60/40 Conversion Chart."), nullptr,
                                 &TMainForm::ToolButton4Click);
-    ToolButton4->setIcon(letterIcon(QStringLiteral("60/40"), QColor(40, 110, 60)));
+    ToolButton4->setIcon(ui::letterIcon(QStringLiteral("60/40"), QColor(40, 110, 60)));
     ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Show Shooter Data."), nullptr,
                                 &TMainForm::ToolButton6Click);
     ToolButton6->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolButton12 = addToolButton("ToolButton12", QStringLiteral("Show Classification Chart"), nullptr,
                                  &TMainForm::ToolButton12Click);
-    ToolButton12->setIcon(letterIcon(QStringLiteral("CL"), QColor(30, 60, 130)));
+    ToolButton12->setIcon(ui::letterIcon(QStringLiteral("CL"), QColor(30, 60, 130)));
     ToolBar2->addSeparator();
     ToolButton33 = addToolButton("ToolButton33", QStringLiteral("Open the Manual."), nullptr,
                                  &TMainForm::ToolButton33Click);

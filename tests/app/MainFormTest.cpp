@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -113,6 +114,17 @@ TEST_F(StartUp, StartUpMakesTheMainWindowBeforeTheSplashAndTheDataModule)
     });
     EXPECT_EQ(steps, (QStringList{"MainForm", "SplashScreen", "DataModule1", "SplashFreed"}));
     EXPECT_FALSE(MainForm->MatchIsOpen());
+
+    // A plain message box carries the program's caption.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    ui::ShowMessage("Could not create the new match.");
+    EXPECT_EQ(caption, "TROVA Match Software");
     delete DataModule1;
     delete MainForm;
     EXPECT_EQ(MainForm, nullptr);

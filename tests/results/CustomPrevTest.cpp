@@ -44,6 +44,45 @@ TEST_F(Preview, ProgressPanelShowsStepsOfFiveAndGuardsThePdfButton)
     EXPECT_FALSE(w.ToolButton17->isEnabled());
 }
 
+// Every button tells what it does: its hint, a picture of its own, and the close button its caption.
+TEST_F(Preview, EachButtonSaysWhatItDoes)
+{
+    Member m("Leaders");
+    auto printer = ordinary(m);
+    TCustomPreview w(nullptr, printer.get());
+    const std::pair<QToolButton*, const char*> buttons[] = {
+        {w.ToolButton2, "Zoom to fit."}, {w.ToolButton3, "100%"},           {w.ToolButton4, "Zoom to Width"},
+        {w.ToolButton6, "First Page"},   {w.ToolButton7, "Previous Page"},  {w.ToolButton8, "Next Page"},
+        {w.ToolButton9, "Last Page"},    {w.ToolButton11, "Printer Setup"}, {w.ToolButton12, "Print"},
+        {w.ToolButton15, "Save Report"}, {w.ToolButton17, "PDF Copy of Report"},
+        {w.SpeedButton1, "Close this form."},
+    };
+    for (const auto& [button, hint] : buttons) {
+        EXPECT_EQ(button->toolTip(), hint);
+        EXPECT_EQ(button->statusTip(), hint);
+        ASSERT_FALSE(button->icon().isNull()) << hint;
+        const QImage image = button->icon().pixmap(24, 24).toImage();
+        for (const auto& [other, otherHint] : buttons)
+            if (other != button) {
+                EXPECT_NE(image, other->icon().pixmap(24, 24).toImage()) << hint << " and " << otherHint;
+            }
+    }
+    EXPECT_EQ(w.SpeedButton1->text(), "Close");
+}
+
+// A saved report read back is whole: its preview shows no progress that never moves.
+TEST_F(Preview, ASavedReportShowsNoProgress)
+{
+    Member m("Leaders", 2);
+    ReportPrinter saved(m.report.generate());
+    TCustomPreview w(nullptr, &saved);
+    EXPECT_EQ(w.Panel0->text(), "");
+    EXPECT_TRUE(w.ToolButton17->isEnabled());
+    w.ShowPreview();
+    EXPECT_EQ(w.Panel1->text(), "Page 1 of " + QString::number(saved.pageCount()));
+    w.close();
+}
+
 TEST_F(Preview, PagingStopsAtBothEndsAndTheLabelFollows)
 {
     Member m("AggReport", 3);
