@@ -30,9 +30,11 @@
 
 namespace {
 
+// The open marks (".lck") of the tables in use come and go with them: no command writes them.
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(".lck", Qt::CaseInsensitive); });
     return names;
 }
 
