@@ -410,6 +410,10 @@ public:
     RecordFilterFn FilterExactText() const;
     RecordFilterFn FilterExactNumber() const;
 
+    // --- Backup, restore and the floppy copy ----------------------------------------------------
+    // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
+    void CopyMatchFiles();
+
     // --- Standings windows (built with the refresh between workstations) --------------------------
     void ShowMatchStatus();
     void OpenMatchViews();
