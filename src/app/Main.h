@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -29,6 +30,9 @@ class DataSet;
 }
 namespace ui {
 class StatusPanels;
+}
+namespace awards {
+struct AwardMatch;
 }
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
@@ -414,10 +418,37 @@ public:
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();
 
+    // --- Printable forms ---------------------------------------------------------------------------
+    // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
+    // the program folder.
+    struct PrintableForm {
+        const char* name;
+        const char* caption;
+        QAction* TMainForm::*member;
+        void (TMainForm::*handler)(QObject*);
+        const char* file;
+        bool separatorAfter;
+    };
+    static const std::vector<PrintableForm>& PrintableForms();
+    // Loads the item's picture into the one-picture report and previews it.
+    void PrintFormPicture(const QAction* item);
+
     // --- Standings windows (built with the refresh between workstations) --------------------------
     void ShowMatchStatus();
     void OpenMatchViews();
     void ArrangeMatchWindows();
+
+    // --- Award picking (the work is in results/Awards) ---------------------------------------------
+    // The open match as the award pickers see it.
+    awards::AwardMatch AwardSettings() const;
+    void ClearAwardFlags();
+    void PickBBWinners();
+    void PickHSWinners();
+    void PickFSWinners();
+    void PickSBWinners();
+    void PickFPWinners();
+    void PickAPWinners();
+    void PickNSWinners();
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

@@ -688,6 +688,20 @@ void TableFile::deleteRow(qint64 rowid)
     ++localChanges_;
 }
 
+void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& values)
+{
+    if (columns.empty())
+        return;
+    QStringList sets;
+    for (int c : columns)
+        sets << identifier(columns_[c].name) + QLatin1String(" = ?");
+    Statement stmt(*this, db_, QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+    for (size_t i = 0; i < columns.size(); ++i)
+        bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
+    stmt.step("writing");
+    ++localChanges_;
+}
+
 void TableFile::deleteAll()
 {
     const QByteArray sql = QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTableName)).toUtf8();

@@ -71,6 +71,8 @@ public:
     void updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns);
     void deleteRow(qint64 rowid);
     void deleteAll();
+    // Sets the columns to values on every record of the file, in one statement.
+    void updateAll(const std::vector<int>& columns, const QVariantList& values);
 
     // Changes whenever another process commits to the file; never for this process's own writes.
     qint64 dataVersion();
