@@ -14,6 +14,7 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -435,10 +436,12 @@ protected:
         names.removeIf([](const QString& n) { return n.endsWith(".lck", Qt::CaseInsensitive) || n.endsWith("-journal"); });
         return names;
     }
+    // Through the menu item, as the user clicks it.
     void copyToFloppy(const QString& target)
     {
         script.expectSaveFile(QDir(target).filePath("ScoreCard.db"));
-        MainForm->SaveMatchtoFloppy1Click();
+        ASSERT_TRUE(MainForm->SaveMatchtoFloppy1->isEnabled());
+        MainForm->SaveMatchtoFloppy1->trigger();
     }
 
     std::unique_ptr<TMainForm> form;
@@ -500,7 +503,7 @@ TEST_F(BackupCommands, TheCommandsRunFromTheMenus)
     });
     script.expectSaveFile(archivePath);
     script.expectMessage(ui::mtInformation, QString("Backup complete: %1 files in %2.").arg(packed).arg(QDir::toNativeSeparators(archivePath)));
-    MainForm->BackupMatches1Click();
+    MainForm->BackupMatches1->trigger();
     EXPECT_EQ(script.saveDialogs().last().fileName, BackupArchiveName(QDate::currentDate()));
     EXPECT_EQ(script.saveDialogs().last().initialDir, floppy);
 
@@ -512,7 +515,8 @@ TEST_F(BackupCommands, TheCommandsRunFromTheMenus)
     script.expectOpenFile(archivePath);
     script.expectSaveFile(QDir(elsewhere.path()).filePath("mailinglist.db"));
     script.expectMessage(ui::mtInformation, QString("%1 files restored into %2.").arg(packed).arg(QDir::toNativeSeparators(elsewhere.path())));
-    MainForm->RestoreMatches1Click();
+    ASSERT_TRUE(MainForm->RestoreMatches1->isEnabled());
+    MainForm->RestoreMatches1->trigger();
     EXPECT_EQ(script.openDialogs().last().title, "Pick Backup File..");
     EXPECT_EQ(script.saveDialogs().last().initialDir, program.programFolder());
     EXPECT_EQ(treeHashes(QDir(elsewhere.path()).filePath("Matches")).size(), packed);
