@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace db {
 class DataSet;
+class Table;
 }
 namespace ui {
 class StatusPanels;
@@ -445,6 +446,16 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+    // Tie marking (the work is in results/TieMarking).
+    void MarkFPTies();
+    void MarkBBTies();
+    void MarkFSTies();
+    void MarkHSTies();
+    void MarkAPTies();
+    void MarkSBTies();
+    // Deletes the shoot-off rows of table's view (filtered to one Kind and residency) of event below the
+    // award cut of their class.
+    void PruneToAwardPlaces(db::Table& table, const QString& event);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
