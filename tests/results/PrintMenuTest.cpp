@@ -2,7 +2,9 @@
 // titles, which rows they print in which order, their groups, counters and marks, and the messages of
 // the commands that find nothing.
 #include "app/Main.h"
+#include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/report/SampleReports.h"
 #include "results/AwardFixture.h"
 #include "results/FindListReport.h"
 #include "results/NameDialog.h"
@@ -122,6 +124,24 @@ TEST_F(PrintMenu, LeadersPrintThePlacedCardsOfEachKindAndClearTheFlags)
                            "John Smith|38", "S", "A", "C|P|T|R|T|SO|Notes", "Bo Gray|20", "Page: 1"}));
     EXPECT_EQ(linesOf(recorder.previews[1]).filter(QRegularExpression("^Team A\\|12$")).size(), 1);
     expectNoFlags();
+}
+
+// The leaders as the PDF copy holds them: the text read back from the file is the text of the page.
+TEST_F(PrintMenu, TheLeadersPdfReadsBackAsPrinted)
+{
+    open(awards::Level::Local, localMatch);
+    PreviewRecorder recorder;
+    form->Leaders2Click(nullptr);
+    ASSERT_FALSE(recorder.previews.empty());
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("leaders.pdf");
+    report::writePdf(pdf, recorder.previews[0].pages);
+    const QString text = sample::pdfText(pdf);
+    EXPECT_TRUE(sample::inOrder(text, {"BB - Match Leaders", "AAA", "Ann Brown, Jr", "39", "John Smith", "38", "Bo Gray",
+                                       "Page: 1"}))
+        << text.toStdString();
+    if (const QString keep = qEnvironmentVariable("VENDRO_PRINT_SAMPLES"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath("leaders.pdf"));
 }
 
 TEST_F(PrintMenu, AStateMatchPrintsEachResidencyApartWithTheStateColumn)
