@@ -38,6 +38,9 @@ class StatusPanels;
 namespace awards {
 struct AwardMatch;
 }
+namespace quickprint {
+class TextRow;
+}
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
 // slots of a Kind and the class slots of an event.
@@ -448,6 +451,18 @@ public:
     void OpenMatchViews();
     void ArrangeMatchWindows();
 
+    // --- Quick Print (the texts are made in results/QuickPrintText) --------------------------------
+    // Sends one list's text to the printer, or to the file "<title>.txt" (fileName when given) in the
+    // "A:" folder. False when it could not: QPLastError then says why (empty when the printer was
+    // missing, which is warned of once per command).
+    bool QuickPrintTextFile(const QString& title, const QString& text, bool toFile, const QString& fileName = {});
+    // The writers: each makes its list's text from the rows and sends it on.
+    void PrintScoreListText(const std::vector<quickprint::TextRow>& rows, const QString& title);
+    bool PrintClassChangesText(const std::vector<quickprint::TextRow>& rows, const QString& title);
+    bool PrintHighScoreText(const std::vector<quickprint::TextRow>& rows, const QString& title);
+    bool QPNoPrinterWarned = false;
+    QString QPLastError;
+
     // --- Award picking (the work is in results/Awards) ---------------------------------------------
     // The open match as the award pickers see it.
     awards::AwardMatch AwardSettings() const;
@@ -510,6 +525,9 @@ private:
     void fillWindowList();
     void readStatusBarSettings();
     void readQuickPrintSettings();
+    // Quick Print: the start of each command; a list whose failure ends the command.
+    void QuickPrintBegin();
+    bool writeOrFail(const QString& title, const QString& text, bool toFile, const QString& fileName = {});
     void readShowStateSetting();
     void tileSubWindows(bool horizontally);
 

@@ -2,11 +2,6 @@
 // changes nothing.
 #include "app/Main.h"
 
-void TMainForm::SaveASCIIScores1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::ResetMatchResults1Click(QObject*)
 {
     CommandNotAvailable();
@@ -37,52 +32,12 @@ void TMainForm::CastBullets1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::Standings4Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Leaders4Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Aggregate4Click(QObject*)
 {
     CommandNotAvailable();
 }
 
-void TMainForm::Standings3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Leaders3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Aggregate3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ShootOffscrossClass1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ClassChanges3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CastBullets3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::LandscapeMode1Click(QObject*)
 {
     CommandNotAvailable();
 }

@@ -141,6 +141,20 @@ protected:
         t.post();
     }
 
+    // Sets a field of the card whose Shooter is name.
+    void setField(const QString& name, const char* field, const QVariant& value)
+    {
+        db::Table& t = *dm->ScoreCards;
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldByName("Shooter")->asString() == name) {
+                t.edit();
+                t.fieldByName(field)->setValue(value);
+                t.post();
+                return;
+            }
+        ADD_FAILURE() << "no card " << name.toStdString();
+    }
+
     // The award fields of every card, by its name.
     QHash<QString, QString> awardsByName()
     {

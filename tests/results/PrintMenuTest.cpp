@@ -60,19 +60,6 @@ protected:
         form->HasNSCards = true;
         form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
     }
-    // Sets a field of the card whose Shooter is name.
-    void setField(const QString& name, const char* field, const QVariant& value)
-    {
-        db::Table& t = *dm->ScoreCards;
-        for (t.first(); !t.eof(); t.next())
-            if (t.fieldByName("Shooter")->asString() == name) {
-                t.edit();
-                t.fieldByName(field)->setValue(value);
-                t.post();
-                return;
-            }
-        ADD_FAILURE() << "no card " << name.toStdString();
-    }
     void expectNoFlags()
     {
         for (const QString& a : awardsByName())

@@ -1,0 +1,207 @@
+// The Quick Print, Floppy and Save ASCII commands: the result lists as tab-aligned text, on the default
+// printer through the text-printing device or as text files in the "A:" folder.
+#include "app/Main.h"
+#include "data/MatchData.h"
+#include "platform/db/Types.h"
+#include "platform/report/TextPrinter.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DriveA.h"
+#include "platform/ui/ProgramFolder.h"
+#include "platform/ui/Registry.h"
+#include "results/CustomPrev.h"
+#include "results/QuickPrint.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace {
+
+// Sets a mode for the run of one command; it ends false however the command ends.
+class ModeOn {
+public:
+    explicit ModeOn(bool& mode) : mode_(mode) { mode_ = true; }
+    ~ModeOn() { mode_ = false; }
+    ModeOn(const ModeOn&) = delete;
+    ModeOn& operator=(const ModeOn&) = delete;
+
+private:
+    bool& mode_;
+};
+
+QString dataFolderOf(const TMainForm& form)
+{
+    return form.DataFolder.isEmpty() ? QDir(ui::programFolder()).filePath(QStringLiteral("Matches")) : form.DataFolder;
+}
+
+QString stampNow()
+{
+    return quickprint::stampText(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+void TMainForm::QuickPrintBegin()
+{
+    QPNoPrinterWarned = false;
+}
+
+bool TMainForm::QuickPrintTextFile(const QString& title, const QString& text, bool toFile, const QString& fileName)
+{
+    if (toFile) {
+        const QString folder = ui::driveAFolder(dataFolderOf(*this));
+        const QString name = fileName.isEmpty() ? preview::safeFileName(title) + QStringLiteral(".txt") : fileName;
+        const QString error = quickprint::writeTextFile(QDir(folder).filePath(name), text);
+        if (error.isEmpty())
+            return true;
+        QPLastError = QStringLiteral("Could not write \"%1\" in %2: %3").arg(name, QDir::toNativeSeparators(folder), error);
+        return false;
+    }
+    report::TextJob job;
+    job.title = title;
+    job.settings.fontName = QPFont;
+    job.settings.pointSize = QPFontSize;
+    job.settings.pitch = report::TextPrintSettings::Pitch(qBound(0, int(QPPitch), 2));
+    job.settings.landscape = QPOrient == 1;
+    job.lines = report::textLines(text);
+    if (report::printTextJob(job))
+        return true;
+    QPLastError.clear();
+    if (!QPNoPrinterWarned) {
+        QPNoPrinterWarned = true;
+        ui::MessageDlg(QStringLiteral("No printer is set up for Quick Print."), ui::mtWarning, ui::mbOK);
+    }
+    return false;
+}
+
+void TMainForm::PrintScoreListText(const quickprint::TextRows& rows, const QString& title)
+{
+    const QString text = quickprint::scoreListText(rows, title, stampNow(), ShowState1->isChecked());
+    // A list that cannot be written is reported and the command goes on with its next list.
+    if (!QuickPrintTextFile(title, text, FloppyMode || SaveASCIIMode) && !QPLastError.isEmpty())
+        ui::MessageDlg(QPLastError, ui::mtWarning, ui::mbOK);
+}
+
+bool TMainForm::PrintClassChangesText(const quickprint::TextRows& rows, const QString& title)
+{
+    const QString text = quickprint::classChangesText(rows, title, stampNow(), ShowState1->isChecked());
+    return writeOrFail(title, text, SaveASCIIMode);
+}
+
+bool TMainForm::PrintHighScoreText(const quickprint::TextRows& rows, const QString& title)
+{
+    const QString text = quickprint::highScoreText(rows, title, stampNow(), ShowState1->isChecked());
+    return writeOrFail(title, text, FloppyMode);
+}
+
+// The lists whose failure ends the command: the platform's error box, and false.
+bool TMainForm::writeOrFail(const QString& title, const QString& text, bool toFile, const QString& fileName)
+{
+    if (QuickPrintTextFile(title, text, toFile, fileName))
+        return true;
+    if (!QPLastError.isEmpty())
+        ui::ShowException(db::Error(QPLastError));
+    return false;
+}
+
+void TMainForm::Standings3Click(QObject*)
+{
+    QuickPrintBegin();
+    quickprint::TextLists lists;
+    {
+        ui::BusyCursor busy;
+        lists = quickprint::standingsLists(*DataModule1, StateMatch);
+    }
+    for (const auto& list : lists)
+        PrintScoreListText(list.rows, list.title);
+}
+
+void TMainForm::Leaders3Click(QObject*)
+{
+    QuickPrintBegin();
+    quickprint::TextLists lists;
+    {
+        ui::BusyCursor busy;
+        if (Leaders1->isChecked())
+            Standings1Click(nullptr);
+        lists = quickprint::leadersLists(*DataModule1, AwardSettings());
+    }
+    for (const auto& list : lists)
+        PrintScoreListText(list.rows, list.title);
+}
+
+void TMainForm::ShootOffscrossClass1Click(QObject*)
+{
+    QuickPrintBegin();
+    quickprint::TextLists lists;
+    {
+        ui::BusyCursor busy;
+        lists = quickprint::tiedLists(*DataModule1, AwardSettings(), {});
+    }
+    if (lists.empty()) {
+        ui::MessageDlg(QStringLiteral("There are no shootoffs to print at present."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    for (const auto& list : lists)
+        PrintScoreListText(list.rows, list.title);
+}
+
+void TMainForm::ClassChanges3Click(QObject*)
+{
+    QuickPrintBegin();
+    quickprint::TextRows rows;
+    {
+        ui::BusyCursor busy;
+        rows = quickprint::classChangeRows(*DataModule1);
+    }
+    if (rows.empty()) {
+        ui::MessageDlg(QStringLiteral("There are no class changes yet."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    PrintClassChangesText(rows, QStringLiteral("Class Changes"));
+}
+
+void TMainForm::CastBullets3Click(QObject*)
+{
+    QuickPrintBegin();
+    quickprint::TextRows rows;
+    {
+        ui::BusyCursor busy;
+        rows = quickprint::castBulletRows(*DataModule1);
+    }
+    if (rows.empty()) {
+        ui::MessageDlg(QStringLiteral("No competitor used cast bullets today."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    PrintScoreListText(rows, QStringLiteral("Cast Bullets"));
+}
+
+// Landscape Mode: the orientation outlives the run only where the start-up made its key.
+void TMainForm::LandscapeMode1Click(QObject*)
+{
+    LandscapeMode1->setChecked(!LandscapeMode1->isChecked());
+    QPOrient = LandscapeMode1->isChecked() ? 1 : 0;
+    const QString key = QStringLiteral("QuickPrint");
+    if (!ui::RegistryKey::exists(key))
+        return;
+    ui::RegistryKey quickPrint(key);
+    quickPrint.writeInteger(QStringLiteral("QPOrient"), QPOrient);
+}
+
+void TMainForm::Standings4Click(QObject*)
+{
+    ModeOn floppy(FloppyMode);
+    Standings3Click(nullptr);
+}
+
+void TMainForm::Leaders4Click(QObject*)
+{
+    ModeOn floppy(FloppyMode);
+    Leaders3Click(nullptr);
+}
+
+void TMainForm::SaveASCIIScores1Click(QObject*)
+{
+    ModeOn ascii(SaveASCIIMode);
+    Standings3Click(nullptr);
+}

@@ -1,0 +1,120 @@
+#include "results/QuickPrint.h"
+
+#include "data/MatchData.h"
+#include "platform/db/Query.h"
+#include "results/TieMarking.h"
+
+namespace quickprint {
+
+namespace {
+
+TextRows readSql(db::Query& query, const QString& sql)
+{
+    query.close();
+    query.setSql(sql);
+    query.open();
+    TextRows rows = readRows(query);
+    query.close();
+    return rows;
+}
+
+const QString scoreOrder = QStringLiteral(
+    " order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, "
+    "Chicken DESC;");
+const QString leadersOrder = QStringLiteral(
+    " order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, MatReportRank ASC, ShootOff DESC, Ram DESC, Turkey "
+    "DESC, Pig DESC, Chicken DESC;");
+
+// One list per residency: all cards, or in-state then out-of-state in a State match.
+struct Pass {
+    const char* term;  // the where clause's residency term, joined to the others with "and"
+    const char* title; // the title's residency suffix
+};
+
+TextLists readPasses(db::Query& query, bool stateMatch, const QString& where, const QString& order,
+                     const QString& title, const char* inSuffix, const char* outSuffix)
+{
+    const std::vector<Pass> passes = stateMatch
+                                         ? std::vector<Pass>{{"(InState = true)", inSuffix}, {"(InState = false)", outSuffix}}
+                                         : std::vector<Pass>{{"", ""}};
+    TextLists lists;
+    for (const Pass& pass : passes) {
+        QStringList terms;
+        if (!where.isEmpty())
+            terms << where;
+        if (*pass.term)
+            terms << QString::fromLatin1(pass.term);
+        const QString sql = QStringLiteral("select * from ScoreCard")
+                            + (terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(" and ")) + order;
+        TextRows rows = readSql(query, sql);
+        if (!rows.empty())
+            lists.push_back({title + QString::fromLatin1(pass.title), std::move(rows)});
+    }
+    return lists;
+}
+
+} // namespace
+
+TextLists standingsLists(TDataModule1& module, bool stateMatch)
+{
+    return readPasses(*module.query(QStringLiteral("Stand")), stateMatch, {}, scoreOrder, QStringLiteral("Standings"),
+                      " (In State)", " (Out of State)");
+}
+
+TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match)
+{
+    TextLists lists;
+    db::Query& lead = *module.query(QStringLiteral("RLead"));
+    const bool state = match.level == awards::Level::State;
+    try {
+        awards::RunResultCommand(
+            module, [&] { awards::PickLeaders(module, match); },
+            [&] {
+                lists = readPasses(lead, state, QStringLiteral("(Picked = TRUE)"), leadersOrder,
+                                   QStringLiteral("Match Leaders"), " (In State)", " (Out of State)");
+            },
+            awards::AfterReading::ClearAfterReading);
+    } catch (...) {
+        lead.close();
+        awards::ClearAwardFlags(module); // the flags end cleared on every way out
+        throw;
+    }
+    return lists;
+}
+
+TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames)
+{
+    TextLists lists;
+    db::Query& stand = *module.query(QStringLiteral("Stand"));
+    const bool state = match.level == awards::Level::State;
+    awards::RunResultCommand(
+        module,
+        [&] {
+            awards::ClearAwardFlags(module);
+            awards::MarkTiedScores(module, match, applyNSNames);
+        },
+        [&] {
+            // Re-entries carry class-tie marks but never print as ties.
+            lists = readPasses(stand, state, QStringLiteral("(Picked = TRUE) and (ReEntry = false)"), scoreOrder,
+                               QStringLiteral("Tied Scores"), " (in State)", " (out of state)");
+        },
+        awards::AfterReading::KeepFlags);
+    return lists;
+}
+
+TextRows classChangeRows(TDataModule1& module)
+{
+    awards::ClearAwardFlags(module);
+    return readSql(*module.query(QStringLiteral("Stand")),
+                   QStringLiteral("select * from ScoreCard where (Unclassified = true) or (MadeLeg = true) or "
+                                  "(JumpClass = true) order by Shooter, Kind;"));
+}
+
+TextRows castBulletRows(TDataModule1& module)
+{
+    awards::ClearAwardFlags(module);
+    return readSql(*module.query(QStringLiteral("Stand")),
+                   QStringLiteral("select * from ScoreCard where (CastBullets = true)") + scoreOrder);
+}
+
+} // namespace quickprint

@@ -1,0 +1,34 @@
+#pragma once
+// The rows of the Quick Print lists, read from the open match, each list under its title. The lists
+// with no row are left out. No window, no printer here.
+
+#include "results/Awards.h"
+#include "results/QuickPrintText.h"
+
+#include <functional>
+
+namespace quickprint {
+
+struct TextList {
+    QString title;
+    TextRows rows;
+};
+using TextLists = std::vector<TextList>;
+
+// Quick Print > Standings: every card, by Kind, event, class and score; in a State match in-state, then
+// out-of-state. No award flag is picked or cleared.
+TextLists standingsLists(TDataModule1& module, bool stateMatch);
+
+// Quick Print > Leaders: picks the leaders, reads the placed cards and clears the flags again, all in one
+// transaction (on an error too the flags end cleared).
+TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match);
+
+// Quick Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards, re-entries left
+// out.
+TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames);
+
+// Quick Print > Class Changes and Cast Bullets: the award flags cleared, then one list over all cards.
+TextRows classChangeRows(TDataModule1& module);
+TextRows castBulletRows(TDataModule1& module);
+
+} // namespace quickprint

@@ -1,0 +1,248 @@
+// The Quick Print, Floppy and Save ASCII commands on small matches: which lists go to the printer seam or
+// into which files of the "A:" folder, their rows, the messages when nothing is found or nothing can be
+// written, and the modes after.
+#include "app/Main.h"
+#include "platform/report/TextPrinter.h"
+#include "platform/ui/DriveA.h"
+#include "platform/ui/Registry.h"
+#include "results/AwardFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+using awardtest::CardSpec;
+using Handler = void (TMainForm::*)(QObject*);
+
+class QuickPrintCommands : public awardtest::AwardFixture {
+protected:
+    testsupport::TemporaryRegistry registry;
+    QTemporaryDir dataFolder;
+    std::unique_ptr<TMainForm> form;
+    std::vector<report::TextJob> jobs;
+
+    void SetUp() override
+    {
+        report::setTextJobSink([this](const report::TextJob& job) { jobs.push_back(job); });
+    }
+    void TearDown() override { report::setTextJobSink({}); }
+
+    void open(awards::Level level, const std::vector<CardSpec>& cards)
+    {
+        // One match at a time: the module of the last one goes before the next is made.
+        form.reset();
+        match.reset();
+        start({level, false, 1, 1, 3}, cards);
+        form = std::make_unique<TMainForm>();
+        form->StateMatch = level == awards::Level::State;
+        form->HasBB = true;
+        form->HasNSCards = true;
+        form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
+        form->DataFolder = dataFolder.path();
+        form->ShowState1->setChecked(false);
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const auto& j : jobs)
+            out << j.title;
+        return out;
+    }
+    // The names printed in a job, in order (the fourth column of each row line).
+    static QStringList names(const report::TextJob& job)
+    {
+        QStringList out;
+        for (qsizetype i = 3; i < job.lines.size(); ++i) {
+            const QStringList cells = job.lines[i].split('\t', Qt::SkipEmptyParts);
+            if (cells.size() > 4)
+                out << cells[3];
+        }
+        return out;
+    }
+    QString floppy() const { return ui::driveAFolder(dataFolder.path()); }
+};
+
+const std::vector<CardSpec> localMatch = {
+    {"Smith: John (12)", "BB", "P", "AAA", 38},
+    {"Brown: Ann (7)", "BB", "P", "AAA", 39},
+    {"Green: Al (3)", "BB", "P", "AAA", 30, "re"},
+    {"Gray: Bo (4)", "BB", "S", "A", 20},
+    {"Team A (9)", "N1", "Any", "A", 12},
+};
+
+const std::vector<CardSpec> stateMatch = {
+    {"Smith: John (12)", "BB", "P", "AAA", 38},
+    {"Brown: Ann (7)", "BB", "P", "AAA", 39, "out"},
+    {"Gray: Bo (4)", "BB", "S", "A", 20},
+};
+
+TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
+{
+    struct Case {
+        const char* name;
+        awards::Level level;
+        Handler handler;
+        QStringList titles;
+        std::vector<QStringList> names; // per job
+    };
+    const Case cases[] = {
+        {"Standings, Local", awards::Level::Local, &TMainForm::Standings3Click, {"Standings"},
+         {{"Brown: Ann", "Smith: John", "Green: Al", "Gray: Bo", "Team A"}}},
+        {"Standings, State", awards::Level::State, &TMainForm::Standings3Click,
+         {"Standings (In State)", "Standings (Out of State)"}, {{"Smith: John", "Gray: Bo"}, {"Brown: Ann"}}},
+        {"Leaders, Local", awards::Level::Local, &TMainForm::Leaders3Click, {"Match Leaders"},
+         {{"Brown: Ann", "Smith: John", "Gray: Bo", "Team A"}}},
+        {"Leaders, State", awards::Level::State, &TMainForm::Leaders3Click,
+         {"Match Leaders (In State)", "Match Leaders (Out of State)"}, {{"Smith: John", "Gray: Bo"}, {"Brown: Ann"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        open(c.level, c.level == awards::Level::State ? stateMatch : localMatch);
+        (form.get()->*c.handler)(nullptr);
+        ASSERT_EQ(titles(), c.titles);
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            EXPECT_EQ(names(jobs[j]), c.names[j]);
+            EXPECT_TRUE(jobs[j].lines[0].endsWith("     " + c.titles[qsizetype(j)]));
+            EXPECT_TRUE(jobs[j].settings.landscape);
+        }
+        // The award flags end cleared and no transaction is left open.
+        for (const QString& a : awardsByName())
+            EXPECT_EQ(a.toStdString(), "");
+        EXPECT_EQ(dm->Database2->activeTransaction(), nullptr);
+        EXPECT_FALSE(form->FloppyMode);
+    }
+}
+
+TEST_F(QuickPrintCommands, ClassChangesCastBulletsAndTiesAndTheirEmptyListMessages)
+{
+    open(awards::Level::Local, localMatch);
+    // Nothing found: the information, and no job.
+    const struct {
+        Handler handler;
+        const char* message;
+    } empty[] = {
+        {&TMainForm::ClassChanges3Click, "There are no class changes yet."},
+        {&TMainForm::CastBullets3Click, "No competitor used cast bullets today."},
+        {&TMainForm::ShootOffscrossClass1Click, "There are no shootoffs to print at present."},
+    };
+    for (const auto& e : empty) {
+        script.expectMessage(ui::mtInformation, e.message);
+        (form.get()->*e.handler)(nullptr);
+        script.verify();
+    }
+    EXPECT_TRUE(jobs.empty());
+
+    setField("Gray: Bo (4)", "MadeLeg", true);
+    setField("Smith: John (12)", "CastBullets", true);
+    setField("Smith: John (12)", "Total", 39.0);
+    setField("Green: Al (3)", "Total", 39.0); // a re-entry tied: marked, never listed
+    form->ClassChanges3Click();
+    form->CastBullets3Click();
+    form->ShootOffscrossClass1Click();
+    ASSERT_EQ(titles(), QStringList({"Class Changes", "Cast Bullets", "Tied Scores"}));
+    EXPECT_EQ(names(jobs[0]), QStringList({"Gray: Bo"}));
+    EXPECT_EQ(names(jobs[1]), QStringList({"Smith: John"}));
+    EXPECT_EQ(names(jobs[2]), QStringList({"Smith: John", "Brown: Ann"})); // equal scores: stored order
+}
+
+TEST_F(QuickPrintCommands, FloppyAndSaveAsciiWriteFilesNamedAfterTheTitles)
+{
+    struct Case {
+        const char* name;
+        awards::Level level;
+        Handler handler;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"Save ASCII, State", awards::Level::State, &TMainForm::SaveASCIIScores1Click,
+         {"Standings (In State).txt", "Standings (Out of State).txt"}},
+        {"Floppy Standings, Local", awards::Level::Local, &TMainForm::Standings4Click, {"Standings.txt"}},
+        {"Floppy Leaders, State", awards::Level::State, &TMainForm::Leaders4Click,
+         {"Match Leaders (In State).txt", "Match Leaders (Out of State).txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(floppy()).removeRecursively();
+        open(c.level, c.level == awards::Level::State ? stateMatch : localMatch);
+        (form.get()->*c.handler)(nullptr);
+        QStringList files = QDir(floppy()).entryList(QDir::Files, QDir::Name);
+        QStringList expected = c.files;
+        expected.sort();
+        EXPECT_EQ(files, expected);
+        QFile f(QDir(floppy()).filePath(c.files[0]));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLocal8Bit(f.readAll());
+        EXPECT_TRUE(text.section("\r\n", 0, 0).endsWith("     " + c.files[0].chopped(4)));
+        EXPECT_TRUE(text.endsWith("\r\n\r\n"));
+        EXPECT_TRUE(jobs.empty());
+        EXPECT_FALSE(form->FloppyMode);
+        EXPECT_FALSE(form->SaveASCIIMode);
+    }
+}
+
+TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextCommandPrints)
+{
+    open(awards::Level::State, stateMatch);
+    // "A:" set to a path below a plain file: no folder can be made there.
+    QFile blocker(dataFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    script.expectMessage(ui::mtWarning, "Could not write \"Standings (In State).txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    script.expectMessage(ui::mtWarning, "Could not write \"Standings (Out of State).txt\"", ui::mrOk,
+                         testsupport::TextMatch::Prefix);
+    form->Standings4Click();
+    script.verify();
+    EXPECT_FALSE(form->FloppyMode);
+    EXPECT_TRUE(jobs.empty());
+    form->Standings3Click();
+    EXPECT_EQ(titles(), QStringList({"Standings (In State)", "Standings (Out of State)"}));
+}
+
+TEST_F(QuickPrintCommands, NoPrinterIsWarnedOfOncePerCommand)
+{
+    open(awards::Level::State, stateMatch);
+    report::setTextJobSink({});
+    if (report::textPrinterAvailable())
+        GTEST_SKIP() << "this machine has a printer";
+    for (int run = 0; run < 2; ++run) {
+        script.expectMessage(ui::mtWarning, "No printer is set up for Quick Print.");
+        form->Standings3Click();
+        script.verify();
+    }
+}
+
+TEST_F(QuickPrintCommands, LandscapeModeTogglesTheOrientationAndStoresItWhereTheKeyExists)
+{
+    open(awards::Level::Local, localMatch);
+    ASSERT_TRUE(ui::RegistryKey::exists("QuickPrint")); // made at start-up
+    form->LandscapeMode1->setChecked(true);
+    form->QPOrient = 1;
+    const struct {
+        bool checked;
+        int orient;
+    } steps[] = {{false, 0}, {true, 1}};
+    for (const auto& s : steps) {
+        form->LandscapeMode1Click();
+        EXPECT_EQ(form->LandscapeMode1->isChecked(), s.checked);
+        EXPECT_EQ(form->QPOrient, s.orient);
+        EXPECT_EQ(ui::RegistryKey("QuickPrint").readInteger("QPOrient").value_or(-1), s.orient);
+    }
+    form->LandscapeMode1Click();
+    jobs.clear();
+    form->Standings3Click();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_FALSE(jobs[0].settings.landscape);
+    // Without the key nothing is stored and no key is made.
+    ui::RegistryKey::remove("QuickPrint");
+    form->LandscapeMode1Click();
+    EXPECT_EQ(form->QPOrient, 1);
+    EXPECT_FALSE(ui::RegistryKey::exists("QuickPrint"));
+}
+
+} // namespace
