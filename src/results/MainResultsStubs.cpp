@@ -42,11 +42,6 @@ void TMainForm::Aggregate3Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::Aggregate2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();
