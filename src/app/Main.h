@@ -419,6 +419,7 @@ public:
     void CloseScoreDataSets();
     // False only when the user gave up locating "Shooters.db"; any other failure throws db::Error.
     bool OpenMatchDatabase(const QString& folder);
+    void ShowOpenedMatch();
     bool CreateMatchDirectory(const QDate& date);
     // Record filters for a table or query, made from FilterField and FilterValue as they are now: the
     // filter keeps them, whatever a later command sets.

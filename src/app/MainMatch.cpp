@@ -557,6 +557,13 @@ void TMainForm::FileOpen1Execute(QObject*)
     if (!openOrReport(*this, MatchFolder))
         return;
 
+    ShowOpenedMatch();
+}
+
+// The match just opened: its score cards read afresh, its status, views and windows, the menus of an open
+// match, the refresh timer and the table-changed callbacks.
+void TMainForm::ShowOpenedMatch()
+{
     TDataModule1* dm = DataModule1;
     if (dm->ScoreCards->active() && HasNSCards) {
         dm->ScoreCards->close();

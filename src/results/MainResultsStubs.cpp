@@ -2,11 +2,6 @@
 // changes nothing.
 #include "app/Main.h"
 
-void TMainForm::ResetMatchResults1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Leaders1Click(QObject*)
 {
     CommandNotAvailable();
