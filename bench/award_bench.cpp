@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "results/Awards.h"
+#include "FastestRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,40 +145,14 @@ void SqliteAwardQueries(benchmark::State& state)
     sqlite3_close(handle);
 }
 
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+using benchratio::fastest;
 
 BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
 BENCHMARK(SqliteAwardQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-
-// The ratio is taken from the fastest repetition of each: other work on the machine only adds time.
-struct FastestRuns : benchmark::ConsoleReporter {
-    std::map<std::string, double> fastestTime;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "min")
-                fastestTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    ~FastestRuns() override
-    {
-        const double engine = fastestTime["EnginePickAll"], direct = fastestTime["SqliteAwardQueries"];
-        if (engine > 0 && direct > 0)
-            std::printf("Picking every award of 5,000 cards: program / SQLite award queries = %.2f (goal: at most 3)\n",
-                        engine / direct);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        FastestRuns runs; // prints the ratio as it goes
-        benchmark::RunSpecifiedBenchmarks(&runs);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "EnginePickAll", "SqliteAwardQueries", "Picking every award of 5,000 cards");
 }
