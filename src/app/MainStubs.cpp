@@ -6,21 +6,6 @@ void TMainForm::ChangeNSNames1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::NewScoreCard1Execute(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::EditScoreCard1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::DeleteScoreCard1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Standings1Click(QObject*)
 {
     CommandNotAvailable();
