@@ -31,6 +31,8 @@ void TMainForm::BuildSOffTableALL1Click(QObject* Sender)
 
 void TMainForm::BuildSOffTableInClass1Click(QObject*)
 {
+    if (!MatchIsOpen()) // the Score menu serves an open match only
+        return;
     shootoff::BuildRequest request{AwardSettings(),
                                    {EventHighScores, ClassTopScores, AwardCutoffScores},
                                    QDir(ui::programFolder()).filePath(QStringLiteral("Template")),
