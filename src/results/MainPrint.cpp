@@ -1,8 +1,19 @@
 // Commands of the Print menu.
 #include "app/Main.h"
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Registry.h"
+#include "results/ClassChangeReport.h"
+#include "results/FindListReport.h"
+#include "results/LeadersRpt.h"
+#include "results/NameDialog.h"
+#include "results/PrintLists.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
 
 // Print > Show State: whether the printed lists of a State match are split by residency. The setting
 // outlives the run only where the start-up made its key; a missing key is never created here.
@@ -14,4 +25,130 @@ void TMainForm::ShowState1Click(QObject*)
         return;
     ui::RegistryKey print(key);
     print.writeBool(QStringLiteral("ShowState"), ShowState1->isChecked());
+}
+
+namespace {
+
+// Previews each list through a form of its own, one after another; the forms live until the last
+// preview has closed, so a command started meanwhile never changes what an open preview shows.
+template <typename Form>
+void previewLists(printing::PrintLists lists, bool showState, bool kindFooter)
+{
+    std::vector<std::unique_ptr<Form>> forms;
+    for (printing::PrintList& list : lists) {
+        auto form = std::make_unique<Form>();
+        form->reportTitle = list.title;
+        form->setRows(std::move(list.rows));
+        form->setKindFooter(kindFooter);
+        form->setShowState(showState);
+        forms.push_back(std::move(form));
+    }
+    for (auto& form : forms)
+        form->show();
+}
+
+bool shootOffTableExists() { return DataModule1->SOffTable->exists(); }
+
+} // namespace
+
+// Print > Leaders: the placed cards of every Kind, in-state and out-of-state apart in a State match.
+void TMainForm::Leaders2Click(QObject*)
+{
+    printing::PrintLists lists;
+    {
+        ui::BusyCursor busy;
+        if (Leaders1->isChecked())
+            Standings1Click(nullptr);
+        lists = printing::leadersLists(*DataModule1, AwardSettings(), shootOffTableExists());
+    }
+    previewLists<TLeadersReport>(std::move(lists), ShowState1->isChecked(), false);
+}
+
+// Print > Standings: every card of every Kind, placed or not.
+void TMainForm::Standings2Click(QObject*)
+{
+    printing::PrintLists lists;
+    {
+        ui::BusyCursor busy;
+        lists = printing::standingsLists(*DataModule1, AwardSettings(), shootOffTableExists());
+    }
+    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), true);
+}
+
+// Print > Tied Scores: the tied cards, whose tie marks stay for the Find and Score menus.
+void TMainForm::ShootOffsALL1Click(QObject*)
+{
+    printing::PrintLists lists;
+    {
+        ui::BusyCursor busy;
+        lists = printing::tiedLists(*DataModule1, AwardSettings(), {});
+        Find1->setEnabled(true);
+        Score1->setEnabled(true);
+    }
+    if (lists.empty()) {
+        ui::MessageDlg(QStringLiteral("There are no tied scores at present."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), false);
+}
+
+// Print > Class Changes: one list over all cards; the converted scores print in a match of more than
+// 40 rounds.
+void TMainForm::ClassChanges2Click(QObject*)
+{
+    auto rows = printing::classChangeRows(*DataModule1);
+    if (rows->recordCount() == 0) {
+        ui::MessageDlg(QStringLiteral("There are no class changes today."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    TClChangeReportForm form;
+    form.setRows(std::move(rows));
+    form.setConverted(Rounds > 40);
+    form.show();
+}
+
+// Print > Cast Bullets: the cards shot with cast bullets, one list over all cards.
+void TMainForm::CastBullets2Click(QObject*)
+{
+    auto rows = printing::castBulletRows(*DataModule1);
+    if (rows->recordCount() == 0) {
+        ui::MessageDlg(QStringLiteral("No one used cast bullets today."), ui::mtInformation, ui::mbOK);
+        return;
+    }
+    printing::PrintLists lists;
+    lists.push_back({QStringLiteral("Cast Bullets"), std::move(rows)});
+    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), false);
+}
+
+// Find > Competitor: every card of one competitor, asked for by name.
+void TMainForm::Competitor1Click(QObject*)
+{
+    struct FreeAfterUse {
+        ~FreeAfterUse()
+        {
+            delete NameDlg;
+            NameDlg = nullptr;
+            delete FindList;
+            FindList = nullptr;
+        }
+    } freeAfterUse;
+    if (NameDlg == nullptr)
+        NameDlg = new TNameDlg(this);
+    if (ui::ShowModal(*NameDlg) != ui::mrOk)
+        return;
+    const QString first = NameDlg->Edit1->text(), last = NameDlg->Edit2->text();
+    FilterField = QStringLiteral("Shooter");
+    FilterValue = printing::competitorFilter(last, first);
+    printing::FoundCards found = printing::findCompetitor(*DataModule1, last, first);
+    if (found.rows->recordCount() == 0) {
+        ui::MessageDlg(QStringLiteral("No Score Cards found for:") + FilterValue, ui::mtInformation, ui::mbOK);
+        return;
+    }
+    if (!found.oneCompetitor) {
+        ui::MessageDlg(QStringLiteral("More than one competitors score cards were found."), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    FindList = new TFindList;
+    FindList->setRows(std::move(found.rows));
+    FindList->show();
 }
