@@ -30,6 +30,9 @@ class DataSet;
 namespace ui {
 class StatusPanels;
 }
+namespace awards {
+struct AwardMatch;
+}
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
 // slots of a Kind and the class slots of an event.
@@ -414,6 +417,18 @@ public:
     void ShowMatchStatus();
     void OpenMatchViews();
     void ArrangeMatchWindows();
+
+    // --- Award picking (the work is in results/Awards) ---------------------------------------------
+    // The open match as the award pickers see it.
+    awards::AwardMatch AwardSettings() const;
+    void ClearAwardFlags();
+    void PickBBWinners();
+    void PickHSWinners();
+    void PickFSWinners();
+    void PickSBWinners();
+    void PickFPWinners();
+    void PickAPWinners();
+    void PickNSWinners();
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

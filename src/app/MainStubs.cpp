@@ -106,26 +106,6 @@ void TMainForm::MatchSignupSheet1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::QuickStartGuide1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::WebPage1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::TROVAWebPage1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Manual1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::ToolButton4Click(QObject*)
 {
     CommandNotAvailable();
@@ -137,11 +117,6 @@ void TMainForm::ToolButton6Click(QObject*)
 }
 
 void TMainForm::ToolButton12Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ToolButton33Click(QObject*)
 {
     CommandNotAvailable();
 }

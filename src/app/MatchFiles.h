@@ -3,6 +3,8 @@
 // narrow a table to the records of one pattern, and the meaning of the keys of "match.ini" and the club
 // settings file.
 
+#include "data/DateText.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -36,12 +38,6 @@ QString matchFolderName(const QDate& date);
 // The rounds factor that brings a total to the 40-round scale.
 double roundsFactorFor(int rounds);
 
-// The match date as the dialogs show it: the locale's short date, always with a four-digit year.
-QString shortDateText(const QDate& date);
-
-// A date typed or stored as text: ISO (yyyy-MM-dd) first, then the locale's short date (with a two- or
-// four-digit year). An invalid date when the text reads as neither.
-QDate parseDateText(const QString& text);
 
 // A key of an ini section read as text (the default when missing) and written as text.
 using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;

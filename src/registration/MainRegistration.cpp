@@ -1,5 +1,28 @@
 // The registration, mailing-list and match-transfer commands of the main window.
 #include "app/Main.h"
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "registration/PreRegSetupDlg.h"
+
+// Registration > "Setup": the relay schedule set-up, on a match that has a slot table.
+void TMainForm::Setup1Click(QObject*)
+{
+    db::Table* relays = DataModule1 != nullptr ? DataModule1->Relays : nullptr;
+    const bool wasOpen = relays != nullptr && relays->active();
+    try {
+        if (relays == nullptr)
+            throw db::Error(QStringLiteral("No match is open."));
+        relays->open();
+    } catch (const db::Error&) {
+        ui::MessageDlg("There is no pre-registration database to set up for this match.", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    TPreRegSetup* dialog = preRegSetup(this);
+    if (!wasOpen)
+        relays->close();
+    dialog->Execute({HasBB, HasSB, HasFP, HasAP});
+}
 
 // Registration > "Print Score Card Labels".
 void TMainForm::PrintScoreCardLabels2Click(QObject* Sender)
@@ -40,11 +63,6 @@ void TMainForm::ExportShooterInfo1Click(QObject*)
 }
 
 void TMainForm::PreRegister1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Setup1Click(QObject*)
 {
     CommandNotAvailable();
 }

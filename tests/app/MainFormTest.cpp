@@ -10,6 +10,7 @@
 #include "platform/ui/StatusPanels.h"
 #include "support/MatchFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
@@ -37,6 +38,8 @@ const QString notAvailable = QStringLiteral("This command is not available yet."
 
 struct StartUp : ::testing::Test {
     TemporaryRegistry registry;
+    // The settings files a command writes go to a program folder of the test's own.
+    ProgramFolderFixture program;
 
     static int readInt(const char* key, const char* name)
     {

@@ -195,6 +195,32 @@ void Table::emptyTable()
     scope.commit();
 }
 
+void Table::assignAll(const QList<QPair<QString, QVariant>>& values)
+{
+    const bool wasActive = active();
+    if (wasActive)
+        checkBrowseMode();
+    std::shared_ptr<detail::TableFile> file = wasActive ? file_ : openTableFile(database(), tableName_);
+    std::vector<int> columns;
+    QVariantList converted;
+    for (const auto& [name, value] : values) {
+        const int column = file->columnIndex(name);
+        if (column < 0)
+            throw Error(QStringLiteral("Table file %1 has no field '%2'.").arg(displayName(), name));
+        columns.push_back(column);
+        converted << convertValue(value, file->columns()[column]);
+    }
+    {
+        detail::WriteScope scope(file, database()->activeTransaction());
+        file->updateAll(columns, converted);
+        scope.commit();
+    }
+    if (wasActive) {
+        refresh();
+        first();
+    }
+}
+
 bool Table::findKey(const QVariantList& values)
 {
     if (!active())

@@ -23,6 +23,9 @@ public:
     bool exists() const;
     // Removes every record; the file stays.
     void emptyTable();
+    // Sets fields to values on every record of the file, whatever the filter, in one statement; an
+    // open cursor re-reads its records and goes to its first.
+    void assignAll(const QList<QPair<QString, QVariant>>& values);
 
     // The fields the records are ordered and searched by, e.g. "LastName;FirstName;TROVAnumber".
     // Empty: the file's primary key, else its unique index, else stored order.

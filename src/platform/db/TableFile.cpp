@@ -1,6 +1,7 @@
 #include "platform/db/TableFile.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/OpenMark.h"
 
 #include <QDate>
 #include <QDir>
@@ -414,6 +415,10 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
+    OpenMark::Outcome mark;
+    openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
+    if (mark == OpenMark::Outcome::Busy)
+        throw Error(QStringLiteral("The table file %1 is being restored on another workstation. Try again when it is done.").arg(nativePath(path)));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
@@ -680,6 +685,20 @@ void TableFile::deleteRow(qint64 rowid)
     sqlite3_bind_int64(stmt.get(), 1, rowid);
     stmt.step("writing");
     stmt.reset();
+    ++localChanges_;
+}
+
+void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& values)
+{
+    if (columns.empty())
+        return;
+    QStringList sets;
+    for (int c : columns)
+        sets << identifier(columns_[c].name) + QLatin1String(" = ?");
+    Statement stmt(*this, db_, QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+    for (size_t i = 0; i < columns.size(); ++i)
+        bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
+    stmt.step("writing");
     ++localChanges_;
 }
 

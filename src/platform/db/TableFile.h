@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class DataSet;
+class OpenMark;
 
 // A record as it sits in memory: its row id in the file and its values in file column order (a blank is
 // an invalid QVariant). A data set appends the values of its calculated fields after the file's columns.
@@ -70,6 +71,8 @@ public:
     void updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns);
     void deleteRow(qint64 rowid);
     void deleteAll();
+    // Sets the columns to values on every record of the file, in one statement.
+    void updateAll(const std::vector<int>& columns, const QVariantList& values);
 
     // Changes whenever another process commits to the file; never for this process's own writes.
     qint64 dataVersion();
@@ -96,6 +99,8 @@ private:
 
     QString path_;
     QString fileName_;
+    // Held while the file is open here: a restore on another workstation waits for it to go.
+    std::unique_ptr<OpenMark> openMark_;
     sqlite3* db_ = nullptr;
     QList<ColumnDef> columns_;
     QList<bool> notNull_;

@@ -7,10 +7,28 @@
 
 namespace ui {
 
+namespace {
+
+DocumentOpener& documentOpener()
+{
+    static DocumentOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void setDocumentOpener(DocumentOpener opener) { documentOpener() = std::move(opener); }
+
 bool openDocument(const QString& pathOrAddress)
 {
     if (pathOrAddress.trimmed().isEmpty())
         return false;
+    if (documentOpener())
+        return documentOpener()(pathOrAddress);
+    // A web address is never taken for a file of the current folder that happens to share its name.
+    const QUrl web(pathOrAddress.trimmed(), QUrl::StrictMode);
+    if (web.isValid() && (web.scheme() == QLatin1String("http") || web.scheme() == QLatin1String("https")))
+        return QDesktopServices::openUrl(web);
     const QFileInfo info(pathOrAddress);
     if (info.exists())
         return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));

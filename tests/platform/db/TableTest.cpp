@@ -499,3 +499,32 @@ TEST_F(EngineTest, DatabaseParametersAndFolder)
     EXPECT_FALSE(table.active());
     EXPECT_FALSE(other.connected());
 }
+
+TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (int i = 1; i <= 3; ++i)
+        add(*table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
+    table->close();
+    table->setFilter("Total > 15");
+    table->setFiltered(true);
+    table->open();
+    table->last();
+    table->assignAll({{"Total", 0}, {"FirstName", "x"}});
+    EXPECT_EQ(raw("People.db", "SELECT Total || FirstName FROM records ORDER BY rowid"),
+              QStringList({"0.0x", "0.0x", "0.0x"}));
+    EXPECT_TRUE(table->isEmpty()); // re-read through its filter, which no record passes now
+    table->setFiltered(false);
+    EXPECT_EQ(table->recNo(), 1);
+
+    db::Table closed(database.get(), "People.db"); // a closed cursor writes the file
+    closed.assignAll({{"Total", 5}});
+    EXPECT_EQ(raw("People.db", "SELECT DISTINCT Total FROM records"), QStringList{"5.0"});
+    {
+        db::Transaction transaction(database.get());
+        closed.assignAll({{"Total", 7}});
+    }
+    EXPECT_EQ(raw("People.db", "SELECT DISTINCT Total FROM records"), QStringList{"5.0"}); // rolled back
+    EXPECT_THROW(closed.assignAll({{"NoSuchField", 1}}), db::Error);
+}

@@ -1,0 +1,110 @@
+// Commit of the relay set-up: a 5,000-slot schedule written into "Relays.db" through the table engine,
+// against SQLite emptying the same file and inserting the same rows directly in one transaction. The
+// "ratio" counter is the engine's time over SQLite's, both taken in every iteration.
+#include "data/TableLayouts.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "registration/RelaySchedule.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Ten days of BB and SB with 10 firing points, 25 relays from 08:00 to 16:00: 5,000 slots.
+relays::RelaySchedule fiveThousandSlots()
+{
+    relays::RelaySchedule schedule;
+    schedule.day(1).DateText = QDate(2004, 5, 9).toString(Qt::ISODate);
+    schedule.day(1).FirstStart = 8 * 60;
+    schedule.day(1).LastStart = 16 * 60;
+    schedule.day(1).FiringPoints[relays::BB] = 10;
+    schedule.day(1).FiringPoints[relays::SB] = 10;
+    schedule.Calc(10, {true, true, false, false});
+    return schedule;
+}
+
+// The same rows straight into the file: Date, Kind, Time, Relay, Position.
+void insertDirectly(sqlite3* raw, const relays::RelaySchedule& schedule)
+{
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "DELETE FROM records", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO records (\"Date\", \"Kind\", \"Time\", \"Relay\", \"Position\") VALUES (?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    for (int d = 1; d <= 10; ++d) {
+        const relays::SetupDay& day = schedule.day(d);
+        const QByteArray date = QDate(2004, 5, 8 + d).toString(Qt::ISODate).toUtf8();
+        for (int k = 0; k < relays::KindCount; ++k) {
+            const QByteArray kind = relays::kindCode(k).toUtf8();
+            for (int r = day.RelayCount[k]; r >= 1; --r) {
+                const QByteArray time = day.StartTimes[k].at(r - 1).toUtf8();
+                for (int p = day.FiringPoints[k]; p >= 1; --p) {
+                    sqlite3_bind_text(insert, 1, date.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 2, kind.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, 3, time.constData(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int(insert, 4, r);
+                    sqlite3_bind_int(insert, 5, p);
+                    sqlite3_step(insert);
+                    sqlite3_reset(insert);
+                }
+            }
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_CommitSchedule(benchmark::State& state)
+{
+    QTemporaryDir engineDir, directDir;
+    const db::TableLayout layout = layouts::relays();
+    db::createTableFile(QDir(engineDir.path()).filePath(layout.fileName), layout);
+    const QString directPath = QDir(directDir.path()).filePath(layout.fileName);
+    db::createTableFile(directPath, layout);
+    sqlite3* raw = nullptr;
+    sqlite3_open(directPath.toUtf8().constData(), &raw);
+
+    db::Session session("Bench");
+    db::Database database(&session, "Scores");
+    database.setParams({"Path=" + engineDir.path()});
+    database.open();
+    db::Table relaysTable(&database, layout.fileName);
+    const relays::RelaySchedule schedule = fiveThousandSlots();
+
+    double engineSeconds = 0, directSeconds = 0;
+    int written = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        written = relays::commitSchedule(relaysTable, schedule, 10);
+        const double engine = timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        insertDirectly(raw, schedule);
+        directSeconds += timer.nsecsElapsed() / 1e9;
+        engineSeconds += engine;
+        state.SetIterationTime(engine);
+    }
+    sqlite3_close(raw);
+    state.counters["slots"] = written;
+    state.counters["ratio"] = engineSeconds / directSeconds;
+}
+
+} // namespace
+
+BENCHMARK(BM_CommitSchedule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A data module on a fresh template match folder (which is the registry folder too), a dialog script,
+// and small helpers to read and write the slot, registration and registry tables.
+
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "support/DialogScript.h"
+#include "support/MatchFolderFixture.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace regtest {
+
+// One row of a table as name → text.
+using Row = std::map<QString, QString>;
+
+class RegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override
+    {
+        script.verify();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Every row of a table file in stored (or key) order, the named fields as text.
+    QList<Row> rows(db::Table& table, const QStringList& fields);
+    int rowCount(db::Table& table);
+    // Appends one row with the given fields and posts it; the table is left as it was (open or closed).
+    void addRow(db::Table& table, const Row& values);
+
+    testsupport::ConnectedModule data;
+    testsupport::DialogScript script;
+    TDataModule1& module() { return *data.module; }
+};
+
+} // namespace regtest
