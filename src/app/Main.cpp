@@ -416,41 +416,7 @@ void TMainForm::buildMenus()
     Review1 = addItem(MailingList2, "Review1", QStringLiteral("Review List"), &TMainForm::Review1Click);
 
     PrintableForms1 = addMenu("PrintableForms1", QStringLiteral("Printable Forms"));
-    struct FormItem {
-        const char* name;
-        const char* caption;
-        QAction* TMainForm::*member;
-        Handler handler;
-        bool separatorAfter;
-    };
-    const FormItem forms[] = {
-        {"USResidentTROVAMembership1", "US Resident TROVA Membership", &TMainForm::USResidentTROVAMembership1,
-         &TMainForm::USResidentTROVAMembership1Click, false},
-        {"NonUSResidentTROVAMembership1", "Non US Resident TROVA Membership",
-         &TMainForm::NonUSResidentTROVAMembership1, &TMainForm::NonUSResidentTROVAMembership1Click, false},
-        {"MembershipRenewal1", "Membership Renewal", &TMainForm::MembershipRenewal1,
-         &TMainForm::MembershipRenewal1Click, true},
-        {"MatchPackageOrderForm1", "Match Package Order Form", &TMainForm::MatchPackageOrderForm1,
-         &TMainForm::MatchPackageOrderForm1Click, true},
-        {"APRecordsForm1", "AP Records Form", &TMainForm::APRecordsForm1, &TMainForm::APRecordsForm1Click, false},
-        {"BBRecordsForm1", "BB Records Form", &TMainForm::BBRecordsForm1, &TMainForm::BBRecordsForm1Click, false},
-        {"SBRecordsForm1", "SB Records Form", &TMainForm::SBRecordsForm1, &TMainForm::SBRecordsForm1Click, false},
-        {"FPRecordsForm1", "FP Records Form", &TMainForm::FPRecordsForm1, &TMainForm::FPRecordsForm1Click, false},
-        {"HSRecordsForm1", "HS Records Form", &TMainForm::HSRecordsForm1, &TMainForm::HSRecordsForm1Click, false},
-        {"BBRecordsProgramInstructionSheet1", "BB Records Program Instruction Sheet",
-         &TMainForm::BBRecordsProgramInstructionSheet1, &TMainForm::BBRecordsProgramInstructionSheet1Click, true},
-        {"InstructionsforHostingaMatch1", "Instructions for Hosting a Match",
-         &TMainForm::InstructionsforHostingaMatch1, &TMainForm::InstructionsforHostingaMatch1Click, false},
-        {"BidforStateorRegionalChampionship1", "Bid for State or Regional Championship",
-         &TMainForm::BidforStateorRegionalChampionship1, &TMainForm::BidforStateorRegionalChampionship1Click, true},
-        {"OfficialProtestForm1", "Official Protest Form", &TMainForm::OfficialProtestForm1,
-         &TMainForm::OfficialProtestForm1Click, true},
-        {"ScoreConversionChart1", "Score Conversion Chart", &TMainForm::ScoreConversionChart1,
-         &TMainForm::ScoreConversionChart1Click, true},
-        {"MatchSignupSheet1", "Match Sign-up Sheet", &TMainForm::MatchSignupSheet1,
-         &TMainForm::MatchSignupSheet1Click, false},
-    };
-    for (const FormItem& form : forms) {
+    for (const PrintableForm& form : PrintableForms()) {
         this->*form.member = addItem(PrintableForms1, form.name, QString::fromLatin1(form.caption), form.handler);
         if (form.separatorAfter)
             PrintableForms1->addSeparator();

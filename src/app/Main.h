@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -412,6 +413,21 @@ public:
     RecordFilterFn FilterWildcard() const;
     RecordFilterFn FilterExactText() const;
     RecordFilterFn FilterExactNumber() const;
+
+    // --- Printable forms ---------------------------------------------------------------------------
+    // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
+    // the program folder.
+    struct PrintableForm {
+        const char* name;
+        const char* caption;
+        QAction* TMainForm::*member;
+        void (TMainForm::*handler)(QObject*);
+        const char* file;
+        bool separatorAfter;
+    };
+    static const std::vector<PrintableForm>& PrintableForms();
+    // Loads the item's picture into the one-picture report and previews it.
+    void PrintFormPicture(const QAction* item);
 
     // --- Standings windows (built with the refresh between workstations) --------------------------
     void ShowMatchStatus();
