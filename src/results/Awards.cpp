@@ -44,14 +44,9 @@ QList<EventRule> events(std::initializer_list<std::pair<const char*, int>> list)
 
 Discipline sanctioned(const char* kind, QList<EventRule> eventRules, bool (*inMatch)(const AwardMatch&))
 {
-    Discipline d;
-    d.name = QString::fromLatin1(kind);
-    d.kinds = {d.name};
-    d.events = std::move(eventRules);
+    Discipline d = sanctionedRow<Discipline>(kind, std::move(eventRules), inMatch);
     d.champions = true;
-    d.residency = true;
     d.placeOrder = rankOrder;
-    d.inMatch = inMatch;
     return d;
 }
 
@@ -136,7 +131,7 @@ Card* decideByRounds(const CardList& tied, const QString& kind, const QString& e
 // The cards of the open match, read once, and written back where a picker changed them.
 class Picking {
 public:
-    Picking(TDataModule1& module, const AwardMatch& match) : module_(module), match_(match)
+    Picking(TDataModule1& module, const AwardMatch& match) : module_(module), match_(match), cards_(module)
     {
         context_.level = match.level;
         context_.awardPlaces = module.AwardPlaces;
@@ -145,15 +140,16 @@ public:
         context_.shootOffTable = module.SOffTable->exists();
         if (context_.shootOffTable)
             readShootOffs();
-        readCards();
     }
+
+    void write() { cards_.write(); }
 
     void pick(const Discipline& d)
     {
         const bool residency = d.residency && match_.level == Level::State;
         const QList<int> passes = residency ? QList<int>{0, 1} : QList<int>{-1}; // out, in; or all cards
         for (const QString& kind : d.kinds) {
-            const CardList cards = cardsOf(kind);
+            const CardList cards = cards_.ofKind(kind);
             if (d.events.isEmpty()) {
                 pickWholeKind(d, kind, cards);
                 continue;
@@ -185,34 +181,6 @@ public:
         }
     }
 
-    // Posts every card whose award fields changed; ScoreCards ends unfiltered on its first card.
-    void write()
-    {
-        db::Table& table = *module_.ScoreCards;
-        db::Transaction transaction(module_.Database2);
-        for (table.first(); !table.eof(); table.next()) {
-            const qint64 rowid = table.bookmark().rowid;
-            auto at = byRowid_.constFind(rowid);
-            if (at == byRowid_.constEnd())
-                continue;
-            const Card& card = cards_[size_t(*at)];
-            if (card.awards == stored_[size_t(*at)])
-                continue;
-            table.edit();
-            picked_->setAsBoolean(card.awards.picked);
-            champion_->setAsBoolean(card.awards.champion);
-            first_->setAsBoolean(card.awards.first);
-            second_->setAsBoolean(card.awards.second);
-            third_->setAsBoolean(card.awards.third);
-            rank_->setAsInteger(card.awards.matReportRank);
-            if (card.awards.notes != stored_[size_t(*at)].notes)
-                notes_->setAsString(card.awards.notes);
-            table.post();
-        }
-        transaction.commit();
-        table.first();
-    }
-
 private:
     void pickWholeKind(const Discipline& d, const QString& kind, const CardList& cards)
     {
@@ -226,72 +194,6 @@ private:
         const Card* top = *std::max_element(cards.begin(), cards.end(),
                                             [](const Card* a, const Card* b) { return a->total < b->total; });
         RankAndPickClass(cards, top->wholeTotal(), d.placeOrder, context_);
-    }
-
-    CardList cardsOf(const QString& kind)
-    {
-        CardList out;
-        for (Card& card : cards_)
-            if (card.kind == kind && !card.reEntry)
-                out.append(&card);
-        return out;
-    }
-
-    void readCards()
-    {
-        db::Table& table = *module_.ScoreCards;
-        if (table.active() && table.filtered())
-            table.close();
-        if (!table.active()) {
-            table.setFilter(QString());
-            table.setFiltered(false);
-            table.open();
-        }
-        auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
-        db::Field *trova = f("TROVAnumber"), *kind = f("Kind"), *event = f("Event"), *cls = f("Class");
-        db::Field *total = f("Total"), *shootOff = f("ShootOff"), *ram = f("Ram"), *turkey = f("Turkey");
-        db::Field *pig = f("Pig"), *chicken = f("Chicken"), *soRank = f("SORank"), *reEntry = f("ReEntry");
-        db::Field *inState = f("InState"), *uChamp = f("UChamp"), *uFirst = f("UFirst"), *uSecond = f("USecond");
-        db::Field* uThird = f("UThird");
-        picked_ = f("Picked");
-        champion_ = f("Champion");
-        first_ = f("First");
-        second_ = f("Second");
-        third_ = f("Third");
-        rank_ = f("MatReportRank");
-        notes_ = f("Notes");
-        for (table.first(); !table.eof(); table.next()) {
-            Card card;
-            card.rowid = table.bookmark().rowid;
-            card.stored = int(cards_.size());
-            card.trovaNumber = trova->asString();
-            card.kind = kind->asString();
-            card.event = event->asString();
-            card.className = cls->asString();
-            card.total = total->asFloat();
-            card.shootOff = shootOff->asFloat();
-            card.ram = ram->asFloat();
-            card.turkey = turkey->asFloat();
-            card.pig = pig->asFloat();
-            card.chicken = chicken->asFloat();
-            card.soRank = soRank->asInteger();
-            card.reEntry = reEntry->asBoolean();
-            card.inState = inState->asBoolean();
-            card.uChamp = uChamp->asBoolean();
-            card.uFirst = uFirst->asBoolean();
-            card.uSecond = uSecond->asBoolean();
-            card.uThird = uThird->asBoolean();
-            card.awards.picked = picked_->asBoolean();
-            card.awards.champion = champion_->asBoolean();
-            card.awards.first = first_->asBoolean();
-            card.awards.second = second_->asBoolean();
-            card.awards.third = third_->asBoolean();
-            card.awards.matReportRank = rank_->asInteger();
-            card.awards.notes = notes_->asString();
-            byRowid_.insert(card.rowid, int(cards_.size()));
-            stored_.push_back(card.awards);
-            cards_.push_back(std::move(card));
-        }
     }
 
     // Read through a cursor of its own, so that the module's SOffTable stays as it is.
@@ -322,14 +224,107 @@ private:
     TDataModule1& module_;
     AwardMatch match_;
     PickContext context_;
-    std::deque<Card> cards_; // stays in place: the lists point into it
-    std::vector<Card::Awards> stored_;
-    QHash<qint64, int> byRowid_;
-    db::Field *picked_ = nullptr, *champion_ = nullptr, *first_ = nullptr, *second_ = nullptr, *third_ = nullptr,
-              *rank_ = nullptr, *notes_ = nullptr;
+    MatchCards cards_;
 };
 
 } // namespace
+
+CardList MatchCards::ofKind(const QString& kind, bool withReEntries)
+{
+    CardList out;
+    for (Card& card : cards_)
+        if (card.kind == kind && (withReEntries || !card.reEntry))
+            out.append(&card);
+    return out;
+}
+
+MatchCards::MatchCards(TDataModule1& module) : module_(module)
+{
+    db::Table& table = *module_.ScoreCards;
+    if (table.active() && table.filtered())
+        table.close();
+    if (!table.active()) {
+        table.setFilter(QString());
+        table.setFiltered(false);
+        table.open();
+    }
+    auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
+    db::Field *trova = f("TROVAnumber"), *kind = f("Kind"), *event = f("Event"), *cls = f("Class");
+    db::Field *total = f("Total"), *shootOff = f("ShootOff"), *ram = f("Ram"), *turkey = f("Turkey");
+    db::Field *pig = f("Pig"), *chicken = f("Chicken"), *soRank = f("SORank"), *reEntry = f("ReEntry");
+    db::Field *inState = f("InState"), *uChamp = f("UChamp"), *uFirst = f("UFirst"), *uSecond = f("USecond");
+    db::Field *uThird = f("UThird"), *classNumber = f("ClassNumber"), *trovaMember = f("TROVAmember");
+    db::Field* nraMember = f("NRAmember");
+    picked_ = f("Picked");
+    champion_ = f("Champion");
+    first_ = f("First");
+    second_ = f("Second");
+    third_ = f("Third");
+    rank_ = f("MatReportRank");
+    notes_ = f("Notes");
+    for (table.first(); !table.eof(); table.next()) {
+        Card card;
+        card.rowid = table.bookmark().rowid;
+        card.stored = int(cards_.size());
+        card.trovaNumber = trova->asString();
+        card.kind = kind->asString();
+        card.event = event->asString();
+        card.className = cls->asString();
+        card.classNumber = classNumber->asFloat();
+        card.member = trovaMember->asBoolean() || nraMember->asBoolean();
+        card.total = total->asFloat();
+        card.shootOff = shootOff->asFloat();
+        card.ram = ram->asFloat();
+        card.turkey = turkey->asFloat();
+        card.pig = pig->asFloat();
+        card.chicken = chicken->asFloat();
+        card.soRank = soRank->asInteger();
+        card.reEntry = reEntry->asBoolean();
+        card.inState = inState->asBoolean();
+        card.uChamp = uChamp->asBoolean();
+        card.uFirst = uFirst->asBoolean();
+        card.uSecond = uSecond->asBoolean();
+        card.uThird = uThird->asBoolean();
+        card.awards.picked = picked_->asBoolean();
+        card.awards.champion = champion_->asBoolean();
+        card.awards.first = first_->asBoolean();
+        card.awards.second = second_->asBoolean();
+        card.awards.third = third_->asBoolean();
+        card.awards.matReportRank = rank_->asInteger();
+        card.awards.notes = notes_->asString();
+        byRowid_.insert(card.rowid, int(cards_.size()));
+        stored_.push_back(card.awards);
+        cards_.push_back(std::move(card));
+    }
+}
+
+// Posts every card whose award fields changed; ScoreCards ends unfiltered on its first card.
+void MatchCards::write()
+{
+    db::Table& table = *module_.ScoreCards;
+    db::Transaction transaction(module_.Database2);
+    for (table.first(); !table.eof(); table.next()) {
+        const qint64 rowid = table.bookmark().rowid;
+        auto at = byRowid_.constFind(rowid);
+        if (at == byRowid_.constEnd())
+            continue;
+        const Card& card = cards_[size_t(*at)];
+        if (card.awards == stored_[size_t(*at)])
+            continue;
+        table.edit();
+        picked_->setAsBoolean(card.awards.picked);
+        champion_->setAsBoolean(card.awards.champion);
+        first_->setAsBoolean(card.awards.first);
+        second_->setAsBoolean(card.awards.second);
+        third_->setAsBoolean(card.awards.third);
+        rank_->setAsInteger(card.awards.matReportRank);
+        if (card.awards.notes != stored_[size_t(*at)].notes)
+            notes_->setAsString(card.awards.notes);
+        table.post();
+    }
+    transaction.commit();
+    table.first();
+}
 
 int Card::wholeTotal() const { return int(std::lround(total)); }
 
@@ -339,13 +334,7 @@ const QList<Discipline>& disciplines()
     return table;
 }
 
-const Discipline& discipline(const QString& name)
-{
-    for (const Discipline& d : disciplines())
-        if (d.name == name)
-            return d;
-    throw db::Error(QStringLiteral("There is no award picker for %1.").arg(name));
-}
+const Discipline& discipline(const QString& name) { return rowNamed(disciplines(), name, "award picker"); }
 
 void sortCards(CardList& cards, const SortOrder& order)
 {

@@ -4,14 +4,22 @@
 // differs between them (events, classes walked, residency passes, sort keys, order of calls) is a row
 // of the discipline table below. Nothing here needs a window.
 
+#include "platform/db/Types.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <array>
+#include <deque>
+#include <vector>
 #include <functional>
 
 class TDataModule1;
+namespace db {
+class Field;
+}
 
 namespace awards {
 
@@ -53,6 +61,29 @@ struct Discipline {
     bool (*inMatch)(const AwardMatch&) = nullptr;
 };
 
+// The row of a discipline table by its name; throws db::Error naming what for another name.
+template <typename Row>
+const Row& rowNamed(const QList<Row>& table, const QString& name, const char* what)
+{
+    for (const Row& row : table)
+        if (row.name == name)
+            return row;
+    throw db::Error(QStringLiteral("There is no %1 for %2.").arg(QLatin1String(what), name));
+}
+
+// A sanctioned discipline's row: its one Kind, its events, split by residency in a State match.
+template <typename Row, typename Events>
+Row sanctionedRow(const char* kind, Events events, bool (*inMatch)(const AwardMatch&))
+{
+    Row row;
+    row.name = QString::fromLatin1(kind);
+    row.kinds = QStringList{row.name};
+    row.events = std::move(events);
+    row.residency = true;
+    row.inMatch = inMatch;
+    return row;
+}
+
 // The pickers in the order the leader commands run them: NS, AP, FP, SB, FS, HS, BB.
 const QList<Discipline>& disciplines();
 // The picker of a discipline by its name ("BB", "NS", ...); throws db::Error for another name.
@@ -83,6 +114,8 @@ struct Card {
     qint64 rowid = 0;
     int stored = 0; // place in the table's stored order: equal keys keep it
     QString trovaNumber, kind, event, className;
+    double classNumber = 0;
+    bool member = false; // TROVAmember or NRAmember
     double total = 0, shootOff = 0, ram = 0, turkey = 0, pig = 0, chicken = 0;
     int soRank = 0;
     bool reEntry = false, inState = false;
@@ -99,6 +132,25 @@ struct Card {
     int wholeTotal() const;
 };
 using CardList = QVector<Card*>;
+
+// Every card of ScoreCards, read once (the table opened unfiltered), and written back where a rule
+// changed its award fields.
+class MatchCards {
+public:
+    explicit MatchCards(TDataModule1& module);
+    // The cards of a Kind in stored order, without re-entries unless asked.
+    CardList ofKind(const QString& kind, bool withReEntries = false);
+    // Posts every changed card in one transaction; ScoreCards ends unfiltered on its first card.
+    void write();
+
+private:
+    TDataModule1& module_;
+    std::deque<Card> cards_; // stays in place: the lists point into it
+    std::vector<Card::Awards> stored_;
+    QHash<qint64, int> byRowid_;
+    db::Field *picked_ = nullptr, *champion_ = nullptr, *first_ = nullptr, *second_ = nullptr, *third_ = nullptr,
+              *rank_ = nullptr, *notes_ = nullptr;
+};
 
 // Orders cards by keys, then by stored order.
 void sortCards(CardList& cards, const SortOrder& order);
