@@ -195,6 +195,14 @@ void Table::emptyTable()
     scope.commit();
 }
 
+void Table::lockForWrite()
+{
+    Transaction* transaction = database() ? database()->activeTransaction() : nullptr;
+    if (!transaction || !transaction->active())
+        throw Error(QStringLiteral("Cannot lock %1 for writing outside a transaction.").arg(displayName()));
+    transaction->enlist(file_ ? file_ : openTableFile(database(), tableName_));
+}
+
 void Table::assignAll(const QList<QPair<QString, QVariant>>& values)
 {
     const bool wasActive = active();

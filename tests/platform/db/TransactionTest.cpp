@@ -76,3 +76,36 @@ TEST_F(EngineTest, RolledBackTransactionOnAClosedTableEmptying)
     }
     EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"1"});
 }
+
+TEST_F(EngineTest, LockForWriteHoldsOtherWritersOffUntilTheCommit)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    EXPECT_THROW(table->lockForWrite(), db::Error); // outside a transaction
+    // Another workstation's connection cannot start writing while the lock is held, before any write.
+    auto otherWriterBlocked = [&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(database->resolve("People.db").toUtf8().constData(), &other);
+        const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc == SQLITE_BUSY;
+    };
+    {
+        db::Transaction transaction(database.get());
+        table->lockForWrite();
+        EXPECT_TRUE(otherWriterBlocked());
+        add(*table, "1", "A", "a");
+        transaction.commit();
+    }
+    EXPECT_FALSE(otherWriterBlocked());
+    // A closed table locks its file too.
+    table->close();
+    {
+        db::Transaction transaction(database.get());
+        table->lockForWrite();
+        EXPECT_TRUE(otherWriterBlocked());
+    }
+    EXPECT_FALSE(otherWriterBlocked());
+    EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"1"});
+}
