@@ -452,6 +452,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Closing the main window closes the report previews with it, so the program ends.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TMainForm::*)(QObject*);
