@@ -55,6 +55,7 @@ protected:
     void writeUpdate(const Record& original, const QVariantList& values, const std::vector<int>& changed) override;
     void writeDelete(const Record& original) override;
     bool canModify() const override { return true; }
+    bool upgradable() const override { return true; }
     bool readRecord(qint64 rowid, QVariantList& values) override;
 
 private:
