@@ -1,12 +1,13 @@
-// Picking every award of a 5,000-card match (the flags cleared, then every discipline's champions and
-// class places), against SQLite running the award lists the pickers' rules select, directly on the file.
-// Prints the ratio.
+// Picking every award and marking every tie of a 5,000-card match (the flags cleared first), against
+// SQLite running the lists the pickers' and tie markers' rules select, directly on the file. Prints the
+// ratios.
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "results/Awards.h"
+#include "results/TieMarking.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,39 +93,12 @@ void EnginePickAll(benchmark::State& state)
         awards::PickLeaders(*match().module, regional);
 }
 
-// The lists the pickers' rules select: per Kind and event its award list and each class list walked,
-// and the non-sanctioned list, every column of every row read; and the flags cleared in one UPDATE.
-void SqliteAwardQueries(benchmark::State& state)
+// SQLite running statements on the file, every column of every row read.
+void runDirect(benchmark::State& state, const std::vector<std::string>& sqls)
 {
-    const char* order = " ORDER BY coalesce(Total,0) DESC, coalesce(ShootOff,0) DESC, coalesce(Ram,0) DESC, "
-                        "coalesce(Turkey,0) DESC, coalesce(Pig,0) DESC, coalesce(Chicken,0) DESC";
-    const std::vector<std::pair<const char*, std::vector<std::pair<const char*, int>>>> kinds{
-        {"BB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
-        {"HS", {{"UHS", 6}, {"UASHS", 3}}},
-        {"SB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
-        {"FS", {{"UFS", 6}, {"UASFS", 3}}},
-        {"FP", {{"P", 5}, {"PAS", 5}}},
-        {"AP", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}}}};
-    const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
-    std::vector<std::string> sqls;
-    for (const auto& [kind, events] : kinds)
-        for (const auto& [event, classCount] : events) {
-            const std::string head = std::string("SELECT * FROM records WHERE Kind = '") + kind
-                                     + "' AND coalesce(ReEntry,0) = 0 AND Event = '" + event + "'";
-            sqls.push_back(head + order);
-            for (int c = 0; c < classCount; ++c)
-                sqls.push_back(head + " AND Class = '" + classes[c] + "'" + order);
-        }
-    for (const char* ns : {"N1", "N2", "N3", "N4"})
-        sqls.push_back(std::string("SELECT * FROM records WHERE Kind = '") + ns + "' AND coalesce(ReEntry,0) = 0"
-                       + order);
     sqlite3* handle = nullptr;
     sqlite3_open_v2(match().file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state) {
-        sqlite3_exec(handle,
-                     "UPDATE records SET Picked = 0, Champion = 0, First = 0, Second = 0, Third = 0, Tied = 0, "
-                     "MatReportRank = 0",
-                     nullptr, nullptr, nullptr);
+    for (auto _ : state)
         for (const std::string& sql : sqls) {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr);
@@ -140,14 +114,78 @@ void SqliteAwardQueries(benchmark::State& state)
             }
             sqlite3_finalize(stmt);
         }
-    }
     sqlite3_close(handle);
+}
+
+const char* clearFlags = "UPDATE records SET Picked = 0, Champion = 0, First = 0, Second = 0, Third = 0, Tied = 0, "
+                         "MatReportRank = 0";
+std::string kindHead(const char* kind)
+{
+    return std::string("SELECT * FROM records WHERE Kind = '") + kind + "' AND coalesce(ReEntry,0) = 0";
+}
+
+// The lists the pickers' rules select: per Kind and event its award list and each class list walked,
+// and the non-sanctioned list; and the flags cleared in one UPDATE.
+void SqliteAwardQueries(benchmark::State& state)
+{
+    const char* order = " ORDER BY coalesce(Total,0) DESC, coalesce(ShootOff,0) DESC, coalesce(Ram,0) DESC, "
+                        "coalesce(Turkey,0) DESC, coalesce(Pig,0) DESC, coalesce(Chicken,0) DESC";
+    const std::vector<std::pair<const char*, std::vector<std::pair<const char*, int>>>> kinds{
+        {"BB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
+        {"HS", {{"UHS", 6}, {"UASHS", 3}}},
+        {"SB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
+        {"FS", {{"UFS", 6}, {"UASFS", 3}}},
+        {"FP", {{"P", 5}, {"PAS", 5}}},
+        {"AP", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}}}};
+    const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
+    std::vector<std::string> sqls{clearFlags};
+    for (const auto& [kind, events] : kinds)
+        for (const auto& [event, classCount] : events) {
+            const std::string head = kindHead(kind) + " AND Event = '" + event + "'";
+            sqls.push_back(head + order);
+            for (int c = 0; c < classCount; ++c)
+                sqls.push_back(head + " AND Class = '" + classes[c] + "'" + order);
+        }
+    for (const char* ns : {"N1", "N2", "N3", "N4"})
+        sqls.push_back(kindHead(ns) + order);
+    runDirect(state, sqls);
+}
+
+void EngineMarkTies(benchmark::State& state)
+{
+    awards::AwardMatch regional;
+    regional.level = awards::Level::Regional;
+    regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
+    for (auto _ : state)
+        awards::MarkTiedScores(*match().module, regional, {});
+}
+
+// The tie markers' lists: per Kind and event its group (re-entries in) and its tie list, and the
+// non-sanctioned lists; and the flags cleared in one UPDATE.
+void SqliteTieQueries(benchmark::State& state)
+{
+    const char* order = " ORDER BY Event, coalesce(ClassNumber,0), coalesce(Total,0) DESC, coalesce(Ram,0) DESC, "
+                        "coalesce(Turkey,0) DESC, coalesce(Pig,0) DESC, coalesce(Chicken,0) DESC";
+    const std::vector<std::pair<const char*, std::vector<const char*>>> kinds{
+        {"AP", {"P", "U", "S", "US", "USIS", "UAS"}}, {"FP", {"P", "PAS"}},        {"SB", {"P", "U", "R", "S", "US", "UAS"}},
+        {"FS", {"UFS", "UASFS"}},                     {"HS", {"UHS", "UASHS"}},    {"BB", {"P", "U", "R", "S", "US", "UAS"}}};
+    std::vector<std::string> sqls{clearFlags};
+    for (const auto& [kind, events] : kinds)
+        for (const char* event : events) {
+            sqls.push_back(std::string("SELECT * FROM records WHERE Kind = '") + kind + "' AND Event = '" + event + "'");
+            sqls.push_back(kindHead(kind) + " AND Event = '" + event + "'" + order);
+        }
+    for (const char* ns : {"N1", "N2", "N3", "N4"})
+        sqls.push_back(kindHead(ns) + order);
+    runDirect(state, sqls);
 }
 
 double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
 BENCHMARK(SqliteAwardQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(EngineMarkTies)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
 
 // The ratio is taken from the fastest repetition of each: other work on the machine only adds time.
 struct FastestRuns : benchmark::ConsoleReporter {
@@ -161,10 +199,12 @@ struct FastestRuns : benchmark::ConsoleReporter {
     }
     ~FastestRuns() override
     {
-        const double engine = fastestTime["EnginePickAll"], direct = fastestTime["SqliteAwardQueries"];
-        if (engine > 0 && direct > 0)
-            std::printf("Picking every award of 5,000 cards: program / SQLite award queries = %.2f (goal: at most 3)\n",
-                        engine / direct);
+        const char* pairs[][3] = {{"EnginePickAll", "SqliteAwardQueries", "Picking every award"},
+                                  {"EngineMarkTies", "SqliteTieQueries", "Marking every tie"}};
+        for (const auto& [engine, direct, what] : pairs)
+            if (fastestTime[engine] > 0 && fastestTime[direct] > 0)
+                std::printf("%s of 5,000 cards: program / SQLite = %.2f (goal: at most 3)\n", what,
+                            fastestTime[engine] / fastestTime[direct]);
     }
 };
 

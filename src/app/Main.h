@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace db {
 class DataSet;
+class Table;
 }
 class QMdiSubWindow;
 namespace ui {
@@ -43,6 +44,12 @@ struct AwardMatch;
 inline constexpr int KindSlotCount = 14;
 inline constexpr int EventSlotCount = 9;
 inline constexpr int ClassSlotCount = 7;
+
+// How a result view's frame orders its steps (TMainForm::RunResultView).
+struct ResultViewSteps {
+    bool menusBeforeWork = false;
+    bool arrangeOnlyWhenMade = false;
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -417,6 +424,10 @@ public:
     RecordFilterFn FilterExactText() const;
     RecordFilterFn FilterExactNumber() const;
 
+    // --- Backup, restore and the floppy copy ----------------------------------------------------
+    // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
+    void CopyMatchFiles();
+
     // --- Printable forms ---------------------------------------------------------------------------
     // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
     // the program folder.
@@ -501,6 +512,25 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+    // Tie marking (the work is in results/TieMarking).
+    void MarkFPTies();
+    void MarkBBTies();
+    void MarkFSTies();
+    void MarkHSTies();
+    void MarkAPTies();
+    void MarkSBTies();
+    // Deletes the shoot-off rows of table's view (filtered to one Kind and residency) of event below the
+    // award cut of their class.
+    void PruneToAwardPlaces(db::Table& table, const QString& event);
+    // The frame of a result view (Show > Leaders, Tied Scores, the aggregate views, Find): under the busy
+    // cursor mark() runs (it clears the award flags, and picks for Leaders), the match is closed and
+    // reopened without its standings, the status line is written, work() makes the view's windows and
+    // says whether it made one, the windows are arranged and the menus take the view's state with
+    // viewItem checked (none when null). When work() fails the menus still take that state; with
+    // menusBeforeWork they take it before the work instead. A reopen that fails leaves the no-match menus.
+    void RunResultView(QObject* Sender, QAction* viewItem, const std::function<void()>& mark,
+                       const std::function<bool()>& work, ResultViewSteps steps = {});
+    void SetResultViewMenuState(QAction* viewItem);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

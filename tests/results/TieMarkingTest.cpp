@@ -1,6 +1,7 @@
 // Tie marking over small matches: ties at the top member total and within a class, per discipline and
 // residency, with re-entries and the Half Scale alias; and the pruning of the shoot-off table to the
 // ties that decide an award.
+#include "app/Main.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
 #include "results/TieMarking.h"
@@ -240,4 +241,35 @@ TEST_F(Prune, AnEmptyViewOrAnOutOfStateFilterReadsItsOwnCards)
     EXPECT_EQ(prune(outOfState, "(Kind = 'FP') and (InState = False)", "PAS"), names(outOfState.kept));
     const PruneCase none{"", 1, {{"a", "FP", "P", "B", 30}}, {{"a", "FP", "P", "B", 30}}, {"a"}};
     EXPECT_EQ(prune(none, "(Kind = 'AP')", "P"), names(none.kept));
+}
+
+// The main window's markers read its match level; its pruning reads the module's award places.
+TEST_F(Ties, TheMainWindowsMarkersUseTheOpenMatch)
+{
+    start({Level::Local, true, 1, 1, 1},
+          {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"F", "FP", "P", "A", 30, "m"},
+           {"G", "FP", "P", "A", 30, "m"}, {"H", "FP", "P", "A", 20, "m"}});
+    TMainForm form;
+    form.StateMatch = true;
+    form.MarkBBTies();
+    expectAwards({{"I", ""}, {"O", ""}, {"F", ""}});
+    form.StateMatch = false;
+    form.MarkBBTies();
+    form.MarkFPTies();
+    expectAwards({{"I", "P"}, {"O", "P"}, {"F", "P"}, {"G", "P"}, {"H", ""}});
+
+    db::Table& t = *dm->SOffTable;
+    t.open();
+    for (const char* trova : {"H", "F"}) {
+        t.append();
+        t.fieldByName("TROVAnumber")->setAsString(trova);
+        t.fieldByName("Kind")->setAsString("FP");
+        t.fieldByName("Event")->setAsString("P");
+        t.fieldByName("Class")->setAsString("A");
+        t.fieldByName("Total")->setAsFloat(trova == QString("H") ? 20 : 30);
+        t.post();
+    }
+    form.PruneToAwardPlaces(t, "P");
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("TROVAnumber")->asString(), "F");
 }

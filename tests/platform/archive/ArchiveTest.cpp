@@ -2,11 +2,9 @@
 // keeps no old part, a stopped or failed pack leaves nothing, and reading refuses every unsafe or damaged
 // archive with its reason, writing nothing outside its staging folder.
 #include "platform/archive/Archive.h"
-#include "platform/archive/ZipStream.h"
+#include "support/HandZip.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,20 +22,6 @@ archive::PackOptions inParts(qint64 partSize)
     return options;
 }
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 QByteArray randomBytes(qint64 size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -45,53 +29,6 @@ QByteArray randomBytes(qint64 size)
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = char(generator.bounded(256));
     return bytes;
-}
-
-// Every file below folder with a hash of its bytes: what a test compares before and after.
-QMap<QString, QByteArray> treeHashes(const QString& folder)
-{
-    QMap<QString, QByteArray> hashes;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        hashes.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1));
-    }
-    return hashes;
-}
-
-// unzip's answer for a zip file: its exit code and output.
-std::pair<int, QString> runUnzip(const QStringList& arguments)
-{
-    QProcess unzip;
-    unzip.start("unzip", arguments);
-    if (!unzip.waitForFinished(30000))
-        return {-1, "unzip did not run"};
-    return {unzip.exitCode(), QString::fromUtf8(unzip.readAllStandardOutput() + unzip.readAllStandardError())};
-}
-
-// One entry of a hand-made zip: a file with its data, or a link to linkTarget.
-struct HandEntry {
-    const char* name;
-    QByteArray data;
-    const char* linkTarget = nullptr;
-};
-
-// A zip made by hand, entries stored uncompressed so that a test can find their bytes.
-void writeHandZip(const QString& path, const QList<HandEntry>& entries)
-{
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    zipstream::Writer zip([&out](const char* data, qint64 length) { return out.write(data, length) == length; }, true);
-    ASSERT_TRUE(zip.open());
-    for (const HandEntry& e : entries) {
-        if (e.linkTarget) {
-            ASSERT_TRUE(zip.beginLink(e.name, e.linkTarget));
-        } else {
-            ASSERT_TRUE(zip.beginFile(e.name, e.data.size(), 0));
-            ASSERT_TRUE(zip.write(e.data.constData(), e.data.size()));
-        }
-    }
-    ASSERT_TRUE(zip.close()) << zip.error().toStdString();
 }
 
 class ArchiveTest : public ::testing::Test {
@@ -107,10 +44,10 @@ protected:
     // A small data folder: two files at the top, one in a sub-folder, one with a name beyond ASCII.
     QList<archive::PackItem> dataFolder()
     {
-        writeFile(path("Data/Shooters.db"), QByteArray(5000, 's'));
-        writeFile(path("Data/Vendro.ini"), "[Club]\nName=Rimfire\n");
-        writeFile(path("Data/5-3-2004/ScoreCard.DB"), randomBytes(70000));
-        writeFile(path(QString::fromUtf8("Data/5-3-2004/Müller.txt")), "lady 1\n");
+        testsupport::writeTestFile(path("Data/Shooters.db"), QByteArray(5000, 's'));
+        testsupport::writeTestFile(path("Data/Vendro.ini"), "[Club]\nName=Rimfire\n");
+        testsupport::writeTestFile(path("Data/5-3-2004/ScoreCard.DB"), randomBytes(70000));
+        testsupport::writeTestFile(path(QString::fromUtf8("Data/5-3-2004/Müller.txt")), "lady 1\n");
         QList<archive::PackItem> items;
         for (const char* name : {"Shooters.db", "Vendro.ini", "5-3-2004/ScoreCard.DB"})
             items.append({path(QString("Data/") + name), QString("Data/") + name});
@@ -142,9 +79,9 @@ TEST_F(ArchiveTest, PackedFolderIsAZipThatUnzipAcceptsAndReadsBackByteForByte)
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), QStringList({"backup.vka"})) << "no temporary file stays";
 
-    auto [code, output] = runUnzip({"-t", path("out/backup.vka")});
+    auto [code, output] = testsupport::runUnzip({"-t", path("out/backup.vka")});
     EXPECT_EQ(code, 0) << output.toStdString();
-    auto [listCode, listing] = runUnzip({"-Z1", path("out/backup.vka")});
+    auto [listCode, listing] = testsupport::runUnzip({"-Z1", path("out/backup.vka")});
     EXPECT_EQ(listCode, 0);
     EXPECT_EQ(listing.split('\n', Qt::SkipEmptyParts),
               QStringList({"Data/Shooters.db", "Data/Vendro.ini", "Data/5-3-2004/ScoreCard.DB",
@@ -165,16 +102,16 @@ TEST_F(ArchiveTest, PackedFolderIsAZipThatUnzipAcceptsAndReadsBackByteForByte)
     EXPECT_EQ(unpacked.entries.size(), 4);
     EXPECT_EQ(notices, files);
     QMap<QString, QByteArray> expected;
-    const auto data = treeHashes(path("Data"));
+    const auto data = testsupport::treeHashes(path("Data"));
     for (auto it = data.begin(); it != data.end(); ++it)
         expected.insert("Data/" + it.key(), it.value());
-    EXPECT_EQ(treeHashes(path("staging")), expected);
+    EXPECT_EQ(testsupport::treeHashes(path("staging")), expected);
 }
 
 TEST_F(ArchiveTest, PartsOfAtMostTheSizeJoinIntoOneZipAndReadBack)
 {
     const QByteArray big = randomBytes(4 * 1024 * 1024);
-    writeFile(path("Data/big.bin"), big);
+    testsupport::writeTestFile(path("Data/big.bin"), big);
     const archive::PackResult packed = archive::pack({{path("Data/big.bin"), "Data/big.bin"}}, path("A/backup.vka"), inParts(1440000));
     EXPECT_EQ(packed.files, 1);
     const QStringList parts = archive::existingParts(path("A/backup.vka"));
@@ -183,12 +120,12 @@ TEST_F(ArchiveTest, PartsOfAtMostTheSizeJoinIntoOneZipAndReadBack)
     QByteArray joined;
     for (const QString& part : parts) {
         EXPECT_LE(QFileInfo(part).size(), 1440000);
-        joined += readFile(part);
+        joined += testsupport::readTestFile(part);
     }
     EXPECT_EQ(QFileInfo(parts.at(0)).size(), 1440000);
     EXPECT_EQ(QDir(path("A")).entryList(QDir::Files).size(), 3) << "no temporary part stays";
-    writeFile(path("joined.zip"), joined);
-    auto [code, output] = runUnzip({"-t", path("joined.zip")});
+    testsupport::writeTestFile(path("joined.zip"), joined);
+    auto [code, output] = testsupport::runUnzip({"-t", path("joined.zip")});
     EXPECT_EQ(code, 0) << output.toStdString();
 
     // Read back with the part size known (from the floppy folder) and without it (parts copied elsewhere).
@@ -198,29 +135,29 @@ TEST_F(ArchiveTest, PartsOfAtMostTheSizeJoinIntoOneZipAndReadBack)
         read.partSize = partSize;
         const archive::UnpackResult unpacked = archive::unpack(path("A/backup.vka"), staging.path(), read);
         EXPECT_EQ(unpacked.entries, QStringList({"Data/big.bin"}));
-        EXPECT_TRUE(readFile(QDir(staging.path()).filePath("Data/big.bin")) == big) << partSize;
+        EXPECT_TRUE(testsupport::readTestFile(QDir(staging.path()).filePath("Data/big.bin")) == big) << partSize;
     }
 }
 
 TEST_F(ArchiveTest, ArchiveWrittenOverALongerOneLeavesNoOldPart)
 {
-    writeFile(path("Data/big.bin"), randomBytes(3 * 1024 * 1024));
-    writeFile(path("Data/small.txt"), "one line\n");
+    testsupport::writeTestFile(path("Data/big.bin"), randomBytes(3 * 1024 * 1024));
+    testsupport::writeTestFile(path("Data/small.txt"), "one line\n");
     archive::pack({{path("Data/big.bin"), "Data/big.bin"}}, path("A/backup.vka"), inParts(1440000));
     ASSERT_EQ(archive::existingParts(path("A/backup.vka")).size(), 3);
     archive::pack({{path("Data/small.txt"), "Data/small.txt"}}, path("A/backup.vka"), inParts(1440000));
     EXPECT_EQ(QDir(path("A")).entryList(QDir::Files), QStringList({"backup.vka"}));
-    auto [code, output] = runUnzip({"-Z1", path("A/backup.vka")});
+    auto [code, output] = testsupport::runUnzip({"-Z1", path("A/backup.vka")});
     EXPECT_EQ(output.trimmed(), "Data/small.txt");
 }
 
 // A pack stopped at any point, or one that fails, leaves no part of its own and the earlier archive whole.
 TEST_F(ArchiveTest, StoppedOrFailedPackLeavesTheEarlierArchiveAndNoPart)
 {
-    writeFile(path("Data/big.bin"), randomBytes(3 * 1024 * 1024));
-    writeFile(path("Data/small.txt"), "one line\n");
+    testsupport::writeTestFile(path("Data/big.bin"), randomBytes(3 * 1024 * 1024));
+    testsupport::writeTestFile(path("Data/small.txt"), "one line\n");
     archive::pack({{path("Data/small.txt"), "Data/small.txt"}}, path("A/backup.vka"), inParts(1440000));
-    const auto before = treeHashes(path("A"));
+    const auto before = testsupport::treeHashes(path("A"));
 
     for (int stopAt : {1, 2, 3}) {
         int calls = 0;
@@ -229,7 +166,7 @@ TEST_F(ArchiveTest, StoppedOrFailedPackLeavesTheEarlierArchiveAndNoPart)
         const archive::PackResult result =
             archive::pack({{path("Data/big.bin"), "Data/big.bin"}, {path("Data/small.txt"), "Data/small.txt"}}, path("A/backup.vka"), options);
         EXPECT_TRUE(result.stopped) << stopAt;
-        EXPECT_EQ(treeHashes(path("A")), before) << stopAt;
+        EXPECT_EQ(testsupport::treeHashes(path("A")), before) << stopAt;
     }
 
     try {
@@ -238,21 +175,21 @@ TEST_F(ArchiveTest, StoppedOrFailedPackLeavesTheEarlierArchiveAndNoPart)
     } catch (const archive::Error& error) {
         EXPECT_NE(error.message().indexOf("gone.txt"), -1) << error.what();
     }
-    EXPECT_EQ(treeHashes(path("A")), before);
+    EXPECT_EQ(testsupport::treeHashes(path("A")), before);
     EXPECT_THROW(archive::pack({{path("Data/small.txt"), "Data/small.txt"}}, path("nowhere/backup.vka")), archive::Error);
 }
 
 TEST_F(ArchiveTest, TheArchiveAndItsPartsAreNeverPackedIntoItself)
 {
-    writeFile(path("Data/backup.vka"), "old archive");
-    writeFile(path("Data/backup.vka.2"), "old part");
-    writeFile(path("Data/backup.vka.partial"), "a crash's leftover");
-    writeFile(path("Data/backup.vka.txt"), "a note that only starts with the name");
+    testsupport::writeTestFile(path("Data/backup.vka"), "old archive");
+    testsupport::writeTestFile(path("Data/backup.vka.2"), "old part");
+    testsupport::writeTestFile(path("Data/backup.vka.partial"), "a crash's leftover");
+    testsupport::writeTestFile(path("Data/backup.vka.txt"), "a note that only starts with the name");
     QList<archive::PackItem> items;
     for (const char* name : {"backup.vka", "backup.vka.2", "backup.vka.partial", "backup.vka.txt"})
         items.append({path(QString("Data/") + name), name});
     EXPECT_EQ(archive::pack(items, path("Data/backup.vka")).files, 1);
-    auto [code, output] = runUnzip({"-Z1", path("Data/backup.vka")});
+    auto [code, output] = testsupport::runUnzip({"-Z1", path("Data/backup.vka")});
     EXPECT_EQ(output.trimmed(), "backup.vka.txt");
 }
 
@@ -260,44 +197,7 @@ TEST_F(ArchiveTest, TheArchiveAndItsPartsAreNeverPackedIntoItself)
 // folder, and nothing of the entry escapes it.
 TEST_F(ArchiveTest, UnsafeOrDamagedArchivesAreRefusedWithTheirReason)
 {
-    const QByteArray content(3000, 'x');
-    struct Case {
-        const char* label;
-        std::function<void(const QString& archivePath)> make;
-        const char* reason;
-    };
-    const QList<Case> cases = {
-        {"escape", [&](const QString& p) { writeHandZip(p, {{"../escape", content}}); }, "climbs out"},
-        {"absolute", [&](const QString& p) { writeHandZip(p, {{"/abs", content}}); }, "absolute path"},
-        {"climbing", [&](const QString& p) { writeHandZip(p, {{"Data/ok.txt", content}, {"a/../../b", content}}); }, "climbs out"},
-        {"drive", [&](const QString& p) { writeHandZip(p, {{"C:/x.txt", content}}); }, "names a drive"},
-        {"symlink", [&](const QString& p) { writeHandZip(p, {{"Data/link", {}, "/etc/passwd"}}); }, "not a regular file"},
-        {"deeper", [&](const QString& p) { writeHandZip(p, {{"Data/5-3-2004/sub/x.txt", content}}); }, "outside the folders"},
-        {"top level", [&](const QString& p) { writeHandZip(p, {{"loose.txt", content}}); }, "outside the folders"},
-        {"flipped byte",
-         [&](const QString& p) {
-             writeHandZip(p, {{"Data/x.txt", content}});
-             QByteArray bytes = readFile(p);
-             bytes[bytes.indexOf(content) + 1000] = 'y';
-             writeFile(p, bytes);
-         },
-         "damaged"},
-        {"truncated",
-         [&](const QString& p) {
-             writeHandZip(p, {{"Data/x.txt", content}});
-             writeFile(p, readFile(p).left(2000));
-         },
-         "truncated"},
-        {"foreign", [&](const QString& p) { writeFile(p, "[Club]\nName=not an archive\n"); }, "not a backup archive"},
-        {"missing part",
-         [&](const QString& p) {
-             writeFile(path("Data/big.bin"), randomBytes(2 * 1024 * 1024));
-             archive::pack({{path("Data/big.bin"), "Data/big.bin"}}, p, inParts(1440000));
-             QFile::remove(archive::partPath(p, 2));
-         },
-         "part 2 of the archive"},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::BadArchive& c : testsupport::badArchives()) {
         SCOPED_TRACE(c.label);
         QTemporaryDir area;
         const QString archivePath = QDir(area.path()).filePath("in/backup.vka");
@@ -305,7 +205,7 @@ TEST_F(ArchiveTest, UnsafeOrDamagedArchivesAreRefusedWithTheirReason)
         c.make(archivePath);
         const QString staging = QDir(area.path()).filePath("target/staging");
         QDir().mkpath(staging);
-        const auto before = treeHashes(area.path());
+        const auto before = testsupport::treeHashes(area.path());
         archive::UnpackOptions read;
         read.minFolders = 1;
         read.maxFolders = 2;
@@ -316,7 +216,7 @@ TEST_F(ArchiveTest, UnsafeOrDamagedArchivesAreRefusedWithTheirReason)
         } catch (const archive::Error& error) {
             EXPECT_NE(error.message().indexOf(c.reason), -1) << error.what();
         }
-        auto after = treeHashes(area.path());
+        auto after = testsupport::treeHashes(area.path());
         for (auto it = after.begin(); it != after.end();) {
             if (it.key().startsWith("target/staging/"))
                 it = after.erase(it);
@@ -333,7 +233,7 @@ TEST_F(ArchiveTest, UnsafeOrDamagedArchivesAreRefusedWithTheirReason)
 TEST_F(ArchiveTest, MissingPartIsAskedForOnce)
 {
     const QByteArray big = randomBytes(2 * 1024 * 1024);
-    writeFile(path("Data/big.bin"), big);
+    testsupport::writeTestFile(path("Data/big.bin"), big);
     archive::pack({{path("Data/big.bin"), "Data/big.bin"}}, path("A/backup.vka"), inParts(1440000));
     ASSERT_TRUE(QFile::rename(path("A/backup.vka.2"), path("disk2")));
 
@@ -352,7 +252,7 @@ TEST_F(ArchiveTest, MissingPartIsAskedForOnce)
         };
         if (insert) {
             const archive::UnpackResult result = archive::unpack(path("A/backup.vka"), staging.path(), read);
-            EXPECT_TRUE(readFile(QDir(staging.path()).filePath("Data/big.bin")) == big);
+            EXPECT_TRUE(testsupport::readTestFile(QDir(staging.path()).filePath("Data/big.bin")) == big);
             QFile::remove(path("A/backup.vka.2"));
         } else {
             EXPECT_THROW(archive::unpack(path("A/backup.vka"), staging.path(), read), archive::Error);
@@ -363,8 +263,8 @@ TEST_F(ArchiveTest, MissingPartIsAskedForOnce)
 
 TEST_F(ArchiveTest, StoppedUnpackSaysSo)
 {
-    writeFile(path("Data/a.txt"), "a");
-    writeFile(path("Data/b.txt"), "b");
+    testsupport::writeTestFile(path("Data/a.txt"), "a");
+    testsupport::writeTestFile(path("Data/b.txt"), "b");
     archive::pack({{path("Data/a.txt"), "Data/a.txt"}, {path("Data/b.txt"), "Data/b.txt"}}, path("backup.vka"));
     QTemporaryDir staging;
     archive::UnpackOptions read;
