@@ -59,6 +59,7 @@ void DataSetModel::bind()
 void DataSetModel::reset()
 {
     beginResetModel();
+    resolveColumns();
     endResetModel();
     emit cursorMoved(bound_ && bound_->active() ? bound_->recNo() - 1 : -1);
 }
@@ -67,23 +68,36 @@ void DataSetModel::setColumns(const QList<GridColumn>& columns)
 {
     beginResetModel();
     columns_ = columns;
+    resolveColumns();
     endResetModel();
 }
 
-QList<GridColumn> DataSetModel::columns() const
+void DataSetModel::resolveColumns()
 {
-    if (!columns_.isEmpty())
-        return columns_;
-    QList<GridColumn> all;
-    if (db::DataSet* set = dataSet())
+    effective_ = columns_;
+    db::DataSet* set = dataSet();
+    if (effective_.isEmpty() && set)
         for (const QString& name : set->fieldNames())
-            all.append(GridColumn{name});
-    return all;
+            effective_.append(GridColumn{name});
+    fields_.clear();
+    const bool open = set && set->active();
+    for (const GridColumn& column : effective_)
+        fields_.append(open ? set->findField(column.fieldName) : nullptr);
+}
+
+void DataSetModel::updateColumn(int column, const GridColumn& value)
+{
+    if (column < 0 || column >= effective_.size())
+        return;
+    effective_[column] = value;
+    if (!columns_.isEmpty())
+        columns_[column] = value;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 int DataSetModel::columnOf(const QString& fieldName) const
 {
-    const QList<GridColumn> all = columns();
+    const QList<GridColumn>& all = columns();
     for (int c = 0; c < all.size(); ++c)
         if (all[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
@@ -93,10 +107,9 @@ int DataSetModel::columnOf(const QString& fieldName) const
 db::Field* DataSetModel::fieldAt(int column) const
 {
     db::DataSet* set = dataSet();
-    if (!set || !set->active())
+    if (!set || !set->active() || column < 0 || column >= fields_.size())
         return nullptr;
-    const QList<GridColumn> all = columns();
-    return column >= 0 && column < all.size() ? set->findField(all[column].fieldName) : nullptr;
+    return fields_[column];
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -120,7 +133,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return field->textAt(index.row());
-    case Qt::TextAlignmentRole: return QVariant::fromValue(columns().value(index.column()).alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(effective_[index.column()].alignment);
     default: return {};
     }
 }
@@ -129,7 +142,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const GridColumn column = columns().value(section);
+    const GridColumn column = effective_.value(section);
     return column.title.isEmpty() ? column.fieldName : column.title;
 }
 
@@ -232,12 +245,13 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
 
 void DataGrid::setColumnShown(const QString& fieldName, bool shown)
 {
-    QList<GridColumn> all = model_->columns();
     const int c = model_->columnOf(fieldName);
     if (c < 0)
         return;
-    all[c].visible = shown;
-    setColumns(all);
+    GridColumn column = model_->columns()[c];
+    column.visible = shown;
+    model_->updateColumn(c, column);
+    sizeColumns();
 }
 
 bool DataGrid::columnShown(const QString& fieldName) const
@@ -248,18 +262,19 @@ bool DataGrid::columnShown(const QString& fieldName) const
 
 void DataGrid::setFieldWidth(const QString& fieldName, int width)
 {
-    QList<GridColumn> all = model_->columns();
     const int c = model_->columnOf(fieldName);
     if (c < 0)
         return;
-    all[c].width = width;
-    setColumns(all);
+    GridColumn column = model_->columns()[c];
+    column.width = width;
+    model_->updateColumn(c, column);
+    sizeColumns();
 }
 
 QStringList DataGrid::shownTitles() const
 {
     QStringList titles;
-    const QList<GridColumn> all = model_->columns();
+    const QList<GridColumn>& all = model_->columns();
     for (int c = 0; c < all.size(); ++c)
         if (all[c].visible)
             titles << model_->headerData(c, Qt::Horizontal).toString();
@@ -312,17 +327,36 @@ void DataGrid::setRowHeight(int pixels)
     verticalHeader()->setDefaultSectionSize(pixels);
 }
 
+int DataGrid::contentsWidth(int column) const
+{
+    // The widest of the title and the texts of the first rows (a long list is not read whole for it).
+    const QFontMetrics metrics(font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    int widest = horizontalHeader()->sectionSizeHint(column);
+    const int rows = qMin(model_->rowCount(), 200);
+    for (int row = 0; row < rows; ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(cellText(row, column)) + margin);
+    return widest;
+}
+
 void DataGrid::sizeColumns()
 {
-    const QList<GridColumn> all = model_->columns();
+    // A grid out of sight (another tab) sizes its columns when it comes into view.
+    if (!isVisible()) {
+        sizePending_ = true;
+        for (int c = 0; c < model_->columns().size(); ++c)
+            setColumnHidden(c, !model_->columns()[c].visible);
+        return;
+    }
+    sizePending_ = false;
+    const QList<GridColumn>& all = model_->columns();
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < all.size(); ++c) {
         setColumnHidden(c, !all[c].visible);
         int w = all[c].width;
-        if (w <= 0 && all[c].visible) {
-            w = qMax(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
-        }
+        if (w <= 0 && all[c].visible)
+            w = contentsWidth(c);
         widths << w;
         if (all[c].visible)
             total += w;
@@ -344,6 +378,13 @@ void DataGrid::sizeColumns()
         setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
 }
 
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (sizePending_)
+        sizeColumns();
+}
+
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
@@ -357,9 +398,10 @@ void DataGrid::followCursor(int row)
         return;
     following_ = true;
     if (row >= 0 && row < model_->rowCount()) {
-        const int column = qMax(0, currentIndex().column());
-        setCurrentIndex(model_->index(row, column));
-        scrollTo(model_->index(row, column));
+        const QModelIndex index = model_->index(row, qMax(0, currentIndex().column()));
+        // The whole row of the cursor is the selection, drawn in the highlight colours.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
     } else {
         setCurrentIndex(QModelIndex());
     }

@@ -67,7 +67,9 @@ public:
 
     void setColumns(const QList<GridColumn>& columns);
     // The columns in effect: those set, or one per field of the data set.
-    QList<GridColumn> columns() const;
+    const QList<GridColumn>& columns() const { return effective_; }
+    // Changes a column's width or whether it is shown, without re-reading the rows.
+    void updateColumn(int column, const GridColumn& value);
     int columnOf(const QString& fieldName) const; // -1 when absent
     db::Field* fieldAt(int column) const;         // nullptr when the data set lacks it or is closed
 
@@ -88,10 +90,13 @@ signals:
 private:
     void bind();
     void reset();
+    void resolveColumns(); // the columns in effect and their fields, after every reset
     QPointer<db::DataSource> source_;
     QPointer<db::DataSet> bound_;
     QList<QMetaObject::Connection> connections_;
     QList<GridColumn> columns_;
+    QList<GridColumn> effective_;
+    QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
     bool readOnly_ = true;
 };
 
@@ -132,14 +137,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void followCursor(int row);
+    int contentsWidth(int column) const;
     DataSetModel* model_;
     CellAttributeHandler onCellAttribute_;
     bool fillWidth_ = false;
     bool following_ = false;
+    bool sizePending_ = false;
 };
 
 class DataNavigator : public QWidget {

@@ -174,6 +174,7 @@ TEST_F(DataGridTest, DrawsAlternatingRowsAndCallbackColours)
 
 TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
 {
+    grid->show();
     grid->setColumns({{"LastName", "Name", 0},
                       {"TROVAnumber", "No.", 0, Qt::AlignRight, false},
                       {"Total", "T", 50, Qt::AlignRight | Qt::AlignVCenter}});
@@ -196,12 +197,18 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
 
     // Filling: the widths grow in proportion and end at the grid's edge.
     grid->setFillWidth(true);
-    grid->show();
     grid->resize(600, 200);
     QApplication::processEvents();
     const int room = grid->viewport()->width();
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), room);
     EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+
+    // A grid out of sight sizes its columns to their contents when it is shown.
+    ui::DataGrid hidden;
+    hidden.setDataSource(source.get());
+    hidden.setColumns({{"LastName"}});
+    hidden.show();
+    EXPECT_GE(hidden.columnWidth(0), hidden.fontMetrics().horizontalAdvance("Montgomery-Fitzwilliam"));
 }
 
 TEST_F(DataGridTest, FollowsAQueryReopenedWithOtherSql)
