@@ -30,6 +30,9 @@ class DataSet;
 class Table;
 }
 class QMdiSubWindow;
+namespace cards {
+struct MatchRules;
+}
 namespace ui {
 class StatusPanels;
 struct GridCell;
@@ -531,6 +534,12 @@ public:
     void RunResultView(QObject* Sender, QAction* viewItem, const std::function<void()>& mark,
                        const std::function<bool()>& work, ResultViewSteps steps = {});
     void SetResultViewMenuState(QAction* viewItem);
+
+    // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
+    // The open match as the score-card commands see it.
+    cards::MatchRules CardRules() const;
+    // Rebuilds the standings window of a card's Kind ("BB" to "AP").
+    void RefreshCardWindow(const QString& kind);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

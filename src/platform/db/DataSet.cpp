@@ -978,6 +978,12 @@ void DataSet::post()
     checkBrowse("post a record");
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
+    if (beforePost_) {
+        const PostHook hook = beforePost_;
+        hook(*this);
+        if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+            return;
+    }
     for (const auto& f : fields_) {
         if (f->required() && !f->calculated() && blank(editBuf_[f->slot_]))
             throw Error(QStringLiteral("Field '%1' must have a value (%2).").arg(f->fieldName(), displayName()));

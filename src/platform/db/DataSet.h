@@ -153,6 +153,11 @@ public:
     // Re-reads the records, keeping the cursor on its record (or on the one that followed it).
     void refresh();
 
+    // Runs at every post of a record in edit or insert, before it is checked and written: it may set
+    // fields, or refuse the post by throwing db::Error (the record stays in edit). Empty: none.
+    using PostHook = std::function<void(DataSet&)>;
+    void setBeforePost(PostHook hook) { beforePost_ = std::move(hook); }
+
     // Editing (a table's; other data sets are read-only).
     void insert();
     void append();
@@ -264,6 +269,7 @@ private:
     RecordFilter onFilterRecord_;
     RecordPredicate filterPredicate_;
     CalcHook onCalcFields_;
+    PostHook beforePost_;
 };
 
 // Binds a data set to grids and other views.
