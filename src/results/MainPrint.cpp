@@ -5,7 +5,9 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Registry.h"
+#include "results/AggregateReport.h"
 #include "results/ClassChangeReport.h"
+#include "results/CustomPrev.h"
 #include "results/FindListReport.h"
 #include "results/LeadersRpt.h"
 #include "results/NameDialog.h"
@@ -151,4 +153,51 @@ void TMainForm::Competitor1Click(QObject*)
     FindList = new TFindList;
     FindList->setRows(std::move(found.rows));
     FindList->show();
+}
+
+// Print > Aggregate: the aggregate forms of the match joined into one composite, in-state and
+// out-of-state apart in a State match.
+void TMainForm::Aggregate2Click(QObject*)
+{
+    const awards::AwardMatch match = AwardSettings();
+    const bool split = match.level == awards::Level::State;
+    const QList<awards::Residency> passes =
+        split ? QList<awards::Residency>{awards::Residency::InState, awards::Residency::OutOfState}
+              : QList<awards::Residency>{awards::Residency::All};
+    for (awards::Residency residency : passes) {
+        std::vector<std::unique_ptr<TAggregateForm>> forms;
+        {
+            ui::BusyCursor busy;
+            for (printing::AggregateList& a : printing::aggregateLists(*DataModule1, match, residency)) {
+                auto form = std::make_unique<TAggregateForm>(AggregateKind(a.kind));
+                form->reportTitle = a.list.title;
+                form->setRows(std::move(a.list.rows));
+                forms.push_back(std::move(form));
+            }
+        }
+        if (forms.empty()) {
+            ui::MessageDlg(!split ? QStringLiteral("There are no Aggregate scores at present.")
+                           : residency == awards::Residency::InState
+                               ? QStringLiteral("There are no in-state Aggregate scores yet.")
+                               : QStringLiteral("There are no out-of-state Aggregate scores yet."),
+                           ui::mtInformation, ui::mbOK);
+            continue;
+        }
+        // The composite's title names the residency so that each pass keeps a PDF copy of its own.
+        report::CompositeReport composite;
+        composite.reportTitle = QStringLiteral("Aggregates")
+                                + (!split ? QString()
+                                   : residency == awards::Residency::InState ? QStringLiteral(" (In State)")
+                                                                             : QStringLiteral(" (Out of State)"));
+        composite.page.duplex = false;
+        composite.onAddReports = [&forms](report::CompositeReport& c) {
+            c.clearReports();
+            for (auto& form : forms)
+                c.addReport(form.get());
+        };
+        OutputMode = preview::AggregateMode;
+        composite.preview();
+    }
+    if (Aggregate1->isChecked())
+        Aggregate1Click(nullptr);
 }

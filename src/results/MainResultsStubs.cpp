@@ -87,11 +87,6 @@ void TMainForm::LandscapeMode1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::Aggregate2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();

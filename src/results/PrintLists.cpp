@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
+#include "results/AggregateReport.h"
 #include "results/ReportForms.h"
 #include "results/ResultLists.h"
 #include "results/TieMarking.h"
@@ -160,6 +161,50 @@ std::unique_ptr<report::MemoryRecords> castBulletRows(TDataModule1& module)
                      QStringLiteral("select * from ScoreCard where (CastBullets = true) order by Kind ASC, Event ASC, "
                                     "ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, "
                                     "Chicken DESC;"));
+}
+
+std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match, Residency residency)
+{
+    const struct {
+        AggregateKind kind;
+        const char* query;
+        const char* where;
+        const char* order;
+        const char* title;
+        bool (*inMatch)(const awards::AwardMatch&);
+    } forms[] = {
+        {AggregateKind::ThreeGun, "BBAg3gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid3gun = true)",
+         "Kind ASC, Gun3 DESC", "3 Gun Aggregates", [](const awards::AwardMatch&) { return true; }},
+        {AggregateKind::FourGun, "BBAg4gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid4gun = true)",
+         "Kind ASC, Gun4 DESC", "4 Gun Aggregates", [](const awards::AwardMatch&) { return true; }},
+        {AggregateKind::Standing, "BBStAgg",
+         "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (ValidStanding = true)", "Kind ASC, StAgg DESC",
+         "Standing Aggregates", [](const awards::AwardMatch&) { return true; }},
+        {AggregateKind::HalfScale, "HSAggs", "(Kind = 'HS') and (ValidHS = true)", "Kind ASC, HSAgg DESC",
+         "Half Scale Aggregates", [](const awards::AwardMatch& m) { return m.HasBB; }},
+        {AggregateKind::FifthScale, "FSAggs", "(Kind = 'FS') and (ValidUFS = true)", "Kind ASC, UFAgg DESC",
+         "Fifth Scale Aggregates", [](const awards::AwardMatch& m) { return m.HasSB; }},
+        {AggregateKind::FieldPistol, "FPAgg", "(Kind = 'FP') and (ValidFP = true)", "FP2Gun DESC",
+         "Field Pistol Aggregates", [](const awards::AwardMatch& m) { return m.HasFP; }},
+    };
+    std::vector<AggregateList> lists;
+    for (const auto& f : forms) {
+        if (!f.inMatch(match))
+            continue;
+        const QString residencyClause = residency == Residency::InState    ? QStringLiteral(" and (InState = true)")
+                                        : residency == Residency::OutOfState ? QStringLiteral(" and (InState = false)")
+                                                                             : QString();
+        // The first three keep their capitals out of state; the others are titled in small letters there.
+        const bool bigTitle = f.kind == AggregateKind::ThreeGun || f.kind == AggregateKind::FourGun;
+        const QString title = QString::fromLatin1(f.title)
+                              + residencySuffix(residency, " (In State)", bigTitle ? " (Out of State)" : " (out of state)");
+        auto rows = readQuery(*module.query(QString::fromLatin1(f.query)),
+                              QStringLiteral("select * from AggScores where %1%2 order by %3;")
+                                  .arg(QLatin1String(f.where), residencyClause, QLatin1String(f.order)));
+        if (rows->recordCount() > 0)
+            lists.push_back({int(f.kind), {title, std::move(rows)}});
+    }
+    return lists;
 }
 
 namespace {

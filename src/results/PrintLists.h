@@ -3,6 +3,7 @@
 // preview shows what was read whatever later commands do to the cards. No window here.
 
 #include "results/Awards.h"
+#include "results/ResultLists.h"
 
 #include "platform/report/Records.h"
 
@@ -42,6 +43,15 @@ PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match,
 // Print > Class Changes and Print > Cast Bullets: one list over all cards (no rows: empty list).
 std::unique_ptr<report::MemoryRecords> classChangeRows(TDataModule1& module);
 std::unique_ptr<report::MemoryRecords> castBulletRows(TDataModule1& module);
+
+// Print > Aggregate, one pass: the aggregate rows of each form of the match (in-state, out-of-state or
+// all), in the composite's order; only forms with rows. kind is the form's AggregateKind as an int.
+struct AggregateList {
+    int kind = 0;
+    PrintList list;
+};
+std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match,
+                                          awards::Residency residency);
 
 // Find > Competitor. The text searched for: last + ": " + first, a box holding "*" counted as empty.
 QString competitorFilter(QString last, QString first);

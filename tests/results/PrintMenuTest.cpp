@@ -6,6 +6,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/SampleReports.h"
 #include "results/AwardFixture.h"
+#include "results/CustomPrev.h"
 #include "results/FindListReport.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
@@ -53,6 +54,8 @@ protected:
 
     void open(awards::Level level, const std::vector<CardSpec>& cards)
     {
+        form.reset(); // the window and the module of an earlier match go before the next one is made
+        match.reset();
         start({level, false, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
         form->StateMatch = level == awards::Level::State;
@@ -345,6 +348,112 @@ TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
     form->Competitor1Click(nullptr);
     EXPECT_EQ(recorder.previews.size(), 1u);
     EXPECT_EQ(NameDlg, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Aggregate rows: competitor, Kind, residency, then field = value pairs.
+struct AggRow {
+    const char* shooter;
+    const char* kind;
+    bool inState;
+    std::vector<std::pair<const char*, QVariant>> values;
+};
+
+class PrintAggregates : public PrintMenu {
+protected:
+    void addAggregates(const std::vector<AggRow>& rows)
+    {
+        db::Table agg(dm->Database2, "AggScores.db");
+        agg.open();
+        for (const AggRow& r : rows) {
+            agg.append();
+            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
+            agg.fieldByName("Shooter")->setAsString(r.shooter);
+            agg.fieldByName("Kind")->setAsString(r.kind);
+            agg.fieldByName("InState")->setAsBoolean(r.inState);
+            for (const auto& [field, value] : r.values)
+                agg.fieldByName(field)->setValue(value);
+            agg.post();
+        }
+        agg.close();
+    }
+    // The lines of one member of a composite preview.
+    static QStringList memberLines(const PreviewRecorder::Preview& preview, const QString& member)
+    {
+        for (const report::Section& s : preview.pages.sections)
+            if (s.name == member)
+                return linesOf({s.title, preview.pages.section(s)});
+        return {};
+    }
+    static QStringList membersOf(const PreviewRecorder::Preview& preview)
+    {
+        QStringList out;
+        for (const report::Section& s : preview.pages.sections)
+            out << s.name + ": " + s.title;
+        return out;
+    }
+};
+
+TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
+{
+    open(awards::Level::State, {});
+    form->HasSB = true;
+    addAggregates({
+        {"Brown, Jr: Ann (7 NRA)", "BB", true,
+         {{"Valid3gun", true}, {"Standing", 38}, {"UsedS3", true}, {"Revolver", 30}, {"Production", 35},
+          {"UsedP3", true}, {"Unlimited", 20}, {"UsedU3", true}, {"US", 10}, {"APUSIS", 15}, {"Gun3", 93}}},
+        {"Air: Al (8)", "AP", true,
+         {{"Valid3gun", true}, {"Standing", 30}, {"UsedS3", true}, {"Revolver", 28}, {"UsedR3", true},
+          {"Production", 10}, {"Unlimited", 5}, {"US", 20}, {"APUSIS", 25}, {"UsedUSIS", true}, {"Gun3", 83},
+          {"ValidStanding", true}, {"StAgg", 55}}},
+        {"Stand: Sue (6)", "BB", true, {{"ValidStanding", true}, {"Standing", 33}, {"US", 21}, {"StAgg", 54}}},
+        {"Fifth: Fred (9)", "FS", false, {{"ValidUFS", true}, {"UFS", 20}, {"UFSAS", 18}, {"UFAgg", 38}}},
+    });
+    PreviewRecorder recorder;
+    form->Aggregate2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"Aggregates (In State)", "Aggregates (Out of State)"}));
+    const auto& in = recorder.previews[0];
+    EXPECT_EQ(membersOf(in), QStringList({"AggReport: 3 Gun Aggregates (In State)",
+                                          "STAggReport: Standing Aggregates (In State)"}));
+    // Kind groups in order; the USIS heading and values only for Air Pistol; "*" after the used scores.
+    EXPECT_EQ(memberLines(in, "AggReport"),
+              QStringList({"3 Gun Aggregates (In State)", "AP", "S|R|P|U|US|USIS|Aggregate",
+                           "Al Air|30*|28*|10|5|20|25*|83", "BB", "S|R|P|U|US|Aggregate",
+                           "Ann Brown, Jr (NRA)|38*|30|35*|20*|10|93"}));
+    EXPECT_EQ(memberLines(in, "STAggReport"),
+              QStringList({"Standing Aggregates (In State)", "AP", "S|US|USIS|Aggregate", "Al Air|30*|20|25*|55", "BB",
+                           "S|US|Aggregate", "Sue Stand|33*|21*|54"}));
+    EXPECT_EQ(membersOf(recorder.previews[1]), QStringList({"FSAggsRpt: Fifth Scale Aggregates (out of state)"}));
+    EXPECT_EQ(memberLines(recorder.previews[1], "FSAggsRpt"),
+              QStringList({"Fifth Scale Aggregates (out of state)", "UFS|UASFS|Aggregate", "Fred Fifth|20|18|38"}));
+    // Each composite keeps a PDF copy of its own.
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, titlesOf(recorder)[0]),
+              "Aggregate Scores (In State).pdf");
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, titlesOf(recorder)[1]),
+              "Aggregate Scores (Out of State).pdf");
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, "Aggregates"), "Aggregate Scores.pdf");
+    EXPECT_EQ(form->OutputMode, preview::AggregateMode);
+}
+
+TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
+{
+    for (awards::Level level : {awards::Level::Local, awards::Level::State}) {
+        open(level, {});
+        addAggregates({{"Invalid: Ivy (1)", "BB", true, {{"Standing", 30}}}});
+        if (level == awards::Level::State) {
+            script.expectMessage(ui::mtInformation, "There are no in-state Aggregate scores yet.");
+            script.expectMessage(ui::mtInformation, "There are no out-of-state Aggregate scores yet.");
+        } else {
+            script.expectMessage(ui::mtInformation, "There are no Aggregate scores at present.");
+        }
+        PreviewRecorder recorder;
+        form->Aggregate2Click(nullptr);
+        script.verify();
+        EXPECT_TRUE(recorder.previews.empty());
+    }
 }
 
 } // namespace
