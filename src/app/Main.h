@@ -541,6 +541,13 @@ public:
     // Rebuilds the standings window of a card's Kind ("BB" to "AP").
     void RefreshCardWindow(const QString& kind);
 
+    // --- Shoot-offs (the work is in shootoff/) -----------------------------------------------------
+    void CalcEventHighScores();
+    void CalcClassTopScores();
+    void CalcAwardCutoffScores();
+    // ClearAwardFlags, then the tie marker of every discipline of the match.
+    void MarkTiedScores();
+
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
     static constexpr int DesignedClientHeight = 720;
