@@ -9,6 +9,7 @@
 #include "results/ClassChangeReport.h"
 #include "results/CustomPrev.h"
 #include "results/FindListReport.h"
+#include "results/HighScoreRpt.h"
 #include "results/LeadersRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
@@ -34,19 +35,37 @@ namespace {
 // Previews each list through a form of its own, one after another; the forms live until the last
 // preview has closed, so a command started meanwhile never changes what an open preview shows.
 template <typename Form>
-void previewLists(printing::PrintLists lists, bool showState, bool kindFooter)
+std::vector<std::unique_ptr<Form>> formsFor(printing::PrintLists lists, const std::function<void(Form&)>& setUp)
 {
     std::vector<std::unique_ptr<Form>> forms;
     for (printing::PrintList& list : lists) {
         auto form = std::make_unique<Form>();
         form->reportTitle = list.title;
         form->setRows(std::move(list.rows));
-        form->setKindFooter(kindFooter);
-        form->setShowState(showState);
+        setUp(*form);
         forms.push_back(std::move(form));
     }
-    for (auto& form : forms)
+    return forms;
+}
+
+template <typename Form>
+void showAll(const std::vector<std::unique_ptr<Form>>& forms)
+{
+    for (const auto& form : forms)
         form->show();
+}
+
+// The leaders and standings forms with their Kind footer and State column switched.
+void previewLists(printing::PrintLists lists, bool showState, bool kindFooter, bool leaders = false)
+{
+    auto setUp = [&](TStandingsForm& form) {
+        form.setKindFooter(kindFooter);
+        form.setShowState(showState);
+    };
+    if (leaders)
+        showAll(formsFor<TLeadersReport>(std::move(lists), setUp));
+    else
+        showAll(formsFor<TStandReport>(std::move(lists), setUp));
 }
 
 bool shootOffTableExists() { return DataModule1->SOffTable->exists(); }
@@ -56,14 +75,21 @@ bool shootOffTableExists() { return DataModule1->SOffTable->exists(); }
 // Print > Leaders: the placed cards of every Kind, in-state and out-of-state apart in a State match.
 void TMainForm::Leaders2Click(QObject*)
 {
-    printing::PrintLists lists;
+    printing::PrintLists lists, highScores;
     {
         ui::BusyCursor busy;
         if (Leaders1->isChecked())
             Standings1Click(nullptr);
         lists = printing::leadersLists(*DataModule1, AwardSettings(), shootOffTableExists());
+        if (HighScoreAwards)
+            highScores = printing::highScoreLists(*DataModule1);
     }
-    previewLists<TLeadersReport>(std::move(lists), ShowState1->isChecked(), false);
+    const bool showState = ShowState1->isChecked();
+    // Every form is made before the first preview shows, and lives until the last one has closed.
+    const auto highForms = formsFor<THiScoreReport>(std::move(highScores),
+                                                    [&](THiScoreReport& form) { form.setShowState(showState); });
+    previewLists(std::move(lists), showState, false, true);
+    showAll(highForms);
 }
 
 // Print > Standings: every card of every Kind, placed or not.
@@ -74,7 +100,7 @@ void TMainForm::Standings2Click(QObject*)
         ui::BusyCursor busy;
         lists = printing::standingsLists(*DataModule1, AwardSettings(), shootOffTableExists());
     }
-    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), true);
+    previewLists(std::move(lists), ShowState1->isChecked(), true);
 }
 
 // Print > Tied Scores: the tied cards, whose tie marks stay for the Find and Score menus.
@@ -91,7 +117,7 @@ void TMainForm::ShootOffsALL1Click(QObject*)
         ui::MessageDlg(QStringLiteral("There are no tied scores at present."), ui::mtInformation, ui::mbOK);
         return;
     }
-    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), false);
+    previewLists(std::move(lists), ShowState1->isChecked(), false);
 }
 
 // Print > Class Changes: one list over all cards; the converted scores print in a match of more than
@@ -119,7 +145,7 @@ void TMainForm::CastBullets2Click(QObject*)
     }
     printing::PrintLists lists;
     lists.push_back({QStringLiteral("Cast Bullets"), std::move(rows)});
-    previewLists<TStandReport>(std::move(lists), ShowState1->isChecked(), false);
+    previewLists(std::move(lists), ShowState1->isChecked(), false);
 }
 
 // Find > Competitor: every card of one competitor, asked for by name.

@@ -131,6 +131,36 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
     return lists;
 }
 
+PrintLists highScoreLists(TDataModule1& module)
+{
+    const QString order = QStringLiteral(" order by TOTAL DESC, Shootoff DESC, RAM DESC, TURKEY DESC, PIG DESC, "
+                                         "CHICKEN DESC;");
+    PrintLists lists;
+    db::Query& lady = *module.query(QStringLiteral("HiLady"));
+    const struct {
+        const char* where;
+        const char* title;
+    } groups[] = {
+        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", "High Scores - Lady"},
+        {"((Senior = TRUE) and (Picked = TRUE))", "High Scores - Senior"},
+        {"((Junior = TRUE) and (Picked = TRUE))", "High Scores - Junior"},
+    };
+    for (const auto& g : groups)
+        keep(lists, QString::fromLatin1(g.title),
+             readQuery(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
+    const struct {
+        const char* query;
+        const char* flag;
+    } views[] = {{"HiLady", "Lady"}, {"HiSenior", "Senior"}, {"HiJunior", "Junior"}};
+    for (const auto& v : views) {
+        db::Query& q = *module.query(QString::fromLatin1(v.query));
+        q.close();
+        q.setSql(QStringLiteral("select * from highscores where (%1 = TRUE)").arg(QLatin1String(v.flag)) + order);
+        q.open();
+    }
+    return lists;
+}
+
 PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames)
 {
     PrintLists lists;

@@ -36,6 +36,10 @@ PrintLists leadersLists(TDataModule1& module, const awards::AwardMatch& match, b
 // included, with the manual award flags off in the copy.
 PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match, bool shootOffTable);
 
+// The high-score lists of Print > Leaders (Lady, Senior, Junior: the picked rows of "HighScores.DB")
+// read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score view's lists again.
+PrintLists highScoreLists(TDataModule1& module);
+
 // Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries.
 PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match,
                      const std::function<void()>& applyNSNames);

@@ -8,6 +8,7 @@
 #include "results/AwardFixture.h"
 #include "results/CustomPrev.h"
 #include "results/FindListReport.h"
+#include "results/HighScoreRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
 #include "results/ReportForms.h"
@@ -454,6 +455,66 @@ TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
         script.verify();
         EXPECT_TRUE(recorder.previews.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The high-score lists print the picked rows of each group, names as stored, by total.
+TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
+{
+    open(awards::Level::Local, {});
+    db::Table high(dm->Database2, "HighScores.db");
+    high.open();
+    const struct {
+        const char* shooter;
+        const char* flags;
+        int total;
+        bool picked;
+    } rows[] = {{"Lady: Lou (1)", "Lady", 30, true},    {"Lady: Lee (2)", "Lady", 35, true},
+                {"Lady: Low (3)", "Lady", 10, false},   {"Girl: Gia (4)", "Lady Junior", 25, true},
+                {"Old: Oscar (5)", "Senior", 20, true}};
+    for (const auto& r : rows) {
+        high.append();
+        high.fieldByName("TROVAnumber")->setAsString(r.shooter);
+        high.fieldByName("Shooter")->setAsString(r.shooter);
+        high.fieldByName("Kind")->setAsString("BB");
+        high.fieldByName("Event")->setAsString("P");
+        high.fieldByName("Class")->setAsString("A");
+        high.fieldByName("State")->setAsString("MN");
+        high.fieldByName("Total")->setAsFloat(r.total);
+        high.fieldByName("Picked")->setAsBoolean(r.picked);
+        for (const QString& f : QString(r.flags).split(' '))
+            high.fieldByName(f)->setAsBoolean(true);
+        high.post();
+    }
+    high.close();
+    printing::PrintLists lists = printing::highScoreLists(*dm);
+    ASSERT_EQ(lists.size(), 3u);
+    const QStringList expected[] = {
+        {"High Scores - Lady", "BB", "P", "A", "C|P|T|R|T|SO|State", "Lady: Lee (2)|35|MN", "Lady: Lou (1)|30|MN"},
+        {"High Scores - Senior", "BB", "P", "A", "C|P|T|R|T|SO|State", "Old: Oscar (5)|20|MN"},
+        {"High Scores - Junior", "BB", "P", "A", "C|P|T|R|T|SO|State", "Girl: Gia (4)|25|MN"},
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        THiScoreReport report;
+        report.reportTitle = lists[i].title;
+        report.setRows(std::move(lists[i].rows));
+        report.setShowState(true);
+        QStringList lines = linesOf({report.reportTitle, report.generate()});
+        EXPECT_EQ(lines, expected[i]);
+    }
+    // The view's lists are back: every Lady row, picked or not, the junior one too.
+    EXPECT_EQ(dm->query("HiLady")->recordCount(), 4);
+    EXPECT_EQ(dm->query("HiJunior")->recordCount(), 1);
+    // Print > Leaders previews them after the leaders when high-score awards are on.
+    PreviewRecorder recorder;
+    form->Leaders2Click(nullptr);
+    EXPECT_TRUE(recorder.previews.empty());
+    form->HighScoreAwards = true;
+    form->Leaders2Click(nullptr);
+    EXPECT_EQ(titlesOf(recorder), QStringList({"High Scores - Lady", "High Scores - Senior", "High Scores - Junior"}));
 }
 
 } // namespace
