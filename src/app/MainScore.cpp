@@ -72,8 +72,21 @@ cards::MatchRules TMainForm::CardRules() const
 
 void TMainForm::RefreshCardWindow(const QString& kind)
 {
-    // The standings windows rebuild themselves once they exist; until then the status line is all.
-    Q_UNUSED(kind);
+    // The window of the card's Kind is built again with its lists.
+    if (kind == QLatin1String("BB"))
+        RefreshBBWindow();
+    else if (kind == QLatin1String("HS"))
+        RefreshHSWindow();
+    else if (kind == QLatin1String("SB"))
+        RefreshSBWindow();
+    else if (kind == QLatin1String("FS"))
+        RefreshFSWindow();
+    else if (kind == QLatin1String("FP"))
+        RefreshFPWindow();
+    else if (kind == QLatin1String("AP"))
+        RefreshAPWindow();
+    else if (kind.startsWith(QLatin1Char('N')))
+        RefreshNSWindow();
 }
 
 namespace {
