@@ -4,6 +4,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "registration/PreRegSetupDlg.h"
+#include "registration/PreRegistrationForm.h"
+
+#include <QPushButton>
 
 // Registration > "Setup": the relay schedule set-up, on a match that has a slot table.
 void TMainForm::Setup1Click(QObject*)
@@ -22,6 +25,46 @@ void TMainForm::Setup1Click(QObject*)
     if (!wasOpen)
         relays->close();
     dialog->Execute({HasBB, HasSB, HasFP, HasAP});
+}
+
+// Registration > "Pre-Register": the slot book, on a match whose slot table is set up.
+void TMainForm::PreRegister1Click(QObject*)
+{
+    if (DataModule1 == nullptr) {
+        ui::MessageDlg("There is no pre-registration database to open for this match.", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    db::Table* relays = DataModule1->Relays;
+    db::Table* registered = DataModule1->Registered;
+    struct CloseBoth {
+        db::Table* a;
+        db::Table* b;
+        ~CloseBoth()
+        {
+            b->close();
+            a->close();
+        }
+    } closeBoth{relays, registered};
+    try {
+        relays->open();
+    } catch (const db::Error&) {
+        ui::MessageDlg("There is no pre-registration database to open for this match.", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    try {
+        registered->open();
+    } catch (const db::Error&) {
+        ui::MessageDlg("Can't open the registered shooters database.", ui::mtError, ui::mbOK);
+        return;
+    }
+    if (relays->recordCount() < 2) {
+        ui::MessageDlg("You have not set up the pre-registration table yet.", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    TPreRegForm* book = preRegForm(this);
+    book->BitBtn2->setVisible(true);
+    book->BitBtn3->setVisible(true);
+    book->Execute();
 }
 
 // Registration > "Print Score Card Labels".
@@ -58,11 +101,6 @@ void TMainForm::ImportShooterInfo1Click(QObject*)
 }
 
 void TMainForm::ExportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::PreRegister1Click(QObject*)
 {
     CommandNotAvailable();
 }

@@ -63,7 +63,10 @@ SlotKey keyOf(const db::DataSet& row)
 
 bool locateSlot(db::Table& relays, const SlotKey& key)
 {
-    if (!relays.active())
+    // Read again: another workstation may have removed or changed the slot since.
+    if (relays.active())
+        relays.refresh();
+    else
         relays.open();
     for (relays.first(); !relays.eof(); relays.next())
         if (keyOf(relays) == key)
