@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "registration/PreRegSetupDlg.h"
 #include "registration/PreRegistrationForm.h"
+#include "registration/RegistrationForm.h"
+#include "platform/db/Query.h"
 
 #include <QPushButton>
 
@@ -27,44 +29,90 @@ void TMainForm::Setup1Click(QObject*)
     dialog->Execute({HasBB, HasSB, HasFP, HasAP});
 }
 
-// Registration > "Pre-Register": the slot book, on a match whose slot table is set up.
-void TMainForm::PreRegister1Click(QObject*)
+namespace {
+
+// Opens the slot and registration tables for the book or the list; false, with the reason shown, when the
+// match has no slot table set up. Both tables are closed again by the caller's guard.
+bool openSlotTables()
 {
     if (DataModule1 == nullptr) {
         ui::MessageDlg("There is no pre-registration database to open for this match.", ui::mtInformation, ui::mbOK);
-        return;
+        return false;
     }
-    db::Table* relays = DataModule1->Relays;
-    db::Table* registered = DataModule1->Registered;
-    struct CloseBoth {
-        db::Table* a;
-        db::Table* b;
-        ~CloseBoth()
-        {
-            b->close();
-            a->close();
-        }
-    } closeBoth{relays, registered};
     try {
-        relays->open();
+        DataModule1->Relays->open();
     } catch (const db::Error&) {
         ui::MessageDlg("There is no pre-registration database to open for this match.", ui::mtInformation, ui::mbOK);
-        return;
+        return false;
     }
     try {
-        registered->open();
+        DataModule1->Registered->open();
     } catch (const db::Error&) {
         ui::MessageDlg("Can't open the registered shooters database.", ui::mtError, ui::mbOK);
-        return;
+        return false;
     }
-    if (relays->recordCount() < 2) {
+    if (DataModule1->Relays->recordCount() < 2) {
         ui::MessageDlg("You have not set up the pre-registration table yet.", ui::mtInformation, ui::mbOK);
-        return;
+        return false;
     }
+    return true;
+}
+
+struct CloseSlotTables {
+    ~CloseSlotTables()
+    {
+        if (DataModule1 != nullptr) {
+            DataModule1->Registered->close();
+            DataModule1->Relays->close();
+        }
+    }
+};
+
+} // namespace
+
+// Registration > "Pre-Register": the slot book, on a match whose slot table is set up.
+void TMainForm::PreRegister1Click(QObject*)
+{
+    CloseSlotTables closeAfter;
+    if (!openSlotTables())
+        return;
     TPreRegForm* book = preRegForm(this);
     book->BitBtn2->setVisible(true);
     book->BitBtn3->setVisible(true);
     book->Execute();
+}
+
+// Registration > "Print Confirmation Letters" shows this list: the registered competitors.
+void TMainForm::ShowRegistrations1Click(QObject*)
+{
+    CloseSlotTables closeAfter;
+    if (!openSlotTables())
+        return;
+    TRegistrations list(this);
+    list.Execute();
+}
+
+// Registration > "Print Registration Summary": every registration, in the order the list used last.
+void TMainForm::PrintRegistrationSummary1Click(QObject*)
+{
+    if (DataModule1 == nullptr || !MatchIsOpen()) {
+        ui::MessageDlg("You need to open a match first.", ui::mtWarning, ui::mbOK);
+        return;
+    }
+    db::Query* registrations = DataModule1->RegQry;
+    const bool wasOpen = registrations->active();
+    if (!wasOpen)
+        registrations->open();
+    struct CloseAfter {
+        db::Query* query;
+        bool close;
+        ~CloseAfter()
+        {
+            if (close)
+                query->close();
+        }
+    } closeAfter{registrations, !wasOpen};
+    previewRegistrationSummary(*registrations, QStringLiteral("Registration Summary"));
 }
 
 // Registration > "Print Score Card Labels".
@@ -106,16 +154,6 @@ void TMainForm::ExportShooterInfo1Click(QObject*)
 }
 
 void TMainForm::PrintScorecardlabels1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ShowRegistrations1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::PrintRegistrationSummary1Click(QObject*)
 {
     CommandNotAvailable();
 }

@@ -10,7 +10,12 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
+#include "data/RecordFilters.h"
+#include "registration/FilterTexts.h"
 #include "registration/NewRelay.h"
+#include "registration/PreRegFilt1Form.h"
+#include "registration/PreRegFilt2Form.h"
+#include "registration/PreRegFiltForm.h"
 #include "registration/PreRegDlg.h"
 #include "registration/RNEditForm.h"
 
@@ -31,6 +36,8 @@ TPreRegForm* preRegForm(QWidget* owner)
 {
     return ui::formInstance(PreRegForm, owner);
 }
+
+using regfilters::shownText;
 
 namespace {
 
@@ -85,6 +92,12 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
         {"ONDate1", "ON Date (Reg)"}, {"AfterDate2", "After Date"}, {"BeforeDate2", "Before Date"},
         {nullptr, nullptr},          {"TROVAnumber1", "TROVA number"}, {"Name1", "Name"},
         {"TROVAnumbers1", "TROVA numbers"}, {nullptr, nullptr}, {"Clear1", "Clear filters"}};
+    const std::pair<const char*, void (TPreRegForm::*)()> handlers[] = {
+        {"Date1", &TPreRegForm::Date1Click},           {"Kind1", &TPreRegForm::Kind1Click},
+        {"DateKind1", &TPreRegForm::DateKind1Click},   {"ONDate1", &TPreRegForm::ONDate1Click},
+        {"AfterDate2", &TPreRegForm::AfterDate2Click}, {"BeforeDate2", &TPreRegForm::BeforeDate2Click},
+        {"TROVAnumber1", &TPreRegForm::TROVAnumber1Click}, {"Name1", &TPreRegForm::Name1Click},
+        {"TROVAnumbers1", &TPreRegForm::TROVAnumbers1Click}, {"Clear1", &TPreRegForm::Clear1Click}};
     for (const auto& [name, caption] : filters) {
         if (name == nullptr) {
             Filter1->addSeparator();
@@ -92,7 +105,15 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
         }
         QAction* item = Filter1->addAction(caption);
         item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this] { notAvailable(); });
+        for (const auto& [handlerName, handler] : handlers)
+            if (qstrcmp(handlerName, name) == 0)
+                connect(item, &QAction::triggered, this, [this, h = handler] { ui::RunCommand([this, h] { (this->*h)(); }); });
+    }
+    for (QAction* item : Filter1->actions()) {
+        if (item->objectName() == QLatin1String("Date1"))
+            item->setStatusTip("Match Date");
+        else if (item->objectName() == QLatin1String("ONDate1"))
+            item->setStatusTip("Registration Date");
     }
     Labels1 = MainMenu1->addMenu("Labels");
     Labels1->setObjectName("Labels1");
@@ -206,6 +227,11 @@ void TPreRegForm::FormActivate()
 {
     if (!registeredTable().active())
         registeredTable().open();
+    // Dropping the two-number where part leaves the mark only while a filter text or a record filter remains.
+    if (WherePart.trimmed().length() > 0 && RegQry->filter().isEmpty() && recordFilter_ == RecordFilterKind::None) {
+        RegQry->close();
+        RegQry->setFiltered(false);
+    }
     WherePart = QStringLiteral(" ");
     BitBtn4Click();
     ExDBGrid1->setToolTip(!BitBtn2->isHidden() ? QStringLiteral("Double click any slot to add competitor, Right click to add or delete a slot.")
@@ -493,4 +519,231 @@ void TPreRegForm::done(int result)
     relaysTable().close();
     registeredTable().close();
     QDialog::done(result);
+}
+
+// ---- Filters ------------------------------------------------------------------------------------------
+
+namespace {
+
+
+const char* const wildcardHint = "You may use * as a wildcard in this box.";
+const char* const noWildcardHint = "You may not use wildcards in this box.";
+const char* const noDateMatch = "There is nothing in the database's date field that matches.";
+const char* const noKindMatch = "There is nothing in the database's kind field that matches.";
+
+void warn(const QString& text)
+{
+    ui::MessageDlg(text, ui::mtWarning, ui::mbOK);
+}
+
+} // namespace
+
+bool TPreRegForm::FilterWildcard(db::DataSet& row) const
+{
+    return filterAccepts(FilterRule::Wildcard, FilterValue, shownText(row, FilterField));
+}
+
+bool TPreRegForm::MatchExact(db::DataSet& row) const
+{
+    return filterAccepts(FilterRule::MatchExact, FilterValue, shownText(row, FilterField));
+}
+
+bool TPreRegForm::anyRow(const std::function<bool(db::DataSet&)>& test)
+{
+    return regfilters::anyRow(*RegQry, test);
+}
+
+bool TPreRegForm::DateExists(const QString& value)
+{
+    return anyRow([&value](db::DataSet& row) { return filterAccepts(FilterRule::Wildcard, value, shownText(row, "Date")); });
+}
+
+bool TPreRegForm::KindExists(const QString& value)
+{
+    return anyRow([&value](db::DataSet& row) { return filterAccepts(FilterRule::MatchExact, value, shownText(row, "Kind")); });
+}
+
+void TPreRegForm::setRecordFilter(RecordFilterKind kind)
+{
+    recordFilter_ = kind;
+    switch (kind) {
+    case RecordFilterKind::None: RegQry->setOnFilterRecord({}); break;
+    case RecordFilterKind::Wildcard:
+        RegQry->setOnFilterRecord([this](db::DataSet& row) { return FilterWildcard(row); });
+        break;
+    case RecordFilterKind::Exact: RegQry->setOnFilterRecord([this](db::DataSet& row) { return MatchExact(row); }); break;
+    }
+}
+
+void TPreRegForm::refilter(const std::function<void()>& change)
+{
+    RegQry->close();
+    change();
+    RegQry->setFiltered(true);
+    RegQry->open();
+}
+
+void TPreRegForm::Date1Click()
+{
+    TPreRegFilter* dialog = preRegFilter(this);
+    if (dialog->Execute(true, false, wildcardHint) != ui::mrOk)
+        return;
+    const QString date = dialog->Edit1->text();
+    if (!DateExists(date))
+        return warn(noDateMatch);
+    refilter([&] {
+        RegQry->setFilter({});
+        FilterField = QStringLiteral("Date");
+        FilterValue = date;
+        setRecordFilter(RecordFilterKind::Wildcard);
+    });
+    BitBtn4Click();
+}
+
+void TPreRegForm::Kind1Click()
+{
+    TPreRegFilter* dialog = preRegFilter(this);
+    if (dialog->Execute(false, true) != ui::mrOk)
+        return;
+    const QString kind = dialog->Edit2->text();
+    if (!KindExists(kind))
+        return warn(noKindMatch);
+    refilter([&] { RegQry->setFilter(QStringLiteral("Kind = ") + db::quoted(kind)); });
+    BitBtn4Click();
+}
+
+void TPreRegForm::DateKind1Click()
+{
+    TPreRegFilter* dialog = preRegFilter(this);
+    if (dialog->Execute(true, true, wildcardHint) != ui::mrOk)
+        return;
+    const QString date = dialog->Edit1->text();
+    const QString kind = dialog->Edit2->text();
+    if (!DateExists(date))
+        return warn(noDateMatch);
+    // One row must have both, or the filter would show nothing.
+    if (!anyRow([&](db::DataSet& row) {
+            return filterAccepts(FilterRule::Wildcard, date, shownText(row, "Date"))
+                   && filterAccepts(FilterRule::MatchExact, kind, shownText(row, "Kind"));
+        }))
+        return warn(noKindMatch);
+    refilter([&] {
+        RegQry->setFilter(QStringLiteral("Kind = ") + db::quoted(kind));
+        FilterField = QStringLiteral("Date");
+        FilterValue = date;
+        setRecordFilter(RecordFilterKind::Wildcard);
+    });
+    BitBtn4Click();
+}
+
+void TPreRegForm::ONDate1Click()
+{
+    TPreRegFilter* dialog = preRegFilter(this);
+    if (dialog->Execute(true, false, wildcardHint) != ui::mrOk)
+        return;
+    const QString date = dialog->Edit1->text();
+    refilter([&] {
+        RegQry->setFilter({});
+        FilterField = QStringLiteral("Spare4");
+        FilterValue = date;
+        setRecordFilter(RecordFilterKind::Wildcard);
+    });
+    BitBtn4Click();
+}
+
+bool TPreRegForm::dateFilter(const char* compare, const char* extra)
+{
+    TPreRegFilter* dialog = preRegFilter(this);
+    if (dialog->Execute(true, false, noWildcardHint) != ui::mrOk)
+        return false;
+    const QDate date = parseDateText(dialog->Edit1->text());
+    if (!date.isValid()) {
+        warn(QStringLiteral("That is not a date."));
+        return false;
+    }
+    refilter([&] {
+        RegQry->setFilter(QStringLiteral("(Spare4 %1 %2)%3")
+                              .arg(QLatin1String(compare), db::quoted(date.toString(Qt::ISODate)), QLatin1String(extra)));
+    });
+    BitBtn4Click();
+    return true;
+}
+
+void TPreRegForm::AfterDate2Click()
+{
+    dateFilter(">", "");
+}
+
+void TPreRegForm::BeforeDate2Click()
+{
+    dateFilter("<", " and (Spare4 <> null)");
+}
+
+void TPreRegForm::TROVAnumber1Click()
+{
+    TPreRegFilter2* dialog = preRegFilter2(this);
+    if (dialog->Execute(true, false) != ui::mrOk)
+        return;
+    const QString number = dialog->Edit1->text();
+    if (!anyRow([&](db::DataSet& row) { return filterAccepts(FilterRule::MatchExact, number, shownText(row, "TROVAnumber")); }))
+        return warn(QStringLiteral("That TROVA number is not in the database."));
+    refilter([&] {
+        RegQry->setFilter({});
+        FilterField = QStringLiteral("TROVAnumber");
+        FilterValue = number;
+        setRecordFilter(RecordFilterKind::Exact);
+    });
+    CountFilledSlots();
+}
+
+void TPreRegForm::Name1Click()
+{
+    TPreRegFilter2* dialog = preRegFilter2(this);
+    if (dialog->Execute(false, true) != ui::mrOk)
+        return;
+    const QString last = dialog->Edit2->text();
+    const QString first = dialog->Edit3->text();
+    // The filter text compares names exactly, so the check does too: it never passes a name the filter
+    // would then not show.
+    const bool found = anyRow([&](db::DataSet& row) { return regfilters::nameMatches(row, last, first); });
+    if (!found)
+        return warn(QStringLiteral("That Name is not in the database."));
+    refilter([&] {
+        RegQry->setFilter(regfilters::nameFilter(last, first));
+    });
+    CountFilledSlots();
+}
+
+void TPreRegForm::TROVAnumbers1Click()
+{
+    TPreRegFilter1* dialog = preRegFilter1(this);
+    if (dialog->Execute(true, true) != ui::mrOk)
+        return;
+    const QString numbers[] = {dialog->Edit1->text(), dialog->Edit2->text()};
+    bool any = false;
+    for (const QString& number : numbers) {
+        const bool found = anyRow([&](db::DataSet& row) {
+            return filterAccepts(FilterRule::MatchExact, number, shownText(row, "TROVAnumber"));
+        });
+        if (!found)
+            warn(QStringLiteral("Could not locate TROVA Number") + number);
+        any = any || found;
+    }
+    if (!any)
+        return;
+    RegQry->close();
+    WherePart = QStringLiteral(" where ((TROVANUMBER = %1) OR (TROVANUMBER = %2))").arg(db::quoted(numbers[0]), db::quoted(numbers[1]));
+    RegQry->setFilter({});
+    RegQry->setFiltered(true);
+    BitBtn4Click();
+}
+
+void TPreRegForm::Clear1Click()
+{
+    RegQry->close();
+    RegQry->setFilter({});
+    setRecordFilter(RecordFilterKind::None);
+    RegQry->setFiltered(false);
+    WherePart = QStringLiteral(" ");
+    BitBtn4Click();
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -48,6 +50,24 @@ public:
     void BitBtn11Click(); // "Graph"
     void PrintLabels1Click();
     void BitBtn1Click();  // "Done"
+
+    // The Filter menu.
+    enum class RecordFilterKind { None, Wildcard, Exact };
+    bool FilterWildcard(db::DataSet& row) const;
+    bool MatchExact(db::DataSet& row) const;
+    bool DateExists(const QString& value);
+    bool KindExists(const QString& value);
+    void Date1Click();
+    void Kind1Click();
+    void DateKind1Click();
+    void ONDate1Click();
+    void AfterDate2Click();
+    void BeforeDate2Click();
+    void TROVAnumber1Click();
+    void Name1Click();
+    void TROVAnumbers1Click();
+    void Clear1Click();
+    RecordFilterKind recordFilter() const { return recordFilter_; }
 
     // The colours of a cell of the grid, from the rows shown.
     ui::CellColors cellColors(int row, const QString& fieldName, bool selected) const;
@@ -90,9 +110,16 @@ private:
     void reopenAt(const slotbook::SlotKey& key);
     void showStatus();
     void notAvailable();
+    // The rows shown, walked from the first; the cursor goes back where it was.
+    bool anyRow(const std::function<bool(db::DataSet&)>& test);
+    void setRecordFilter(RecordFilterKind kind);
+    // Closes the book, lets change set its filter, marks it filtered and opens it again.
+    void refilter(const std::function<void()>& change);
+    bool dateFilter(const char* compare, const char* extra);
 
     slotbook::Sort sort_ = slotbook::Sort::Date;
     QList<slotbook::RowPaint> paint_;
+    RecordFilterKind recordFilter_ = RecordFilterKind::None;
 };
 
 extern TPreRegForm* PreRegForm;
