@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -333,11 +332,8 @@ TEST_F(Book, AddOnASlotAnotherWorkstationDeletedChangesNothing)
 {
     open();
     goTo(bb35);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(module().Database2->resolve("Relays.db").toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM records WHERE Kind = 'BB' AND Relay = 3", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(other);
+    ASSERT_TRUE(testsupport::FileLockPeer::execute(module().Database2->resolve("Relays.db"),
+                                                   "DELETE FROM records WHERE Kind = 'BB' AND Relay = 3"));
     book->BitBtn2->click(); // no dialog: the script would fail on one
     EXPECT_EQ(rowCount(*module().Relays), 3);
     EXPECT_TRUE(registeredNumbers().isEmpty());
