@@ -5,7 +5,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev libarchive-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev cmake g++ pkg-config
-  xvfb xauth fonts-dejavu-core poppler-utils
+  xvfb xauth fonts-dejavu-core poppler-utils unzip
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,6 +5,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Idle.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,25 +64,6 @@ void setHint(QWidget* widget, const QString& hint)
     widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
-// A small picture for a tool button that has none in the style: its letters on a tile.
-QIcon letterIcon(const QString& letters, const QColor& colour)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(colour.darker(140));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(letters.size() > 2 ? 10 : 14);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
-}
-
 // Windows side by side or one above the other, as the tile commands show them.
 QIcon windowsIcon(int layout)
 {
@@ -99,6 +83,23 @@ QIcon windowsIcon(int layout)
         painter.drawRect(17, 3, 12, 25);
     }
     return QIcon(pixmap);
+}
+
+// The installed family closest to font: the one the system substitutes for it, and for a fixed pitch an
+// installed fixed-pitch family.
+QString installedFamily(const QFont& font, bool fixedPitch)
+{
+    const QString substitute = QFontInfo(font).family();
+    if (!fixedPitch || QFontDatabase::isFixedPitch(substitute))
+        return substitute;
+    const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (QFontDatabase::hasFamily(systemFixed) && QFontDatabase::isFixedPitch(systemFixed))
+        return systemFixed;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families)
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    return substitute;
 }
 
 } // namespace
@@ -416,41 +417,7 @@ void TMainForm::buildMenus()
     Review1 = addItem(MailingList2, "Review1", QStringLiteral("Review List"), &TMainForm::Review1Click);
 
     PrintableForms1 = addMenu("PrintableForms1", QStringLiteral("Printable Forms"));
-    struct FormItem {
-        const char* name;
-        const char* caption;
-        QAction* TMainForm::*member;
-        Handler handler;
-        bool separatorAfter;
-    };
-    const FormItem forms[] = {
-        {"USResidentTROVAMembership1", "US Resident TROVA Membership", &TMainForm::USResidentTROVAMembership1,
-         &TMainForm::USResidentTROVAMembership1Click, false},
-        {"NonUSResidentTROVAMembership1", "Non US Resident TROVA Membership",
-         &TMainForm::NonUSResidentTROVAMembership1, &TMainForm::NonUSResidentTROVAMembership1Click, false},
-        {"MembershipRenewal1", "Membership Renewal", &TMainForm::MembershipRenewal1,
-         &TMainForm::MembershipRenewal1Click, true},
-        {"MatchPackageOrderForm1", "Match Package Order Form", &TMainForm::MatchPackageOrderForm1,
-         &TMainForm::MatchPackageOrderForm1Click, true},
-        {"APRecordsForm1", "AP Records Form", &TMainForm::APRecordsForm1, &TMainForm::APRecordsForm1Click, false},
-        {"BBRecordsForm1", "BB Records Form", &TMainForm::BBRecordsForm1, &TMainForm::BBRecordsForm1Click, false},
-        {"SBRecordsForm1", "SB Records Form", &TMainForm::SBRecordsForm1, &TMainForm::SBRecordsForm1Click, false},
-        {"FPRecordsForm1", "FP Records Form", &TMainForm::FPRecordsForm1, &TMainForm::FPRecordsForm1Click, false},
-        {"HSRecordsForm1", "HS Records Form", &TMainForm::HSRecordsForm1, &TMainForm::HSRecordsForm1Click, false},
-        {"BBRecordsProgramInstructionSheet1", "BB Records Program Instruction Sheet",
-         &TMainForm::BBRecordsProgramInstructionSheet1, &TMainForm::BBRecordsProgramInstructionSheet1Click, true},
-        {"InstructionsforHostingaMatch1", "Instructions for Hosting a Match",
-         &TMainForm::InstructionsforHostingaMatch1, &TMainForm::InstructionsforHostingaMatch1Click, false},
-        {"BidforStateorRegionalChampionship1", "Bid for State or Regional Championship",
-         &TMainForm::BidforStateorRegionalChampionship1, &TMainForm::BidforStateorRegionalChampionship1Click, true},
-        {"OfficialProtestForm1", "Official Protest Form", &TMainForm::OfficialProtestForm1,
-         &TMainForm::OfficialProtestForm1Click, true},
-        {"ScoreConversionChart1", "Score Conversion Chart", &TMainForm::ScoreConversionChart1,
-         &TMainForm::ScoreConversionChart1Click, true},
-        {"MatchSignupSheet1", "Match Sign-up Sheet", &TMainForm::MatchSignupSheet1,
-         &TMainForm::MatchSignupSheet1Click, false},
-    };
-    for (const FormItem& form : forms) {
+    for (const PrintableForm& form : PrintableForms()) {
         this->*form.member = addItem(PrintableForms1, form.name, QString::fromLatin1(form.caption), form.handler);
         if (form.separatorAfter)
             PrintableForms1->addSeparator();
@@ -504,13 +471,13 @@ void TMainForm::buildToolBar()
     ToolBar2->addSeparator();
     ToolButton4 = addToolButton("ToolButton4", QStringLiteral("Show 60/40 Conversion Chart."), nullptr,
                                 &TMainForm::ToolButton4Click);
-    ToolButton4->setIcon(letterIcon(QStringLiteral("60/40"), QColor(40, 110, 60)));
+    ToolButton4->setIcon(ui::letterIcon(QStringLiteral("60/40"), QColor(40, 110, 60)));
     ToolButton6 = addToolButton("ToolButton6", QStringLiteral("Show Shooter Data."), nullptr,
                                 &TMainForm::ToolButton6Click);
     ToolButton6->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolButton12 = addToolButton("ToolButton12", QStringLiteral("Show Classification Chart"), nullptr,
                                  &TMainForm::ToolButton12Click);
-    ToolButton12->setIcon(letterIcon(QStringLiteral("CL"), QColor(30, 60, 130)));
+    ToolButton12->setIcon(ui::letterIcon(QStringLiteral("CL"), QColor(30, 60, 130)));
     ToolBar2->addSeparator();
     ToolButton33 = addToolButton("ToolButton33", QStringLiteral("Open the Manual."), nullptr,
                                  &TMainForm::ToolButton33Click);
@@ -536,6 +503,13 @@ bool TMainForm::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        TQRmyPreviewInterface::CloseAll();
 }
 
 // --- Start-up ---------------------------------------------------------------------------------------
@@ -761,13 +735,24 @@ void TMainForm::Setup2Click(QObject*)
     } else if (QPPitch == 1) {
         FontDialog1.setFixedPitch(false);
     }
+    // A family that is not installed ("Courier" on many machines) would open the dialog on whatever it
+    // picks first; it opens on the installed family the text lists would print with.
+    if (!QFontDatabase::hasFamily(QPFont))
+        FontDialog1.setFamily(installedFamily(FontDialog1, QPPitch == 2));
+    const QFont shown = FontDialog1;
     QFont font = FontDialog1;
     if (!ui::ChooseFont(font, this))
         return;
     FontDialog1 = font;
-    QPFont = font.family();
-    QPFontSize = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    QPPitch = (font.fixedPitch() || QFontInfo(font).fixedPitch()) ? 2 : 1;
+    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    // OK on the font the dialog opened with keeps the settings as they were.
+    if (font.family().compare(shown.family(), Qt::CaseInsensitive) != 0 || size != QPFontSize) {
+        QPFont = font.family();
+        QPFontSize = size;
+        QPPitch = (font.fixedPitch() || QFontInfo(font).fixedPitch() || QFontDatabase::isFixedPitch(font.family()))
+                      ? 2
+                      : 1;
+    }
     ui::RegistryKey key(quickPrintKey);
     key.writeInteger(QStringLiteral("QPOrient"), LandscapeMode1->isChecked() ? 1 : 0);
     key.writeInteger(QStringLiteral("QPPitch"), QPPitch);

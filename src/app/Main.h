@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -26,9 +27,13 @@ class QToolButton;
 
 namespace db {
 class DataSet;
+class Table;
 }
 namespace ui {
 class StatusPanels;
+}
+namespace awards {
+struct AwardMatch;
 }
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
@@ -36,6 +41,12 @@ class StatusPanels;
 inline constexpr int KindSlotCount = 14;
 inline constexpr int EventSlotCount = 9;
 inline constexpr int ClassSlotCount = 7;
+
+// How a result view's frame orders its steps (TMainForm::RunResultView).
+struct ResultViewSteps {
+    bool menusBeforeWork = false;
+    bool arrangeOnlyWhenMade = false;
+};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -410,10 +421,60 @@ public:
     RecordFilterFn FilterExactText() const;
     RecordFilterFn FilterExactNumber() const;
 
+    // --- Backup, restore and the floppy copy ----------------------------------------------------
+    // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
+    void CopyMatchFiles();
+
+    // --- Printable forms ---------------------------------------------------------------------------
+    // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
+    // the program folder.
+    struct PrintableForm {
+        const char* name;
+        const char* caption;
+        QAction* TMainForm::*member;
+        void (TMainForm::*handler)(QObject*);
+        const char* file;
+        bool separatorAfter;
+    };
+    static const std::vector<PrintableForm>& PrintableForms();
+    // Loads the item's picture into the one-picture report and previews it.
+    void PrintFormPicture(const QAction* item);
+
     // --- Standings windows (built with the refresh between workstations) --------------------------
     void ShowMatchStatus();
     void OpenMatchViews();
     void ArrangeMatchWindows();
+
+    // --- Award picking (the work is in results/Awards) ---------------------------------------------
+    // The open match as the award pickers see it.
+    awards::AwardMatch AwardSettings() const;
+    void ClearAwardFlags();
+    void PickBBWinners();
+    void PickHSWinners();
+    void PickFSWinners();
+    void PickSBWinners();
+    void PickFPWinners();
+    void PickAPWinners();
+    void PickNSWinners();
+    // Tie marking (the work is in results/TieMarking).
+    void MarkFPTies();
+    void MarkBBTies();
+    void MarkFSTies();
+    void MarkHSTies();
+    void MarkAPTies();
+    void MarkSBTies();
+    // Deletes the shoot-off rows of table's view (filtered to one Kind and residency) of event below the
+    // award cut of their class.
+    void PruneToAwardPlaces(db::Table& table, const QString& event);
+    // The frame of a result view (Show > Leaders, Tied Scores, the aggregate views, Find): under the busy
+    // cursor mark() runs (it clears the award flags, and picks for Leaders), the match is closed and
+    // reopened without its standings, the status line is written, work() makes the view's windows and
+    // says whether it made one, the windows are arranged and the menus take the view's state with
+    // viewItem checked (none when null). When work() fails the menus still take that state; with
+    // menusBeforeWork they take it before the work instead. A reopen that fails leaves the no-match menus.
+    void RunResultView(QObject* Sender, QAction* viewItem, const std::function<void()>& mark,
+                       const std::function<bool()>& work, ResultViewSteps steps = {});
+    void SetResultViewMenuState(QAction* viewItem);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
@@ -421,6 +482,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Closing the main window closes the report previews with it, so the program ends.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TMainForm::*)(QObject*);

@@ -116,6 +116,44 @@ TMainForm::RecordFilterFn makeFilter(FilterRule rule, const QString& field, cons
     return [filter](db::DataSet& dataSet) { return filter.accepts(dataSet.fieldByName(filter.field)->value()); };
 }
 
+// The program's empty template tables are what every new table is copied from: their folder is never
+// taken for a match or for the registry.
+bool refusedAsTemplate(const QString& folder, const QString& purpose)
+{
+    if (!sameFolder(folder, templateFolder()))
+        return false;
+    ui::MessageDlg(QStringLiteral("The folder %1 holds the program's empty template tables and cannot %2.")
+                       .arg(QDir::toNativeSeparators(folder), purpose),
+                   ui::mtError, ui::mbOK);
+    return true;
+}
+
+// A match that did not open leaves nothing that looks open: the menus, the status panels and the match's
+// settings are those of a program without a match, so no later command writes them into its folder.
+void showNoMatch(TMainForm& form)
+{
+    form.LocalMatch = form.StateMatch = form.RegionalMatch = form.InternationalMatch = false;
+    form.Combine = false;
+    form.HomeState.clear();
+    form.HasBB = form.HasSB = form.HasFP = form.HasAP = false;
+    form.HasNSCards = false;
+    form.HighScoreAwards = false;
+    form.HighLadyON1->setChecked(false);
+    form.HighLadyOFF1->setChecked(true);
+    form.MatchFolder.clear();
+    form.CurrentMatchDate = QDate();
+    form.Rounds = 0;
+    if (DataModule1) {
+        DataModule1->RoundsFactor = 0;
+        DataModule1->SecondPlaceMin = 0;
+        DataModule1->ThirdPlaceMin = 0;
+        DataModule1->AwardPlaces = 0;
+    }
+    form.StatusBar->setPanelText(1, QString());
+    form.StatusBar->setPanelText(2, QString());
+    form.SetNoMatchMenuState();
+}
+
 // Opens the match of folder; a failure leaves no half-open match behind and is reported, and the
 // command stops. False when the match is not open.
 bool openOrReport(TMainForm& form, const QString& folder)
@@ -127,9 +165,7 @@ bool openOrReport(TMainForm& form, const QString& folder)
         DataModule1->closeDataSets();
         DataModule1->Database2->close();
         DataModule1->Database1->close();
-        form.StatusBar->setPanelText(1, QString());
-        form.StatusBar->setPanelText(2, QString());
-        form.SetNoMatchMenuState();
+        showNoMatch(form);
         ui::ShowException(error);
         return false;
     }
@@ -183,7 +219,8 @@ void TMainForm::LoadMatchIni()
 
 void TMainForm::SaveMatchIni()
 {
-    if (!MatchFolder.isEmpty()) {
+    // A match folder deleted or moved away is never made again by writing its settings.
+    if (!MatchFolder.isEmpty() && QFileInfo(MatchFolder).isDir()) {
         MatchSettings s;
         s.StateMatch = StateMatch;
         s.HomeState = HomeState;
@@ -333,9 +370,12 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
         const QString chosen = ui::GetOpenFileName(options, this);
         if (chosen.isEmpty()) {
             dm->closeDataSets();
+            showNoMatch(*this);
             return false;
         }
-        ShootersFolder = QFileInfo(chosen).absolutePath();
+        const QString chosenFolder = QFileInfo(chosen).absolutePath();
+        if (!refusedAsTemplate(chosenFolder, QStringLiteral("hold the Shooter Information File")))
+            ShootersFolder = chosenFolder;
     }
 
     dm->Database1->setParams({QStringLiteral("Path=") + ShootersFolder});
@@ -510,14 +550,8 @@ void TMainForm::FileOpen1Execute(QObject*)
     if (chosen.isEmpty())
         return;
     const QString folder = QFileInfo(chosen).absolutePath();
-    // The template's tables are what every new table is copied from: they are never opened as a match.
-    if (sameFolder(folder, templateFolder())) {
-        ui::MessageDlg(QStringLiteral("The folder %1 holds the program's empty template tables and cannot be opened "
-                                      "as a match.")
-                           .arg(QDir::toNativeSeparators(folder)),
-                       ui::mtError, ui::mbOK);
+    if (refusedAsTemplate(folder, QStringLiteral("be opened as a match")))
         return;
-    }
 
     MatchFolder = QDir::cleanPath(folder);
     if (!openOrReport(*this, MatchFolder))

@@ -160,6 +160,10 @@ TMatFormat::TMatFormat(QWidget* parent) : QDialog(parent)
     OKBtn->setObjectName("OKBtn");
     CancelBtn = new QPushButton("Cancel");
     CancelBtn->setObjectName("CancelBtn");
+    // Enter presses OK while it is offered, and nothing else: the calendar and Cancel take a click.
+    OKBtn->setDefault(true);
+    for (QPushButton* button : {BrowseButton, CancelBtn})
+        button->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch();

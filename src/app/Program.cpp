@@ -12,6 +12,8 @@ void StartProgram(const StartupObserver& observer)
         if (observer)
             observer(QString::fromLatin1(step));
     };
+    // The program's own name is the caption of its plain message boxes.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("TROVA Match Software"));
     // The main window reads its settings before any table exists.
     MainForm = new TMainForm;
     MainForm->setAttribute(Qt::WA_DeleteOnClose, false);

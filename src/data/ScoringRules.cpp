@@ -63,4 +63,28 @@ QString classFor(ClassTable table, double converted)
     return QStringLiteral("INT");
 }
 
+const std::vector<EventClassTable>& eventClassTables()
+{
+    static const std::vector<EventClassTable> rows = {
+        {"BB", "P", ClassTable::PR},    {"BB", "R", ClassTable::PR},     {"SB", "P", ClassTable::PR},
+        {"SB", "R", ClassTable::PR},    {"AP", "P", ClassTable::PR},     {"AP", "R", ClassTable::PR},
+        {"SB", "PA", ClassTable::PR},   {"SB", "PSS", ClassTable::PR},   {"HS", "UHS", ClassTable::PR},
+        {"FS", "UFS", ClassTable::PR},  {"BB", "U", ClassTable::U},      {"SB", "U", ClassTable::U},
+        {"AP", "U", ClassTable::U},     {"BB", "S", ClassTable::S},      {"SB", "S", ClassTable::S},
+        {"AP", "S", ClassTable::S},     {"BB", "US", ClassTable::US},    {"SB", "US", ClassTable::US},
+        {"AP", "US", ClassTable::US},   {"AP", "USIS", ClassTable::US},  {"FP", "PAS", ClassTable::US},
+        {"FP", "P", ClassTable::FPP},   {"BB", "UAS", ClassTable::UAS},  {"SB", "UAS", ClassTable::UAS},
+        {"AP", "UAS", ClassTable::UAS}, {"HS", "UASHS", ClassTable::UAS}, {"FS", "UASFS", ClassTable::UAS},
+    };
+    return rows;
+}
+
+std::optional<ClassTable> classTableFor(const QString& kind, const QString& event)
+{
+    for (const EventClassTable& row : eventClassTables())
+        if (kind == QLatin1String(row.kind) && event == QLatin1String(row.event))
+            return row.table;
+    return std::nullopt;
+}
+
 } // namespace scoring

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+#include <vector>
+
 namespace scoring {
 
 // A total on the 40-round scale for the given rounds factor, a whole number: two thirds of the total
@@ -21,5 +24,16 @@ qint16 classToNumber(const QString& className);
 // counts as 0.
 enum class ClassTable { PR, U, S, US, FPP, UAS };
 QString classFor(ClassTable table, double converted);
+
+// Which class table classifies an event: one row per Kind ("BB", "HS", "SB", "FS", "FP", "AP") and
+// event code, in the order the association lists them.
+struct EventClassTable {
+    const char* kind;
+    const char* event;
+    ClassTable table;
+};
+const std::vector<EventClassTable>& eventClassTables();
+// The table of a Kind and event; empty for an event that no table classifies.
+std::optional<ClassTable> classTableFor(const QString& kind, const QString& event);
 
 } // namespace scoring

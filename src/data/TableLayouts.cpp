@@ -1,5 +1,7 @@
 #include "data/TableLayouts.h"
 
+#include "data/FmxUtils.h"
+#include "platform/db/Paths.h"
 #include "platform/db/TableFile.h"
 
 #include <QDir>
@@ -203,16 +205,42 @@ void writeText(const QString& path, const QString& text)
 }
 } // namespace
 
-QStringList templateFileNames()
+namespace {
+QStringList filesOf(const QList<TableLayout>& tables)
 {
     QStringList names;
-    for (const TableLayout& layout : all()) {
+    for (const TableLayout& layout : tables) {
         names << layout.fileName;
         if (isKeyed(layout))
             names << companionName(layout, ".px");
         names << companionName(layout, ".val");
     }
     return names;
+}
+} // namespace
+
+QStringList templateFileNames()
+{
+    return filesOf(all());
+}
+
+QStringList registryFileNames()
+{
+    return filesOf({shooters(), mailingList()});
+}
+
+QStringList supplyRegistry(const QString& templateFolder, const QString& dataFolder)
+{
+    if (!QDir().mkpath(dataFolder))
+        throw db::Error(QStringLiteral("Cannot create folder %1").arg(QDir::toNativeSeparators(dataFolder)));
+    QStringList copied;
+    for (const QString& name : registryFileNames()) {
+        if (QFileInfo::exists(db::resolvePath(dataFolder, name)))
+            continue;
+        CopyFileIntoFolder(db::resolvePath(templateFolder, name), dataFolder);
+        copied << name;
+    }
+    return copied;
 }
 
 void writeTemplate(const QString& folder)

@@ -41,4 +41,13 @@ QStringList templateFileNames();
 // Throws db::Error on failure.
 void writeTemplate(const QString& folder);
 
+// The files of the competitor registry and the mailing list ("Shooters.db", "Shooters.px", ...), which
+// live in the data folder and which the program itself never makes.
+QStringList registryFileNames();
+
+// An install's data folder starts with the registry files of the template: copies each one that
+// dataFolder (created when missing) lacks, found without regard to case, and never touches one that
+// exists. Returns the names copied. Throws db::Error on failure.
+QStringList supplyRegistry(const QString& templateFolder, const QString& dataFolder);
+
 } // namespace layouts

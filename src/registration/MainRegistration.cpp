@@ -128,21 +128,6 @@ void TMainForm::PrintConfirmationLetters1Click(QObject* Sender)
 }
 
 // Not built yet: each says so and changes nothing.
-void TMainForm::SaveMatchtoFloppy1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::BackupMatches1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::RestoreMatches1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::ImportShooterInfo1Click(QObject*)
 {
     CommandNotAvailable();

@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/PreviewControl.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ProgramFolder.h"
 
 #include <QApplication>
@@ -110,40 +111,25 @@ QString withDefaultExtension(const QString& path, int filterIndex)
     return path + f.pattern.mid(1); // "*.RTF" gives ".RTF"
 }
 
-int filterIndexForPath(const QString& path, int chosenIndex)
-{
-    const QString suffix = QFileInfo(path).suffix().toUpper();
-    const auto& filters = report::saveFilters();
-    for (size_t i = 0; i < filters.size(); ++i)
-        if (filters[i].pattern.mid(2).toUpper() == suffix)
-            return int(i) + 1;
-    if (suffix == QLatin1String("XLS"))
-        return 2;
-    if (suffix == QLatin1String("HTML"))
-        return 5;
-    return chosenIndex;
-}
-
 namespace {
-const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport",
-                                      "HSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
-const QStringList standingsMembers =
-    QStringList{"IMWFooter", "IMWDetail", "IMLrept", "IMSrept", "IMJrept"} + aggregateMembers;
-const QString headerMember = QStringLiteral("MWhdr2R");
+// The members each composite shows, in the order it shows them: the Fifth Scale aggregates among the
+// aggregates, and the header page first in the match reports.
+const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt",
+                                      "FSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
+const QStringList standingsMembers = {"MWhdr2R",     "IMWFooter",  "IMWDetail",   "IMLrept",
+                                      "IMSrept",     "IMJrept",    "AggReport",   "Agg4Report",
+                                      "STAggReport", "HSAggsRpt",  "FPAggsRpt",   "IronMAggReport"};
 bool isMatchReport(quint8 mode) { return mode == StandingsMode || mode == NewsMode; }
 } // namespace
 
 QStringList pdfMembers(quint8 mode)
 {
-    // The match reports' PDF copy leaves out their header page.
     return mode == AggregateMode ? aggregateMembers : isMatchReport(mode) ? standingsMembers : QStringList();
 }
 
 std::vector<SavePart> saveParts(quint8 mode)
 {
-    const QStringList list = mode == AggregateMode ? aggregateMembers
-                             : isMatchReport(mode) ? QStringList{headerMember} + standingsMembers
-                                                   : QStringList();
+    const QStringList list = pdfMembers(mode);
     std::vector<SavePart> parts;
     for (int i = 0; i < list.size(); ++i)
         parts.push_back({i + 1, list.at(i)});
@@ -204,14 +190,16 @@ void saveReport(const report::ReportPrinter& printer, quint8 mode, bool hasBB, c
 
 namespace {
 
-QToolButton* addButton(QToolBar* bar, const char* name, const QString& hint, QStyle::StandardPixmap icon,
+// Each button tells what it does by its hint and a picture of its own; the close button also by its
+// caption.
+QToolButton* addButton(QToolBar* bar, const char* name, const QString& hint, const QIcon& icon,
                        const QString& text = {})
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     b->setStatusTip(hint);
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(icon);
     if (!text.isEmpty()) {
         b->setText(text);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -239,9 +227,11 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     addSeparator(ToolBar1, "ToolButton1");
-    ToolButton2 = addButton(ToolBar1, "ToolButton2", QStringLiteral("Zoom to fit."), QStyle::SP_TitleBarMaxButton);
-    ToolButton3 = addButton(ToolBar1, "ToolButton3", QStringLiteral("100%"), QStyle::SP_TitleBarNormalButton);
-    ToolButton4 = addButton(ToolBar1, "ToolButton4", QStringLiteral("Zoom to Width"), QStyle::SP_ToolBarHorizontalExtensionButton);
+    QStyle* st = ToolBar1->style();
+    const QColor zoomColour(30, 90, 140), printColour(70, 70, 80);
+    ToolButton2 = addButton(ToolBar1, "ToolButton2", QStringLiteral("Zoom to fit."), ui::letterIcon("Fit", zoomColour));
+    ToolButton3 = addButton(ToolBar1, "ToolButton3", QStringLiteral("100%"), ui::letterIcon("100%", zoomColour));
+    ToolButton4 = addButton(ToolBar1, "ToolButton4", QStringLiteral("Zoom to Width"), ui::letterIcon("<W>", zoomColour));
     auto* zoomGroup = new QButtonGroup(this);
     for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton4}) {
         b->setCheckable(true);
@@ -249,20 +239,21 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
     }
     ToolButton4->setChecked(true);
     addSeparator(ToolBar1, "ToolButton5");
-    ToolButton6 = addButton(ToolBar1, "ToolButton6", QStringLiteral("First Page"), QStyle::SP_MediaSkipBackward);
-    ToolButton7 = addButton(ToolBar1, "ToolButton7", QStringLiteral("Previous Page"), QStyle::SP_MediaSeekBackward);
-    ToolButton8 = addButton(ToolBar1, "ToolButton8", QStringLiteral("Next Page"), QStyle::SP_MediaSeekForward);
-    ToolButton9 = addButton(ToolBar1, "ToolButton9", QStringLiteral("Last Page"), QStyle::SP_MediaSkipForward);
+    ToolButton6 = addButton(ToolBar1, "ToolButton6", QStringLiteral("First Page"), st->standardIcon(QStyle::SP_MediaSkipBackward));
+    ToolButton7 = addButton(ToolBar1, "ToolButton7", QStringLiteral("Previous Page"), st->standardIcon(QStyle::SP_MediaSeekBackward));
+    ToolButton8 = addButton(ToolBar1, "ToolButton8", QStringLiteral("Next Page"), st->standardIcon(QStyle::SP_MediaSeekForward));
+    ToolButton9 = addButton(ToolBar1, "ToolButton9", QStringLiteral("Last Page"), st->standardIcon(QStyle::SP_MediaSkipForward));
     addSeparator(ToolBar1, "ToolButton10");
-    ToolButton11 = addButton(ToolBar1, "ToolButton11", QStringLiteral("Printer Setup"), QStyle::SP_FileDialogDetailedView);
-    ToolButton12 = addButton(ToolBar1, "ToolButton12", QStringLiteral("Print"), QStyle::SP_DialogApplyButton);
+    ToolButton11 = addButton(ToolBar1, "ToolButton11", QStringLiteral("Printer Setup"), ui::letterIcon("Set", printColour));
+    ToolButton12 = addButton(ToolBar1, "ToolButton12", QStringLiteral("Print"), ui::letterIcon("Print", printColour));
     addSeparator(ToolBar1, "ToolButton13");
-    ToolButton15 = addButton(ToolBar1, "ToolButton15", QStringLiteral("Save Report"), QStyle::SP_DialogSaveButton);
+    ToolButton15 = addButton(ToolBar1, "ToolButton15", QStringLiteral("Save Report"), st->standardIcon(QStyle::SP_DialogSaveButton));
     addSeparator(ToolBar1, "ToolButton16");
-    ToolButton17 = addButton(ToolBar1, "ToolButton17", QStringLiteral("PDF Copy of Report"), QStyle::SP_FileIcon);
+    ToolButton17 = addButton(ToolBar1, "ToolButton17", QStringLiteral("PDF Copy of Report"),
+                             ui::letterIcon("PDF", QColor(170, 30, 30)));
     addSeparator(ToolBar1, "ToolButton18");
-    SpeedButton1 = addButton(ToolBar1, "SpeedButton1", QStringLiteral("Close this form."), QStyle::SP_DialogCloseButton,
-                             QStringLiteral("Close"));
+    SpeedButton1 = addButton(ToolBar1, "SpeedButton1", QStringLiteral("Close this form."),
+                             st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"));
     layout->addWidget(ToolBar1);
 
     QRPreview1 = new report::PreviewControl(this);
@@ -295,10 +286,15 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
 
     if (printer) {
         QRPreview1->setModel(&printer->pages());
+        // A window closing after its printer is gone shows no page rather than freed ones.
+        connect(printer, &QObject::destroyed, this, [this] { QRPreview1->setModel(nullptr); });
         connect(printer, &report::ReportPrinter::pageAdded, this, &TCustomPreview::QRPreview1PageAvailable);
         connect(printer, &report::ReportPrinter::progressUpdate, this, &TCustomPreview::QRPreview1ProgressUpdate);
         if (!printer->title().isEmpty())
             setWindowTitle(printer->title());
+        // A saved report read back is whole: no generation will move the progress on from nothing.
+        if (printer->status() == report::ReportPrinter::Status::Finished)
+            Panel0->clear();
     }
 }
 
@@ -382,13 +378,13 @@ void TCustomPreview::ToolButton15Click(QObject*)
     const int preselected = 3; // RTF
     const QString defaultName =
         preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder());
-    QString path = preview::askSavePath(this, title, defaultName, preselected);
+    int chosen = preselected;
+    QString path = preview::askSavePath(this, title, defaultName, preselected, &chosen);
     if (path.isEmpty())
         return;
-    // A name typed without an extension takes the preselected format's.
-    path = preview::withDefaultExtension(path, preselected);
-    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path,
-                        preview::filterIndexForPath(path, preselected));
+    // A name typed without an extension takes the chosen format's.
+    path = preview::withDefaultExtension(path, chosen);
+    preview::saveReport(*ReportPrinter, OutputMode_, preview::currentHasBB(), path, chosen);
 }
 
 void TCustomPreview::ToolButton17Click(QObject*)

@@ -30,7 +30,8 @@ constexpr quint8 AggregateMode = 0, StandingsMode = 2, NewsMode = 3, NoComposite
 QString pdfFileName(bool composite, quint8 mode, const QString& title);
 // The folder of the PDF copy: the match folder, or the program's folder while no match is set.
 QString pdfFolder(const QString& matchFolder);
-// The members of a composite's PDF copy, in order; none for a mode that is no composite.
+// The members of a composite's PDF copy, in the order its preview shows them; none for a mode that is
+// no composite.
 QStringList pdfMembers(quint8 mode);
 // Writes the PDF copy of the printer's pages (of a composite, the pages of the mode's PDF members that it
 // holds, in the mode's order) and returns its path; an older copy of that name is replaced.
@@ -49,10 +50,6 @@ std::vector<SavePart> saveParts(quint8 mode);
 // A chosen name without any extension gets the extension of the chosen format.
 QString withDefaultExtension(const QString& path, int filterIndex);
 
-// The save format a chosen name asks for by its extension (without regard to case); chosenIndex when
-// the extension names none.
-int filterIndexForPath(const QString& path, int chosenIndex);
-
 // Save Report to path with the save format at filterIndex (1-based, in the order of report::saveFilters()).
 void saveReport(const report::ReportPrinter& printer, quint8 mode, bool hasBB, const QString& path, int filterIndex);
 
@@ -63,8 +60,10 @@ QString currentMatchFolder();
 bool currentHasBB();
 
 // The save dialog of Save Report, opened in the match folder with the format at filterIndex preselected:
-// returns the chosen path, empty when cancelled. The format saved is the one the path's extension names.
-QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex);
+// returns the chosen path, empty when cancelled, and the format chosen in it into chosenFilter. That
+// format is the one saved, whatever extension the typed name has.
+QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex,
+                    int* chosenFilter);
 
 } // namespace preview
 

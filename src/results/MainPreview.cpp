@@ -24,6 +24,14 @@ QWidget* TQRmyPreviewInterface::ShowModal(report::ReportPrinter* printer)
     return nullptr; // the window freed itself as it closed
 }
 
+void TQRmyPreviewInterface::CloseAll()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (auto* preview = qobject_cast<TCustomPreview*>(w); preview && preview->isVisible())
+            preview->close();
+}
+
 void TQRmyPreviewInterface::Register()
 {
     report::registerPreviewInterface([] { return std::make_unique<TQRmyPreviewInterface>(); });

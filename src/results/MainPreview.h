@@ -15,4 +15,6 @@ public:
 
     // Makes this class the engine's preview class; the main window does this as it is created.
     static void Register();
+    // Closes every preview window; the main window does this as it closes, so the program ends.
+    static void CloseAll();
 };

@@ -28,7 +28,8 @@ static QString saveDialogFilter()
     return parts.join(QLatin1Char('|'));
 }
 
-QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex)
+QString askSavePath(QWidget* parent, const QString& title, const QString& defaultName, int filterIndex,
+                    int* chosenFilter)
 {
     ui::FileDialogOptions options;
     options.title = title;
@@ -37,7 +38,7 @@ QString askSavePath(QWidget* parent, const QString& title, const QString& defaul
     options.filter = saveDialogFilter();
     options.filterIndex = filterIndex;
     options.defaultExt = QStringLiteral("QRP");
-    return ui::GetSaveFileName(options, parent);
+    return ui::GetSaveFileName(options, parent, chosenFilter);
 }
 
 } // namespace preview

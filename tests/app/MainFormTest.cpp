@@ -10,16 +10,19 @@
 #include "platform/ui/StatusPanels.h"
 #include "support/MatchFolderFixture.h"
 #include "support/DialogScript.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -37,6 +40,8 @@ const QString notAvailable = QStringLiteral("This command is not available yet."
 
 struct StartUp : ::testing::Test {
     TemporaryRegistry registry;
+    // The settings files a command writes go to a program folder of the test's own.
+    ProgramFolderFixture program;
 
     static int readInt(const char* key, const char* name)
     {
@@ -109,6 +114,17 @@ TEST_F(StartUp, StartUpMakesTheMainWindowBeforeTheSplashAndTheDataModule)
     });
     EXPECT_EQ(steps, (QStringList{"MainForm", "SplashScreen", "DataModule1", "SplashFreed"}));
     EXPECT_FALSE(MainForm->MatchIsOpen());
+
+    // A plain message box carries the program's caption.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            box->accept();
+        }
+    });
+    ui::ShowMessage("Could not create the new match.");
+    EXPECT_EQ(caption, "TROVA Match Software");
     delete DataModule1;
     delete MainForm;
     EXPECT_EQ(MainForm, nullptr);
@@ -592,7 +608,7 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
     form->LandscapeMode1->setChecked(false);
     form->Setup2->trigger();
     ASSERT_EQ(dialog.fonts().size(), 1);
-    EXPECT_EQ(dialog.fonts()[0].family(), "Courier");
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(dialog.fonts()[0].family()));
     EXPECT_EQ(dialog.fonts()[0].pointSize(), 8);
     EXPECT_EQ(form->QPFont, "DejaVu Sans Mono");
     EXPECT_EQ(form->QPFontSize, 10);
@@ -608,6 +624,62 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
     EXPECT_EQ(form->QPPitch, 1);
     EXPECT_EQ(readInt("QuickPrint", "QPPitch"), 1);
     EXPECT_EQ(readInt("QuickPrint", "QPFontSize"), 12);
+}
+
+// The stored family may be one the machine does not have: the dialog opens on an installed family of
+// the stored pitch, and OK on it keeps what was stored.
+TEST_F(StartUp, QuickPrintSetupOpensOnAnInstalledFamilyAndOkWithoutAChangeKeepsTheSettings)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        int pitch;
+        bool opensOnStored;
+        bool opensFixed;
+    };
+    const Case cases[] = {
+        {"no such family, fixed pitch", "No Such Family Xq", 2, false, true},
+        {"Courier, fixed pitch", "Courier", 2, QFontDatabase::hasFamily("Courier"), true},
+        {"an installed fixed family", "DejaVu Sans Mono", 2, true, true},
+        {"no such family, variable pitch", "No Such Family Xq", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryRegistry fresh;
+        {
+            ui::RegistryKey key("QuickPrint");
+            key.writeInteger("QPOrient", 1);
+            key.writeInteger("QPPitch", c.pitch);
+            key.writeString("QPFont", c.stored);
+            key.writeInteger("QPFontSize", 9);
+        }
+        TMainForm form;
+        DialogScript dialog;
+        dialog.expectFont(std::nullopt);
+        form.Setup2Click();
+        ASSERT_EQ(dialog.fonts().size(), 1);
+        const QFont shown = dialog.fonts()[0];
+        EXPECT_TRUE(QFontDatabase::hasFamily(shown.family())) << shown.family().toStdString();
+        if (c.opensOnStored) {
+            EXPECT_EQ(shown.family(), c.stored);
+        }
+        if (c.opensFixed) {
+            EXPECT_TRUE(QFontDatabase::isFixedPitch(shown.family())) << shown.family().toStdString();
+            EXPECT_TRUE(shown.fixedPitch());
+        }
+        EXPECT_EQ(shown.pointSize(), 9);
+
+        // OK on the font as it was shown.
+        dialog.expectFont(shown);
+        form.Setup2Click();
+        EXPECT_EQ(form.QPFont, c.stored);
+        EXPECT_EQ(form.QPPitch, c.pitch);
+        EXPECT_EQ(form.QPFontSize, 9);
+        ui::RegistryKey key("QuickPrint");
+        EXPECT_EQ(key.readString("QPFont"), QString(c.stored));
+        EXPECT_EQ(key.readInteger("QPPitch"), c.pitch);
+        EXPECT_EQ(key.readInteger("QPFontSize"), 9);
+    }
 }
 
 TEST_F(MainFormTest, QuickPrintSetupCancelledChangesNothing)

@@ -30,9 +30,11 @@
 
 namespace {
 
+// The open marks (".lck") of the tables in use come and go with them: no command writes them.
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(".lck", Qt::CaseInsensitive); });
     return names;
 }
 
@@ -516,6 +518,153 @@ TEST_F(MatchCommands, AnInstalledFilterKeepsTheFieldAndValueItWasMadeWith)
     cards->open();
     EXPECT_EQ(cards->recordCount(), 1);
     EXPECT_EQ(cards->fieldByName("Kind")->asString(), "BB");
+}
+
+// --- A match that did not open, and settings files of a match folder that is gone -----------------------
+
+// What the user does in the "Shooters.db" locate dialog, in turn.
+enum class Locate { Cancel, Template, Elsewhere };
+
+struct LocateCase {
+    const char* name;
+    bool byNew; // File > New, else File > Open of an existing match
+    QList<Locate> answers;
+};
+
+// The menus, the status panels and the match settings of a program without an open match.
+void expectNothingLooksOpen(const char* name)
+{
+    SCOPED_TRACE(name);
+    TMainForm* f = MainForm;
+    EXPECT_FALSE(f->MatchIsOpen());
+    expectMenus(MenuState::NoMatch);
+    EXPECT_EQ(f->StatusBar->panelText(1), "");
+    EXPECT_EQ(f->StatusBar->panelText(2), "");
+    EXPECT_EQ(f->MatchFolder, "");
+    EXPECT_FALSE(f->LocalMatch || f->StateMatch || f->RegionalMatch || f->InternationalMatch);
+    EXPECT_FALSE(f->HasBB || f->HasSB || f->HasFP || f->HasAP || f->HighScoreAwards);
+    EXPECT_EQ(f->Rounds, 0);
+    EXPECT_FALSE(f->HighLadyON1->isChecked());
+    EXPECT_TRUE(f->HighLadyOFF1->isChecked());
+    EXPECT_EQ(DataModule1->AwardPlaces, 0);
+}
+
+TEST_F(MatchCommands, TheRegistryLocateRefusesTheTemplateAndACancelLeavesNothingOpen)
+{
+    const LocateCase cases[] = {
+        {"Open, cancelled", false, {Locate::Cancel}},
+        {"Open, the Template refused, then cancelled", false, {Locate::Template, Locate::Cancel}},
+        {"Open, the Template refused, then found elsewhere", false, {Locate::Template, Locate::Elsewhere}},
+        {"New, cancelled", true, {Locate::Cancel}},
+        {"New, the Template refused, then cancelled", true, {Locate::Template, Locate::Cancel}},
+    };
+    const QString templateRegistry = QDir(program.templateFolder()).filePath("Shooters.db");
+    const QByteArray templateBefore = contents(templateRegistry);
+    QTemporaryDir elsewhere;
+    newMatch();
+    MainForm->FileCloseItemClick();
+    for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val"})
+        ASSERT_TRUE(QFile::rename(QDir(program.matchesFolder()).filePath(name), QDir(elsewhere.path()).filePath(name)));
+
+    for (const LocateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainForm->ShootersFolder.clear();
+        if (c.byNew) {
+            answerMatchFormat({});
+            script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
+        } else {
+            script.expectOpenFile(QDir(matchFolder()).filePath("ScoreCard.db"));
+        }
+        for (Locate answer : c.answers) {
+            script.expectMessage("Could not find the Shooter Information File (Shooters.db).");
+            if (answer == Locate::Cancel) {
+                script.expectOpenFile(QString());
+            } else if (answer == Locate::Template) {
+                script.expectOpenFile(templateRegistry);
+                script.expectMessage(ui::mtError, "holds the program's empty template tables", ui::mrOk,
+                                     testsupport::TextMatch::Contains);
+            } else {
+                script.expectOpenFile(QDir(elsewhere.path()).filePath("Shooters.db"));
+            }
+        }
+        if (c.byNew)
+            MainForm->FileNew1Execute();
+        else
+            MainForm->FileOpen1Execute();
+        script.verify();
+
+        if (c.answers.last() == Locate::Elsewhere) {
+            EXPECT_TRUE(MainForm->MatchIsOpen());
+            EXPECT_EQ(MainForm->ShootersFolder, elsewhere.path());
+            expectMenus(MenuState::AfterOpen);
+            MainForm->FileCloseItemClick();
+            continue;
+        }
+        expectNothingLooksOpen(c.name);
+        // A new match that could not open keeps its folder and settings; nothing writes into it later.
+        const QByteArray ini = contents(QDir(matchFolder()).filePath("match.ini"));
+        EXPECT_NE(ini, "<missing>");
+        MainForm->HighLadyON1Click();
+        MainForm->FileCloseItemClick();
+        EXPECT_EQ(contents(QDir(matchFolder()).filePath("match.ini")), ini);
+        for (const char* name : {"Vendro.ini", "match.ini", "MWriteup.db"})
+            EXPECT_FALSE(QFileInfo::exists(QDir(program.templateFolder()).filePath(name))) << name;
+        EXPECT_EQ(contents(templateRegistry), templateBefore);
+        EXPECT_EQ(MainForm->ShootersFolder, program.matchesFolder());
+    }
+}
+
+struct GoneFolderCase {
+    const char* name;
+    bool closedFirst;  // the match is closed before its folder goes
+    bool movedAway;    // renamed, else deleted; neither when the folder stays
+    bool folderStays;
+    void (TMainForm::*command)(QObject*);
+};
+
+TEST_F(MatchCommands, HighLadyAndCloseWriteSettingsOnlyIntoAMatchFolderThatExists)
+{
+    const GoneFolderCase cases[] = {
+        {"High Lady ON, match closed, folder deleted", true, false, false, &TMainForm::HighLadyON1Click},
+        {"High Lady OFF, match open, folder moved away", false, true, false, &TMainForm::HighLadyOFF1Click},
+        {"High Lady ON, match open, folder deleted", false, false, false, &TMainForm::HighLadyON1Click},
+        {"Close, folder deleted", false, false, false, &TMainForm::FileCloseItemClick},
+        {"Close, folder moved away", false, true, false, &TMainForm::FileCloseItemClick},
+        {"High Lady OFF, match closed, folder there", true, false, true, &TMainForm::HighLadyOFF1Click},
+        {"Close, folder there", false, false, true, &TMainForm::FileCloseItemClick},
+    };
+    for (const GoneFolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerMatchFormat({});
+        if (QFileInfo::exists(QDir(matchFolder()).filePath("ScoreCard.db")))
+            script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
+        MainForm->FileNew1Execute();
+        script.verify();
+        ASSERT_TRUE(MainForm->MatchIsOpen());
+        if (c.closedFirst)
+            MainForm->FileCloseItemClick();
+        const QString moved = matchFolder("moved");
+        QDir(moved).removeRecursively();
+        if (!c.folderStays) {
+            if (c.movedAway)
+                ASSERT_TRUE(QDir().rename(matchFolder(), moved));
+            else
+                ASSERT_TRUE(QDir(matchFolder()).removeRecursively());
+        }
+        const QByteArray movedIni = contents(QDir(moved).filePath("match.ini"));
+
+        (MainForm->*c.command)(nullptr);
+        if (c.command != &TMainForm::FileCloseItemClick && MainForm->MatchIsOpen())
+            MainForm->FileCloseItemClick();
+
+        EXPECT_EQ(QFileInfo::exists(matchFolder()), c.folderStays);
+        EXPECT_EQ(contents(QDir(moved).filePath("match.ini")), movedIni);
+        if (c.folderStays) {
+            EXPECT_EQ(iniValue(matchFolder(), "High Lady"), c.command == &TMainForm::HighLadyOFF1Click ? "False" : "True");
+        }
+        // The club settings still go to the data folder.
+        EXPECT_TRUE(QFileInfo::exists(QDir(program.matchesFolder()).filePath("Vendro.ini")));
+    }
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 #include "app/MatchFiles.h"
 #include "app/MatchFormat.h"
 
+#include "support/DialogScript.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +78,35 @@ TEST(MatchFormat, StartsLocalWithNothingCheckedAndOkOnlyWhileADisciplineIs)
     EXPECT_TRUE(dialog.OKBtn->isEnabled());
     dialog.APMatch->click();
     EXPECT_FALSE(dialog.OKBtn->isEnabled());
+}
+
+// Enter typed anywhere in the dialog presses OK while it is offered, and never opens the calendar.
+TEST(MatchFormat, EnterPressesOkWhenOfferedAndNeverTheCalendar)
+{
+    testsupport::DialogScript script; // the calendar, were it opened, would be an unexpected form
+    for (const bool offered : {true, false}) {
+        for (const char* focus : {"MatchDate", "BrowseButton", "CancelBtn", "BBMatch", "HomeState"}) {
+            SCOPED_TRACE(std::string(focus) + (offered ? ", OK offered" : ", OK not offered"));
+            TMatFormat dialog;
+            dialog.FormActivate({"", "", "", ""});
+            if (offered)
+                dialog.BBMatch->click();
+            dialog.show();
+            ASSERT_EQ(dialog.OKBtn->isEnabled(), offered);
+            QWidget* target = dialog.findChild<QWidget*>(focus);
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+                QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                if (!dialog.isVisible())
+                    break;
+            }
+            EXPECT_EQ(dialog.isVisible(), !offered);
+            EXPECT_EQ(dialog.result(), offered ? int(QDialog::Accepted) : 0);
+        }
+    }
+    EXPECT_TRUE(script.forms().isEmpty());
 }
 
 TEST(BrDateForm, MonthStepsKeepTheDayOrTakeTheMonthsLast)

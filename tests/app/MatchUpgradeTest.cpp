@@ -12,9 +12,12 @@
 
 namespace {
 
+// The open marks (".lck") of the tables in use come and go with them: no command writes them.
 QStringList filesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(".lck", Qt::CaseInsensitive); });
+    return names;
 }
 
 QByteArray contents(const QString& path)

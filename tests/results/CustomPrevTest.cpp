@@ -44,6 +44,45 @@ TEST_F(Preview, ProgressPanelShowsStepsOfFiveAndGuardsThePdfButton)
     EXPECT_FALSE(w.ToolButton17->isEnabled());
 }
 
+// Every button tells what it does: its hint, a picture of its own, and the close button its caption.
+TEST_F(Preview, EachButtonSaysWhatItDoes)
+{
+    Member m("Leaders");
+    auto printer = ordinary(m);
+    TCustomPreview w(nullptr, printer.get());
+    const std::pair<QToolButton*, const char*> buttons[] = {
+        {w.ToolButton2, "Zoom to fit."}, {w.ToolButton3, "100%"},           {w.ToolButton4, "Zoom to Width"},
+        {w.ToolButton6, "First Page"},   {w.ToolButton7, "Previous Page"},  {w.ToolButton8, "Next Page"},
+        {w.ToolButton9, "Last Page"},    {w.ToolButton11, "Printer Setup"}, {w.ToolButton12, "Print"},
+        {w.ToolButton15, "Save Report"}, {w.ToolButton17, "PDF Copy of Report"},
+        {w.SpeedButton1, "Close this form."},
+    };
+    for (const auto& [button, hint] : buttons) {
+        EXPECT_EQ(button->toolTip(), hint);
+        EXPECT_EQ(button->statusTip(), hint);
+        ASSERT_FALSE(button->icon().isNull()) << hint;
+        const QImage image = button->icon().pixmap(24, 24).toImage();
+        for (const auto& [other, otherHint] : buttons)
+            if (other != button) {
+                EXPECT_NE(image, other->icon().pixmap(24, 24).toImage()) << hint << " and " << otherHint;
+            }
+    }
+    EXPECT_EQ(w.SpeedButton1->text(), "Close");
+}
+
+// A saved report read back is whole: its preview shows no progress that never moves.
+TEST_F(Preview, ASavedReportShowsNoProgress)
+{
+    Member m("Leaders", 2);
+    ReportPrinter saved(m.report.generate());
+    TCustomPreview w(nullptr, &saved);
+    EXPECT_EQ(w.Panel0->text(), "");
+    EXPECT_TRUE(w.ToolButton17->isEnabled());
+    w.ShowPreview();
+    EXPECT_EQ(w.Panel1->text(), "Page 1 of " + QString::number(saved.pageCount()));
+    w.close();
+}
+
 TEST_F(Preview, PagingStopsAtBothEndsAndTheLabelFollows)
 {
     Member m("AggReport", 3);
@@ -128,17 +167,17 @@ TEST_F(Preview, PdfCopyNameFromATitleStaysInTheFolder)
 
 TEST_F(Preview, CompositePdfCopyHoldsTheMembersOfItsModeInOrderUnderItsModeName)
 {
-    // Assembled out of the copy's order, with the match reports' header page.
-    auto printer = compositeOf({"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"});
+    // Assembled out of the copy's order; the match reports' header page is the first page they show.
+    auto printer = compositeOf({"FSAggsRpt", "MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"});
     struct Case {
         quint8 mode;
         QString file;
         QStringList members;
     };
-    const QStringList all = {"MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"};
-    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf", {"AggReport"}},
-                                           {2, "Standings Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
-                                           {3, "TROVA news Report.pdf", {"IMWFooter", "IMWDetail", "AggReport"}},
+    const QStringList all = {"FSAggsRpt", "MWhdr2R", "AggReport", "IMWDetail", "IMWFooter"};
+    for (const Case& c : std::vector<Case>{{0, "Aggregate Scores.pdf", {"AggReport", "FSAggsRpt"}},
+                                           {2, "Standings Report.pdf", {"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport"}},
+                                           {3, "TROVA news Report.pdf", {"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport"}},
                                            {255, "Unknown.pdf", {}}}) {
         const QString copy = preview::writePdfCopy(*printer, c.mode, dir.path());
         EXPECT_EQ(QFileInfo(copy).fileName(), c.file);
@@ -153,6 +192,21 @@ TEST_F(Preview, CompositePdfCopyHoldsTheMembersOfItsModeInOrderUnderItsModeName)
     }
 }
 
+TEST_F(Preview, AWindowClosingAfterItsPrinterIsGoneShowsNoPage)
+{
+    Member m("Leaders", 2);
+    auto printer = ordinary(m);
+    TCustomPreview w(nullptr, printer.get());
+    w.show();
+    ASSERT_GT(w.QRPreview1->pageCount(), 1);
+    printer.reset();
+    w.FormActivate();
+    w.FormResize();
+    w.ToolButton9Click();
+    EXPECT_EQ(w.QRPreview1->pageCount(), 0);
+    EXPECT_EQ(w.Panel1->text(), "Page 0 of 0");
+}
+
 TEST_F(Preview, DefaultSaveNames)
 {
     EXPECT_EQ(preview::defaultSaveName(false, 255, "Leaders: BB", "/m/1-2-2024"), "Leaders_ BB");
@@ -163,11 +217,7 @@ TEST_F(Preview, DefaultSaveNames)
     EXPECT_EQ(preview::defaultSaveName(true, 255, "", "/m/x"), "");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report", 3), "/m/x/Report.RTF");
     EXPECT_EQ(preview::withDefaultExtension("/m/x/Report.txt", 3), "/m/x/Report.txt");
-    EXPECT_EQ(preview::filterIndexForPath("/m/a.b.rtf", 1), 3);
-    EXPECT_EQ(preview::filterIndexForPath("/m/a.txt", 3), 4);
-    EXPECT_EQ(preview::filterIndexForPath("/m/a.qrp", 3), 1);
-    EXPECT_EQ(preview::filterIndexForPath("/m/a.xls", 3), 2);
-    EXPECT_EQ(preview::filterIndexForPath("/m/a.doc", 3), 3);
+    EXPECT_EQ(preview::withDefaultExtension("/m/x/Report", 4), "/m/x/Report.TXT");
 }
 
 TEST_F(Preview, AggregateSavedAsRtfIsJoinedIntoOneDocumentAndThePartsGo)
@@ -189,8 +239,9 @@ TEST_F(Preview, SavedAsTextThePartsStayAndNoJoinedFile)
 {
     auto printer = compositeOf(Aggregates);
     preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.TXT"), 4);
+    // Part 5 is the Fifth Scale aggregates, which this match does not have.
     EXPECT_EQ(partFiles(), (QStringList{"Aggs-part1.TXT", "Aggs-part2.TXT", "Aggs-part3.TXT", "Aggs-part4.TXT",
-                                        "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+                                        "Aggs-part6.TXT", "Aggs-part7.TXT"}));
     EXPECT_FALSE(QFile::exists(path("Aggs.TXT")));
     EXPECT_TRUE(readAll(path("Aggs-part3.TXT")).contains("STAggReport row 1"));
     EXPECT_FALSE(readAll(path("Aggs-part3.TXT")).contains("Agg4Report"));
@@ -207,7 +258,7 @@ TEST_F(Preview, AMissingMemberLeavesAGapAndStalePartsAreNotJoined)
     auto printer = compositeOf({"AggReport", "Agg4Report", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"});
     preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.TXT"), 4);
     EXPECT_EQ(partFiles(), (QStringList{"Aggs-part1.TXT", "Aggs-part13.RTF", "Aggs-part2.TXT", "Aggs-part3.RTF",
-                                        "Aggs-part4.TXT", "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+                                        "Aggs-part4.TXT", "Aggs-part6.TXT", "Aggs-part7.TXT"}));
     EXPECT_TRUE(readAll(path("Aggs-part4.TXT")).contains("HSAggsRpt row 1"));
 
     preview::saveReport(*printer, preview::AggregateMode, true, path("Aggs.RTF"), 3);

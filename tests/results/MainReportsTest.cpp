@@ -82,12 +82,12 @@ TEST_F(MainPreview, EachPreviewKeepsTheCompositeItOpenedWithAfterAnotherOneClose
         order << n + " list";
     EXPECT_TRUE(inOrder(pdfText(inMatch("Aggregate Scores.pdf")), order));
 
-    script.expectSaveFile(inMatch("Aggs.TXT"));
+    script.expectSaveFile(inMatch("Aggs.TXT"), 4);
     agg->ToolButton15Click();
     ASSERT_EQ(script.saveDialogs().size(), 1);
     EXPECT_EQ(script.saveDialogs()[0].fileName, "AGGREGATE");
     EXPECT_EQ(matchFiles("Aggs*"), (QStringList{"Aggs-part1.TXT", "Aggs-part2.TXT", "Aggs-part3.TXT",
-                                                "Aggs-part4.TXT", "Aggs-part5.TXT", "Aggs-part6.TXT"}));
+                                                "Aggs-part4.TXT", "Aggs-part6.TXT", "Aggs-part7.TXT"}));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('\n').toStdString();
 
     // A composite opened while no composite is being previewed stays unknown, whatever comes after.
@@ -104,8 +104,9 @@ TEST_F(MainPreview, SaveDialogOpensInTheMatchFolderWithTheEngineFormats)
     Member m("Leaders");
     auto printer = ordinary(m);
     TCustomPreview* w = openPreview(*printer, preview::NoComposite);
-    for (const QString& answer : {QString(), inMatch("Leaders"), inMatch("Leaders.QRP")})
-        script.expectSaveFile(answer);
+    script.expectSaveFile(QString());
+    script.expectSaveFile(inMatch("Leaders"));
+    script.expectSaveFile(inMatch("Leaders.QRP"), 1);
     w->ToolButton15Click(); // cancelled: nothing is written
     EXPECT_TRUE(matchFiles("*").isEmpty());
     ASSERT_EQ(script.saveDialogs().size(), 1);
@@ -119,12 +120,91 @@ TEST_F(MainPreview, SaveDialogOpensInTheMatchFolderWithTheEngineFormats)
     EXPECT_EQ(o.defaultExt, "QRP");
     EXPECT_EQ(ui::qtFileFilter(o.filter).split(";;").at(2), "RTF File (*.RTF)");
 
-    // A name without an extension takes the preselected RTF; a ".QRP" name is the saved-report format.
+    // A name without an extension takes the preselected RTF; "QuickReport file" is the saved-report format.
     w->ToolButton15Click();
     EXPECT_TRUE(readAll(inMatch("Leaders.RTF")).startsWith("{\\rtf1"));
     w->ToolButton15Click();
     EXPECT_EQ(PageModel::load(inMatch("Leaders.QRP")).pageTexts(0), printer->pages().pageTexts(0));
     w->close();
+}
+
+// Every page a composite's preview shows is in its PDF copy and its saved parts, in the order shown.
+TEST_F(MainPreview, CompositeCopiesAndPartsHoldEveryMemberShownInOrder)
+{
+    struct Case {
+        quint8 mode;
+        QStringList shown; // the composite's members, as it assembles them
+        QString pdf;
+    };
+    const Case cases[] = {
+        {preview::AggregateMode,
+         {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt", "FSAggsRpt", "FPAggsRpt", "IronMAggReport"},
+         "Aggregate Scores.pdf"},
+        {preview::StandingsMode,
+         {"MWhdr2R", "IMWFooter", "IMWDetail", "IMLrept", "IMSrept", "IMJrept", "AggReport", "Agg4Report",
+          "STAggReport", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"},
+         "Standings Report.pdf"},
+        {preview::NewsMode, {"MWhdr2R", "IMWFooter", "IMWDetail", "AggReport", "FPAggsRpt"}, "TROVA news Report.pdf"},
+    };
+    form->HasBB = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf.toStdString());
+        auto printer = compositeOf(c.shown);
+        TCustomPreview* w = openPreview(*printer, c.mode);
+        QStringList order;
+        for (const QString& m : c.shown)
+            order << m + " list" << m + " row 1" << m + " row 60";
+        w->ToolButton17Click();
+        const QString text = pdfText(inMatch(c.pdf));
+        EXPECT_TRUE(inOrder(text, order)) << text.left(400).toStdString();
+        EXPECT_EQ(text.count(" list"), c.shown.size());
+
+        // Saved as text, one part per member shown, numbered in the order shown.
+        script.expectSaveFile(inMatch("Parts.TXT"), 4);
+        w->ToolButton15Click();
+        QStringList joined;
+        for (const QString& part : QDir(matchDir.path()).entryList({"Parts-part*.TXT"}, QDir::Files)) {
+            const int number = part.mid(10, part.size() - 14).toInt();
+            while (joined.size() < number)
+                joined << QString();
+            joined[number - 1] = readAll(inMatch(part));
+            QFile::remove(inMatch(part));
+        }
+        joined.removeAll(QString());
+        ASSERT_EQ(joined.size(), c.shown.size());
+        for (int i = 0; i < c.shown.size(); ++i)
+            EXPECT_TRUE(joined[i].contains(c.shown[i] + " row 60")) << c.shown[i].toStdString();
+        w->close();
+    }
+}
+
+// The format saved is the one chosen in the dialog, whatever the extension of the typed name.
+TEST_F(MainPreview, SaveReportWritesTheFormatChosenWhateverTheExtension)
+{
+    Member m("Leaders");
+    auto printer = ordinary(m);
+    TCustomPreview* w = openPreview(*printer, preview::NoComposite);
+    script.expectSaveFile(inMatch("Leaders.v2"), 4);   // Text file
+    script.expectSaveFile(inMatch("Leaders.txt"), 5);  // HTML document
+    script.expectSaveFile(inMatch("Leaders.RTF"), 1);  // QuickReport file
+    for (int i = 0; i < 3; ++i)
+        w->ToolButton15Click();
+    const QString text = readAll(inMatch("Leaders.v2"));
+    EXPECT_TRUE(text.contains("Leaders row 1"));
+    EXPECT_FALSE(text.contains("{\\rtf1") || text.contains("<html", Qt::CaseInsensitive));
+    EXPECT_TRUE(readAll(inMatch("Leaders.txt")).contains("<html", Qt::CaseInsensitive));
+    EXPECT_EQ(PageModel::load(inMatch("Leaders.RTF")).pageTexts(0), printer->pages().pageTexts(0));
+    EXPECT_EQ(matchFiles("*"), (QStringList{"Leaders.RTF", "Leaders.txt", "Leaders.v2"}));
+    w->close();
+
+    // A composite's parts take the typed extension and the chosen format.
+    auto aggregates = compositeOf({"AggReport", "Agg4Report"});
+    TCustomPreview* agg = openPreview(*aggregates, preview::AggregateMode);
+    script.expectSaveFile(inMatch("Aggs.v2"), 4);
+    agg->ToolButton15Click();
+    EXPECT_EQ(matchFiles("Aggs*"), (QStringList{"Aggs-part1.v2", "Aggs-part2.v2"}));
+    EXPECT_TRUE(readAll(inMatch("Aggs-part2.v2")).startsWith("Agg4Report list"));
+    agg->close();
 }
 
 TEST_F(MainPreview, CopiesAndPartsFollowTheOpenMatch)
@@ -147,8 +227,8 @@ TEST_F(MainPreview, CopiesAndPartsFollowTheOpenMatch)
     form->MatchFolder = matchDir.path();
     auto standings = compositeOf({"MWhdr2R", "HSAggsRpt"});
     TCustomPreview* s = openPreview(*standings, preview::StandingsMode);
-    script.expectSaveFile(inMatch("M.HTM"));
-    script.expectSaveFile(inMatch("M.HTM"));
+    script.expectSaveFile(inMatch("M.HTM"), 5);
+    script.expectSaveFile(inMatch("M.HTM"), 5);
     form->HasBB = false;
     s->ToolButton15Click();
     EXPECT_EQ(matchFiles("M-part*"), QStringList{"M-part1.HTM"});
@@ -219,4 +299,29 @@ TEST_F(MainPreview, TheMainWindowMakesEveryPreviewItsOwnWindow)
     form->OpenQRPfile1Click();
     EXPECT_EQ(shown, "Leaders list Page 1 of 2");
     EXPECT_EQ(form->OutputMode, preview::NoComposite);
+}
+
+// File > Exit while a print command waits for its preview: the preview closes with the main window,
+// the command's wait ends, and no window is left to keep the program running.
+TEST_F(MainPreview, ExitWithAPreviewOpenClosesItAndLeavesNoWindow)
+{
+    Member m("Leaders", 2);
+    ReportPrinter printer(&m.report);
+    form->show();
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] { form->FileExit1Execute(); });
+    // Should the preview stay open, the test ends the wait itself rather than hang.
+    QTimer::singleShot(5000, [&] {
+        stillOpen = !printer.previewClosed();
+        TQRmyPreviewInterface::CloseAll();
+    });
+    report::runPreview(printer, printer.title(), [&] { printer.endGeneration(m.report.generate(&printer)); }, false);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(printer.previewClosed());
+    EXPECT_FALSE(form->isVisible());
+    QStringList visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visible << w->objectName() + " " + w->windowTitle();
+    EXPECT_TRUE(visible.isEmpty()) << visible.join(", ").toStdString();
 }

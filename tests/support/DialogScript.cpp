@@ -29,7 +29,8 @@ bool matches(const QString& shown, const QString& expected, TextMatch match)
 }
 
 // The answer of the next open or save dialog.
-QString answerFileDialog(QStringList& answers, const char* dialog, const ui::FileDialogOptions& options)
+ui::FileDialogAnswer answerFileDialog(QList<ui::FileDialogAnswer>& answers, const char* dialog,
+                                     const ui::FileDialogOptions& options)
 {
     if (answers.isEmpty()) {
         ADD_FAILURE() << "unexpected " << dialog << " dialog \"" << options.title.toStdString() << "\" for "
@@ -123,14 +124,14 @@ void DialogScript::expectModal(const QString& objectName, std::function<int(QDia
     modals_.append({objectName, std::move(fill)});
 }
 
-void DialogScript::expectOpenFile(const QString& path)
+void DialogScript::expectOpenFile(const QString& path, int filterIndex)
 {
-    openAnswers_ << path;
+    openAnswers_ << ui::FileDialogAnswer(path, filterIndex);
 }
 
-void DialogScript::expectSaveFile(const QString& path)
+void DialogScript::expectSaveFile(const QString& path, int filterIndex)
 {
-    saveAnswers_ << path;
+    saveAnswers_ << ui::FileDialogAnswer(path, filterIndex);
 }
 
 void DialogScript::expectFont(const std::optional<QFont>& chosen)
@@ -150,10 +151,10 @@ void DialogScript::verify()
         ADD_FAILURE() << "message never shown: " << m.text.toStdString();
     for (const Modal& m : modals_)
         ADD_FAILURE() << "form never shown: " << m.name.toStdString();
-    for (const QString& path : openAnswers_)
-        ADD_FAILURE() << "open dialog never shown, meant to answer \"" << path.toStdString() << "\"";
-    for (const QString& path : saveAnswers_)
-        ADD_FAILURE() << "save dialog never shown, meant to answer \"" << path.toStdString() << "\"";
+    for (const ui::FileDialogAnswer& answer : openAnswers_)
+        ADD_FAILURE() << "open dialog never shown, meant to answer \"" << answer.path.toStdString() << "\"";
+    for (const ui::FileDialogAnswer& answer : saveAnswers_)
+        ADD_FAILURE() << "save dialog never shown, meant to answer \"" << answer.path.toStdString() << "\"";
     if (!fontAnswers_.isEmpty())
         ADD_FAILURE() << fontAnswers_.size() << " font dialog(s) never shown";
     messages_.clear();

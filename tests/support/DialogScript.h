@@ -40,9 +40,10 @@ public:
     void allowMessage(const QString& text);
     // The next modal form must have this object name; fill runs on it and gives the modal result.
     void expectModal(const QString& objectName, std::function<int(QDialog&)> fill);
-    // The next open (save) dialog answers with path; an empty path is a cancel.
-    void expectOpenFile(const QString& path);
-    void expectSaveFile(const QString& path);
+    // The next open (save) dialog answers with path; an empty path is a cancel. filterIndex (from 1) is
+    // the filter chosen in it; 0 keeps the one the dialog was set up with.
+    void expectOpenFile(const QString& path, int filterIndex = 0);
+    void expectSaveFile(const QString& path, int filterIndex = 0);
     // The next font dialog answers with chosen; without one it is cancelled.
     void expectFont(const std::optional<QFont>& chosen);
 
@@ -75,8 +76,8 @@ private:
     QList<Message> messages_;
     QStringList allowed_;
     QList<Modal> modals_;
-    QStringList openAnswers_;
-    QStringList saveAnswers_;
+    QList<ui::FileDialogAnswer> openAnswers_;
+    QList<ui::FileDialogAnswer> saveAnswers_;
     QList<std::optional<QFont>> fontAnswers_;
 
     QStringList messagesShown_;

@@ -1,5 +1,7 @@
 #include "support/ProgramFolderFixture.h"
 
+#include "data/TableLayouts.h"
+#include "platform/db/Types.h"
 #include "platform/ui/ProgramFolder.h"
 
 #include <QDir>
@@ -8,11 +10,11 @@
 
 namespace {
 
-bool copyFolderFiles(const QString& from, const QString& to, const QStringList& nameFilters = {})
+bool copyFolderFiles(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))
         return false;
-    const QFileInfoList files = QDir(from).entryInfoList(nameFilters, QDir::Files | QDir::NoDotAndDotDot);
+    const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& file : files) {
         if (file.fileName().startsWith('.'))
             continue;
@@ -20,6 +22,17 @@ bool copyFolderFiles(const QString& from, const QString& to, const QStringList& 
             return false;
     }
     return true;
+}
+
+// The data folder as the build gives it its registry files.
+bool supplyRegistry(const QString& templateFolder, const QString& dataFolder)
+{
+    try {
+        layouts::supplyRegistry(templateFolder, dataFolder);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -33,8 +46,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withRegistry)
 {
     valid_ = root_.isValid() && copyFolderFiles(builtTemplateFolder(), templateFolder()) &&
              QDir().mkpath(matchesFolder()) &&
-             (!withRegistry || copyFolderFiles(builtTemplateFolder(), matchesFolder(),
-                                               {"Shooters.*", "MailingList.*"}));
+             (!withRegistry || supplyRegistry(templateFolder(), matchesFolder()));
     if (valid_)
         ui::setProgramFolder(root_.path());
 }

@@ -1,13 +1,14 @@
 #pragma once
-// A program folder of a test's own: the generated Template tables copied in, an empty data folder
-// "Matches" holding the competitor registry, and ui::programFolder() pointed at it while the fixture lives.
+// A program folder of a test's own: the generated Template tables copied in, a data folder "Matches"
+// given the empty competitor registry and mailing list as the build gives them, and ui::programFolder()
+// pointed at it while the fixture lives.
 
 #include <QString>
 #include <QTemporaryDir>
 
 class ProgramFolderFixture {
 public:
-    // withRegistry: copy the template "Shooters" and "MailingList" files into "Matches".
+    // withRegistry: give "Matches" the template "Shooters" and "MailingList" files, as the build does.
     explicit ProgramFolderFixture(bool withRegistry = true);
     ~ProgramFolderFixture();
     ProgramFolderFixture(const ProgramFolderFixture&) = delete;

@@ -43,7 +43,7 @@ private:
 // ---- Field ----------------------------------------------------------------------------------------
 
 Field::Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required)
-    : dataSet_(dataSet), def_(def), calculated_(calculated), required_(required)
+    : dataSet_(dataSet), def_(def), writeType_(def.type), writeSize_(def.size), calculated_(calculated), required_(required)
 {
 }
 
@@ -283,12 +283,28 @@ void DataSet::bindFields()
         for (int c = 0; c < columns_.size(); ++c)
             if (columns_[c].name.compare(f.fieldName(), Qt::CaseInsensitive) == 0)
                 column = c;
-        if (column < 0)
-            throw MissingColumnError(QStringLiteral("The table file %1 has no column '%2': it has an older layout.")
-                                         .arg(displayName(), f.fieldName()));
-        if (columns_[column].type != f.dataType())
-            throw MissingColumnError(QStringLiteral("The column '%2' of table file %1 has another type: it has an older layout.")
-                                         .arg(displayName(), f.fieldName()));
+        if (column < 0) {
+            if (upgradable())
+                throw MissingColumnError(QStringLiteral("The table file %1 has no column '%2': it has an older layout.")
+                                             .arg(displayName(), f.fieldName()));
+            throw Error(QStringLiteral("Field '%1' not found in %2.").arg(f.fieldName(), displayName()));
+        }
+        const ColumnDef& stored = columns_[column];
+        if (!fitsColumn(f.def_, stored)) {
+            if (upgradable())
+                throw MissingColumnError(QStringLiteral("The column '%2' of table file %1 holds %3, not %4 as declared: "
+                                                        "it has an older layout.")
+                                             .arg(displayName(), f.fieldName(), typeName(stored), typeName(f.def_)));
+            throw Error(QStringLiteral("The field '%1' of %2 is declared as %3, which does not fit its column: "
+                                       "the file holds %4.")
+                            .arg(f.fieldName(), displayName(), typeName(f.def_), typeName(stored)));
+        }
+        f.writeType_ = f.def_.type;
+        f.writeSize_ = f.def_.size;
+        if (f.def_.type == FieldType::String)
+            f.writeSize_ = std::min(f.def_.size, stored.size);
+        else if (stored.type == FieldType::SmallInt)
+            f.writeType_ = FieldType::SmallInt;
         f.slot_ = column;
         if (notNull_.value(column))
             f.required_ = true;
@@ -311,6 +327,7 @@ void DataSet::open()
         return;
     if (!database_)
         throw Error(QStringLiteral("%1 has no database.").arg(displayName()));
+    closedReason_.clear();
     QList<ColumnDef> columns;
     QList<bool> notNull;
     std::vector<Record> rows;
@@ -536,7 +553,9 @@ void DataSet::moveToView(int viewIndex)
 void DataSet::checkBrowse(const char* what) const
 {
     if (state_ == DataSetState::Inactive)
-        throw Error(QStringLiteral("Cannot %1: %2 is closed.").arg(QLatin1String(what), displayName()));
+        throw Error(closedReason_.isEmpty()
+                        ? QStringLiteral("Cannot %1: %2 is closed.").arg(QLatin1String(what), displayName())
+                        : QStringLiteral("Cannot %1: %2").arg(QLatin1String(what), closedReason_));
     if (state_ == DataSetState::CalcFields || state_ == DataSetState::Filter)
         throw Error(QStringLiteral("Cannot %1 while the fields of %2 are computed or filtered.")
                         .arg(QLatin1String(what), displayName()));
@@ -716,9 +735,10 @@ void DataSet::reload()
     for (Record& record : rows)
         while (record.values.size() < width)
             record.values.append(QVariant());
-    rows_ = std::move(rows);
-    for (Record& record : rows_)
+    // Calculated fields before the rows take their place: a handler that fails leaves the cursor as it was.
+    for (Record& record : rows)
         computeCalc(record.values);
+    rows_ = std::move(rows);
     sortRows();
     rebuildView();
     int v = oldView >= 0 ? viewIndexOfRowid(old.rowid) : 0;
@@ -745,7 +765,17 @@ void DataSet::reloadAfterRollback()
         return;
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
         cancel();
-    reload();
+    try {
+        reload();
+    } catch (const std::exception& e) {
+        // Its rows may hold records that were just undone: it shows none rather than those, and says
+        // why whenever it is used before it is opened again.
+        const QString reason = QStringLiteral("%1 could not be read again after the changes were undone, and was closed: %2")
+                                   .arg(displayName(), QString::fromUtf8(e.what()));
+        close();
+        closedReason_ = reason;
+        throw Error(reason);
+    }
 }
 
 bool DataSet::readRecord(qint64, QVariantList&) { return true; }
@@ -850,13 +880,13 @@ void DataSet::setFieldValue(Field& field, const QVariant& value)
         if (!field.calculated())
             throw Error(QStringLiteral("Field '%1' of %2 cannot be changed while the calculated fields are computed.")
                             .arg(field.fieldName(), displayName()));
-        (*tempBuf_)[field.slot_] = convertValue(value, field.def_);
+        (*tempBuf_)[field.slot_] = convertValue(value, field.limits());
         return;
     }
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         throw Error(QStringLiteral("%1 is not in edit or insert mode: field '%2' cannot be changed.")
                         .arg(displayName(), field.fieldName()));
-    const QVariant converted = convertValue(value, field.def_);
+    const QVariant converted = convertValue(value, field.limits());
     if (sameValue(editBuf_[field.slot_], converted))
         return;
     editBuf_[field.slot_] = converted;

@@ -70,6 +70,11 @@ private:
     const QVariant& ref() const;
     DataSet* dataSet_;
     ColumnDef def_;
+    // What a written value is brought to: the declared type, within the narrower of the declared and
+    // the stored width (a short integer over a long column, a long one over a short column).
+    ColumnDef limits() const { return {def_.name, writeType_, writeSize_}; }
+    FieldType writeType_;
+    int writeSize_;
     bool calculated_;
     bool required_;
     int displayWidth_ = 0;
@@ -162,7 +167,9 @@ public:
     // The record under the cursor (empty when none), in record order.
     const QVariantList& currentRecord() const;
 
-    // Engine use: the file was rolled back; an edit is dropped and the rows are re-read.
+    // Engine use: the file was rolled back; an edit is dropped and the rows are re-read. When they
+    // cannot be, the data set is closed (it never shows records that were undone) and db::Error says
+    // why; until it is opened again, every use that finds it closed gives that reason.
     void reloadAfterRollback();
 
 signals:
@@ -183,6 +190,9 @@ protected:
     virtual bool canModify() const;
     // Re-reads one record by row id (false when it is gone); the default keeps what was read.
     virtual bool readRecord(qint64 rowid, QVariantList& values);
+    // Whether a file that lacks a declared column (or holds it in a type the field cannot stand for) is
+    // an older layout that the program upgrades (MissingColumnError), or just an error (a query).
+    virtual bool upgradable() const { return false; }
     // Sort order of the records while open: keySlots of the record, compared in turn, then by row id.
     void setOrder(const QList<int>& keySlots);
     void checkBrowseMode(); // posts a modified record, cancels an unmodified edit
@@ -241,6 +251,7 @@ private:
     QVariantList* tempBuf_ = nullptr; // the record under a calc or filter callback
     DataSetState tempPrevious_ = DataSetState::Inactive;
 
+    QString closedReason_; // why the engine closed it, until it is opened again
     QString filterText_;
     bool filtered_ = false;
     RecordFilter onFilterRecord_;

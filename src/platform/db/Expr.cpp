@@ -26,6 +26,34 @@ struct SyntaxFault {
     QString detail;
 };
 
+// Where the number whose digits start at i ends: digits, a fraction, an exponent ("1.5e-3", "2E+05").
+// A letter straight after it ("1abc") is a fault; start is where the number's text began.
+static int numberEnd(const QString& s, int i, int start)
+{
+    const int n = int(s.size());
+    int j = i;
+    while (j < n && s[j].isDigit())
+        ++j;
+    if (j < n && s[j] == QLatin1Char('.')) {
+        ++j;
+        while (j < n && s[j].isDigit())
+            ++j;
+    }
+    if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+            ++k;
+        if (k < n && s[k].isDigit()) {
+            while (k < n && s[k].isDigit())
+                ++k;
+            j = k;
+        }
+    }
+    if (j < n && (s[j].isLetter() || s[j] == QLatin1Char('_')))
+        throw SyntaxFault{QStringLiteral("unexpected \"%1\" at position %2").arg(s.mid(start, j - start + 1)).arg(start + 1)};
+    return j;
+}
+
 static QList<Token> tokenize(const QString& s)
 {
     QList<Token> out;
@@ -47,16 +75,7 @@ static QList<Token> tokenize(const QString& s)
             t.text = s.mid(i, j - i);
             i = j;
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
-            int j = i;
-            while (j < n && s[j].isDigit())
-                ++j;
-            if (j < n && s[j] == QLatin1Char('.')) {
-                ++j;
-                while (j < n && s[j].isDigit())
-                    ++j;
-            }
-            if (j < n && (s[j].isLetter() || s[j] == QLatin1Char('_')))
-                throw SyntaxFault{QStringLiteral("unexpected \"%1\" at position %2").arg(s.mid(i, j - i + 1)).arg(t.pos)};
+            const int j = numberEnd(s, i, i);
             t.kind = Tok::Number;
             t.text = s.mid(i, j - i);
             i = j;
@@ -96,19 +115,13 @@ static QList<Token> tokenize(const QString& s)
             case ')': t.kind = Tok::RParen; break;
             case '-':
                 // a negative number
-                if (i + 1 < n && (s[i + 1].isDigit() || s[i + 1] == QLatin1Char('.'))) {
-                    int j = i + 1;
-                    while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
-                        ++j;
-                    bool ok = false;
-                    s.mid(i, j - i).toDouble(&ok);
-                    if (ok) {
-                        t.kind = Tok::Number;
-                        t.text = s.mid(i, j - i);
-                        out.append(t);
-                        i = j;
-                        continue;
-                    }
+                if (i + 1 < n && (s[i + 1].isDigit() || (s[i + 1] == QLatin1Char('.') && i + 2 < n && s[i + 2].isDigit()))) {
+                    const int j = numberEnd(s, i + 1, i);
+                    t.kind = Tok::Number;
+                    t.text = s.mid(i, j - i);
+                    out.append(t);
+                    i = j;
+                    continue;
                 }
                 [[fallthrough]];
             default:
@@ -559,24 +572,26 @@ static QString typeWord(Cls c)
     return {};
 }
 
-// A date literal: ISO, the locale's short form (with a four-digit year, or two digits meaning this century),
-// or month/day/year.
+// A date literal reads the same on every machine: ISO first, then exactly the form the engine writes
+// dates in (Field::asString, "M/d/yyyy"), and only then the machine's own short form (with a four-digit
+// year, or two digits meaning this century). Otherwise "12/10/2004" would be 12 October on a machine
+// that writes the day first.
 static QDate readDate(const QString& text)
 {
     const QString t = text.trimmed();
     QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("M/d/yyyy"));
     if (d.isValid())
         return d;
     const QLocale locale;
-    QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     QString longYear = shortFormat;
     if (!longYear.contains(QLatin1String("yyyy")))
         longYear.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    for (const QString& f : {longYear, QStringLiteral("M/d/yyyy")}) {
-        d = locale.toDate(t, f);
-        if (d.isValid())
-            return d;
-    }
+    d = locale.toDate(t, longYear);
+    if (d.isValid())
+        return d;
     d = locale.toDate(t, shortFormat);
     if (d.isValid() && !shortFormat.contains(QLatin1String("yyyy")) && d.year() < 2000)
         d = d.addYears(100);

@@ -8,11 +8,13 @@
 //   condition := term {OR term};  term := factor {AND factor};  factor := NOT factor | '(' condition ')' | compare
 //   compare   := operand ('=' | '<>' | '<' | '>' | '<=' | '>=') operand
 //   operand   := field name | 'text' (quotes doubled inside) | number | TRUE | FALSE | NULL
+//   number    := ['-'] digits ['.' digits] [('e' | 'E') ['+' | '-'] digits]
 //
 // Rules: a literal takes the type of the field it is compared with ('TRUE' against a logical is true); a blank
 // compares and sorts as 0, false or empty text; text compares exactly and sorts without regard to case, equal
-// texts by exact text; "= null" and "<> null" test for a blank; a column number in an order key counts the
-// file's columns from 1; records with equal sort keys keep their stored order.
+// texts by exact text; a date is read from 'yyyy-MM-dd', then from 'M/d/yyyy' (the form the engine writes),
+// and only then from the machine's short form; "= null" and "<> null" test for a blank; a column number in
+// an order key counts the file's columns from 1; records with equal sort keys keep their stored order.
 
 #include "platform/db/Types.h"
 

@@ -25,7 +25,8 @@ void Query::setSql(const QString& sql)
 
 QString Query::displayName() const
 {
-    return file_ ? QStringLiteral("the query on %1").arg(file_->fileName()) : QStringLiteral("the query");
+    const QString name = objectName().isEmpty() ? QStringLiteral("the query") : QStringLiteral("query ") + objectName();
+    return file_ ? QStringLiteral("%1 on %2").arg(name, file_->fileName()) : name;
 }
 
 void Query::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows)

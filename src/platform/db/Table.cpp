@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace db {
 
@@ -79,6 +80,15 @@ void Table::setIndexFieldNames(const QString& names)
 
 void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows)
 {
+    bool newFile = !active();
+    if (file_ && file_->hasMoved()) {
+        // Deleted or replaced since it was opened: read the file on disk now, or fail saying why.
+        auto now = openTableFile(database(), tableName_);
+        file_->detach(this);
+        file_ = std::move(now);
+        file_->attach(this);
+        newFile = true;
+    }
     if (!file_) {
         file_ = openTableFile(database(), tableName_);
         file_->attach(this);
@@ -101,7 +111,7 @@ void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
         // Only rows read in full count as current (a failed re-read keeps the older rows and version).
         loadedVersion_ = version;
         loadedLocal_ = local;
-        if (!active())
+        if (newFile)
             notifiedVersion_ = loadedVersion_;
     } catch (...) {
         if (!active()) {
@@ -121,7 +131,12 @@ void Table::releaseRows()
     }
 }
 
-bool Table::readRecord(qint64 rowid, QVariantList& values) { return file_ && file_->readRow(rowid, values); }
+bool Table::readRecord(qint64 rowid, QVariantList& values)
+{
+    if (file_ && file_->hasMoved())
+        throw Error(file_->goneMessage());
+    return file_ && file_->readRow(rowid, values);
+}
 
 bool Table::fresh() { return file_->dataVersion() == loadedVersion_ && file_->localChanges() == loadedLocal_; }
 
@@ -149,6 +164,7 @@ qint64 Table::writeInsert(const QVariantList& values)
 {
     detail::WriteScope scope(file_, database()->activeTransaction());
     const bool wasFresh = fresh();
+    file_->checkBlankKey(values);
     const qint64 rowid = file_->insertRow(values);
     scope.commit();
     wrote(wasFresh);
@@ -161,6 +177,9 @@ void Table::writeUpdate(const Record& original, const QVariantList& values, cons
     const bool wasFresh = fresh();
     if (!wasFresh)
         checkUnchanged(original);
+    // Only a changed key is checked: records kept from before may share a blank key already.
+    if (std::any_of(changed.begin(), changed.end(), [this](int c) { return file_->isKeyColumn(c); }))
+        file_->checkBlankKey(values, original.rowid);
     file_->updateRow(original.rowid, values, changed);
     scope.commit();
     wrote(wasFresh);
@@ -193,6 +212,40 @@ void Table::emptyTable()
     detail::WriteScope scope(file, database()->activeTransaction());
     file->deleteAll();
     scope.commit();
+}
+
+void Table::lockForWrite()
+{
+    Transaction* transaction = database() ? database()->activeTransaction() : nullptr;
+    if (!transaction || !transaction->active())
+        throw Error(QStringLiteral("Cannot lock %1 for writing outside a transaction.").arg(displayName()));
+    transaction->enlist(file_ ? file_ : openTableFile(database(), tableName_));
+}
+
+void Table::assignAll(const QList<QPair<QString, QVariant>>& values)
+{
+    const bool wasActive = active();
+    if (wasActive)
+        checkBrowseMode();
+    std::shared_ptr<detail::TableFile> file = wasActive ? file_ : openTableFile(database(), tableName_);
+    std::vector<int> columns;
+    QVariantList converted;
+    for (const auto& [name, value] : values) {
+        const int column = file->columnIndex(name);
+        if (column < 0)
+            throw Error(QStringLiteral("Table file %1 has no field '%2'.").arg(displayName(), name));
+        columns.push_back(column);
+        converted << convertValue(value, file->columns()[column]);
+    }
+    {
+        detail::WriteScope scope(file, database()->activeTransaction());
+        file->updateAll(columns, converted);
+        scope.commit();
+    }
+    if (wasActive) {
+        refresh();
+        first();
+    }
 }
 
 bool Table::findKey(const QVariantList& values)

@@ -23,6 +23,13 @@ public:
     bool exists() const;
     // Removes every record; the file stays.
     void emptyTable();
+    // Takes the file's write lock inside the database's open transaction before anything is written, so a
+    // check read now (through this process's connection) still holds when the transaction commits: no
+    // other workstation can write the file in between. Throws db::Error outside a transaction.
+    void lockForWrite();
+    // Sets fields to values on every record of the file, whatever the filter, in one statement; an
+    // open cursor re-reads its records and goes to its first.
+    void assignAll(const QList<QPair<QString, QVariant>>& values);
 
     // The fields the records are ordered and searched by, e.g. "LastName;FirstName;TROVAnumber".
     // Empty: the file's primary key, else its unique index, else stored order.
@@ -48,6 +55,7 @@ protected:
     void writeUpdate(const Record& original, const QVariantList& values, const std::vector<int>& changed) override;
     void writeDelete(const Record& original) override;
     bool canModify() const override { return true; }
+    bool upgradable() const override { return true; }
     bool readRecord(qint64 rowid, QVariantList& values) override;
 
 private:

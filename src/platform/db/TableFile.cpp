@@ -1,6 +1,7 @@
 #include "platform/db/TableFile.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/OpenMark.h"
 
 #include <QDate>
 #include <QDir>
@@ -35,43 +36,51 @@ QString identifier(const QString& name)
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-// Declared types are chosen for SQLite's affinity: text stays text, dates are ISO text that sorts as
-// dates, logicals are 0 and 1.
+// Each column type: the type declared in the file, chosen for SQLite's affinity (text stays text, dates
+// are ISO text that sorts as dates, logicals are 0 and 1), and the words a message uses for it. A text
+// column is declared "TEXT(width)".
+struct TypeWords {
+    FieldType type;
+    const char* declared;
+    const char* name;
+};
+constexpr TypeWords kTypeWords[] = {
+    {FieldType::String, "TEXT", "text"},         {FieldType::Float, "FLOAT", "number"},
+    {FieldType::Boolean, "BOOLEAN", "logical"},  {FieldType::Integer, "INTEGER", "long integer"},
+    {FieldType::SmallInt, "SMALLINT", "short integer"}, {FieldType::Date, "DATE TEXT", "date"},
+    {FieldType::Currency, "MONEY REAL", "money"},
+};
+
+const TypeWords& wordsOf(FieldType type)
+{
+    for (const TypeWords& words : kTypeWords)
+        if (words.type == type)
+            return words;
+    return kTypeWords[0];
+}
+
 QString declaredType(const ColumnDef& column)
 {
-    switch (column.type) {
-    case FieldType::String: return QStringLiteral("TEXT(%1)").arg(column.size);
-    case FieldType::Float: return QStringLiteral("FLOAT");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Integer: return QStringLiteral("INTEGER");
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    case FieldType::Date: return QStringLiteral("DATE TEXT");
-    case FieldType::Currency: return QStringLiteral("MONEY REAL");
-    }
-    return QStringLiteral("TEXT");
+    if (column.type == FieldType::String)
+        return QStringLiteral("TEXT(%1)").arg(column.size);
+    return QLatin1String(wordsOf(column.type).declared);
 }
 
 ColumnDef parseColumn(const QString& name, const QString& declared)
 {
     const QString type = declared.trimmed().toUpper();
-    ColumnDef column{name, FieldType::String, 0};
+    ColumnDef column{name, FieldType::String, 255};
     if (type.startsWith(QLatin1String("TEXT"))) {
         const int open = type.indexOf(QLatin1Char('('));
-        column.size = open < 0 ? 255 : type.mid(open + 1, type.indexOf(QLatin1Char(')')) - open - 1).toInt();
-    } else if (type == QLatin1String("FLOAT")) {
-        column.type = FieldType::Float;
-    } else if (type == QLatin1String("BOOLEAN")) {
-        column.type = FieldType::Boolean;
-    } else if (type == QLatin1String("INTEGER")) {
-        column.type = FieldType::Integer;
-    } else if (type == QLatin1String("SMALLINT")) {
-        column.type = FieldType::SmallInt;
-    } else if (type == QLatin1String("DATE TEXT")) {
-        column.type = FieldType::Date;
-    } else if (type == QLatin1String("MONEY REAL")) {
-        column.type = FieldType::Currency;
-    } else {
-        column.size = 255;
+        if (open >= 0)
+            column.size = type.mid(open + 1, type.indexOf(QLatin1Char(')')) - open - 1).toInt();
+        return column;
+    }
+    for (const TypeWords& words : kTypeWords) {
+        if (type == QLatin1String(words.declared)) {
+            column.type = words.type;
+            column.size = 0;
+        }
     }
     return column;
 }
@@ -193,7 +202,11 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
         return blankA == blankB ? 0 : (blankA ? -1 : 1);
     switch (type) {
     case FieldType::String: {
-        const int c = a.toString().compare(b.toString(), Qt::CaseSensitive);
+        // Keys walk in the order queries sort text; 0 only for texts that are exactly equal.
+        const QString x = a.toString(), y = b.toString();
+        int c = x.compare(y, Qt::CaseInsensitive);
+        if (c == 0)
+            c = x.compare(y, Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case FieldType::Float:
@@ -312,6 +325,23 @@ QVariant convertValue(const QVariant& value, const ColumnDef& column)
     return {};
 }
 
+QString typeName(const ColumnDef& column)
+{
+    if (column.type == FieldType::String)
+        return QStringLiteral("text(%1)").arg(column.size);
+    return QLatin1String(wordsOf(column.type).name);
+}
+
+bool fitsColumn(const ColumnDef& declared, const ColumnDef& stored)
+{
+    auto integer = [](FieldType t) { return t == FieldType::Integer || t == FieldType::SmallInt; };
+    if (integer(declared.type) && integer(stored.type))
+        return true;
+    if (declared.type != stored.type)
+        return false;
+    return declared.type != FieldType::String || declared.size <= stored.size;
+}
+
 void createTableFile(const QString& path, const TableLayout& layout)
 {
     if (QFileInfo::exists(path))
@@ -403,8 +433,13 @@ std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& files = openFiles();
-    if (auto existing = files.value(key).lock())
-        return existing;
+    if (auto existing = files.value(key).lock()) {
+        if (!existing->hasMoved())
+            return existing;
+        // Its holders keep the old connection and are told when they write; every new open reads
+        // the file that is on disk now.
+        files.remove(key);
+    }
     std::shared_ptr<TableFile> file(new TableFile(key));
     files.insert(key, file);
     return file;
@@ -414,6 +449,10 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
+    OpenMark::Outcome mark;
+    openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
+    if (mark == OpenMark::Outcome::Busy)
+        throw Error(QStringLiteral("The table file %1 is being restored on another workstation. Try again when it is done.").arg(nativePath(path)));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
@@ -463,11 +502,13 @@ TableFile::~TableFile()
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw ForeignFileError(QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(file));
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
-        throw Error(QStringLiteral("Key violation in table file %1: a record with this key exists already.").arg(fileName_));
+        throw keyViolation();
     if (code == SQLITE_CONSTRAINT_NOTNULL) {
         const QString column = detail.section(QLatin1Char('.'), -1);
         throw Error(QStringLiteral("Field '%1' must have a value (table file %2).").arg(column, fileName_));
     }
+    if (code == SQLITE_READONLY_DBMOVED)
+        throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
     if (primary == SQLITE_FULL)
         throw Error(QStringLiteral("The disk is full: cannot write table file %1.").arg(file));
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN)
@@ -522,6 +563,59 @@ void TableFile::readSchema()
     if (!indexName.isEmpty())
         query(QStringLiteral("PRAGMA index_info(%1)").arg(identifier(indexName)),
               [&](sqlite3_stmt* s) { uniqueIndex_ << text(s, 2); });
+    for (const QStringList& key : {primaryKey_, uniqueIndex_}) {
+        QList<int> columns;
+        for (const QString& name : key)
+            columns << columnIndex(name);
+        if (!columns.isEmpty() && !columns.contains(-1))
+            keyColumns_ << columns;
+    }
+}
+
+Error TableFile::keyViolation() const
+{
+    return Error(QStringLiteral("Key violation in table file %1: a record with this key exists already.").arg(fileName_));
+}
+
+bool TableFile::isKeyColumn(int column) const
+{
+    for (const QList<int>& key : keyColumns_)
+        if (key.contains(column))
+            return true;
+    return false;
+}
+
+void TableFile::checkBlankKey(const QVariantList& values, qint64 exceptRowid)
+{
+    for (const QList<int>& key : keyColumns_) {
+        const bool anyBlank = std::any_of(key.begin(), key.end(), [&](int c) {
+            const QVariant& v = values.value(c);
+            return !v.isValid() || v.isNull();
+        });
+        if (!anyBlank)
+            continue; // SQLite's own constraint refuses the duplicate
+        QStringList terms;
+        for (int c : key) {
+            const QVariant& v = values.value(c);
+            const QString name = identifier(columns_[c].name);
+            if (!v.isValid() || v.isNull())
+                terms << (columns_[c].type == FieldType::String ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name)
+                                                                : QStringLiteral("%1 IS NULL").arg(name));
+            else
+                terms << name + QLatin1String(" = ?");
+        }
+        Statement stmt(*this, db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ? LIMIT 1")
+                                       .arg(QLatin1String(kTableName), terms.join(QLatin1String(" AND "))));
+        int index = 1;
+        for (int c : key)
+            if (values.value(c).isValid() && !values.value(c).isNull())
+                bindValue(stmt.get(), index++, values.value(c), columns_[c].type);
+        sqlite3_bind_int64(stmt.get(), index, exceptRowid);
+        if (stmt.step("reading")) {
+            stmt.reset();
+            throw keyViolation();
+        }
+    }
 }
 
 int TableFile::columnIndex(const QString& name) const
@@ -683,6 +777,20 @@ void TableFile::deleteRow(qint64 rowid)
     ++localChanges_;
 }
 
+void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& values)
+{
+    if (columns.empty())
+        return;
+    QStringList sets;
+    for (int c : columns)
+        sets << identifier(columns_[c].name) + QLatin1String(" = ?");
+    Statement stmt(*this, db_, QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+    for (size_t i = 0; i < columns.size(); ++i)
+        bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
+    stmt.step("writing");
+    ++localChanges_;
+}
+
 void TableFile::deleteAll()
 {
     const QByteArray sql = QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTableName)).toUtf8();
@@ -702,12 +810,28 @@ qint64 TableFile::dataVersion()
     return version;
 }
 
+bool TableFile::hasMoved() const
+{
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK)
+        return moved != 0;
+    return !QFileInfo(path_).isFile(); // a file system that cannot tell still tells a deleted file
+}
+
+QString TableFile::goneMessage() const
+{
+    return QStringLiteral("The table file %1 was deleted or replaced after it was opened; close it and open it again.")
+        .arg(nativePath(path_));
+}
+
 bool TableFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void TableFile::applyBusyTimeout() { sqlite3_busy_timeout(db_, busyTimeoutMs()); }
 
 void TableFile::begin()
 {
+    if (hasMoved())
+        throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class DataSet;
+class OpenMark;
 
 // A record as it sits in memory: its row id in the file and its values in file column order (a blank is
 // an invalid QVariant). A data set appends the values of its calculated fields after the file's columns.
@@ -34,11 +35,17 @@ int busyTimeout();
 
 // Equality of two values of one column as the engine sees them (blank equals blank only).
 bool sameValue(const QVariant& a, const QVariant& b);
-// Order of two values of one column: a blank first, then by value; text compares exactly.
+// Order of two values of one column: a blank first, then by value; text without regard to case, then
+// exactly (as queries sort it), so that 0 still means exactly equal.
 int compareValues(const QVariant& a, const QVariant& b, FieldType type);
 // A value brought to the type of a column (a number given for a text column becomes its text); an
 // empty text becomes a blank. Throws db::Error when it cannot be converted.
 QVariant convertValue(const QVariant& value, const ColumnDef& column);
+// How a column's type reads in a message: "text(20)", "number", "short integer" ...
+QString typeName(const ColumnDef& column);
+// Whether a field declared as declared can stand for a file's column stored: the same type, either
+// integer width, or a text no wider than the column's.
+bool fitsColumn(const ColumnDef& declared, const ColumnDef& stored);
 
 namespace detail {
 
@@ -70,11 +77,24 @@ public:
     void updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns);
     void deleteRow(qint64 rowid);
     void deleteAll();
+    // SQLite lets any number of records leave a key column blank; the engine does not: a key with a
+    // blank part is refused like a duplicate when another record (other than exceptRowid) has the same
+    // key, blank for blank. Call inside the write lock, before the write.
+    void checkBlankKey(const QVariantList& values, qint64 exceptRowid = 0);
+    bool isKeyColumn(int column) const;
+    // Sets the columns to values on every record of the file, in one statement.
+    void updateAll(const std::vector<int>& columns, const QVariantList& values);
 
     // Changes whenever another process commits to the file; never for this process's own writes.
     qint64 dataVersion();
     // Counts this process's own writes to the file (so a cursor can tell its rows are still current).
     quint64 localChanges() const { return localChanges_; }
+
+    // Whether the file this connection reads is no longer the one at its path: deleted, renamed, or
+    // replaced by another file (a fresh copy of the template). Such a connection reads and writes
+    // nothing more: acquire() gives the file now on disk, and a write fails saying the file has gone.
+    bool hasMoved() const;
+    QString goneMessage() const;
 
     void applyBusyTimeout();
     bool inTransaction() const;
@@ -87,6 +107,7 @@ public:
     const std::vector<DataSet*>& dataSets() const { return dataSets_; }
 
     [[noreturn]] void fail(int code, const QString& doing) const;
+    Error keyViolation() const;
 
 private:
     explicit TableFile(const QString& path);
@@ -96,11 +117,14 @@ private:
 
     QString path_;
     QString fileName_;
+    // Held while the file is open here: a restore on another workstation waits for it to go.
+    std::unique_ptr<OpenMark> openMark_;
     sqlite3* db_ = nullptr;
     QList<ColumnDef> columns_;
     QList<bool> notNull_;
     QStringList primaryKey_;
     QStringList uniqueIndex_;
+    QList<QList<int>> keyColumns_; // the columns of the primary key and of the unique index
     quint64 localChanges_ = 0;
     std::vector<DataSet*> dataSets_;
     std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_;

@@ -61,16 +61,18 @@ void Transaction::commit()
 void Transaction::rollback()
 {
     done_ = true;
+    QString reread;
     if (root_ != this) {
         if (!root_->undone_ && !root_->done_)
-            root_->finish(false);
-        return;
+            reread = root_->finish(false);
+    } else if (!undone_) {
+        reread = finish(false);
     }
-    if (!undone_)
-        finish(false);
+    if (!reread.isEmpty())
+        throw Error(reread);
 }
 
-void Transaction::finish(bool commit)
+QString Transaction::finish(bool commit)
 {
     std::vector<std::shared_ptr<detail::TableFile>> files;
     files.swap(files_);
@@ -85,15 +87,22 @@ void Transaction::finish(bool commit)
                 // What is not committed yet is undone, and its cursors re-read their rows.
                 files_.assign(files.begin() + qsizetype(i), files.end());
                 undone_ = false;
-                finish(false);
-                throw;
+                const QString reread = finish(false);
+                if (reread.isEmpty())
+                    throw;
+                try {
+                    throw;
+                } catch (const Error& failure) {
+                    throw Error(failure.message() + QLatin1Char(' ') + reread);
+                }
             }
         }
-        return;
+        return {};
     }
     undone_ = true;
     if (database_->transaction_ == this)
         database_->transaction_ = nullptr;
+    QStringList failures;
     for (const auto& file : files) {
         file->rollback();
         std::vector<QPointer<DataSet>> cursors;
@@ -103,11 +112,13 @@ void Transaction::finish(bool commit)
             if (cursor && cursor->active()) {
                 try {
                     cursor->reloadAfterRollback();
-                } catch (...) {
+                } catch (const Error& error) {
+                    failures << error.message();
                 }
             }
         }
     }
+    return failures.join(QLatin1Char(' '));
 }
 
 namespace detail {

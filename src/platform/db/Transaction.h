@@ -2,6 +2,7 @@
 // A command that writes many records runs in one transaction: all or nothing, one commit per table
 // file. Single posts outside a transaction commit on their own.
 
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -15,14 +16,18 @@ public:
     // Starts a transaction on database; inside another one it joins it (only the outermost commits,
     // and an inner one destroyed uncommitted undoes the whole).
     explicit Transaction(Database* database);
-    ~Transaction(); // rolls back when not committed
+    // Rolls back when not committed. It cannot throw: a cursor that cannot re-read its rows is closed
+    // and tells why when it is next used (see DataSet::reloadAfterRollback).
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // Commits every table file written since the start. Throws db::Error when the transaction was
     // undone already or a file cannot be committed (what could not be committed is rolled back).
     void commit();
-    // Undoes every write since the start; the cursors on the files written re-read their rows.
+    // Undoes every write since the start; the cursors on the files written re-read their rows. Throws
+    // db::Error, once everything is undone, naming each cursor that could not (it is closed). commit()
+    // adds the same to the message of a failed commit.
     void rollback();
     bool active() const;
 
@@ -30,7 +35,7 @@ public:
     void enlist(const std::shared_ptr<detail::TableFile>& file);
 
 private:
-    void finish(bool commit);
+    QString finish(bool commit); // what could not be read again after undoing; empty when all was
     Database* database_;
     Transaction* root_; // the outermost transaction; this when outermost
     bool done_ = false;

@@ -1,6 +1,7 @@
 #include "platform/db/Types.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace db {
 
@@ -13,7 +14,10 @@ QString quoted(const QString& text)
 
 QString quoted(double number)
 {
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    // Fixed notation, shortest digits that read back as the same number: "100000", never "1e+05".
+    if (!std::isfinite(number))
+        throw Error(QStringLiteral("%1 cannot be written into a filter: it is not a number.").arg(number));
+    return QString::number(number, 'f', QLocale::FloatingPointShortest);
 }
 
 QString quoted(bool value)

@@ -60,7 +60,8 @@ public:
 };
 
 // The one place where a value is written into a filter or query text: text in single quotes with its
-// quotes doubled, numbers without locale, logicals as true/false.
+// quotes doubled, numbers without locale and without exponent, logicals as true/false. A number that
+// is not finite is refused with db::Error.
 QString quoted(const QString& text);
 // A string literal is text: without this, "O'Neil" would be taken as a logical (true).
 inline QString quoted(const char* text) { return quoted(QString::fromUtf8(text)); }

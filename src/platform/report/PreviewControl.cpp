@@ -71,7 +71,9 @@ void PreviewControl::setPageNumber(int n)
     if (n < 1 || n > pageCount() || n == page_)
         return;
     page_ = n;
-    canvas_->update();
+    // Pages of one report may differ in size (a landscape page after a portrait one): the view is sized
+    // and zoomed for the page now shown.
+    applyZoom();
     emit pageChanged(page_);
 }
 

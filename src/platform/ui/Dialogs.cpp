@@ -82,7 +82,7 @@ int showMessageBox(const QString& text, MsgType type, Buttons buttons)
     return buttons.testFlag(mbCancel) ? mrCancel : mrNone;
 }
 
-QString runFileDialog(bool save, const FileDialogOptions& options, QWidget* parent)
+FileDialogAnswer runFileDialog(bool save, const FileDialogOptions& options, QWidget* parent)
 {
     QFileDialog dialog(parent ? parent : QApplication::activeWindow(), options.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -110,7 +110,15 @@ QString runFileDialog(bool save, const FileDialogOptions& options, QWidget* pare
         dialog.selectFile(options.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return FileDialogAnswer(dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+}
+
+// The path of an answer, and its filter into chosenFilter: the one set up when the answer names none.
+QString takeAnswer(const FileDialogAnswer& answer, const FileDialogOptions& options, int* chosenFilter)
+{
+    if (chosenFilter)
+        *chosenFilter = answer.filterIndex > 0 ? answer.filterIndex : options.filterIndex;
+    return answer.path;
 }
 
 } // namespace
@@ -153,18 +161,16 @@ void setModalHandler(ModalHandler handler)
     seams().modal = std::move(handler);
 }
 
-QString GetOpenFileName(const FileDialogOptions& options, QWidget* parent)
+QString GetOpenFileName(const FileDialogOptions& options, QWidget* parent, int* chosenFilter)
 {
-    if (seams().openFile)
-        return seams().openFile(options);
-    return runFileDialog(false, options, parent);
+    return takeAnswer(seams().openFile ? seams().openFile(options) : runFileDialog(false, options, parent), options,
+                      chosenFilter);
 }
 
-QString GetSaveFileName(const FileDialogOptions& options, QWidget* parent)
+QString GetSaveFileName(const FileDialogOptions& options, QWidget* parent, int* chosenFilter)
 {
-    if (seams().saveFile)
-        return seams().saveFile(options);
-    return runFileDialog(true, options, parent);
+    return takeAnswer(seams().saveFile ? seams().saveFile(options) : runFileDialog(true, options, parent), options,
+                      chosenFilter);
 }
 
 void setOpenFileHandler(FileDialogHandler handler)

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -77,10 +78,21 @@ struct FileDialogOptions {
     int filterIndex = 1;
     QString defaultExt;
 };
-// The full path chosen, or an empty text when the user cancels.
-using FileDialogHandler = std::function<QString(const FileDialogOptions& options)>;
-QString GetOpenFileName(const FileDialogOptions& options, QWidget* parent = nullptr);
-QString GetSaveFileName(const FileDialogOptions& options, QWidget* parent = nullptr);
+// What a file dialog answers: the full path chosen (empty when the user cancels) and the filter chosen,
+// counted from 1; 0 stands for the filter the dialog was set up with.
+struct FileDialogAnswer {
+    FileDialogAnswer(QString chosenPath = QString(), int chosenFilter = 0)
+        : path(std::move(chosenPath)), filterIndex(chosenFilter)
+    {
+    }
+    QString path;
+    int filterIndex;
+};
+using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogOptions& options)>;
+// The full path chosen, or an empty text when the user cancels; chosenFilter (when given) receives the
+// filter chosen, counted from 1.
+QString GetOpenFileName(const FileDialogOptions& options, QWidget* parent = nullptr, int* chosenFilter = nullptr);
+QString GetSaveFileName(const FileDialogOptions& options, QWidget* parent = nullptr, int* chosenFilter = nullptr);
 void setOpenFileHandler(FileDialogHandler handler);
 void setSaveFileHandler(FileDialogHandler handler);
 // The "description|pattern|..." filter as a Qt file dialog takes it ("Score Cards (ScoreCard.db);;...").

@@ -4,7 +4,9 @@
 #include "platform/db/TestLayouts.h"
 
 #include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace dbtest;
 
@@ -44,9 +46,7 @@ QString errorOf(const std::function<void()>& fn)
     return QString();
 }
 
-} // namespace
-
-TEST(FilterTexts, EveryFilterOfTheProgramSelectsItsRecords)
+void expectEveryFilterSelectsItsRecords()
 {
     for (const FilterCase& c : filterCases()) {
         SCOPED_TRACE(c.filter);
@@ -60,7 +60,7 @@ TEST(FilterTexts, EveryFilterOfTheProgramSelectsItsRecords)
     }
 }
 
-TEST(SqlTexts, EveryStatementOfTheProgramSelectsAndOrdersItsRows)
+void expectEveryStatementSelectsAndOrdersItsRows()
 {
     for (const SqlCase& c : sqlCases()) {
         SCOPED_TRACE(c.sql);
@@ -70,6 +70,18 @@ TEST(SqlTexts, EveryStatementOfTheProgramSelectsAndOrdersItsRows)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+} // namespace
+
+TEST(FilterTexts, EveryFilterOfTheProgramSelectsItsRecords)
+{
+    expectEveryFilterSelectsItsRecords();
+}
+
+TEST(SqlTexts, EveryStatementOfTheProgramSelectsAndOrdersItsRows)
+{
+    expectEveryStatementSelectsAndOrdersItsRows();
 }
 
 TEST(FilterTexts, BlankAndEmptyFilterAcceptEverything)
@@ -271,4 +283,134 @@ TEST(Sorting, TextIgnoresCaseThenExactAndEqualKeysKeepStoredOrder)
     EXPECT_EQ(db::compareForSort(false, true, db::FieldType::Boolean), -1);
     EXPECT_EQ(db::compareForSort(QVariant(), QString(), db::FieldType::String), 0);
     EXPECT_EQ(db::compareForSort(QStringLiteral("b"), QStringLiteral("A"), db::FieldType::String), 1);
+}
+
+namespace {
+
+// The machine's locale, as the engine sees it, for the length of one test.
+class MachineLocale {
+public:
+    explicit MachineLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~MachineLocale() { QLocale::setDefault(saved_); }
+    MachineLocale(const MachineLocale&) = delete;
+    MachineLocale& operator=(const MachineLocale&) = delete;
+
+private:
+    QLocale saved_;
+};
+
+} // namespace
+
+TEST(FilterTexts, DateLiteralsReadOneWayOnEveryMachine)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom); // dd/MM/yyyy
+    const QLocale de(QLocale::German, QLocale::Germany);        // dd.MM.yy
+    struct Case {
+        QLocale machine;
+        const char* literal;
+        QDate date; // invalid: the literal is refused
+    };
+    const QList<Case> cases = {
+        {us, "12/10/2004", QDate(2004, 12, 10)},
+        {uk, "12/10/2004", QDate(2004, 12, 10)}, // the engine's own form before the machine's
+        {de, "12/10/2004", QDate(2004, 12, 10)},
+        {uk, "5/1/2004", QDate(2004, 5, 1)},
+        {uk, "2004-10-12", QDate(2004, 10, 12)},
+        {de, "2004-10-12", QDate(2004, 10, 12)},
+        {uk, "31/10/2004", QDate(2004, 10, 31)}, // only the machine's form reads it
+        {de, "24.12.2004", QDate(2004, 12, 24)},
+        {de, "24.12.04", QDate(2004, 12, 24)},
+        {us, "31/10/2004", QDate()},
+        {uk, "31/31/2004", QDate()},
+        {de, "12-10-2004", QDate()},
+        {uk, "tomorrow", QDate()},
+    };
+    const QList<db::ColumnDef> cols = columns("Day:D");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine.name().toStdString() + " " + c.literal);
+        const MachineLocale machine(c.machine);
+        const QString filter = QStringLiteral("Day = '%1'").arg(QLatin1String(c.literal));
+        if (!c.date.isValid()) {
+            const QString msg = errorOf([&] { db::parseFilter(filter, cols); });
+            EXPECT_TRUE(msg.contains(QLatin1String(c.literal)) && msg.contains("not a date")) << msg.toStdString();
+            continue;
+        }
+        try {
+            const db::Condition cond = db::parseFilter(filter, cols);
+            EXPECT_TRUE(cond.matches({c.date}));
+            EXPECT_FALSE(cond.matches({c.date.addDays(1)}));
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(FilterTexts, EveryFilterAndStatementSelectsTheSameOnADayFirstMachine)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::French, QLocale::France)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const MachineLocale machine(locale);
+        expectEveryFilterSelectsItsRecords();
+        expectEveryStatementSelectsAndOrdersItsRows();
+    }
+}
+
+TEST(FilterTexts, QuotedNumbersReadBackAsTheSameNumber)
+{
+    const QList<db::ColumnDef> cols = columns("Score:F");
+    struct Case {
+        double number;
+        const char* written; // "" where only the round trip matters
+    };
+    const QList<Case> cases = {
+        {38, "38"},           {100000, "100000"},     {1234567, "1234567"}, {0.5, "0.5"},
+        {-0.5, "-0.5"},       {1e-7, "0.0000001"},    {2.0 / 3.0, ""},      {1e21, ""},
+        {-123456789.25, ""},  {0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QString text = db::quoted(c.number);
+        if (*c.written) {
+            EXPECT_EQ(text, QLatin1String(c.written));
+        }
+        EXPECT_FALSE(text.contains('e') || text.contains('E')) << text.toStdString();
+        try {
+            const db::Condition cond = db::parseFilter("Score = " + text, cols);
+            EXPECT_TRUE(cond.matches({c.number})) << text.toStdString();
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_THROW(db::quoted(std::numeric_limits<double>::quiet_NaN()), db::Error);
+    EXPECT_THROW(db::quoted(std::numeric_limits<double>::infinity()), db::Error);
+}
+
+TEST(FilterTexts, NumbersWithAnExponentAreRead)
+{
+    const QList<db::ColumnDef> cols = columns("Score:F");
+    struct Case {
+        const char* literal;
+        double value;
+        const char* fault; // part of the message; "" when the literal is read
+    };
+    const QList<Case> cases = {
+        {"1e5", 100000, ""},     {"2E+05", 200000, ""}, {"1.5e-3", 0.0015, ""},  {"-2e2", -200, ""},
+        {".5e1", 5, ""},         {"-.5E1", -5, ""},     {"1e", 0, "unexpected"}, {"1e5x", 0, "unexpected"},
+        {"1e+", 0, "unexpected"}, {"2e-x", 0, "unexpected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        const QString filter = QStringLiteral("Score = %1").arg(QLatin1String(c.literal));
+        if (*c.fault) {
+            const QString msg = errorOf([&] { db::parseFilter(filter, cols); });
+            EXPECT_TRUE(msg.contains(QLatin1String(c.fault)) && msg.contains(filter)) << msg.toStdString();
+            continue;
+        }
+        try {
+            EXPECT_TRUE(db::parseFilter(filter, cols).matches({c.value}));
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
 }

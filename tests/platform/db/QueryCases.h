@@ -107,6 +107,9 @@ inline const QList<FilterCase>& filterCases()
         {"Relays", "Kind = 'SB'", {"r3", "r6"}},
         {"Relays", "(Spare4 > '2004-05-01')", {"r4"}},
         {"Relays", "(Spare4 > '5/1/2004')", {"r4"}},
+        {"Relays", "(Spare4 > '5/2/2004')", {"r4"}}, // on a day-first machine too: 2 May, not 5 February
+        {"Relays", "(Spare4 = '5/10/2004')", {"r4"}},
+        {"Relays", "(Spare4 < '10/05/2004')", {"r1", "r2", "r3", "r4", "r5", "r6"}}, // 5 October, never 10 May
         {"Relays", "(Spare4 < '2004-05-01') and (Spare4 <> null)", {"r3"}},
         {"Relays", "(Spare4 < '2004-05-01')", {"r2", "r3", "r6"}},
         {"Relays", "Kind = 'BB' and Event = 'P' and Class = 'INT'", {"r1", "r4"}},

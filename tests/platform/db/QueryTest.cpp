@@ -222,3 +222,80 @@ TEST_F(QueryTest, PostedRecordThatStopsMatchingLeavesTheView)
     cards.setFiltered(false);
     EXPECT_EQ(cards.recordCount(), 12);
 }
+
+TEST_F(QueryTest, DeclaredFieldsThatFitTheirColumnOpenAndOthersSayWhatDoesNotFit)
+{
+    writeAll();
+    struct Case {
+        const char* table;    // the fixture's table, as a query names it
+        const char* declared; // the field as declared (TestLayouts.h notation)
+        const char* misfit;   // "" when it fits; else what the message says of the column
+        QVariant written;     // a value written through a table with this declaration ...
+        QVariant stored;      // ... and what the record then holds; invalid when it is refused
+    };
+    const QList<Case> cases = {
+        {"Relays", "Relay:N", "", 7, 7}, // slot numbers fit either width
+        {"Relays", "Relay:N", "", 40000, {}},
+        {"Relays", "Position:N", "", -3, -3},
+        {"Registered", "BQtickA:I", "", 300, 300},
+        {"Registered", "BQtickA:I", "", 40000, {}}, // the file's own width holds too
+        {"Relays", "Notes:S5", "", "abcdefgh", "abcde"},
+        {"Relays", "Notes:S50", "", "x", "x"},
+        {"Relays", "Notes:S60", "text(50)", {}, {}},
+        {"Relays", "Relay:S10", "long integer", {}, {}},
+        {"Relays", "Spare4:S30", "date", {}, {}},
+        {"Relays", "Time:F", "text(10)", {}, {}},
+        {"Registered", "Amount:F", "money", {}, {}},
+        {"Registered", "Ccard:N", "logical", {}, {}},
+        {"Relays", "Slot:N", "not found", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.declared + " " + c.written.toString().toStdString());
+        const db::ColumnDef declared = columns(QString::fromLatin1(c.declared)).first();
+        db::Query query(database.get());
+        query.setObjectName("SlotBook");
+        query.setSql(QStringLiteral("select * from %1").arg(QLatin1String(c.table)));
+        query.addField(declared);
+        db::Table table(database.get(), QStringLiteral("%1.db").arg(QLatin1String(c.table)));
+        table.addField(declared);
+        if (!*c.misfit) {
+            try {
+                query.open();
+                EXPECT_EQ(query.fieldCount(), 1);
+                table.open();
+                table.first();
+                table.edit();
+                if (!c.stored.isValid()) {
+                    EXPECT_THROW(table.field(0)->setValue(c.written), db::Error);
+                    continue;
+                }
+                table.field(0)->setValue(c.written);
+                table.post();
+                table.refresh();
+                EXPECT_EQ(table.field(0)->value(), c.stored);
+            } catch (const db::Error& e) {
+                ADD_FAILURE() << e.what();
+            }
+            continue;
+        }
+        // A query cannot be upgraded: its message names it and what does not fit.
+        try {
+            query.open();
+            ADD_FAILURE() << "the query opened";
+        } catch (const db::MissingColumnError& e) {
+            ADD_FAILURE() << "taken for an older layout: " << e.what();
+        } catch (const db::Error& e) {
+            const QString msg = e.message();
+            EXPECT_TRUE(msg.contains("SlotBook") && msg.contains(declared.name) && msg.contains(c.misfit)
+                        && !msg.contains("older layout"))
+                << e.what();
+            if (declared.name != "Slot") {
+                EXPECT_TRUE(msg.contains(db::typeName(declared))) << e.what();
+            }
+        }
+        EXPECT_FALSE(query.active());
+        // The same declaration on a table is the older layout that drives an upgrade.
+        EXPECT_THROW(table.open(), db::MissingColumnError);
+        EXPECT_FALSE(table.active());
+    }
+}

@@ -3,8 +3,11 @@
 
 #include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
+#include "platform/db/Query.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 using namespace enginetest;
 
@@ -498,4 +501,227 @@ TEST_F(EngineTest, DatabaseParametersAndFolder)
     other.close();
     EXPECT_FALSE(table.active());
     EXPECT_FALSE(other.connected());
+}
+
+TEST_F(EngineTest, KeyedTablesWalkTextAsQueriesSortItAndFindItExactly)
+{
+    make(layouts::nShooters());
+    auto table = open("NShooters.db");
+    int number = 0;
+    for (const char* last : {"Zed", "de Vries", "Baker", "adams", "Adams", "ADAMS"}) {
+        table->append();
+        table->fieldByName("TROVAnumber")->setAsString(QStringLiteral("N%1").arg(++number));
+        table->fieldByName("LastName")->setAsString(last);
+        table->fieldByName("FirstName")->setAsString("Al");
+        table->post();
+    }
+    // Without regard to case, then exactly; the cursor stays on a posted record wherever it went.
+    const QStringList order{"ADAMS", "Adams", "adams", "Baker", "de Vries", "Zed"};
+    EXPECT_EQ(column(*table, "LastName"), order);
+    table->close();
+    table->open();
+    EXPECT_EQ(column(*table, "LastName"), order);
+
+    struct Search {
+        QVariantList key;
+        bool found;
+        const char* at; // where the cursor is after the search (it starts on the last record)
+    };
+    const QList<Search> searches{
+        {{"adams"}, true, "adams"}, {{"Adams"}, true, "Adams"},     {{"ADAMS", "Al"}, true, "ADAMS"},
+        {{"baker"}, false, "Zed"},  {{"De Vries"}, false, "Zed"},   {{"de Vries", "Al", "N2"}, true, "de Vries"},
+        {{"Zed"}, true, "Zed"},     {{"aDaMs"}, false, "Zed"},
+    };
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.key.first().toString().toStdString());
+        table->last();
+        EXPECT_EQ(table->findKey(s.key), s.found);
+        EXPECT_EQ(table->fieldByName("LastName")->asString(), s.at);
+    }
+    // A changed name moves the record to its place in that order.
+    ASSERT_TRUE(table->findKey({"Zed"}));
+    table->edit();
+    table->fieldByName("LastName")->setAsString("bond");
+    table->post();
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "bond");
+    EXPECT_EQ(column(*table, "LastName"), (QStringList{"ADAMS", "Adams", "adams", "Baker", "bond", "de Vries"}));
+}
+
+TEST_F(EngineTest, ABlankKeyIsRefusedLikeADuplicate)
+{
+    // A one-column key that may be left blank, and a two-column one.
+    make(layouts::registered());
+    db::TableLayout pair;
+    pair.fileName = "Pair.db";
+    pair.columns = {{"LastName", db::FieldType::String, 20}, {"FirstName", db::FieldType::String, 20},
+                    {"Total", db::FieldType::Float, 0}};
+    pair.primaryKey = {"LastName", "FirstName"};
+    make(pair);
+    struct Case {
+        const char* file;
+        QList<QStringList> keys; // posted in turn; "" is a blank
+        int refused;             // the post that is refused as a key violation; -1 when none
+    };
+    const QList<Case> cases = {
+        {"Registered.db", {{""}}, -1},
+        {"Registered.db", {{""}, {""}}, 1},
+        {"Registered.db", {{"7"}, {""}, {"8"}, {""}}, 3},
+        {"Pair.db", {{"Smith", ""}, {"Jones", ""}}, -1},
+        {"Pair.db", {{"Smith", ""}, {"Smith", "Ann"}, {"Smith", ""}}, 2},
+        {"Pair.db", {{"", ""}, {"", "Ann"}, {"", ""}}, 2},
+        {"Pair.db", {{"Smith", "Ann"}, {"Smith", "Ann"}}, 1}, // the file's own constraint
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " case " + std::to_string(&c - cases.data()));
+        auto table = open(c.file);
+        table->emptyTable();
+        const QStringList names = QString(c.file) == "Pair.db" ? QStringList{"LastName", "FirstName"} : QStringList{"TROVAnumber"};
+        for (int i = 0; i < c.keys.size(); ++i) {
+            table->append();
+            for (int k = 0; k < names.size(); ++k)
+                table->fieldByName(names[k])->setAsString(c.keys[i][k]);
+            try {
+                table->post();
+                EXPECT_NE(i, c.refused) << "post " << i << " was accepted";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(i, c.refused) << e.what();
+                EXPECT_TRUE(e.message().contains("Key violation")) << e.what();
+                EXPECT_EQ(table->state(), db::DataSetState::Insert);
+                table->cancel();
+            }
+        }
+        EXPECT_EQ(table->recordCount(), c.keys.size() - (c.refused >= 0 ? 1 : 0));
+    }
+
+    // An edit that blanks a key another record has blank is refused; records kept from before that
+    // share a blank key can still be edited otherwise.
+    auto registered = open("Registered.db");
+    registered->emptyTable();
+    for (const char* number : {"", "5"}) {
+        registered->append();
+        registered->fieldByName("TROVAnumber")->setAsString(number);
+        registered->post();
+    }
+    ASSERT_TRUE(registered->findKey({"5"}));
+    registered->edit();
+    registered->fieldByName("TROVAnumber")->clear();
+    EXPECT_THROW(registered->post(), db::Error);
+    registered->cancel();
+    registered->close();
+    sqlite3* handle = nullptr;
+    sqlite3_open(path("Registered.db").toUtf8().constData(), &handle);
+    sqlite3_exec(handle, "INSERT INTO records (LastName) VALUES ('Old')", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    registered->open();
+    registered->first();
+    registered->edit();
+    registered->fieldByName("City")->setAsString("Reno");
+    registered->post();
+    EXPECT_EQ(raw("Registered.db", "SELECT count(*) FROM records WHERE City = 'Reno'"), QStringList{"1"});
+}
+
+TEST_F(EngineTest, AFileDeletedOrReplacedUnderAnOpenCursorIsNeverReadAgain)
+{
+    const QDir folder(dir.path());
+    folder.mkpath("Template");
+    const QString fresh = path("Template/People.db");
+    db::createTableFile(fresh, peopleLayout());
+    {
+        auto file = db::detail::TableFile::acquire(fresh);
+        file->begin();
+        file->insertRow({"99", "New", "n", 1});
+        file->commit();
+    }
+    // What a command does to the file while the cursor is open.
+    struct Case {
+        const char* doing;
+        std::function<void()> change;
+        bool replaced; // a file is there again afterwards
+    };
+    const QList<Case> cases = {
+        {"deleted", [&] { QFile::remove(path("People.db")); }, false},
+        {"deleted and copied from the template",
+         [&] { QFile::remove(path("People.db")); QFile::copy(fresh, path("People.db")); }, true},
+        {"renamed away and copied from the template",
+         [&] { QFile::rename(path("People.db"), path("OldFormat.db")); QFile::copy(fresh, path("People.db")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doing);
+        QFile::remove(path("People.db"));
+        QFile::remove(path("OldFormat.db"));
+        make(peopleLayout());
+        auto watching = open("People.db"); // a window's cursor that stays open
+        add(*watching, "1", "Old", "o");
+        c.change();
+
+        // The next open (a table, a query, an emptying) sees the file on disk now.
+        db::Table next(database.get(), "People.db");
+        db::Query query(database.get());
+        query.setSql("select * from People");
+        if (c.replaced) {
+            next.open();
+            EXPECT_EQ(column(next, "TROVAnumber"), QStringList{"99"});
+            query.open();
+            EXPECT_EQ(column(query, "TROVAnumber"), QStringList{"99"});
+        } else {
+            EXPECT_THROW(next.open(), db::Error);
+            EXPECT_THROW(query.open(), db::Error);
+        }
+
+        // A write through the old cursor says the file has gone, not that it is read-only.
+        watching->first();
+        watching->edit();
+        watching->fieldByName("Total")->setAsFloat(5);
+        try {
+            watching->post();
+            ADD_FAILURE() << "the change was posted to a file that has gone";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains("deleted or replaced") && !e.message().contains("read-only")) << e.what();
+        }
+        watching->cancel();
+        EXPECT_THROW(watching->readCurrentRecord(), db::Error);
+
+        // Its refresh reads the new file, or fails when there is none.
+        if (c.replaced) {
+            watching->refresh();
+            EXPECT_EQ(column(*watching, "TROVAnumber"), QStringList{"99"});
+            add(*watching, "2", "Two", "t");
+            EXPECT_EQ(raw("People.db", "SELECT TROVAnumber FROM records ORDER BY 1"), (QStringList{"2", "99"}));
+            db::Table emptying(database.get(), "People.db");
+            emptying.emptyTable();
+            EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"0"});
+        } else {
+            EXPECT_THROW(watching->refresh(), db::Error);
+            EXPECT_FALSE(QFileInfo::exists(path("People.db")));
+        }
+    }
+}
+
+TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (int i = 1; i <= 3; ++i)
+        add(*table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
+    table->close();
+    table->setFilter("Total > 15");
+    table->setFiltered(true);
+    table->open();
+    table->last();
+    table->assignAll({{"Total", 0}, {"FirstName", "x"}});
+    EXPECT_EQ(raw("People.db", "SELECT Total || FirstName FROM records ORDER BY rowid"),
+              QStringList({"0.0x", "0.0x", "0.0x"}));
+    EXPECT_TRUE(table->isEmpty()); // re-read through its filter, which no record passes now
+    table->setFiltered(false);
+    EXPECT_EQ(table->recNo(), 1);
+
+    db::Table closed(database.get(), "People.db"); // a closed cursor writes the file
+    closed.assignAll({{"Total", 5}});
+    EXPECT_EQ(raw("People.db", "SELECT DISTINCT Total FROM records"), QStringList{"5.0"});
+    {
+        db::Transaction transaction(database.get());
+        closed.assignAll({{"Total", 7}});
+    }
+    EXPECT_EQ(raw("People.db", "SELECT DISTINCT Total FROM records"), QStringList{"5.0"}); // rolled back
+    EXPECT_THROW(closed.assignAll({{"NoSuchField", 1}}), db::Error);
 }

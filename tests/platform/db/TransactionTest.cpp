@@ -1,6 +1,9 @@
 // All or nothing for commands that write many records.
 #include "EngineFixture.h"
 
+#include <functional>
+#include <optional>
+
 using namespace enginetest;
 
 TEST_F(EngineTest, FailedTransactionLeavesNoRecordOfIt)
@@ -74,5 +77,108 @@ TEST_F(EngineTest, RolledBackTransactionOnAClosedTableEmptying)
         closed.emptyTable();
         transaction.rollback();
     }
+    EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"1"});
+}
+
+TEST_F(EngineTest, ACursorThatCannotBeReadAgainAfterARollbackIsClosedAndSaysWhy)
+{
+    // How the command ends its transaction; whether that end itself reports the failed re-read.
+    struct Case {
+        const char* ending;
+        std::function<void(std::optional<db::Transaction>&)> end;
+        bool reportsAtOnce;
+    };
+    const QList<Case> cases = {
+        {"rolled back", [](std::optional<db::Transaction>& t) { t->rollback(); }, true},
+        {"left uncommitted", [](std::optional<db::Transaction>& t) { t.reset(); }, false},
+        {"undone by an inner transaction",
+         [this](std::optional<db::Transaction>& t) {
+             {
+                 db::Transaction inner(database.get());
+             }
+             t.reset();
+         },
+         false},
+    };
+    make(peopleLayout());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        db::Table table(database.get(), "People.db");
+        for (const auto& column : peopleLayout().columns)
+            table.addField(column);
+        table.addCalcField("Label", db::FieldType::String, 40);
+        bool failing = false;
+        table.setOnCalcFields([&](db::DataSet& set) {
+            if (failing)
+                throw db::Error("the label cannot be computed");
+            set.fieldByName("Label")->setAsString(set.fieldByName("LastName")->asString());
+        });
+        table.open();
+        table.emptyTable();
+        add(table, "0", "Kept", "k");
+        std::optional<db::Transaction> transaction(std::in_place, database.get());
+        add(table, "1", "Undone", "u");
+        failing = true;
+        try {
+            c.end(transaction);
+            EXPECT_FALSE(c.reportsAtOnce) << "the failed re-read was not reported";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(c.reportsAtOnce) << e.what();
+            EXPECT_TRUE(e.message().contains("People.db") && e.message().contains("the label cannot be computed"))
+                << e.what();
+        }
+        // It shows no record that was undone, and every use says why it was closed.
+        EXPECT_FALSE(table.active());
+        EXPECT_EQ(raw("People.db", "SELECT TROVAnumber FROM records"), QStringList{"0"});
+        try {
+            table.first();
+            ADD_FAILURE() << "a closed cursor moved";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().contains("could not be read again") && e.message().contains("cannot be computed"))
+                << e.what();
+        }
+        failing = false;
+        table.open();
+        EXPECT_EQ(column(table, "Label"), QStringList{"Kept"});
+        table.close();
+        try {
+            table.first();
+            ADD_FAILURE() << "a closed cursor moved";
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(e.message().contains("could not be read again")) << e.what(); // opened again since
+        }
+    }
+}
+
+TEST_F(EngineTest, LockForWriteHoldsOtherWritersOffUntilTheCommit)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    EXPECT_THROW(table->lockForWrite(), db::Error); // outside a transaction
+    // Another workstation's connection cannot start writing while the lock is held, before any write.
+    auto otherWriterBlocked = [&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(database->resolve("People.db").toUtf8().constData(), &other);
+        const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return rc == SQLITE_BUSY;
+    };
+    {
+        db::Transaction transaction(database.get());
+        table->lockForWrite();
+        EXPECT_TRUE(otherWriterBlocked());
+        add(*table, "1", "A", "a");
+        transaction.commit();
+    }
+    EXPECT_FALSE(otherWriterBlocked());
+    // A closed table locks its file too.
+    table->close();
+    {
+        db::Transaction transaction(database.get());
+        table->lockForWrite();
+        EXPECT_TRUE(otherWriterBlocked());
+    }
+    EXPECT_FALSE(otherWriterBlocked());
     EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"1"});
 }

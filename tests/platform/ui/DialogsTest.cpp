@@ -189,6 +189,16 @@ TEST(FileDialogSeam, AnswersAndKeepsTheOptionsShown)
     EXPECT_EQ(ui::GetSaveFileName(options), "/a/ScoreCard.db");
     ASSERT_EQ(script.openDialogs().size(), 2);
     EXPECT_EQ(script.openDialogs()[0].initialDir, "/data/Matches");
+
+    // The filter chosen comes with the path; an answer that names none keeps the one set up.
+    script.expectSaveFile("/a/Leaders.v2", 4);
+    script.expectSaveFile("/a/Leaders.v2");
+    options.filterIndex = 3;
+    int chosen = 0;
+    EXPECT_EQ(ui::GetSaveFileName(options, nullptr, &chosen), "/a/Leaders.v2");
+    EXPECT_EQ(chosen, 4);
+    EXPECT_EQ(ui::GetSaveFileName(options, nullptr, &chosen), "/a/Leaders.v2");
+    EXPECT_EQ(chosen, 3);
 }
 
 TEST(FileDialogSeam, FiltersBecomeQtFilters)

@@ -1,4 +1,5 @@
-// The save dialog itself: a name typed without an extension takes the extension of the format chosen.
+// The save dialog itself: a name typed without an extension takes the extension of the format chosen,
+// and the format chosen is answered with the name.
 #include "platform/ui/Dialogs.h"
 #include "support/QStringPrint.h"
 
@@ -20,13 +21,14 @@ TEST(SaveDialog, ATypedNameTakesTheExtensionOfTheChosenFilter)
         QString chooseFilter; // picked in the dialog, or none
         QString typed;
         QString expected;
+        int expectedFilter;
     };
     const QString formats = "Saved report|*.QRP|RTF File|*.RTF|Any file|*.*";
     const std::vector<Case> cases = {
-        {formats, 2, {}, "Aggs", "Aggs.RTF"},
-        {formats, 2, "Saved report (*.QRP)", "Aggs", "Aggs.QRP"},
-        {formats, 3, {}, "Aggs", "Aggs.QRP"},     // a filter of no one extension: the default
-        {formats, 2, {}, "Aggs.TXT", "Aggs.TXT"}, // a typed extension stays
+        {formats, 2, {}, "Aggs", "Aggs.RTF", 2},
+        {formats, 2, "Saved report (*.QRP)", "Aggs", "Aggs.QRP", 1},
+        {formats, 3, {}, "Aggs", "Aggs.QRP", 3},     // a filter of no one extension: the default
+        {formats, 2, {}, "Aggs.TXT", "Aggs.TXT", 2}, // a typed extension stays, and so does the format
     };
     for (const Case& c : cases) {
         ui::FileDialogOptions options;
@@ -48,7 +50,9 @@ TEST(SaveDialog, ATypedNameTakesTheExtensionOfTheChosenFilter)
             dialog->selectFile(c.typed);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        EXPECT_EQ(ui::GetSaveFileName(options), QDir(dir.path()).filePath(c.expected))
+        int chosen = 0;
+        EXPECT_EQ(ui::GetSaveFileName(options, nullptr, &chosen), QDir(dir.path()).filePath(c.expected))
             << c.typed.toStdString() << " " << c.chooseFilter.toStdString();
+        EXPECT_EQ(chosen, c.expectedFilter) << c.typed.toStdString() << " " << c.chooseFilter.toStdString();
     }
 }

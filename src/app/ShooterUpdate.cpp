@@ -1,0 +1,159 @@
+#include "app/ShooterUpdate.h"
+
+#include "app/CardRules.h"
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Types.h"
+
+#include <functional>
+
+namespace {
+
+// A table narrowed for the update, and given back its filter, filtering and open state however the
+// update ends.
+class NarrowedTable {
+public:
+    NarrowedTable(db::Table* table, const QString& filter)
+        : table_(table), wasActive_(table->active()), wasFiltered_(table->filtered()), oldFilter_(table->filter())
+    {
+        table_->close();
+        table_->setFilter(filter);
+        table_->setFiltered(true);
+        table_->open();
+    }
+    ~NarrowedTable()
+    {
+        try {
+            table_->close();
+            table_->setFilter(oldFilter_);
+            table_->setFiltered(wasFiltered_);
+            if (wasActive_) {
+                table_->open();
+                table_->first();
+            }
+        } catch (const std::exception&) {
+            // The update's own failure is the one the user hears of; a table that cannot reopen here
+            // reopens with the match.
+        }
+    }
+    NarrowedTable(const NarrowedTable&) = delete;
+    NarrowedTable& operator=(const NarrowedTable&) = delete;
+
+    // Edits and posts every record of the narrowed view; a record the change takes out of the view
+    // leaves it, and the walk goes on with the one that took its place.
+    void changeEach(const std::function<void(db::Table&)>& change)
+    {
+        table_->first();
+        while (!table_->eof()) {
+            const db::Bookmark at = table_->bookmark();
+            table_->edit();
+            change(*table_);
+            table_->post();
+            if (table_->bookmark() == at)
+                table_->next();
+        }
+    }
+
+private:
+    db::Table* table_;
+    bool wasActive_;
+    bool wasFiltered_;
+    QString oldFilter_;
+};
+
+QString byNumber(const QString& number)
+{
+    return QStringLiteral("(TROVAnumber = %1)").arg(db::quoted(number));
+}
+
+// Relay slots and registrations: the competitor's number, or no number and the competitor's name.
+QString byNumberOrName(const ShooterValues& before)
+{
+    return QStringLiteral("(TROVAnumber = %1) or ((TROVAnumber = '') and (LastName = %2) and (FirstName = %3) "
+                          "and (Suffix = %4))")
+        .arg(db::quoted(before.number), db::quoted(before.lastName), db::quoted(before.firstName),
+             db::quoted(before.suffix));
+}
+
+void setText(db::Table& t, const char* field, const QString& value)
+{
+    t.fieldByName(QString::fromLatin1(field))->setAsString(value);
+}
+
+void setFlag(db::Table& t, const char* field, bool value)
+{
+    t.fieldByName(QString::fromLatin1(field))->setAsBoolean(value);
+}
+
+} // namespace
+
+void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
+                     const ShooterValues& after)
+{
+    const bool numberChanged = after.number != before.number;
+    const QString name =
+        cards::ShooterDisplayName(after.lastName, after.firstName, after.suffix, after.number, after.nraMember);
+    const bool inState = cards::cardInState(match.stateMatch, match.homeState, after.homeState);
+
+    db::Transaction transaction(module.Database2);
+    {
+        NarrowedTable cards(module.ScoreCards, byNumber(before.number));
+        cards.changeEach([&](db::Table& t) {
+            setText(t, "Shooter", name);
+            if (numberChanged) {
+                setText(t, "TROVAnumber", after.number);
+                return;
+            }
+            setText(t, "State", after.homeState);
+            setFlag(t, "InState", inState);
+            setFlag(t, "Lady", after.lady);
+            setFlag(t, "Junior", after.junior);
+            setFlag(t, "Senior", after.senior);
+            // With both boxes checked the association's membership wins.
+            setFlag(t, "TROVAmember", after.trovaMember);
+            setFlag(t, "NRAmember", after.nraMember && !after.trovaMember);
+        });
+    }
+    {
+        NarrowedTable aggregates(module.Aggregates, byNumber(before.number));
+        aggregates.changeEach([&](db::Table& t) {
+            setText(t, "Shooter", name);
+            if (numberChanged)
+                setText(t, "TROVAnumber", after.number);
+            else
+                setFlag(t, "InState", inState);
+        });
+    }
+    struct Book {
+        db::Table* table;
+        bool relay; // relay slots also keep the attributes, the country's neighbours and the home state
+    };
+    for (const Book& book : {Book{module.Relays, true}, Book{module.Registered, false}}) {
+        if (!book.table->exists())
+            continue;
+        NarrowedTable entries(book.table, byNumberOrName(before));
+        entries.changeEach([&](db::Table& t) {
+            if (numberChanged) {
+                setText(t, "TROVAnumber", after.number);
+                return;
+            }
+            setText(t, "LastName", after.lastName);
+            setText(t, "FirstName", after.firstName);
+            setText(t, "Suffix", after.suffix);
+            setText(t, "Address", after.address);
+            setText(t, "City", after.city);
+            setText(t, "State", after.state);
+            setText(t, "Zip", after.zip);
+            setText(t, "Country", after.country);
+            setText(t, "Telephone", after.telephone);
+            if (book.relay) {
+                setFlag(t, "Lady", after.lady);
+                setFlag(t, "Junior", after.junior);
+                setFlag(t, "Senior", after.senior);
+                setText(t, "HomeState", after.homeState);
+            }
+        });
+    }
+    transaction.commit();
+}

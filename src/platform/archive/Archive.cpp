@@ -1,0 +1,408 @@
+#include "platform/archive/Archive.h"
+
+#include "platform/archive/ZipStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace archive {
+
+namespace {
+
+constexpr qint64 megabyte = 1024 * 1024;
+constexpr qint64 bufferSize = 64 * 1024;
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
+#endif
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString partialName(const QString& partPath)
+{
+    return partPath + QStringLiteral(".partial");
+}
+
+bool renameOver(const QString& from, const QString& to, QString& failure)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()), ec);
+    if (ec)
+        failure = QString::fromLocal8Bit(ec.message().c_str());
+    return !ec;
+}
+
+// Where the zip stream goes: one file, or parts of at most partSize bytes, all under temporary names until
+// commit() puts them in place.
+class PartSink {
+public:
+    PartSink(const QString& archivePath, qint64 partSize) : base_(archivePath), partSize_(partSize) {}
+    ~PartSink() { discard(); }
+
+    bool write(const char* data, qint64 length)
+    {
+        while (length > 0) {
+            if (!file_ || (partSize_ > 0 && inPart_ == partSize_)) {
+                if (!nextPart())
+                    return false;
+            }
+            const qint64 room = partSize_ > 0 ? partSize_ - inPart_ : length;
+            const qint64 chunk = qMin(room, length);
+            if (file_->write(data, chunk) != chunk) {
+                error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(file_->fileName()), file_->errorString());
+                return false;
+            }
+            inPart_ += chunk;
+            data += chunk;
+            length -= chunk;
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        if (!file_ && !nextPart())
+            return false;
+        if (!file_->flush()) {
+            error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(file_->fileName()), file_->errorString());
+            return false;
+        }
+        file_->close();
+        return true;
+    }
+
+    // The new parts replace the archive of that name and every part of it.
+    void commit()
+    {
+        file_.reset();
+        QString failure;
+        for (int i = 0; i < temporaries_.size(); ++i) {
+            if (!renameOver(temporaries_.at(i), partPath(base_, i + 1), failure))
+                throw Error(QStringLiteral("Cannot write to archive %1: %2").arg(shown(partPath(base_, i + 1)), failure));
+        }
+        for (int number = int(temporaries_.size()) + 1; QFileInfo::exists(partPath(base_, number)); ++number)
+            QFile::remove(partPath(base_, number));
+        temporaries_.clear();
+    }
+
+    void discard()
+    {
+        file_.reset();
+        for (const QString& path : temporaries_)
+            QFile::remove(path);
+        temporaries_.clear();
+    }
+
+    QString error() const { return error_; }
+
+private:
+    bool nextPart()
+    {
+        if (file_)
+            file_->close();
+        const QString path = partialName(partPath(base_, int(temporaries_.size()) + 1));
+        file_ = std::make_unique<QFile>(path);
+        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(path), file_->errorString());
+            file_.reset();
+            return false;
+        }
+        temporaries_ << path;
+        inPart_ = 0;
+        return true;
+    }
+
+    QString base_;
+    qint64 partSize_;
+    QStringList temporaries_;
+    std::unique_ptr<QFile> file_;
+    qint64 inPart_ = 0;
+    QString error_;
+};
+
+// Whether the file ends with a zip's end record: the stream is whole (no part missing, not cut short).
+bool zipIsComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 endRecord = 22;
+    const qint64 size = file.size();
+    const qint64 tail = qMin<qint64>(size, endRecord + 0xFFFF);
+    file.seek(size - tail);
+    const QByteArray bytes = file.read(tail);
+    for (qint64 at = bytes.size() - endRecord; at >= 0; --at) {
+        if (bytes.at(at) != 'P' || bytes.at(at + 1) != 'K' || bytes.at(at + 2) != 5 || bytes.at(at + 3) != 6)
+            continue;
+        const int commentLength = quint8(bytes.at(at + 20)) | (quint8(bytes.at(at + 21)) << 8);
+        if (at + endRecord + commentLength == bytes.size())
+            return true;
+    }
+    return false;
+}
+
+bool looksLikeZip(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(shown(path), file.errorString()));
+    const QByteArray head = file.read(4);
+    return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4);
+}
+
+void appendFile(QFile& to, const QString& path)
+{
+    QFile from(path);
+    if (!from.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open %1: %2").arg(shown(path), from.errorString()));
+    QByteArray buffer;
+    while (!(buffer = from.read(bufferSize)).isEmpty()) {
+        if (to.write(buffer) != buffer.size())
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(to.fileName()), to.errorString()));
+    }
+    if (from.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read %1: %2").arg(shown(path), from.errorString()));
+    to.flush();
+}
+
+// The whole zip stream of an archive written in parts, gathered part by part into joined.
+void joinParts(const QString& archivePath, const UnpackOptions& options, QFile& joined)
+{
+    const qint64 firstSize = QFileInfo(archivePath).size();
+    const qint64 partSize = options.partSize > 0 ? options.partSize : firstSize;
+    if (firstSize != partSize || (options.partSize == 0 && !QFileInfo::exists(partPath(archivePath, 2))))
+        throw Error(QStringLiteral("the archive %1 is truncated").arg(shown(archivePath)));
+    appendFile(joined, archivePath);
+    qint64 lastSize = firstSize;
+    for (int number = 2; !zipIsComplete(joined.fileName()); ++number) {
+        if (lastSize != partSize)
+            throw Error(QStringLiteral("the archive %1 is truncated").arg(shown(archivePath)));
+        const QString path = partPath(archivePath, number);
+        if (!QFileInfo::exists(path) && options.askForPart && options.askForPart(number, path)) {
+            // looked for again once the disk is in
+        }
+        if (!QFileInfo::exists(path))
+            throw Error(QStringLiteral("part %1 of the archive (%2) is missing").arg(number).arg(shown(path)));
+        appendFile(joined, path);
+        lastSize = QFileInfo(path).size();
+    }
+}
+
+// The entry's name as a relative path below the staging folder, or a refusal naming what is wrong.
+QString checkedEntryName(const QString& raw, bool isFolder, const UnpackOptions& options)
+{
+    QString name = raw;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.startsWith(QLatin1Char('/')))
+        throw Error(QStringLiteral("the entry \"%1\" has an absolute path").arg(raw));
+    if (drive.match(name).hasMatch())
+        throw Error(QStringLiteral("the entry \"%1\" names a drive").arg(raw));
+    QStringList parts;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            throw Error(QStringLiteral("the entry \"%1\" climbs out of its folder").arg(raw));
+        if (part != QLatin1String("."))
+            parts << part;
+    }
+    if (parts.isEmpty())
+        throw Error(QStringLiteral("an entry has no name"));
+    const int folders = isFolder ? int(parts.size()) : int(parts.size()) - 1;
+    if (folders > options.maxFolders || (!isFolder && folders < options.minFolders))
+        throw Error(QStringLiteral("the entry \"%1\" lies outside the folders of a backup").arg(raw));
+    return parts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QString partPath(const QString& archivePath, int number)
+{
+    return number <= 1 ? archivePath : QStringLiteral("%1.%2").arg(archivePath).arg(number);
+}
+
+QStringList existingParts(const QString& archivePath)
+{
+    QStringList parts;
+    for (int number = 1; QFileInfo::exists(partPath(archivePath, number)); ++number)
+        parts << partPath(archivePath, number);
+    return parts;
+}
+
+bool isArchiveFile(const QString& archivePath, const QString& path)
+{
+    const QString base = QDir::cleanPath(QFileInfo(archivePath).absoluteFilePath());
+    const QString candidate = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!candidate.startsWith(base, pathCase))
+        return false;
+    static const QRegularExpression rest(QStringLiteral("^(\\.\\d+)?(\\.partial)?$"), QRegularExpression::CaseInsensitiveOption);
+    return rest.match(candidate.mid(base.size())).hasMatch();
+}
+
+PackResult pack(const QList<PackItem>& items, const QString& archivePath, const PackOptions& options)
+{
+    const QString target = QFileInfo(archivePath).absoluteFilePath();
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
+        throw Error(QStringLiteral("Cannot write to archive %1: its folder does not exist").arg(shown(target)));
+
+    QList<PackItem> packed;
+    Progress progress;
+    for (const PackItem& item : items) {
+        if (isArchiveFile(target, item.source))
+            continue;
+        packed << item;
+        progress.total += QFileInfo(item.source).size();
+    }
+
+    PartSink sink(target, options.partSize);
+    zipstream::Writer zip([&sink](const char* data, qint64 length) { return sink.write(data, length); });
+    auto check = [&](bool ok) {
+        if (!ok)
+            throw Error(sink.error().isEmpty() ? QStringLiteral("Cannot write to archive %1: %2").arg(shown(target), zip.error())
+                                               : sink.error());
+    };
+    check(zip.open());
+
+    auto report = [&] { return !options.progress || options.progress(progress); };
+    PackResult result;
+    QByteArray buffer(bufferSize, Qt::Uninitialized);
+    for (const PackItem& item : packed) {
+        const std::shared_ptr<void> held = options.holdSource ? options.holdSource(item.source) : nullptr;
+        QFile in(item.source);
+        if (!in.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot read %1: %2").arg(shown(item.source), in.errorString()));
+        progress.file = QFileInfo(item.source).fileName();
+        if (!report()) {
+            result.stopped = true;
+            break;
+        }
+        check(zip.beginFile(item.entryName, in.size(), QFileInfo(item.source).lastModified().toSecsSinceEpoch()));
+        qint64 sinceReport = 0;
+        for (;;) {
+            const qint64 got = in.read(buffer.data(), bufferSize);
+            if (got < 0)
+                throw Error(QStringLiteral("Cannot read %1: %2").arg(shown(item.source), in.errorString()));
+            if (got == 0)
+                break;
+            check(zip.write(buffer.constData(), got));
+            progress.done += got;
+            sinceReport += got;
+            if (sinceReport >= megabyte) {
+                sinceReport = 0;
+                if (!report()) {
+                    result.stopped = true;
+                    break;
+                }
+            }
+        }
+        if (result.stopped)
+            break;
+        ++result.files;
+    }
+    if (result.stopped)
+        return result; // the sink removes what was written
+    check(zip.close());
+    if (!sink.finish())
+        throw Error(sink.error());
+    sink.commit();
+    progress.file.clear();
+    report();
+    return result;
+}
+
+UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, const UnpackOptions& options)
+{
+    const QString path = QFileInfo(archivePath).absoluteFilePath();
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("the archive %1 does not exist").arg(shown(path)));
+    if (!looksLikeZip(path))
+        throw Error(QStringLiteral("%1 is not a backup archive").arg(shown(path)));
+
+    QString source = path;
+    QTemporaryFile joined(QDir(stagingFolder).filePath(QStringLiteral("joined-XXXXXX")));
+    if (!zipIsComplete(path)) {
+        if (!joined.open())
+            throw Error(QStringLiteral("Cannot write in %1: %2").arg(shown(stagingFolder), joined.errorString()));
+        joinParts(path, options, joined);
+        joined.close();
+        source = joined.fileName();
+    }
+
+    zipstream::Reader zip(source);
+    if (!zip.open())
+        throw Error(QStringLiteral("%1 is not a backup archive (%2)").arg(shown(path), zip.error()));
+
+    Progress progress;
+    progress.total = QFileInfo(source).size();
+    auto report = [&] {
+        progress.done = zip.position();
+        return !options.progress || options.progress(progress);
+    };
+    UnpackResult result;
+    QByteArray buffer(bufferSize, Qt::Uninitialized);
+    const QDir staging(stagingFolder);
+    for (;;) {
+        QString raw;
+        zipstream::Reader::Type type;
+        const int rc = zip.next(raw, type);
+        if (rc == 0)
+            break;
+        if (rc < 0)
+            throw Error(QStringLiteral("the archive is damaged (%1)").arg(zip.error()));
+        if (type == zipstream::Reader::Type::Other)
+            throw Error(QStringLiteral("the entry \"%1\" is not a regular file").arg(raw));
+        const bool folder = type == zipstream::Reader::Type::Folder;
+        const QString name = checkedEntryName(raw, folder, options);
+        if (folder)
+            continue;
+
+        const QString target = staging.filePath(name);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            throw Error(QStringLiteral("Cannot create the folder of %1").arg(shown(target)));
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+        progress.file = QFileInfo(name).fileName();
+        if (!report()) {
+            result.stopped = true;
+            return result;
+        }
+        qint64 sinceReport = 0;
+        for (;;) {
+            const qint64 got = zip.read(buffer.data(), bufferSize);
+            if (got < 0)
+                throw Error(QStringLiteral("the entry \"%1\" is damaged (%2)").arg(raw, zip.error()));
+            if (got == 0)
+                break;
+            if (out.write(buffer.constData(), got) != got)
+                throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+            sinceReport += got;
+            if (sinceReport >= megabyte) {
+                sinceReport = 0;
+                if (!report()) {
+                    result.stopped = true;
+                    return result;
+                }
+            }
+        }
+        if (!out.flush())
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+        out.close();
+        result.entries << name;
+    }
+    progress.file.clear();
+    report();
+    return result;
+}
+
+} // namespace archive

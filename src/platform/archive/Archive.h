@@ -1,0 +1,87 @@
+#pragma once
+// Backup archives: zip files (deflate, UTF-8 names) that any unzip tool opens. An archive may be written
+// in parts of at most a given size, "<name>", "<name>.2", "<name>.3" ..., which joined in that order are
+// one zip file, so that each part fits one removable disk. Reading an archive checks it whole in a
+// staging folder before anything is handed back. Every failure is an Error naming its reason.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace archive {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Where a running pack or unpack is: the file at hand (its name without folder) and the bytes done of all.
+struct Progress {
+    QString file;
+    qint64 done = 0;
+    qint64 total = 0;
+    int percent() const { return total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0; }
+};
+// Called after each file and each megabyte; answering false stops the work.
+using ProgressFn = std::function<bool(const Progress&)>;
+
+// The path of part number (1 is the archive's own path).
+QString partPath(const QString& archivePath, int number);
+// The parts of the archive that exist on disk, from the first up to the first one missing.
+QStringList existingParts(const QString& archivePath);
+// Whether path is the archive, one of its parts, or a part being written.
+bool isArchiveFile(const QString& archivePath, const QString& path);
+
+struct PackItem {
+    QString source;    // the file to read
+    QString entryName; // its name in the archive, "/" between folders
+};
+
+struct PackOptions {
+    qint64 partSize = 0; // 0: one file of any size
+    ProgressFn progress;
+    // Called before a source is read; what it returns is kept until the file has been read (a lock that
+    // keeps the file steady while it is packed). Empty: files are read as they are.
+    std::function<std::shared_ptr<void>(const QString& source)> holdSource;
+};
+
+struct PackResult {
+    bool stopped = false;
+    int files = 0;
+};
+
+// Writes the items into the archive. The parts are written under temporary names and put in place only
+// when the whole archive is written: they then replace the archive of that name and every part of it. A
+// failed or stopped pack leaves no part of its own and the earlier archive as it was. Items that are the
+// archive itself or parts of it are left out. Throws Error.
+PackResult pack(const QList<PackItem>& items, const QString& archivePath, const PackOptions& options = {});
+
+struct UnpackOptions {
+    // How many folders an entry's name may hold before its file name.
+    int minFolders = 0;
+    int maxFolders = 1000;
+    // The size of every part but the last when the archive was written in parts (0 when not known; the
+    // size of the first part is taken once a second part is seen).
+    qint64 partSize = 0;
+    ProgressFn progress;
+    // Asked when the next part is not there (the disk holding it may be put in): true to look again.
+    std::function<bool(int number, const QString& path)> askForPart;
+};
+
+struct UnpackResult {
+    bool stopped = false;
+    QStringList entries; // the file entries written below the staging folder, in archive order
+};
+
+// Reads the whole archive into stagingFolder (which must exist), refusing it when an entry is not a
+// regular file, has an absolute name, a drive, "..", lies outside the allowed folder depth, or when data
+// is damaged, the archive is truncated or a part is missing. Throws Error; stopped or failed, what was
+// written below stagingFolder is the caller's to remove.
+UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, const UnpackOptions& options = {});
+
+} // namespace archive

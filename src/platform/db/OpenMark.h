@@ -1,0 +1,38 @@
+#pragma once
+// The open mark of a table file: while a process has a table open, it holds a shared lock of the operating
+// system on the side file "<table>.lck" beside it. A process that must replace the table files (a restore)
+// takes the lock exclusively, without waiting: it gets it only when no process has the table open, and
+// while it holds it no process can open the table (an open waits up to the busy timeout, then fails). The
+// lock goes with the process, so a process that dies leaves no stale mark; the last holder to let go
+// removes the side file.
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+
+// "<table>.lck" in the table's folder, found without regard to case like the table itself.
+QString openMarkPath(const QString& tablePath);
+
+class OpenMark {
+public:
+    enum class Mode { Shared, Exclusive };
+    enum class Outcome { Taken, Busy, Unavailable };
+
+    // Takes the mark of the table file in the mode; only a shared mark waits (up to the busy timeout). Busy: another holder has it in a mode
+    // that excludes this one. Unavailable: the side file cannot be made or opened (a read-only folder).
+    static std::unique_ptr<OpenMark> take(const QString& tablePath, Mode mode, Outcome* outcome = nullptr);
+    ~OpenMark();
+    OpenMark(const OpenMark&) = delete;
+    OpenMark& operator=(const OpenMark&) = delete;
+
+    const QString& path() const { return path_; }
+
+private:
+    OpenMark(const QString& path, qintptr handle) : path_(path), handle_(handle) {}
+    QString path_;
+    qintptr handle_;
+};
+
+} // namespace db

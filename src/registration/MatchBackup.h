@@ -1,0 +1,72 @@
+#pragma once
+// The work behind Backup Matches, Restore Matches and Save Match to Floppy, without a window: which files a
+// backup holds and under which names, the restore that checks an archive whole before anything changes,
+// and the copy of the open match and the registry to another folder.
+
+#include "platform/archive/Archive.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The part size of an archive written to the folder that stands for drive A: one floppy disk.
+inline constexpr qint64 FloppyPartSize = 1440000;
+
+// The archive proposed on the given day: month, day and four-digit year without leading zeros, then
+// "-TROVA matches.VKA" (4 July 2003 gives "7-4-2003-TROVA matches.VKA").
+QString BackupArchiveName(const QDate& date);
+
+// What a backup of the data folder packs, named below the data folder's own name
+// ("Matches/14-5-2004/ScoreCard.DB"): the files directly in the data folder and in each of its
+// sub-folders, one level. Left out: links, hidden folders, the folders in excludedFolders (the floppy
+// folder), SQLite's "-journal" files and the open marks (".lck").
+QList<archive::PackItem> BackupFileList(const QString& dataFolder, const QStringList& excludedFolders = {});
+
+// Packs the data folder into the archive, each table read through a snapshot. Throws archive::Error.
+archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& archivePath, qint64 partSize,
+                                     const archive::ProgressFn& progress, const QStringList& excludedFolders = {});
+
+struct RestoreRequest {
+    QString archivePath;
+    QString targetFolder; // the folder holding the data folder: files go back where they were
+    qint64 partSize = 0;  // known when the archive is read from the floppy folder
+    archive::ProgressFn progress;
+    std::function<bool(int number, const QString& path)> askForPart;
+    // Asked once when a file the restore would write exists; false restores nothing.
+    std::function<bool()> confirmReplace;
+    // Closes this program's own tables before the open marks are taken.
+    std::function<void()> closeOwnTables;
+};
+
+struct RestoreResult {
+    bool stopped = false;  // stopped while reading the archive: nothing changed
+    bool declined = false; // the replace question answered other than Yes: nothing changed
+    int files = 0;
+};
+
+// Reads the whole archive into a staging folder inside the target and checks it; only then, after the
+// question and with every table it replaces kept from being opened elsewhere, moves the files into place.
+// A failure changes nothing and throws db::Error: "Cannot read archive: %1" with the reason, "Cannot
+// restore: %1 is open on another workstation.", or the file that could not be put in place.
+RestoreResult RestoreArchive(const RestoreRequest& request);
+
+struct MatchCopyRequest {
+    QString shootersFolder; // "Shooters.db", ".px" and ".val" come from here
+    QString matchFolder;    // its files go to the sub-folder "Match" of the target
+    QString targetFolder;
+    // Asked when "Match" exists in the target; false copies nothing.
+    std::function<bool()> confirmReplace;
+};
+
+struct MatchCopyResult {
+    bool declined = false;
+    bool noMatchFiles = false; // the match folder held no file to copy
+    int files = 0;
+};
+
+// Copies the registry files into the target and the match's files (not its folders, open marks or
+// "-journal" files; tables through a snapshot) into "Match" of it, which replaces an earlier "Match" only
+// once the new copy is whole. Throws db::Error (CopyFileIntoFolder's messages).
+MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request);

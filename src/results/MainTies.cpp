@@ -1,0 +1,17 @@
+// The main window's tie markers and the shoot-off pruning: each hands the open match to the tie work.
+#include "app/Main.h"
+#include "data/MatchData.h"
+#include "results/Awards.h"
+#include "results/TieMarking.h"
+
+void TMainForm::MarkFPTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("FP")); }
+void TMainForm::MarkBBTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("BB")); }
+void TMainForm::MarkFSTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("FS")); }
+void TMainForm::MarkHSTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("HS")); }
+void TMainForm::MarkAPTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("AP")); }
+void TMainForm::MarkSBTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("SB")); }
+
+void TMainForm::PruneToAwardPlaces(db::Table& table, const QString& event)
+{
+    awards::PruneToAwardPlaces(*DataModule1, table, event);
+}

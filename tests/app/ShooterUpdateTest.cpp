@@ -1,0 +1,348 @@
+// Update Match Data as a function over the data module: a competitor's number change, or data change,
+// carried into the match's cards, aggregate rows, relay slots and registrations.
+#include "app/AddShooterForm.h"
+#include "app/ShooterUpdate.h"
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/db/Types.h"
+#include "support/DialogScript.h"
+#include "support/MatchFolderFixture.h"
+#include "support/QStringPrint.h"
+
+#include <QFile>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+// Two competitors: O'Neil (NRA, with a suffix) and Smith. O'Neil has two cards (one with its stored name
+// cut short), an aggregate row, a numbered relay slot, a slot without a number under his name, a
+// registration; a numbered namesake's slot is someone else's. Smith has a card, a row and a slot.
+struct MatchFixture : ::testing::Test {
+    ConnectedModule match;
+    TDataModule1& dm = *match.module;
+
+    ShooterValues oneil()
+    {
+        ShooterValues s;
+        s.number = "A1";
+        s.lastName = "O'Neil";
+        s.firstName = "Pat";
+        s.suffix = "Jr";
+        s.address = "1 Range Rd";
+        s.city = "Yakima";
+        s.state = "WA";
+        s.zip = "98901";
+        s.country = "USA";
+        s.homeState = "WA";
+        s.telephone = "555-0101";
+        s.nraMember = true;
+        return s;
+    }
+
+    void SetUp() override
+    {
+        for (db::Table* t : {dm.ScoreCards, dm.Aggregates, dm.Relays, dm.Registered})
+            t->open();
+        addCard("A1", "BB", "P", "O'Neil, Jr: Pat (A1 NRA)");
+        addCard("A1", "SB", "R", "O'Neil: P (A1"); // cut and edited by hand
+        addCard("B2", "BB", "P", "Smith: Ann (B2)");
+        addRow(dm.Aggregates, {{"TROVAnumber", "A1"}, {"Shooter", "O'Neil, Jr: Pat (A1 NRA)"}, {"Kind", "BB"}});
+        addRow(dm.Aggregates, {{"TROVAnumber", "B2"}, {"Shooter", "Smith: Ann (B2)"}, {"Kind", "BB"}});
+        addRow(dm.Relays, {{"TROVAnumber", "A1"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Suffix", "Jr"}, {"Relay", 1}});
+        addRow(dm.Relays, {{"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Suffix", "Jr"}, {"Relay", 2}});
+        addRow(dm.Relays, {{"TROVAnumber", "B7"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Suffix", "Jr"}, {"Relay", 3}});
+        addRow(dm.Relays, {{"TROVAnumber", "B2"}, {"LastName", "Smith"}, {"FirstName", "Ann"}, {"Relay", 4}});
+        addRow(dm.Registered, {{"TROVAnumber", "A1"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Suffix", "Jr"}});
+        addRow(dm.Registered, {{"TROVAnumber", "B2"}, {"LastName", "Smith"}, {"FirstName", "Ann"}});
+    }
+
+    void addRow(db::Table* t, std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        t->append();
+        for (const auto& [name, value] : values)
+            t->fieldByName(name)->setValue(value);
+        t->post();
+    }
+    void addCard(const char* number, const char* kind, const char* event, const char* shooter)
+    {
+        addRow(dm.ScoreCards, {{"TROVAnumber", number}, {"Kind", kind}, {"Event", event}, {"Shooter", shooter},
+                               {"State", "XX"}, {"TROVAmember", false}, {"NRAmember", true}, {"InState", false}});
+    }
+
+    // "field=value" of every record of a table, one text per record, in stored order.
+    QStringList rows(db::Table* t, const QStringList& fields)
+    {
+        QStringList out;
+        t->first();
+        for (; !t->eof(); t->next()) {
+            QStringList parts;
+            for (const QString& f : fields) {
+                const db::Field* field = t->fieldByName(f);
+                if (field->dataType() == db::FieldType::Boolean)
+                    parts << (field->asBoolean() ? "true" : "false");
+                else
+                    parts << field->asString();
+            }
+            out << parts.join('|');
+        }
+        return out;
+    }
+};
+
+TEST_F(MatchFixture, ANewNumberReachesEveryRecordOfTheOldOneAndTheNamelessSlotsOfItsName)
+{
+    ShooterValues after = oneil();
+    after.number = "A9";
+    UpdateMatchData(dm, {}, oneil(), after);
+
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber", "Shooter", "State"}),
+              (QStringList{"A9|O'Neil, Jr: Pat (A9 NRA)|XX", "A9|O'Neil, Jr: Pat (A9 NRA)|XX", "B2|Smith: Ann (B2)|XX"}));
+    EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber", "Shooter"}),
+              (QStringList{"A9|O'Neil, Jr: Pat (A9 NRA)", "B2|Smith: Ann (B2)"}));
+    // The slot without a number under his name gets it; the numbered namesake keeps his own.
+    EXPECT_EQ(rows(dm.Relays, {"TROVAnumber", "Relay"}), (QStringList{"A9|1", "A9|2", "B7|3", "B2|4"}));
+    EXPECT_EQ(rows(dm.Registered, {"TROVAnumber", "LastName"}), (QStringList{"A9|O'Neil", "B2|Smith"}));
+}
+
+TEST_F(MatchFixture, ChangedDataReachesTheCompetitorsRecordsAndNoOneElses)
+{
+    const struct {
+        const char* homeState;
+        bool stateMatch;
+        bool trova, nra;
+        const char* inState;
+        const char* members; // TROVAmember|NRAmember
+        const char* name;
+    } cases[] = {
+        {"wa ", true, true, true, "true", "true|false", "O'Neil, Jr: Patrick (A1 NRA)"},
+        {"OR", true, true, false, "false", "true|false", "O'Neil, Jr: Patrick (A1)"},
+        {"OR", false, false, true, "true", "false|true", "O'Neil, Jr: Patrick (A1 NRA)"},
+        {"WA", true, false, false, "true", "false|false", "O'Neil, Jr: Patrick (A1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.homeState) + " " + c.members);
+        ShooterValues after = oneil();
+        after.firstName = "Patrick";
+        after.homeState = c.homeState;
+        after.city = "Selah";
+        after.lady = true;
+        after.trovaMember = c.trova;
+        after.nraMember = c.nra;
+        MatchResidency residency{c.stateMatch, "WA"};
+        ShooterValues before = oneil();
+        UpdateMatchData(dm, residency, before, after);
+
+        const QString fields = QString(c.name) + "|" + c.homeState + "|" + c.inState + "|true|false|" + c.members;
+        EXPECT_EQ(rows(dm.ScoreCards, {"Shooter", "State", "InState", "Lady", "Junior", "TROVAmember", "NRAmember"}),
+                  (QStringList{fields, fields, "Smith: Ann (B2)|XX|false|false|false|false|true"}));
+        EXPECT_EQ(rows(dm.Aggregates, {"Shooter", "InState"}),
+                  (QStringList{QString(c.name) + "|" + c.inState, "Smith: Ann (B2)|false"}));
+        // Slots: by number, and the one without a number under the old name; the namesake's stays.
+        EXPECT_EQ(rows(dm.Relays, {"TROVAnumber", "FirstName", "City", "HomeState", "Lady"}),
+                  (QStringList{QString("A1|Patrick|Selah|%1|true").arg(c.homeState),
+                               QString("|Patrick|Selah|%1|true").arg(c.homeState), "B7|Pat|||false", "B2|Ann|||false"}));
+        EXPECT_EQ(rows(dm.Registered, {"TROVAnumber", "FirstName", "City"}), (QStringList{"A1|Patrick|Selah", "B2|Ann|"}));
+
+        // Back to the first name for the next case (the nameless slot is found by name).
+        UpdateMatchData(dm, residency, after, oneil());
+    }
+}
+
+TEST_F(MatchFixture, AFailureInTheUpdateLeavesEveryMatchFileAsItWasAndTheFiltersBack)
+{
+    // Another registration already holds the new number: the registrations' key refuses the change after
+    // cards, aggregate rows and relay slots have been written.
+    addRow(dm.Registered, {{"TROVAnumber", "A9"}, {"LastName", "Else"}, {"FirstName", "Some"}});
+    dm.ScoreCards->close();
+    dm.ScoreCards->setFilter("Kind = 'BB'");
+    dm.ScoreCards->setFiltered(true);
+    dm.ScoreCards->open();
+    dm.Aggregates->close();
+
+    const QStringList cardsBefore = rows(dm.ScoreCards, {"TROVAnumber", "Shooter"});
+    ShooterValues after = oneil();
+    after.number = "A9";
+    EXPECT_THROW(UpdateMatchData(dm, {}, oneil(), after), db::Error);
+
+    EXPECT_TRUE(dm.ScoreCards->active());
+    EXPECT_TRUE(dm.ScoreCards->filtered());
+    EXPECT_EQ(dm.ScoreCards->filter(), "Kind = 'BB'");
+    EXPECT_FALSE(dm.Aggregates->active());
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber", "Shooter"}), cardsBefore);
+    dm.ScoreCards->close();
+    dm.ScoreCards->setFiltered(false);
+    dm.ScoreCards->open();
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber"}), (QStringList{"A1", "A1", "B2"}));
+    dm.Aggregates->open();
+    EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber"}), (QStringList{"A1", "B2"}));
+    EXPECT_EQ(rows(dm.Relays, {"TROVAnumber"}), (QStringList{"A1", "", "B7", "B2"}));
+    EXPECT_EQ(rows(dm.Registered, {"TROVAnumber"}), (QStringList{"A1", "A9", "B2"}));
+}
+
+// --- The editor ------------------------------------------------------------------------------------------
+
+struct Editor : MatchFixture {
+    std::unique_ptr<TAddShooter> dialog = std::make_unique<TAddShooter>();
+
+    void SetUp() override
+    {
+        MatchFixture::SetUp();
+        dm.Shooters->open();
+        addShooter(oneil());
+        ShooterValues smith;
+        smith.number = "B2";
+        smith.lastName = "Smith";
+        smith.firstName = "Ann";
+        smith.trovaMember = true;
+        addShooter(smith);
+    }
+    void addShooter(const ShooterValues& s)
+    {
+        addRow(dm.Shooters, {{"TROVAnumber", s.number}, {"LastName", s.lastName}, {"FirstName", s.firstName},
+                             {"Suffix", s.suffix}, {"HomeState", s.homeState}, {"NRAmbr", s.nraMember},
+                             {"TROVAmbr", s.trovaMember}});
+    }
+    // Opens the editor on the registry record of number, as Edit does.
+    void editRecord(const char* number, bool withPanel = true)
+    {
+        ASSERT_TRUE(dm.Shooters->findKey({number}));
+        dm.Shooters->edit();
+        dialog->Panel3->setVisible(withPanel);
+        dialog->FormActivate();
+    }
+    // The number box entered, typed into and left.
+    void typeNumber(const QString& text)
+    {
+        dialog->DBEdit1Enter();
+        dialog->DBEdit1->setText(text);
+        dialog->DBEdit1Exit();
+    }
+    QStringList registry() { return rows(dm.Shooters, {"TROVAnumber", "FirstName"}); }
+};
+
+TEST_F(Editor, TheNumberBoxDecidesWhetherTheNumberOrTheOtherDataMayChange)
+{
+    const struct {
+        bool panel;
+        const char* typed;
+        bool numberChanged;
+        bool numberReadOnly;
+        bool dataReadOnly;
+    } cases[] = {
+        {true, "a9", true, false, true},   // a new number: stored in capitals, the rest waits
+        {true, "A1", false, true, false},  // passed through unchanged: the number is left alone
+        {false, "a9", false, true, false}, // no match update offered (Add): never a number change
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editRecord("A1", c.panel);
+        typeNumber(c.typed);
+        EXPECT_EQ(dialog->DBEdit1->text(), QString(c.typed).toUpper());
+        EXPECT_EQ(dialog->numberChanged(), c.numberChanged);
+        EXPECT_EQ(dialog->DBEdit1->isReadOnly(), c.numberReadOnly);
+        EXPECT_EQ(dialog->DBEdit2->isReadOnly(), c.dataReadOnly);
+        EXPECT_EQ(dialog->DBEdit8->isReadOnly(), c.dataReadOnly);
+        EXPECT_EQ(dialog->DBCheckBox1->isEnabled(), !c.dataReadOnly);
+        EXPECT_TRUE(dialog->DBCheckBox4->isEnabled());
+        EXPECT_TRUE(dialog->DBCheckBox5->isEnabled());
+        dialog->BitBtn2Click();
+    }
+}
+
+TEST_F(Editor, UpdateMatchDataIsOfferedOnlyWithAMatchOpen)
+{
+    editRecord("A1");
+    EXPECT_TRUE(dialog->Button1->isEnabled());
+    dialog->BitBtn2Click();
+    dm.ScoreCards->close();
+    editRecord("A1");
+    EXPECT_FALSE(dialog->Button1->isEnabled());
+    dialog->BitBtn2Click();
+}
+
+TEST_F(Editor, ARefusedOkShowsTheEnginesMessageAndKeepsWhatWasTyped)
+{
+    dm.Shooters->append();
+    dialog->Panel3->hide();
+    dialog->FormActivate();
+    dialog->DBEdit1->setText("c3");
+    dialog->DBEdit3->setText("Lee");
+    DialogScript script;
+    script.expectMessage(ui::mtError, "Field 'LastName' must have a value", ui::mrOk, TextMatch::Prefix);
+    dialog->BitBtn1Click();
+    script.verify();
+    EXPECT_NE(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(dialog->DBEdit3->text(), "Lee");
+    dialog->DBEdit2->setText("Wong");
+    dialog->BitBtn1Click();
+    EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(registry(), (QStringList{"A1|Pat", "B2|Ann", "C3|Lee"}));
+}
+
+TEST_F(Editor, ANumberInUseIsRefusedAndNothingIsWritten)
+{
+    editRecord("A1");
+    typeNumber("b2");
+    DialogScript script;
+    script.expectMessage(ui::mtError, "", ui::mrOk, TextMatch::Prefix);
+    dialog->Button1Click();
+    script.verify();
+    EXPECT_NE(dialog->result(), int(ui::mrOk));
+    dialog->BitBtn2Click();
+    EXPECT_EQ(registry(), (QStringList{"A1|Pat", "B2|Ann"}));
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber"}), (QStringList{"A1", "A1", "B2"}));
+}
+
+TEST_F(Editor, UpdateMatchDataPostsTheRecordChangesTheMatchAndCloses)
+{
+    editRecord("A1");
+    typeNumber("a9");
+    {
+        DialogScript none;
+        dialog->Button1Click();
+    }
+    EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(registry(), (QStringList{"A9|Pat", "B2|Ann"}));
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber", "Shooter"}),
+              (QStringList{"A9|O'Neil, Jr: Pat (A9 NRA)", "A9|O'Neil, Jr: Pat (A9 NRA)", "B2|Smith: Ann (B2)"}));
+
+    // The other way: data, with the residency of a State match.
+    dialog->Residency = {true, "WA"};
+    editRecord("A9");
+    dialog->DBEdit1Enter();
+    dialog->DBEdit1Exit();
+    dialog->DBEdit8->setText("wa");
+    dialog->DBCheckBox5->setChecked(false);
+    dialog->Button1Click();
+    EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(rows(dm.ScoreCards, {"Shooter", "State", "InState", "NRAmember"}).first(),
+              "O'Neil, Jr: Pat (A9)|wa|true|false");
+    ASSERT_TRUE(dm.Shooters->findKey({"A9"}));
+    EXPECT_FALSE(dm.Shooters->fieldByName("NRAmbr")->asBoolean());
+}
+
+TEST_F(Editor, AFailedMatchUpdatePostsTheOldValuesBackAndStaysOpen)
+{
+    addRow(dm.Registered, {{"TROVAnumber", "A9"}, {"LastName", "Else"}, {"FirstName", "Some"}});
+    editRecord("A1");
+    typeNumber("A9");
+    DialogScript script;
+    script.expectMessage(ui::mtError, "", ui::mrOk, TextMatch::Prefix);
+    dialog->Button1Click();
+    script.verify();
+    EXPECT_NE(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(dialog->DBEdit1->text(), "A9");
+    EXPECT_EQ(registry(), (QStringList{"A1|Pat", "B2|Ann"}));
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber"}), (QStringList{"A1", "A1", "B2"}));
+    dialog->BitBtn2Click();
+}
+
+} // namespace
