@@ -29,9 +29,15 @@ namespace db {
 class DataSet;
 class Table;
 }
+class QMdiSubWindow;
+namespace cards {
+struct MatchRules;
+}
 namespace ui {
 class StatusPanels;
-}
+struct GridCell;
+struct CellColors;
+} // namespace ui
 namespace awards {
 struct AwardMatch;
 }
@@ -440,10 +446,63 @@ public:
     // Loads the item's picture into the one-picture report and previews it.
     void PrintFormPicture(const QAction* item);
 
-    // --- Standings windows (built with the refresh between workstations) --------------------------
+    // --- Standings windows and the refresh between workstations ----------------------------------
     void ShowMatchStatus();
+    // Gives the event lists of the open match their SQL, opens them and creates the standings windows
+    // (and the high scores); then starts Timer1 and the table-changed callbacks.
     void OpenMatchViews();
     void ArrangeMatchWindows();
+    // The order clause of the event lists: by SORank while "ShootOff.db" exists, else by ShootOff.
+    QString EventOrderClause() const;
+    // The close, open and refresh of each list family; each works when its discipline is absent.
+    void CloseBBViews();
+    void OpenBBViews();
+    void RefreshBBWindow();
+    void CloseHSViews();
+    void OpenHSViews();
+    void RefreshHSWindow();
+    void CloseSBViews();
+    void OpenSBViews();
+    void RefreshSBWindow();
+    void CloseFSViews();
+    void OpenFSViews();
+    void RefreshFSWindow();
+    void CloseFPViews();
+    void OpenFPViews();
+    void RefreshFPWindow();
+    void CloseAPViews();
+    void OpenAPViews();
+    void RefreshAPWindow();
+    void CloseNSViews();
+    void OpenNSViews();
+    void RefreshNSWindow();
+    // The cell colours of every standings grid.
+    void MatchGridCellAttribute(const ui::GridCell& cell, ui::CellColors& colors) const;
+    // Puts a form into the frame as an MDI child window (its close box minimizes it) and shows it.
+    QMdiSubWindow* AddMdiChild(QWidget* form);
+    // The view switch: closes the match and opens it again from MatchFolder, alone (for a result view)
+    // or with its standings windows. False when it could not be opened again: then no match is open and
+    // the failure was shown. ReopenMatchViews ends in File > Open's menu state with Show > Standings
+    // checked, also when building the views failed.
+    bool ReopenMatchDatabase();
+    bool ReopenMatchViews();
+    // File > Open's menus of an open match.
+    void SetMatchOpenMenuState();
+    // Timer1 on and TableChangedCallback registered on ScoreCards, Shooters and Aggregates.
+    void StartLiveRefresh();
+    void RefreshAllSessions();
+    // Opens the match of folder like OpenMatchDatabase; a failure or a cancel leaves no match open
+    // (the failure shown). False when the match is not open.
+    bool OpenMatchDatabaseOrReport(const QString& folder);
+    // File > Change NS Names writes these names into the non-sanctioned cards (leaves ScoreCards
+    // unfiltered, on its first card).
+    void ApplyNSEventNames();
+    // High lady, senior and junior.
+    void BuildHighScoresTable();
+    void PickHighLadySeniorJunior();
+    void MarkHighLady(const QString& FilterText);
+    void MarkHighSenior(const QString& FilterText);
+    void MarkHighJunior(const QString& FilterText);
 
     // --- Award picking (the work is in results/Awards) ---------------------------------------------
     // The open match as the award pickers see it.
@@ -476,6 +535,19 @@ public:
                        const std::function<bool()>& work, ResultViewSteps steps = {});
     void SetResultViewMenuState(QAction* viewItem);
 
+    // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
+    // The open match as the score-card commands see it.
+    cards::MatchRules CardRules() const;
+    // Rebuilds the standings window of a card's Kind ("BB" to "AP").
+    void RefreshCardWindow(const QString& kind);
+
+    // --- Shoot-offs (the work is in shootoff/) -----------------------------------------------------
+    void CalcEventHighScores();
+    void CalcClassTopScores();
+    void CalcAwardCutoffScores();
+    // ClearAwardFlags, then the tie marker of every discipline of the match.
+    void MarkTiedScores();
+
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
     static constexpr int DesignedClientHeight = 720;
@@ -505,6 +577,12 @@ private:
     void tileSubWindows(bool horizontally);
 
     QList<QAction*> windowListActions_;
+
+    // The refresh between workstations: a failure is shown once, then the idle refresh pauses until the
+    // next timer pass, and no further box comes until a refresh succeeds.
+    bool refreshFailing_ = false;
+    bool refreshPaused_ = false;
+    void refreshFailed(const std::exception& error);
 };
 
 extern TMainForm* MainForm;

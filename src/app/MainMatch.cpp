@@ -145,6 +145,7 @@ void showNoMatch(TMainForm& form)
     form.Rounds = 0;
     if (DataModule1) {
         DataModule1->RoundsFactor = 0;
+        DataModule1->LocalMatch = false;
         DataModule1->SecondPlaceMin = 0;
         DataModule1->ThirdPlaceMin = 0;
         DataModule1->AwardPlaces = 0;
@@ -206,6 +207,7 @@ void TMainForm::LoadMatchIni()
     Rounds = quint16(s.Rounds);
     if (DataModule1) {
         DataModule1->RoundsFactor = roundsFactorFor(s.Rounds);
+        DataModule1->LocalMatch = LocalMatch;
         DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
         DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
         DataModule1->AwardPlaces = qint16(s.AwardPlaces);
@@ -431,6 +433,15 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
     return true;
 }
 
+bool TMainForm::OpenMatchDatabaseOrReport(const QString& folder)
+{
+    if (openOrReport(*this, folder))
+        return true;
+    // A cancel leaves nothing that looks open either.
+    showNoMatch(*this);
+    return false;
+}
+
 // --- Creating a match ------------------------------------------------------------------------------------
 
 bool TMainForm::CreateMatchDirectory(const QDate& date)
@@ -559,6 +570,7 @@ void TMainForm::FileOpen1Execute(QObject*)
 
     TDataModule1* dm = DataModule1;
     if (dm->ScoreCards->active() && HasNSCards) {
+        ApplyNSEventNames();
         dm->ScoreCards->close();
         dm->ScoreCards->setFilter(QString());
         dm->ScoreCards->setFiltered(false);
@@ -570,17 +582,23 @@ void TMainForm::FileOpen1Execute(QObject*)
     OpenMatchViews();
     ArrangeMatchWindows();
 
-    enableItems({Score1, Show1, ToolButton6, Print1, QuickPrint1, MatchReports1, Floppy1, Find1, MatchRecap1,
-                SaveMatchtoFloppy1, CurrentMatch1, SaveASCIIScores1, emailReport1, TROVANews1, Registration1},
-               true);
-    enableItems({FileOpen1, FileNew1, BackupMatches1, RestoreMatches1}, false);
-    Standings1->setChecked(true);
-    checkItems({ShootOffs5, Leaders1}, false);
+    SetMatchOpenMenuState();
     Timer1->start();
 
     dm->ScoreCards->registerTableChanged(TableChangedCallback);
     dm->Shooters->registerTableChanged(TableChangedCallback);
     dm->Aggregates->registerTableChanged(TableChangedCallback);
+}
+
+void TMainForm::SetMatchOpenMenuState()
+{
+    enableItems({Score1, Show1, ToolButton6, Print1, QuickPrint1, MatchReports1, Floppy1, Find1, MatchRecap1,
+                SaveMatchtoFloppy1, CurrentMatch1, SaveASCIIScores1, emailReport1, TROVANews1, Registration1},
+               true);
+    enableItems({FileOpen1, FileNew1, BackupMatches1, RestoreMatches1}, false);
+    Standings1->setChecked(true);
+    checkItems({Leaders1, Aggregate1, ShootOffs5, ClassChanges1, CastBullets1}, false);
+    EnforceMenuRules();
 }
 
 void TMainForm::FileCloseItemClick(QObject*)

@@ -175,12 +175,9 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
     return result;
 }
 
-GridProblem postCardChange(db::DataSet& card, const MatchRules& rules)
+GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules)
 {
-    if (!editing(card))
-        return {};
     const int targets = targetsPerBank(rules.rounds);
-    int total = 0;
     for (const char* bank : bankNames) {
         const db::Field* field = card.fieldByName(QLatin1String(bank));
         const double value = field->asFloat();
@@ -188,22 +185,39 @@ GridProblem postCardChange(db::DataSet& card, const MatchRules& rules)
             return {QStringLiteral(" Warning "), QStringLiteral("The %1 count %2 must be a whole number from 0 to %3.")
                                                      .arg(QLatin1String(bank), field->asString())
                                                      .arg(targets)};
-        total += int(value);
     }
     const QString cls = text(card, "Class").trimmed().toUpper();
     if (!cls.isEmpty() && scoring::classToNumber(cls) == 6)
         return {QStringLiteral(" Warning "), QStringLiteral("Competitor's Classification is bad!")};
+    return {};
+}
 
+void applyCardChange(db::DataSet& card, const MatchRules& rules)
+{
+    int total = 0;
+    for (const char* bank : bankNames)
+        total += int(card.fieldByName(QLatin1String(bank))->asFloat());
     card.fieldByName(QStringLiteral("Total"))->setAsFloat(total);
     card.fieldByName(QStringLiteral("GrandTotal"))->setAsFloat(total);
     const bool nonSanctioned = text(card, "Kind").startsWith(QLatin1Char('N'));
     card.fieldByName(QStringLiteral("InState"))
         ->setAsBoolean(nonSanctioned || cardInState(rules.stateMatch, rules.homeState, text(card, "State")));
+    const QString cls = text(card, "Class").trimmed().toUpper();
     card.fieldByName(QStringLiteral("Class"))->setAsString(cls);
     if (!cls.isEmpty()) {
         card.fieldByName(QStringLiteral("ClassNumber"))->setAsInteger(scoring::classToNumber(cls));
         ApplyClassChange(card);
     }
+}
+
+GridProblem postCardChange(db::DataSet& card, const MatchRules& rules)
+{
+    if (!editing(card))
+        return {};
+    const GridProblem problem = cardChangeProblem(card, rules);
+    if (!problem.isEmpty())
+        return problem;
+    applyCardChange(card, rules);
     card.post();
     return {};
 }

@@ -68,6 +68,9 @@ struct GridProblem {
     bool isEmpty() const { return text.isEmpty(); }
 };
 GridProblem postCardChange(db::DataSet& card, const MatchRules& rules);
+// Its two halves: the checks (the first problem, or none) and the recomputation made before the post.
+GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules);
+void applyCardChange(db::DataSet& card, const MatchRules& rules);
 
 // After Edit ScoreCard: every card of the filtered score-card table, in one transaction: a member's card
 // that is not a re-entry rewrites the member's aggregate record of its Kind (when there is one), and every

@@ -1,6 +1,5 @@
 #include "data/MatchData.h"
 
-#include "app/Main.h"
 #include "data/CardNotes.h"
 #include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
@@ -18,10 +17,6 @@ using querydefs::CalcGroup;
 using querydefs::DataSetDef;
 
 QString key(const QString& name) { return name.toLower(); }
-
-// The leader and report notes differ in a Local match; without a main window (as in tests that
-// build the module alone) no match is Local.
-bool localMatch() { return MainForm != nullptr && MainForm->LocalMatch; }
 
 db::ColumnDef columnOf(const db::TableLayout& layout, const QString& name)
 {
@@ -212,9 +207,9 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
     switch (group) {
     case CalcGroup::B: text = notes::eventListNote(card, notes::CastBulletMark::Shown); break;
     case CalcGroup::C: text = notes::eventListNote(card, notes::CastBulletMark::Hidden); break;
-    case CalcGroup::D: text = notes::leaderNote(card, localMatch()); break;
+    case CalcGroup::D: text = notes::leaderNote(card, LocalMatch); break;
     case CalcGroup::E: text = notes::classChangeNote(card); break;
-    case CalcGroup::F: text = notes::reportNote(card, localMatch()); break;
+    case CalcGroup::F: text = notes::reportNote(card, LocalMatch); break;
     case CalcGroup::G: text = notes::standingsNote(card); break;
     case CalcGroup::A:
     case CalcGroup::None: break;

@@ -119,6 +119,9 @@ public:
 
     // The award settings of the open match, zero until a match is loaded.
     double RoundsFactor = 0.0;
+    // The open match is a Local one (the leader and report notes show places); handed over with the
+    // settings when a match opens, as the module knows no window.
+    bool LocalMatch = false;
     qint16 SecondPlaceMin = 0;
     qint16 ThirdPlaceMin = 0;
     qint16 AwardPlaces = 0;

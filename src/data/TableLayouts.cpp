@@ -57,7 +57,13 @@ const QStringList nameRequired{QStringLiteral("TROVAnumber"), QStringLiteral("La
 
 TableLayout scoreCard() { return make("ScoreCard.db", scoreCardColumns()); }
 
-TableLayout highScores() { return make("HighScores.db", scoreCardColumns()); }
+TableLayout highScores()
+{
+    // A copy of the card, and which of the three awards its row won ("Picked" is any of them).
+    QList<ColumnDef> columns = scoreCardColumns();
+    columns << logical("PickedLady") << logical("PickedSenior") << logical("PickedJunior");
+    return make("HighScores.db", columns);
+}
 
 TableLayout shooters()
 {

@@ -11,7 +11,7 @@
 namespace layouts {
 
 db::TableLayout scoreCard();   // "ScoreCard.db": one record per score card (also "MWriteup.db")
-db::TableLayout highScores();  // "HighScores.db": the score-card columns, Converted stored
+db::TableLayout highScores();  // "HighScores.db": the score-card columns, Converted stored, the award flags
 db::TableLayout shooters();    // "Shooters.db": the competitor registry
 db::TableLayout nShooters();   // "NShooters.db": the match's competitors without membership
 db::TableLayout aggScores();   // "AggScores.db": event scores and gun aggregates

@@ -48,6 +48,10 @@ QString pdfFileName(bool composite, quint8 mode, const QString& title)
         return safeFileName(title) + QStringLiteral(".pdf");
     switch (mode) {
     case AggregateMode:
+        // A State match's two composites: "Aggregates (In State)" and "Aggregates (Out of State)".
+        for (const QLatin1String residency : {QLatin1String(" (In State)"), QLatin1String(" (Out of State)")})
+            if (title.endsWith(residency))
+                return QStringLiteral("Aggregate Scores") + residency + QStringLiteral(".pdf");
         return QStringLiteral("Aggregate Scores.pdf");
     case StandingsMode:
         return QStringLiteral("Standings Report.pdf");

@@ -87,36 +87,6 @@ void TMainForm::LandscapeMode1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::Standings2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Leaders2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Aggregate2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ShootOffsALL1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ClassChanges2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CastBullets2Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();
@@ -128,11 +98,6 @@ void TMainForm::emailReport1Click(QObject*)
 }
 
 void TMainForm::TROVANews1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Competitor1Click(QObject*)
 {
     CommandNotAvailable();
 }

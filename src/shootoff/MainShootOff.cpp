@@ -1,18 +1,58 @@
 // The shoot-off commands of the main window.
 #include "app/Main.h"
 
+#include "data/MatchData.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgramFolder.h"
+#include "results/TieMarking.h"
+#include "shootoff/CategoryScores.h"
+#include "shootoff/ShootOffBuild.h"
+
+#include <QDir>
+
+static_assert(KindSlotCount == shootoff::KindSlots && EventSlotCount == shootoff::EventSlots &&
+              ClassSlotCount == shootoff::ClassSlots);
+
+void TMainForm::CalcEventHighScores() { shootoff::CalcEventHighScores(*DataModule1, AwardSettings(), EventHighScores); }
+void TMainForm::CalcClassTopScores() { shootoff::CalcClassTopScores(*DataModule1, AwardSettings(), ClassTopScores); }
+void TMainForm::CalcAwardCutoffScores()
+{
+    shootoff::CalcAwardCutoffScores(*DataModule1, AwardSettings(), AwardCutoffScores);
+}
+
+void TMainForm::MarkTiedScores() { awards::MarkTiedScores(*DataModule1, AwardSettings(), {}); }
+
 // Score > "Build S Off Table".
 void TMainForm::BuildSOffTableALL1Click(QObject* Sender)
 {
     BuildSOffTableInClass1Click(Sender);
 }
 
-// Not built yet: each says so and changes nothing.
 void TMainForm::BuildSOffTableInClass1Click(QObject*)
 {
-    CommandNotAvailable();
+    if (!MatchIsOpen()) // the Score menu serves an open match only
+        return;
+    shootoff::BuildRequest request{AwardSettings(),
+                                   {EventHighScores, ClassTopScores, AwardCutoffScores},
+                                   QDir(ui::programFolder()).filePath(QStringLiteral("Template")),
+                                   [] {
+                                       return ui::MessageDlg(QStringLiteral("You already have a table. Clear it?"),
+                                                             ui::mtWarning, ui::mbNo | ui::mbOK) == ui::mrOk;
+                                   },
+                                   {}};
+    shootoff::BuildOutcome outcome;
+    {
+        ui::BusyCursor busy;
+        outcome = shootoff::BuildShootOffTable(*DataModule1, request);
+    }
+    if (outcome == shootoff::BuildOutcome::InUse)
+        ui::MessageDlg(QStringLiteral("The shoot-off table is in use on another workstation."), ui::mtError, ui::mbOK);
+    else if (outcome == shootoff::BuildOutcome::Built)
+        ui::MessageDlg(QStringLiteral("Shoot off table has been built."), ui::mtInformation, ui::mbOK);
 }
 
+// Not built yet: says so and changes nothing.
 void TMainForm::EnterShootoff1Click(QObject*)
 {
     CommandNotAvailable();

@@ -3,6 +3,7 @@
 #include "app/MatchFormat.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
+#include "platform/db/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
@@ -168,7 +169,8 @@ void expectMenus(MenuState state)
     }
     EXPECT_EQ(f->Standings1->isChecked(), open);
     EXPECT_FALSE(f->Leaders1->isChecked());
-    EXPECT_EQ(f->Timer1->isActive(), state == MenuState::AfterOpen);
+    // Every match shown with its standings is kept current from other workstations.
+    EXPECT_EQ(f->Timer1->isActive(), open);
 }
 
 TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
@@ -180,10 +182,11 @@ TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
 
     const QString folder = matchFolder();
     EXPECT_EQ(MainForm->MatchFolder, folder);
-    const QStringList expected = {"AggScores.db", "AggScores.val", "IMAgg.db",     "IMAgg.val",     "MWriteup.db",
-                                  "MWriteup.val", "NShooters.db",  "NShooters.px", "NShooters.val", "Registered.db",
-                                  "Registered.px", "Registered.val", "Relays.db",   "Relays.val",    "ScoreCard.db",
-                                  "ScoreCard.val", "match.ini"};
+    // The high scores are made when the standings are built, the high-score awards being on.
+    const QStringList expected = {"AggScores.db",  "AggScores.val",  "HighScores.db", "HighScores.val", "IMAgg.db",
+                                  "IMAgg.val",     "MWriteup.db",    "MWriteup.val",  "NShooters.db",   "NShooters.px",
+                                  "NShooters.val", "Registered.db",  "Registered.px", "Registered.val", "Relays.db",
+                                  "Relays.val",    "ScoreCard.db",   "ScoreCard.val", "match.ini"};
     EXPECT_EQ(filesIn(folder), expected);
     for (const char* name : {"ScoreCard.db", "NShooters.px", "Registered.val"})
         EXPECT_EQ(contents(QDir(folder).filePath(name)), contents(QDir(program.templateFolder()).filePath(name))) << name;
@@ -262,9 +265,11 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
     addCard("100", "BB");
     MainForm->FileCloseItemClick();
     const QString folder = matchFolder();
-    for (const char* extra : {"ShootOff.db", "ShootOff.val", "HighScores.DB", "HighScores.val"})
+    for (const char* extra : {"ShootOff.db", "ShootOff.val", "HighScores.DB", "HighScores.val"}) {
+        QFile::remove(db::resolvePath(folder, extra)); // the standings made the high scores already
         ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(QString(extra).replace(".DB", ".db")),
                                 QDir(folder).filePath(extra)));
+    }
     const QByteArray cards = contents(QDir(folder).filePath("ScoreCard.db"));
 
     answerMatchFormat({});
@@ -282,8 +287,10 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
     script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
     MainForm->FileNew1Execute();
     EXPECT_EQ(DataModule1->ScoreCards->recordCount(), 0);
-    for (const char* gone : {"ShootOff.db", "ShootOff.val", "HighScores.DB", "HighScores.val"})
+    for (const char* gone : {"ShootOff.db", "ShootOff.val", "HighScores.DB"})
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(gone))) << gone;
+    // The standings of the new match make its high scores afresh.
+    EXPECT_EQ(DataModule1->HighScore->recordCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("MWriteup.db")));
     EXPECT_EQ(iniValue(folder, "LocalMatch"), "False");
     EXPECT_EQ(iniValue(folder, "StateMatch"), "True");

@@ -1,5 +1,6 @@
-// The program's windows as the user sees them after the start, saved as a picture in the build folder
-// ("screenshots/main-window.png"). Under xvfb-run with QT_QPA_PLATFORM=xcb the picture is of the X screen.
+// The program's windows as the user sees them after the start, saved as pictures ("main-window.png" and
+// the like) into the folder named by VENDRO_SCREENSHOTS, or into a temporary folder of the test's own when
+// it is unset. Under xvfb-run with QT_QPA_PLATFORM=xcb the picture is of the X screen.
 #include "app/About.h"
 #include "app/Main.h"
 #include "app/Program.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -45,8 +47,10 @@ TEST(ProgramWindow, StartsMaximizedWithItsMenusAndToolBar)
     else
         picture = MainForm->grab();
     ASSERT_FALSE(picture.isNull());
-    const QString folder = QDir(QStringLiteral(VENDRO_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
-    QDir().mkpath(folder);
+    QTemporaryDir scratch;
+    const QString named = qEnvironmentVariable("VENDRO_SCREENSHOTS");
+    const QString folder = named.isEmpty() ? scratch.path() : named;
+    ASSERT_TRUE(named.isEmpty() ? scratch.isValid() : QDir().mkpath(folder));
     EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("main-window.png"))));
 
     // The File menu open under its title.

@@ -1,7 +1,6 @@
 // The converted score and notes as the module's views compute them, group by group, on a few cards.
 #include "data/MatchData.h"
 
-#include "app/Main.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "support/MatchFolderFixture.h"
@@ -141,9 +140,7 @@ TEST_F(CalcFieldsTest, LeaderAndReportNotesOfALocalMatchShowPlaces)
     const QMap<QString, QString> stateLeaders = notes(dm.BBLeaders);
     const QMap<QString, QString> stateReport = notes(dm.RLead);
 
-    TMainForm mainForm;
-    ASSERT_EQ(MainForm, &mainForm);
-    mainForm.LocalMatch = true;
+    dm.LocalMatch = true;
     const QMap<QString, QString> leaders = notes(dm.BBLeaders);
     EXPECT_EQ(leaders.value("1"), "Tied 1st ");
     EXPECT_EQ(leaders.value("2"), "2nd NRA ");
@@ -158,9 +155,8 @@ TEST_F(CalcFieldsTest, LeaderAndReportNotesOfALocalMatchShowPlaces)
     // The event lists and the standings read no level.
     EXPECT_EQ(notes(dm.Stand).value("3"), "CB ");
 
-    // The same cards in a State match, read while the main window says so.
-    mainForm.LocalMatch = false;
-    mainForm.StateMatch = true;
+    // The same cards in a State match, read while the module's settings say so.
+    dm.LocalMatch = false;
     EXPECT_EQ(notes(dm.BBLeaders), stateLeaders);
     EXPECT_EQ(notes(dm.RLead), stateReport);
     EXPECT_EQ(stateLeaders.value("1"), " 3 AA ");

@@ -134,7 +134,9 @@ TEST(TableLayouts, LayoutsHoldTheKnownWidthsAndCounts)
     const QList<Case> cases{
         {layouts::scoreCard(), 43, "Converted", 13, db::FieldType::Float, 0},
         {layouts::scoreCard(), 43, "SORank", 43, db::FieldType::Integer, 0},
-        {layouts::highScores(), 43, "Notes", 16, db::FieldType::String, 20},
+        {layouts::highScores(), 46, "Notes", 16, db::FieldType::String, 20},
+        {layouts::highScores(), 46, "PickedLady", 44, db::FieldType::Boolean, 0},
+        {layouts::highScores(), 46, "PickedJunior", 46, db::FieldType::Boolean, 0},
         {layouts::shooters(), 16, "NRAmbr", 16, db::FieldType::Boolean, 0},
         {layouts::nShooters(), 9, "TROVAnumber", 1, db::FieldType::String, 9},
         {layouts::nShooters(), 9, "HomeState", 9, db::FieldType::String, 2},

@@ -69,7 +69,22 @@ bool Field::isNull() const { return blank(ref()); }
 
 QString Field::asString() const
 {
-    const QVariant& v = ref();
+    return textOf(ref());
+}
+
+QVariant Field::valueAt(int row) const
+{
+    const QVariantList* buffer = dataSet_->rowBuffer(row);
+    return buffer && slot_ >= 0 && slot_ < buffer->size() ? buffer->at(slot_) : QVariant();
+}
+
+QString Field::textAt(int row) const
+{
+    return textOf(valueAt(row));
+}
+
+QString Field::textOf(const QVariant& v) const
+{
     if (blank(v))
         return {};
     switch (def_.type) {
@@ -415,6 +430,16 @@ const QVariantList* DataSet::buffer() const
     return nullptr;
 }
 
+const QVariantList* DataSet::rowBuffer(int row) const
+{
+    if (state_ == DataSetState::Inactive || row < 0 || row >= int(view_.size()))
+        return nullptr;
+    // The record being edited shows its edited values.
+    if ((state_ == DataSetState::Edit) && row == cur_)
+        return &editBuf_;
+    return &rows_[size_t(view_[size_t(row)])].values;
+}
+
 const QVariantList& DataSet::currentRecord() const
 {
     static const QVariantList none;
@@ -622,6 +647,13 @@ int DataSet::recordCount() const
 }
 
 int DataSet::recNo() const { return active() && cur_ >= 0 ? cur_ + 1 : 0; }
+
+void DataSet::setRecNo(int recNo)
+{
+    checkBrowse("move");
+    checkBrowseMode();
+    moveToView(recNo - 1);
+}
 
 // ---- filters --------------------------------------------------------------------------------------
 
@@ -946,6 +978,12 @@ void DataSet::post()
     checkBrowse("post a record");
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
+    if (beforePost_) {
+        const PostHook hook = beforePost_;
+        hook(*this);
+        if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+            return;
+    }
     for (const auto& f : fields_) {
         if (f->required() && !f->calculated() && blank(editBuf_[f->slot_]))
             throw Error(QStringLiteral("Field '%1' must have a value (%2).").arg(f->fieldName(), displayName()));

@@ -53,6 +53,10 @@ public:
     int asInteger() const;
     bool asBoolean() const;
     QDate asDate() const;
+    // The value and text of this field in the visible record at row (0-based) of its data set, as
+    // value() and asString() read it there, without moving the cursor (grids read rows this way).
+    QVariant valueAt(int row) const;
+    QString textAt(int row) const;
 
     // Writing: only in the edit or insert state (calculated fields also while they are computed).
     // Text is cut to the column width; an empty text is a blank.
@@ -68,6 +72,7 @@ private:
     friend class DataSet;
     Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required);
     const QVariant& ref() const;
+    QString textOf(const QVariant& v) const;
     DataSet* dataSet_;
     ColumnDef def_;
     // What a written value is brought to: the declared type, within the narrower of the declared and
@@ -116,6 +121,7 @@ public:
     int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recNo() const; // 1-based position among the visible records; 0 when none
+    void setRecNo(int recNo); // moves to that position (clamped to the visible records)
 
     Field* fieldByName(const QString& name) const; // throws db::Error when absent
     Field* findField(const QString& name) const;   // nullptr when absent
@@ -146,6 +152,11 @@ public:
 
     // Re-reads the records, keeping the cursor on its record (or on the one that followed it).
     void refresh();
+
+    // Runs at every post of a record in edit or insert, before it is checked and written: it may set
+    // fields, or refuse the post by throwing db::Error (the record stays in edit). Empty: none.
+    using PostHook = std::function<void(DataSet&)>;
+    void setBeforePost(PostHook hook) { beforePost_ = std::move(hook); }
 
     // Editing (a table's; other data sets are read-only).
     void insert();
@@ -212,6 +223,7 @@ private:
     friend class Field;
     friend class Database;
     const QVariantList* buffer() const;
+    const QVariantList* rowBuffer(int row) const; // the record shown at a visible row
     void setFieldValue(Field& field, const QVariant& value);
     void bindFields();
     void computeCalc(QVariantList& values);
@@ -257,6 +269,7 @@ private:
     RecordFilter onFilterRecord_;
     RecordPredicate filterPredicate_;
     CalcHook onCalcFields_;
+    PostHook beforePost_;
 };
 
 // Binds a data set to grids and other views.

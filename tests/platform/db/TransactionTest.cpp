@@ -182,3 +182,26 @@ TEST_F(EngineTest, LockForWriteHoldsOtherWritersOffUntilTheCommit)
     EXPECT_FALSE(otherWriterBlocked());
     EXPECT_EQ(raw("People.db", "SELECT count(*) FROM records"), QStringList{"1"});
 }
+
+TEST_F(EngineTest, BeforePostSetsFieldsOrRefusesThePost)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    table->setBeforePost([](db::DataSet& record) {
+        if (record.fieldByName("LastName")->asString() == "Refused")
+            throw db::Error("refused");
+        record.fieldByName("Total")->setAsFloat(record.fieldByName("Total")->asFloat() + 1);
+    });
+    add(*table, "1", "A", "a");
+    table->edit();
+    table->fieldByName("LastName")->setAsString("Refused");
+    EXPECT_THROW(table->post(), db::Error);
+    EXPECT_EQ(table->state(), db::DataSetState::Edit);
+    table->cancel();
+    table->setBeforePost({});
+    table->edit();
+    table->fieldByName("FirstName")->setAsString("b");
+    table->post();
+    EXPECT_EQ(raw("People.db", "SELECT TROVAnumber || ':' || LastName || ':' || Total FROM records"),
+              QStringList{"1:A:1.0"});
+}

@@ -1,0 +1,196 @@
+// Opening a 5,000-card State match with every discipline and building every standings window, against
+// SQLite running the same event-list selections and orders directly on the score-card file (every row
+// and column read). Prints the ratio.
+#include "app/Main.h"
+#include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/ui/IniFile.h"
+#include "platform/ui/ProgramFolder.h"
+#include "platform/ui/Registry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+// Kind, event and the lists' condition as SQLite reads it (blanks as 0 or false, as the engine does).
+struct List {
+    const char* kind;
+    const char* event;
+};
+const List lists[] = {{"AP", "P"},  {"AP", "R"},   {"AP", "U"},   {"AP", "S"},  {"AP", "US"},  {"AP", "USIS"},
+                      {"AP", "UAS"}, {"FP", "P"},  {"FP", "PAS"}, {"SB", "P"},  {"SB", "U"},   {"SB", "R"},
+                      {"SB", "S"},  {"SB", "US"},  {"SB", "UAS"}, {"FS", "UFS"}, {"FS", "UASFS"}, {"BB", "P"},
+                      {"BB", "U"},  {"BB", "R"},   {"BB", "S"},   {"BB", "US"}, {"BB", "UAS"}, {"HS", "UHS"},
+                      {"HS", "UASHS"}};
+
+struct Program {
+    QTemporaryDir dir;
+    QString matchFolder;
+    QString cardFile;
+
+    Program()
+    {
+        ui::setRegistryFolder(QDir(dir.path()).filePath("registry"));
+        ui::setProgramFolder(dir.path());
+        const QString templ = QDir(dir.path()).filePath("Template");
+        layouts::writeTemplate(templ);
+        const QString matches = QDir(dir.path()).filePath("Matches");
+        layouts::supplyRegistry(templ, matches);
+        matchFolder = QDir(matches).filePath("1-6-2024");
+        QDir().mkpath(matchFolder);
+        for (const QString& name : layouts::templateFileNames())
+            QFile::copy(QDir(templ).filePath(name), QDir(matchFolder).filePath(name));
+        QFile::copy(QDir(templ).filePath("ScoreCard.db"), QDir(matchFolder).filePath("MWriteup.db"));
+        QFile::copy(QDir(templ).filePath("ScoreCard.val"), QDir(matchFolder).filePath("MWriteup.val"));
+        QFile::remove(QDir(matchFolder).filePath("HighScores.db"));
+        ui::IniFile ini(QDir(matchFolder).filePath("match.ini"));
+        for (const char* key : {"StateMatch", "BB", "SB", "FP", "AP", "Combine"})
+            ini.WriteString("Format", key, "True");
+        ini.WriteString("Format", "LocalMatch", "False");
+        ini.WriteString("Format", "Rounds", "60");
+        ini.WriteString("Format", "Date", "2024-06-01");
+        cardFile = QDir(matchFolder).filePath("ScoreCard.db");
+        auto table = db::detail::TableFile::acquire(cardFile);
+        const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
+        table->begin();
+        for (int i = 0; i < 5000; ++i) {
+            QVariantList r(table->columns().size());
+            auto set = [&](const char* name, const QVariant& v) { r[table->columnIndex(name)] = v; };
+            const List& list = lists[i % std::size(lists)];
+            const int cls = (i * 7) % 6;
+            const double banks[4] = {double(i % 11), double((i / 3) % 11), double((i / 7) % 11), double((i / 13) % 11)};
+            set("TROVAnumber", QString::number(10000 + i));
+            set("Kind", list.kind);
+            set("Event", list.event);
+            set("Class", classes[cls]);
+            set("ClassNumber", double(cls));
+            set("Shooter", QStringLiteral("Shooter %1: First (%2)").arg(i % 997).arg(10000 + i));
+            set("Pistol", "Ruger");
+            set("Chicken", banks[0]);
+            set("Pig", banks[1]);
+            set("Turkey", banks[2]);
+            set("Ram", banks[3]);
+            set("Total", banks[0] + banks[1] + banks[2] + banks[3]);
+            set("ShootOff", double(i % 3));
+            set("InState", i % 3 != 0);
+            set("ReEntry", false);
+            table->insertRow(r);
+        }
+        table->commit();
+    }
+};
+
+Program& program()
+{
+    static Program p;
+    return p;
+}
+
+void OpenMatchWithStandings(benchmark::State& state)
+{
+    TMainForm form;
+    TDataModule1 module;
+    form.resize(1200, 900);
+    int windows = 0;
+    for (auto _ : state) {
+        form.MatchFolder = program().matchFolder;
+        form.OpenMatchDatabase(form.MatchFolder);
+        form.ShowMatchStatus();
+        form.OpenMatchViews();
+        form.ArrangeMatchWindows();
+        QApplication::processEvents();
+        windows = int(form.ClientArea->subWindowList().size());
+        state.PauseTiming();
+        form.FileCloseItemClick();
+        state.ResumeTiming();
+    }
+    state.counters["windows"] = windows;
+}
+
+void SqliteDirect(benchmark::State& state)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(program().cardFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const List& list : lists) {
+            for (int inState = 1; inState >= 0; --inState) {
+                const QString sql =
+                    QStringLiteral("SELECT * FROM records WHERE Event = '%1' AND Kind = '%2' AND coalesce(InState, 0) = %3 "
+                                   "ORDER BY Kind, Event, coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, "
+                                   "coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, coalesce(Turkey, 0) DESC, "
+                                   "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC")
+                        .arg(list.event, list.kind)
+                        .arg(inState);
+                sqlite3_stmt* stmt = nullptr;
+                sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    const int n = sqlite3_column_count(stmt);
+                    for (int c = 0; c < n; ++c) {
+                        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                            benchmark::DoNotOptimize(QString::fromUtf8(
+                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
+                        else
+                            benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                    }
+                    ++rows;
+                }
+                sqlite3_finalize(stmt);
+            }
+        }
+    }
+    sqlite3_close(handle);
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK(OpenMatchWithStandings)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps each benchmark's best time per iteration for the ratio (other work on the machine only adds).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double t = run.GetAdjustedRealTime();
+            if (!times.count(name) || t < times[name])
+                times[name] = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double views = reporter.times["OpenMatchWithStandings"];
+    const double direct = reporter.times["SqliteDirect"];
+    if (views > 0 && direct > 0)
+        std::printf("Opening a 5,000-card match with every standings window / the same lists in SQLite = %.2f "
+                    "(goal: at most 3)\n",
+                    views / direct);
+    benchmark::Shutdown();
+    return 0;
+}

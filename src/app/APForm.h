@@ -1,0 +1,11 @@
+#pragma once
+// The standings window "Air Pistol Match".
+
+#include "app/MatchWindow.h"
+
+class TAPMatch : public TMatchWindow {
+    Q_OBJECT
+public:
+    explicit TAPMatch(QWidget* parent = nullptr);
+    static StandingsLayout Layout();
+};

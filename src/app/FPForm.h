@@ -1,0 +1,11 @@
+#pragma once
+// The standings window "Field Pistol Match".
+
+#include "app/MatchWindow.h"
+
+class TFPMatch : public TMatchWindow {
+    Q_OBJECT
+public:
+    explicit TFPMatch(QWidget* parent = nullptr);
+    static StandingsLayout Layout();
+};

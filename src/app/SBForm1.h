@@ -1,0 +1,11 @@
+#pragma once
+// The standings window "Small Bore Match".
+
+#include "app/MatchWindow.h"
+
+class TSBMatch1 : public TMatchWindow {
+    Q_OBJECT
+public:
+    explicit TSBMatch1(QWidget* parent = nullptr);
+    static StandingsLayout Layout();
+};

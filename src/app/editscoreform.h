@@ -1,0 +1,48 @@
+#pragma once
+// "Edit Score": a grid over the picked cards of one competitor. Every post of a card from it (Post Change,
+// Done, leaving a row) recomputes the card's total, residency and class as Post Change does; a card whose
+// Kind or Event must change is deleted and entered again.
+
+#include "app/ScoreCardPosting.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+class TEditScore : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEditScore(QWidget* parent = nullptr);
+    ~TEditScore() override;
+
+    // Run by the command before it shows the dialog: the competitor's name, the current card in edit.
+    void FormActivate(const cards::MatchRules& rules);
+    // Done: the pending change posted (a refused one is shown and the dialog stays), then closes with OK.
+    void Button1Click();
+    // Post Change: the current card posted with its totals, residency and class, and put into edit again.
+    void BitBtn1Click();
+    // After the dialog closed by any way: a change still pending is posted as Done posts it; one that
+    // cannot be posted is shown and dropped.
+    void finishEditing();
+
+    QLabel* Label2 = nullptr;
+    QTableView* ExDBGrid1 = nullptr;
+    QCheckBox* ForceReport = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+private:
+    // Posts the current card when it is being edited; false (after the message) when it is refused.
+    bool postPending();
+    void showForceReport();
+    cards::MatchRules rules_;
+};
+
+// Made for each Edit ScoreCard and freed after it.
+extern TEditScore* EditScore;
+TEditScore* editScoreForm(QWidget* owner);

@@ -1,0 +1,53 @@
+#pragma once
+// The text-printing device: plain lines sent to a printer in one fixed font, the way a line printer
+// would take them. A tab advances to the next multiple of eight average character widths of the font, so
+// texts padded with tabs line up in columns; a line wider than the page continues on the next line.
+// Each finished job goes to the default printer, or to the job seam when one is set (tests, previews).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QFont;
+
+namespace report {
+
+struct TextPrintSettings {
+    QString fontName = QStringLiteral("Courier");
+    int pointSize = 8;
+    enum class Pitch { Default = 0, Variable = 1, Fixed = 2 };
+    Pitch pitch = Pitch::Fixed;
+    bool landscape = true;
+};
+
+struct TextJob {
+    QString title; // the print job's document name
+    TextPrintSettings settings;
+    QStringList lines; // without line ends
+};
+
+// The font a job prints with. A fixed-pitch font that is not installed ("Courier" on most machines
+// outside Windows) falls back to an installed fixed-pitch family, so columns still line up.
+QFont textPrintFont(const TextPrintSettings& settings);
+
+// Draws the job's lines on the device, page after page, with its orientation already applied.
+void renderTextJob(QPagedPaintDevice& device, const TextJob& job);
+// The job as a PDF file (what a print preview or a test reads back).
+void writeTextJobPdf(const QString& path, const TextJob& job);
+
+// The seam: while set, every finished job goes to it instead of the printer.
+using TextJobSink = std::function<void(const TextJob& job)>;
+void setTextJobSink(TextJobSink sink);
+
+// Whether a finished job has somewhere to go: the seam, or a default printer set up on this machine.
+bool textPrinterAvailable();
+
+// Sends a finished job to the seam or the default printer. Returns false when neither is there.
+bool printTextJob(const TextJob& job);
+
+// Splits a text into the lines of a job: line ends of either kind, no empty line after the last end.
+QStringList textLines(const QString& text);
+
+} // namespace report

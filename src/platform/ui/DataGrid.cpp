@@ -1,0 +1,474 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace ui {
+
+QColor bgrColor(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// ---- DataSetModel -------------------------------------------------------------------------------------
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+db::DataSet* DataSetModel::dataSet() const
+{
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+void DataSetModel::setDataSource(db::DataSource* source)
+{
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_)
+        connect(source_, &db::DataSource::dataSetChanged, this, [this] { bind(); });
+    bind();
+}
+
+void DataSetModel::bind()
+{
+    for (const QMetaObject::Connection& c : connections_)
+        disconnect(c);
+    connections_.clear();
+    bound_ = dataSet();
+    if (bound_) {
+        // Every change of the records (open, close, refresh, post, delete) shows at once.
+        connections_ << connect(bound_, &db::DataSet::dataChanged, this, [this] { reset(); });
+        connections_ << connect(bound_, &db::DataSet::stateChanged, this, [this] { reset(); });
+        connections_ << connect(bound_, &db::DataSet::currentChanged, this, [this] {
+            emit cursorMoved(bound_ && bound_->active() ? bound_->recNo() - 1 : -1);
+        });
+    }
+    reset();
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    resolveColumns();
+    endResetModel();
+    emit cursorMoved(bound_ && bound_->active() ? bound_->recNo() - 1 : -1);
+}
+
+void DataSetModel::setColumns(const QList<GridColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    resolveColumns();
+    endResetModel();
+}
+
+void DataSetModel::resolveColumns()
+{
+    effective_ = columns_;
+    db::DataSet* set = dataSet();
+    if (effective_.isEmpty() && set)
+        for (const QString& name : set->fieldNames())
+            effective_.append(GridColumn{name});
+    fields_.clear();
+    const bool open = set && set->active();
+    for (const GridColumn& column : effective_)
+        fields_.append(open ? set->findField(column.fieldName) : nullptr);
+}
+
+void DataSetModel::updateColumn(int column, const GridColumn& value)
+{
+    if (column < 0 || column >= effective_.size())
+        return;
+    effective_[column] = value;
+    if (!columns_.isEmpty())
+        columns_[column] = value;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+int DataSetModel::columnOf(const QString& fieldName) const
+{
+    const QList<GridColumn>& all = columns();
+    for (int c = 0; c < all.size(); ++c)
+        if (all[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+db::Field* DataSetModel::fieldAt(int column) const
+{
+    db::DataSet* set = dataSet();
+    if (!set || !set->active() || column < 0 || column >= fields_.size())
+        return nullptr;
+    return fields_[column];
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    db::DataSet* set = dataSet();
+    if (parent.isValid() || !set || !set->active())
+        return 0;
+    return set->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns().size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    db::Field* field = fieldAt(index.column());
+    if (!field || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return field->textAt(index.row());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(effective_[index.column()].alignment);
+    default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn column = effective_.value(section);
+    return column.title.isEmpty() ? column.fieldName : column.title;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    db::Field* field = fieldAt(index.column());
+    if (!readOnly_ && field && !field->calculated())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    db::DataSet* set = dataSet();
+    db::Field* field = fieldAt(index.column());
+    if (role != Qt::EditRole || readOnly_ || !set || !field || field->calculated())
+        return false;
+    try {
+        set->setRecNo(index.row() + 1);
+        set->edit();
+        field->setValue(value);
+        set->post();
+        return true;
+    } catch (const std::exception& error) {
+        try {
+            set->cancel();
+        } catch (...) {
+        }
+        ShowException(error);
+        return false;
+    }
+}
+
+// ---- DataGrid ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Draws each cell with the colours the grid's callback gives it.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool selected = option->state & QStyle::State_Selected;
+        const CellColors colors = grid_->cellColors(index.row(), index.column(), selected);
+        if (colors.background.isValid())
+            option->backgroundBrush = colors.background;
+        if (colors.text.isValid()) {
+            option->palette.setColor(QPalette::Text, colors.text);
+            option->palette.setColor(QPalette::HighlightedText, colors.text);
+        }
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setAlternateRowColor(bgrColor(AlternateRowColor));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setResizeContentsPrecision(200);
+    setWordWrap(false);
+    connect(model_, &DataSetModel::cursorMoved, this, &DataGrid::followCursor);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::sizeColumns);
+}
+
+void DataGrid::setDataSource(db::DataSource* source)
+{
+    model_->setDataSource(source);
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    model_->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    model_->setColumns(columns);
+    sizeColumns();
+}
+
+void DataGrid::setColumnShown(const QString& fieldName, bool shown)
+{
+    const int c = model_->columnOf(fieldName);
+    if (c < 0)
+        return;
+    GridColumn column = model_->columns()[c];
+    column.visible = shown;
+    model_->updateColumn(c, column);
+    sizeColumns();
+}
+
+bool DataGrid::columnShown(const QString& fieldName) const
+{
+    const int c = model_->columnOf(fieldName);
+    return c >= 0 && model_->columns()[c].visible;
+}
+
+void DataGrid::setFieldWidth(const QString& fieldName, int width)
+{
+    const int c = model_->columnOf(fieldName);
+    if (c < 0)
+        return;
+    GridColumn column = model_->columns()[c];
+    column.width = width;
+    model_->updateColumn(c, column);
+    sizeColumns();
+}
+
+QStringList DataGrid::shownTitles() const
+{
+    QStringList titles;
+    const QList<GridColumn>& all = model_->columns();
+    for (int c = 0; c < all.size(); ++c)
+        if (all[c].visible)
+            titles << model_->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+void DataGrid::setOnCellAttribute(CellAttributeHandler handler)
+{
+    onCellAttribute_ = std::move(handler);
+    viewport()->update();
+}
+
+CellColors DataGrid::cellColors(int row, int column, bool selected) const
+{
+    CellColors colors;
+    db::Field* field = model_->fieldAt(column);
+    if (!onCellAttribute_ || !field || row < 0 || row >= model_->rowCount())
+        return colors;
+    GridCell cell;
+    cell.field = field;
+    cell.row = row;
+    cell.selected = selected;
+    cell.value = field->valueAt(row);
+    cell.text = field->textAt(row);
+    onCellAttribute_(cell, colors);
+    return colors;
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return model_->data(model_->index(row, column)).toString();
+}
+
+void DataGrid::setFillWidth(bool fill)
+{
+    fillWidth_ = fill;
+    sizeColumns();
+}
+
+void DataGrid::setAlternateRowColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::AlternateBase, color);
+    setPalette(p);
+}
+
+void DataGrid::setRowHeight(int pixels)
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+int DataGrid::contentsWidth(int column) const
+{
+    // The widest of the title and the texts of the first rows (a long list is not read whole for it).
+    const QFontMetrics metrics(font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    int widest = horizontalHeader()->sectionSizeHint(column);
+    const int rows = qMin(model_->rowCount(), 200);
+    for (int row = 0; row < rows; ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(cellText(row, column)) + margin);
+    return widest;
+}
+
+void DataGrid::sizeColumns()
+{
+    // A grid out of sight (another tab) sizes its columns when it comes into view.
+    if (!isVisible()) {
+        sizePending_ = true;
+        for (int c = 0; c < model_->columns().size(); ++c)
+            setColumnHidden(c, !model_->columns()[c].visible);
+        return;
+    }
+    sizePending_ = false;
+    const QList<GridColumn>& all = model_->columns();
+    QList<int> widths;
+    int total = 0;
+    for (int c = 0; c < all.size(); ++c) {
+        setColumnHidden(c, !all[c].visible);
+        int w = all[c].width;
+        if (w <= 0 && all[c].visible)
+            w = contentsWidth(c);
+        widths << w;
+        if (all[c].visible)
+            total += w;
+    }
+    const int room = viewport()->width();
+    const double factor = fillWidth_ && total > 0 && room > total ? double(room) / total : 1.0;
+    int used = 0;
+    int lastShown = -1;
+    for (int c = 0; c < all.size(); ++c) {
+        if (!all[c].visible)
+            continue;
+        const int w = int(std::floor(widths[c] * factor));
+        setColumnWidth(c, w);
+        used += w;
+        lastShown = c;
+    }
+    // What rounding left over goes to the last column, so the columns end at the grid's edge.
+    if (factor > 1.0 && lastShown >= 0 && used < room)
+        setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
+}
+
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (sizePending_)
+        sizeColumns();
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (fillWidth_)
+        sizeColumns();
+}
+
+void DataGrid::followCursor(int row)
+{
+    if (following_)
+        return;
+    following_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex index = model_->index(row, qMax(0, currentIndex().column()));
+        // The whole row of the cursor is the selection, drawn in the highlight colours.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        setCurrentIndex(QModelIndex());
+    }
+    following_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (following_ || !current.isValid() || current.row() == previous.row())
+        return;
+    db::DataSet* set = dataSet();
+    if (!set || !set->active() || set->recNo() == current.row() + 1)
+        return;
+    following_ = true;
+    try {
+        set->setRecNo(current.row() + 1);
+    } catch (const std::exception& error) {
+        following_ = false;
+        ShowException(error);
+        return;
+    }
+    following_ = false;
+}
+
+// ---- DataNavigator -------------------------------------------------------------------------------------
+
+DataNavigator::DataNavigator(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const struct {
+        Button which;
+        Qt::ArrowType arrow;
+        const char* name;
+        const char* hint;
+    } buttons[] = {{First, Qt::UpArrow, "First", "First record"},
+                   {Prior, Qt::LeftArrow, "Prior", "Prior record"},
+                   {Next, Qt::RightArrow, "Next", "Next record"},
+                   {Last, Qt::DownArrow, "Last", "Last record"}};
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setArrowType(b.arrow);
+        button->setToolTip(QString::fromLatin1(b.hint));
+        button->setAutoRaise(false);
+        button->setMinimumWidth(24);
+        layout->addWidget(button);
+        buttons_[b.which] = button;
+        connect(button, &QToolButton::clicked, this, [this, which = b.which] { RunCommand([&] { click(which); }); });
+    }
+    layout->addStretch(1);
+}
+
+void DataNavigator::click(Button which)
+{
+    db::DataSet* set = source_ ? source_->dataSet() : nullptr;
+    if (set && set->active()) {
+        switch (which) {
+        case First: set->first(); break;
+        case Prior: set->prior(); break;
+        case Next: set->next(); break;
+        case Last: set->last(); break;
+        }
+    }
+    emit clicked(which);
+}
+
+} // namespace ui

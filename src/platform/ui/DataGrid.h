@@ -1,0 +1,173 @@
+#pragma once
+// The data grid: a table view over the records of a data set, reached through a data source. It follows
+// the data set (open, close, refresh, posts, the cursor) and moves the data set's cursor to the row the
+// user picks; read-only or editable; cell colours through a callback; alternating row colours; columns
+// sized to their contents or given widths, optionally widened to fill the grid. Beside it the
+// navigator: first, prior, next and last buttons that move a data source's cursor.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+#include "platform/db/DataSet.h"
+
+namespace ui {
+
+// A colour written as a Windows colour value (0x00BBGGRR): 12255087 is red 0x6F, green 0xFF, blue 0xBA.
+QColor bgrColor(quint32 value);
+// The light green of the alternate rows.
+inline constexpr quint32 AlternateRowColor = 12255087;
+
+struct GridColumn {
+    GridColumn(const QString& fieldName = {}, const QString& title = {}, int width = 0,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool visible = true)
+        : fieldName(fieldName), title(title), width(width), alignment(alignment), visible(visible)
+    {
+    }
+    QString fieldName;
+    QString title;     // empty: the field name
+    int width = 0;     // pixels; 0: as wide as the contents
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool visible = true;
+};
+
+// One cell as the cell-attribute callback sees it.
+struct GridCell {
+    const db::Field* field = nullptr;
+    int row = 0; // 0-based among the visible records
+    bool selected = false;
+    QVariant value;
+    QString text;
+};
+
+// The colours of a cell; an invalid colour keeps the grid's own.
+struct CellColors {
+    QColor background;
+    QColor text;
+};
+
+using CellAttributeHandler = std::function<void(const GridCell& cell, CellColors& colors)>;
+
+// The records of a data source's data set as a table model: one row per visible record, one column per
+// grid column (all of the data set's fields when none are set).
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return source_; }
+    db::DataSet* dataSet() const;
+
+    void setColumns(const QList<GridColumn>& columns);
+    // The columns in effect: those set, or one per field of the data set.
+    const QList<GridColumn>& columns() const { return effective_; }
+    // Changes a column's width or whether it is shown, without re-reading the rows.
+    void updateColumn(int column, const GridColumn& value);
+    int columnOf(const QString& fieldName) const; // -1 when absent
+    db::Field* fieldAt(int column) const;         // nullptr when the data set lacks it or is closed
+
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Posts the typed value to the record; a refused post is shown and the record is left as it was.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void cursorMoved(int row); // the data set's cursor stands on row (-1: no record)
+
+private:
+    void bind();
+    void reset();
+    void resolveColumns(); // the columns in effect and their fields, after every reset
+    QPointer<db::DataSource> source_;
+    QPointer<db::DataSet> bound_;
+    QList<QMetaObject::Connection> connections_;
+    QList<GridColumn> columns_;
+    QList<GridColumn> effective_;
+    QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
+    bool readOnly_ = true;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return model_->dataSource(); }
+    db::DataSet* dataSet() const { return model_->dataSet(); }
+    DataSetModel* dataModel() const { return model_; }
+
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return model_->readOnly(); }
+
+    void setColumns(const QList<GridColumn>& columns);
+    QList<GridColumn> columns() const { return model_->columns(); }
+    int columnOf(const QString& fieldName) const { return model_->columnOf(fieldName); }
+    void setColumnShown(const QString& fieldName, bool shown);
+    bool columnShown(const QString& fieldName) const;
+    // Sets a column's width in pixels; 0 sizes it to its contents.
+    void setFieldWidth(const QString& fieldName, int width);
+    // Titles of the shown columns, left to right.
+    QStringList shownTitles() const;
+
+    void setOnCellAttribute(CellAttributeHandler handler);
+    // The colours a cell is drawn with: the callback's, over the grid's own.
+    CellColors cellColors(int row, int column, bool selected) const;
+    QString cellText(int row, int column) const;
+
+    // Widens the columns in proportion to their widths to fill the grid (never narrows them).
+    void setFillWidth(bool fill);
+    void setAlternateRowColor(const QColor& color);
+    void setRowHeight(int pixels);
+    // Sizes the columns again (contents, given widths, fill).
+    void sizeColumns();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followCursor(int row);
+    int contentsWidth(int column) const;
+    DataSetModel* model_;
+    CellAttributeHandler onCellAttribute_;
+    bool fillWidth_ = false;
+    bool following_ = false;
+    bool sizePending_ = false;
+};
+
+class DataNavigator : public QWidget {
+    Q_OBJECT
+public:
+    enum Button { First, Prior, Next, Last };
+    explicit DataNavigator(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source) { source_ = source; }
+    db::DataSource* dataSource() const { return source_; }
+    QToolButton* button(Button which) const { return buttons_[which]; }
+    // Moves the cursor as the button does, then reports the click.
+    void click(Button which);
+
+signals:
+    void clicked(ui::DataNavigator::Button button);
+
+private:
+    QPointer<db::DataSource> source_;
+    QToolButton* buttons_[4] = {};
+};
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// "High Scores": the lady, senior and junior lists, one band and grid each under a title bar.
+
+#include <QWidget>
+
+class QLabel;
+namespace ui {
+class DataGrid;
+}
+
+class THighScores : public QWidget {
+    Q_OBJECT
+public:
+    // rounds: of the open match (the converted score is shown above 40).
+    explicit THighScores(int rounds, QWidget* parent = nullptr);
+
+    QLabel* Title = nullptr;
+    QLabel* LadyBand = nullptr;
+    QLabel* SeniorBand = nullptr;
+    QLabel* JuniorBand = nullptr;
+    ui::DataGrid* ExDBGrid1 = nullptr; // HiLady
+    ui::DataGrid* ExDBGrid2 = nullptr; // HiSenior
+    ui::DataGrid* ExDBGrid3 = nullptr; // HiJunior
+
+    void FormActivate(QObject* Sender = nullptr);
+    void FormResize(QObject* Sender = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int rounds_;
+};

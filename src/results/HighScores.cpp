@@ -1,0 +1,208 @@
+#include "results/HighScores.h"
+
+#include "data/FmxUtils.h"
+#include "data/MatchData.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace highscores {
+
+namespace {
+
+const QString listOrder = QStringLiteral(" and (ReEntry = False) order by Kind, Event ASC, Total DESC, ShootOff DESC, Ram DESC, "
+                                         "Turkey DESC, Pig DESC, Chicken DESC, SORank ASC;");
+
+// Totals compare as whole numbers.
+int whole(const db::Field* total)
+{
+    return int(std::nearbyint(total->asFloat()));
+}
+
+bool sameCard(const db::DataSet& row, const db::DataSet& listed)
+{
+    for (const char* name : {"TROVAnumber", "Kind", "Event"})
+        if (row.fieldByName(QLatin1String(name))->asString() != listed.fieldByName(QLatin1String(name))->asString())
+            return false;
+    return true;
+}
+
+void mark(db::Table& table, const QString& flag)
+{
+    table.edit();
+    table.fieldByName(QStringLiteral("Picked"))->setAsBoolean(true);
+    table.fieldByName(flag)->setAsBoolean(true);
+    table.post();
+}
+
+void setListSql(db::Query* list, const char* flag)
+{
+    list->close();
+    list->setSql(QStringLiteral("select * from highscores where (%1 = TRUE)").arg(QLatin1String(flag)) + listOrder);
+    list->open();
+}
+
+void narrow(db::DataSet& set, const QString& filter)
+{
+    set.close();
+    set.setFilter(filter);
+    set.setFiltered(true);
+    set.open();
+}
+
+void widen(db::DataSet& set)
+{
+    set.close();
+    set.setFilter(QString());
+    set.setFiltered(false);
+    set.open();
+}
+
+} // namespace
+
+const QList<AwardPair>& awardPairs()
+{
+    static const QList<AwardPair> pairs = {
+        {"BB", "P"},  {"BB", "U"},  {"BB", "R"},   {"BB", "S"},  {"BB", "US"},  {"BB", "UAS"},
+        {"HS", "UHS"}, {"HS", "UASHS"},
+        {"SB", "P"},  {"SB", "U"},  {"SB", "R"},   {"SB", "S"},  {"SB", "US"},  {"SB", "UAS"},
+        {"FP", "P"},  {"FP", "PAS"},
+        {"AP", "P"},  {"AP", "U"},  {"AP", "R"},   {"AP", "S"},  {"AP", "US"},  {"AP", "UAS"}, {"AP", "USIS"}};
+    return pairs;
+}
+
+QString pairFilter(const AwardPair& pair)
+{
+    return QStringLiteral("(Kind = %1) and (Event = %2)")
+        .arg(db::quoted(QString::fromLatin1(pair.kind)), db::quoted(QString::fromLatin1(pair.event)));
+}
+
+void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder)
+{
+    db::Table& high = *dm.HighScore;
+    db::Table& cards = *dm.ScoreCards;
+    // Every list on the old file lets go of it first, so that none goes on reading a deleted file. The
+    // old file goes; one that cannot be deleted (held by another program) is emptied instead.
+    for (db::DataSet* onFile : {static_cast<db::DataSet*>(dm.HiLady), static_cast<db::DataSet*>(dm.HiSenior),
+                                static_cast<db::DataSet*>(dm.HiJunior), static_cast<db::DataSet*>(&high)})
+        onFile->close();
+    if (high.exists()) {
+        for (const char* name : {"highscores.db", "highscores.val"}) {
+            const QString path = db::resolvePath(matchFolder, QString::fromLatin1(name));
+            if (QFileInfo(path).isFile())
+                QFile::remove(path);
+        }
+    }
+    if (!high.exists()) {
+        CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.db")), matchFolder);
+        CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.val")), matchFolder);
+    }
+    high.close();
+
+    const bool cardsFiltered = cards.filtered();
+    auto restoreCards = [&] {
+        cards.close();
+        cards.setFiltered(cardsFiltered);
+        cards.open();
+    };
+    try {
+        db::Transaction transaction(dm.Database2);
+        high.emptyTable();
+        high.setFiltered(false);
+        high.open();
+        cards.close();
+        cards.setFiltered(false);
+        cards.open();
+        const db::Field* lady = cards.fieldByName(QStringLiteral("Lady"));
+        const db::Field* senior = cards.fieldByName(QStringLiteral("Senior"));
+        const db::Field* junior = cards.fieldByName(QStringLiteral("Junior"));
+        const int copied = qMin(cards.fieldCount(), high.fieldCount());
+        for (cards.first(); !cards.eof(); cards.next()) {
+            if (!lady->asBoolean() && !senior->asBoolean() && !junior->asBoolean())
+                continue;
+            high.append();
+            // The row takes the card field by field in position order, values as they are typed.
+            for (int i = 0; i < copied; ++i)
+                high.field(i)->setValue(cards.field(i)->value());
+            high.fieldByName(QStringLiteral("Notes"))->clear();
+            for (const char* flag : {"Picked", "PickedLady", "PickedSenior", "PickedJunior"})
+                high.fieldByName(QLatin1String(flag))->setAsBoolean(false);
+            high.post();
+        }
+        transaction.commit();
+    } catch (...) {
+        try {
+            restoreCards();
+        } catch (...) {
+        }
+        throw;
+    }
+    restoreCards();
+    high.first();
+}
+
+void markHighLady(TDataModule1& dm, const QString& filterText)
+{
+    db::Query& list = *dm.HiLady;
+    db::Table& high = *dm.HighScore;
+    narrow(list, filterText);
+    narrow(high, QStringLiteral("(Lady = True) and ") + filterText);
+    if (list.isEmpty())
+        return;
+    list.first();
+    const int top = whole(list.fieldByName(QStringLiteral("Total")));
+    for (; !list.eof(); list.next()) {
+        for (high.first(); !high.eof(); high.next()) {
+            if (sameCard(high, list) && whole(high.fieldByName(QStringLiteral("Total"))) == top
+                && !high.fieldByName(QStringLiteral("ReEntry"))->asBoolean())
+                mark(high, QStringLiteral("PickedLady"));
+        }
+    }
+    high.setFilter(QString());
+    high.setFiltered(false);
+}
+
+void markHighFirst(TDataModule1& dm, db::Query* list, const QString& flag, const QString& filterText)
+{
+    db::Table& high = *dm.HighScore;
+    narrow(*list, filterText);
+    if (list->isEmpty())
+        return;
+    list->first();
+    narrow(high, QStringLiteral("Shooter = ") + db::quoted(list->fieldByName(QStringLiteral("Shooter"))->asString()));
+    for (; !list->eof(); list->next()) {
+        const int total = whole(list->fieldByName(QStringLiteral("Total")));
+        for (high.first(); !high.eof(); high.next()) {
+            if (sameCard(high, *list) && whole(high.fieldByName(QStringLiteral("Total"))) == total
+                && !high.fieldByName(QStringLiteral("ReEntry"))->asBoolean()) {
+                mark(high, flag);
+                widen(high);
+                return;
+            }
+        }
+    }
+    widen(high);
+}
+
+void pickHighLadySeniorJunior(TDataModule1& dm)
+{
+    db::Transaction transaction(dm.Database2);
+    setListSql(dm.HiLady, "Lady");
+    for (const AwardPair& pair : awardPairs())
+        markHighLady(dm, pairFilter(pair) + QStringLiteral(" and (Junior = False)"));
+    setListSql(dm.HiSenior, "Senior");
+    for (const AwardPair& pair : awardPairs())
+        markHighFirst(dm, dm.HiSenior, QStringLiteral("PickedSenior"), pairFilter(pair));
+    setListSql(dm.HiJunior, "Junior");
+    for (const AwardPair& pair : awardPairs())
+        markHighFirst(dm, dm.HiJunior, QStringLiteral("PickedJunior"), pairFilter(pair));
+    transaction.commit();
+}
+
+} // namespace highscores

@@ -1,0 +1,39 @@
+#pragma once
+// High lady, senior and junior: "HighScores.DB" holds a copy of every card of a lady, a senior or a
+// junior; the picking marks the winners' rows of each sanctioned Kind and event with Picked and the
+// flag of their award (PickedLady, PickedSenior, PickedJunior).
+
+#include <QList>
+#include <QString>
+
+class TDataModule1;
+namespace db {
+class Query;
+}
+
+namespace highscores {
+
+// The Kind and event pairs that give high-score awards, in the order they are picked.
+struct AwardPair {
+    const char* kind;
+    const char* event;
+};
+const QList<AwardPair>& awardPairs();
+// "(Kind = 'BB') and (Event = 'P')"
+QString pairFilter(const AwardPair& pair);
+
+// Recreates "HighScores.DB" in the match folder (from the template when it is missing) and fills it
+// with the lady, senior and junior cards, every row unmarked. All or nothing: a failure leaves no
+// half-filled table and reaches the caller. ScoreCards ends open with its filter switch as before, on
+// its first card.
+void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder);
+
+// Gives the three winner lists their SQL and marks the winners of every pair.
+void pickHighLadySeniorJunior(TDataModule1& dm);
+// Every lady (not a junior) at the pair's top total; never a re-entry.
+void markHighLady(TDataModule1& dm, const QString& filterText);
+// The first of the list of the pair (the order breaks ties); never a re-entry. list is HiSenior or
+// HiJunior, flag the award's field ("PickedSenior", "PickedJunior").
+void markHighFirst(TDataModule1& dm, db::Query* list, const QString& flag, const QString& filterText);
+
+} // namespace highscores

@@ -1,0 +1,114 @@
+#include "results/ReportForms.h"
+
+#include "platform/db/DataSet.h"
+
+namespace reports {
+
+QString FormatReportName(const QString& stored, bool nraMark)
+{
+    const int paren = stored.indexOf(QLatin1Char('('));
+    const QString name = (paren < 0 ? stored : stored.left(paren)).trimmed();
+    const int colon = name.indexOf(QLatin1Char(':'));
+    QString printed = name;
+    if (colon >= 0) {
+        const QString last = name.left(colon).trimmed();
+        const QString first = name.mid(colon + 1).trimmed();
+        printed = first.isEmpty() ? last : first + QLatin1Char(' ') + last;
+    }
+    if (nraMark && stored.contains(QLatin1String(" NRA)")))
+        printed += QLatin1String(" (NRA)");
+    return printed;
+}
+
+std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHash<QString, QVariant>& overrides)
+{
+    QStringList names;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        names << dataSet.field(i)->fieldName();
+    auto rows = std::make_unique<report::MemoryRecords>(names, std::vector<QVariantList>{});
+    for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
+        QVariantList row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const auto o = overrides.constFind(names[i]);
+            row << (o != overrides.constEnd() ? *o : dataSet.field(i)->value());
+        }
+        rows->addRow(std::move(row));
+    }
+    return rows;
+}
+
+report::FontSpec valueFont()
+{
+    report::FontSpec f;
+    f.size = 9;
+    return f;
+}
+
+report::FontSpec headFont()
+{
+    report::FontSpec f;
+    f.size = 10;
+    f.bold = true;
+    return f;
+}
+
+ResultForm::ResultForm(QObject* parent) : report::Report(parent)
+{
+    page.paper = report::PaperSize::Letter;
+    page.orientation = report::Orientation::Portrait;
+    page.copies = 1;
+    page.duplex = false;
+}
+
+void ResultForm::setRows(std::unique_ptr<report::MemoryRecords> rows)
+{
+    rows_ = std::move(rows);
+    dataSet = rows_.get();
+    rowsChanged();
+}
+
+void ResultForm::show()
+{
+    page.duplex = false;
+    preview();
+}
+
+report::Band& ResultForm::addTitle(bool dated, double height)
+{
+    report::Band& title = band(report::BandType::Title, height);
+    const double width = page.size().width() - page.leftMargin - page.rightMargin;
+    if (dated) {
+        report::Element& when = title.addSystemData(QStringLiteral("QRSysData1"), QRectF(0, 2, 110, 14),
+                                                    report::SystemKind::DateTime);
+        when.font = valueFont();
+    }
+    report::Element& caption = title.addSystemData(QStringLiteral("QRSysData2"), QRectF(120, 2, width - 240, 16),
+                                                   report::SystemKind::ReportTitle);
+    caption.font = headFont();
+    caption.align = report::Align::Center;
+    return title;
+}
+
+report::Element& styled(report::Element& element, const report::FontSpec& font, report::Align align, bool grows)
+{
+    element.font = font;
+    element.align = align;
+    element.wordWrap = grows;
+    element.stretch = grows;
+    return element;
+}
+
+report::Element& ResultForm::addValue(report::Band& band, const QString& name, double x, double width,
+                                      const QString& field, report::Align align)
+{
+    return styled(band.addField(name, QRectF(x, 1, width, 12), field), valueFont(), align, true);
+}
+
+report::Element& ResultForm::addHead(report::Band& band, const QString& name, double x, double width,
+                                     const QString& text, report::Align align)
+{
+    return styled(band.addLabel(name, QRectF(x, 1, width, 14), text), headFont(), align, false);
+}
+
+} // namespace reports

@@ -1,0 +1,218 @@
+// Two workstations on one match folder: a child process adds and deletes cards while this one shows the
+// standings; the timer and idle refresh bring the change in, keep each window's tab, row and place,
+// and survive the folder going away.
+#include "StandingsFixture.h"
+
+#include "app/BBForm.h"
+#include "app/MatchFormat.h"
+#include "platform/db/Paths.h"
+#include "support/PeerProcess.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace standingstest;
+
+namespace {
+
+const char* kPeerFolder = "VENDRO_STANDINGS_PEER";
+
+// The second workstation's commands: "add kind|event|shooter|total" and "delete shooter" on the match
+// folder of its environment (or of a command's "@folder|" prefix).
+QString peerCommand(QString command)
+{
+    QString folder = qEnvironmentVariable(kPeerFolder);
+    const QString verb = command.section(' ', 0, 0);
+    QStringList args = command.section(' ', 1).split('|');
+    if (args.value(0).startsWith('@'))
+        folder = args.takeFirst().mid(1);
+    if (verb == "add") {
+        writeCards(folder, {{args.value(0), args.value(1), "A", args.value(2), args.value(3).toDouble()}});
+        return "ok";
+    }
+    if (verb == "delete") {
+        db::Session session("PeerDelete");
+        db::Database database(&session, "PeerDeleteDb");
+        database.setParams({"Path=" + folder});
+        db::Table table(&database, "ScoreCard.db");
+        table.open();
+        for (table.first(); !table.eof(); table.next())
+            if (table.fieldByName("Shooter")->asString() == args.value(0)) {
+                table.remove();
+                return "ok";
+            }
+        return "error no card of " + args.value(0);
+    }
+    return "error unknown command " + command;
+}
+
+class LiveRefresh : public StandingsFixture {
+protected:
+    void startPeer()
+    {
+        peer = std::make_unique<testsupport::PeerProcess>("LiveRefreshPeer.DISABLED_Peer", kPeerFolder, folder);
+        ASSERT_TRUE(peer->started());
+    }
+    void send(const QString& command) { ASSERT_EQ(peer->send(command), "ok") << command.toStdString(); }
+    // One pass of the idle handler, as the event loop runs it.
+    void idle() { form->ApplicationIdle(); }
+
+    std::unique_ptr<testsupport::PeerProcess> peer;
+};
+
+TEST(LiveRefreshPeer, DISABLED_Peer)
+{
+    if (qEnvironmentVariable(kPeerFolder).isEmpty())
+        GTEST_SKIP() << "runs only as the second workstation of a test";
+    testsupport::PeerProcess::serve([](const QString& command) {
+        try {
+            return peerCommand(command);
+        } catch (const std::exception& error) {
+            return QString("error ") + error.what();
+        }
+    });
+}
+
+TEST_F(LiveRefresh, AnotherWorkstationsCardsAppearWithTabRowAndPlaceKept)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Ann Lee", 38},
+                        {"HS", "UHS", "A", "Half One", 30},
+                        {"HS", "UHS", "A", "Half Two", 28},
+                        {"HS", "UHS", "A", "Half Three", 26}});
+    openMatch();
+    form->show();
+    auto* leaders = new QWidget;
+    leaders->setWindowTitle("Big Bore Leaders");
+    form->AddMdiChild(leaders);
+    QPointer<QWidget> leadersAlive = leaders;
+    QApplication::processEvents();
+
+    auto* bb = window<TBBMatch>();
+    QMdiSubWindow* child = ui::mdiChildOf(bb);
+    child->setGeometry(10, 20, 600, 400);
+    const int uhs = bb->tabIndex("UHS");
+    bb->PageControl1->setCurrentIndex(uhs);
+    DataModule1->BBUHS->setRecNo(2); // "Half Two"
+    form->ClientArea->setActiveSubWindow(ui::mdiChildOf(leaders));
+    startPeer();
+
+    send("add HS|UHS|Half Top|40");
+    idle();
+    bb = window<TBBMatch>();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(column(bb->grid(uhs)), QStringList({"Half Top", "Half One", "Half Two", "Half Three"}));
+    EXPECT_EQ(bb->PageControl1->currentIndex(), uhs);
+    EXPECT_EQ(DataModule1->BBUHS->fieldByName("Shooter")->asString(), "Half Two");
+    EXPECT_EQ(bb->grid(uhs)->currentIndex().row(), 2);
+    EXPECT_EQ(ui::mdiChildOf(bb)->geometry(), QRect(10, 20, 600, 400));
+    EXPECT_TRUE(leadersAlive);
+    EXPECT_EQ(form->ClientArea->activeSubWindow(), ui::mdiChildOf(leaders));
+    EXPECT_FALSE(RefreshPending);
+
+    // The card under the cursor goes: the row moves to the one that took its place.
+    send("delete Half Two");
+    idle();
+    bb = window<TBBMatch>();
+    EXPECT_EQ(column(bb->grid(uhs)), QStringList({"Half Top", "Half One", "Half Three"}));
+    EXPECT_EQ(DataModule1->BBUHS->fieldByName("Shooter")->asString(), "Half Three");
+
+    // The score-card cursor on a card deleted elsewhere is repaired.
+    DataModule1->ScoreCards->last();
+    const QString lastShooter = DataModule1->ScoreCards->fieldByName("Shooter")->asString();
+    send("delete " + lastShooter);
+    idle();
+    EXPECT_EQ(DataModule1->ScoreCards->recordCount(), 3);
+    EXPECT_NE(DataModule1->ScoreCards->fieldByName("Shooter")->asString(), lastShooter);
+
+    // Nothing changed: nothing is rebuilt.
+    QPointer<TBBMatch> same = window<TBBMatch>();
+    idle();
+    form->Timer1Timer();
+    idle();
+    EXPECT_FALSE(same.isNull());
+}
+
+TEST_F(LiveRefresh, RefreshGoesOnAfterShowStandingsAndFileNew)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Ann Lee", 38}});
+    openMatch();
+    form->Standings1Click();
+    startPeer();
+    send("add BB|P|Bo Diaz|39");
+    idle();
+    EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Bo Diaz", "Ann Lee"}));
+
+    form->FileCloseItemClick();
+    script.expectModal("MatFormat", [](QDialog& dialog) {
+        auto& f = static_cast<TMatFormat&>(dialog);
+        f.MatchTypeButtons[TMatFormat::Local]->click();
+        if (!f.BBMatch->isChecked())
+            f.BBMatch->click();
+        f.MatchDate->setText("2024-07-02");
+        f.AwardLSJ->setChecked(false);
+        return int(ui::mrOk);
+    });
+    form->FileNew1Execute();
+    ASSERT_TRUE(form->MatchIsOpen());
+    EXPECT_TRUE(form->Timer1->isActive());
+    send("add @" + form->MatchFolder + "|BB|U|New Match Card|33");
+    idle();
+    auto* bb = window<TBBMatch>();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(column(bb->grid(bb->tabIndex("Unlimited"))), QStringList({"New Match Card"}));
+}
+
+TEST_F(LiveRefresh, AFolderThatGoesAwayIsReportedOnceAndRefreshResumesWhenItIsBack)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Ann Lee", 38}});
+    openMatch();
+    startPeer();
+    const QString away = folder + "-away";
+    ASSERT_TRUE(QFile::rename(folder, away));
+    script.expectMessage(ui::mtError, "cannot be reached", ui::mrOk, testsupport::TextMatch::Contains);
+    form->Timer1Timer();
+    script.verify();
+    // No second box: not from the idle passes, not from the next timer passes.
+    for (int i = 0; i < 3; ++i) {
+        idle();
+        form->Timer1Timer();
+        idle();
+    }
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(window<TBBMatch>() != nullptr) << "the windows stay while the folder is away";
+
+    ASSERT_TRUE(QFile::rename(away, folder));
+    send("add BB|P|Back Again|40");
+    form->Timer1Timer();
+    idle();
+    EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Back Again", "Ann Lee"}));
+
+    // A later outage is reported again.
+    ASSERT_TRUE(QFile::rename(folder, away));
+    script.expectMessage(ui::mtError, "cannot be reached", ui::mrOk, testsupport::TextMatch::Contains);
+    idle();
+    script.verify();
+    ASSERT_TRUE(QFile::rename(away, folder));
+}
+
+TEST_F(LiveRefresh, TheTimerRunsTheRefreshCheck)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Ann Lee", 38}});
+    openMatch();
+    EXPECT_EQ(form->Timer1->interval(), 20000);
+    startPeer();
+    send("add BB|P|Bo Diaz|39");
+    RefreshPending = false;
+    form->Timer1Timer();
+    EXPECT_TRUE(RefreshPending);
+    idle();
+    EXPECT_FALSE(RefreshPending);
+    EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Bo Diaz", "Ann Lee"}));
+}
+
+} // namespace

@@ -1,0 +1,433 @@
+// Score > New ScoreCard, Edit ScoreCard and Delete ScoreCard through their handlers on a new match, every
+// dialog answered through the seams as a director would fill it.
+#include "app/Main.h"
+#include "app/MatchFormat.h"
+#include "app/OKBottomDlg.h"
+#include "app/PickScoreCardDlg.h"
+#include "app/ScoreCardForm.h"
+#include "app/editscoreform.h"
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "support/DialogScript.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A card as the director types it into the score-card dialog.
+struct Typed {
+    QString number;        // empty for a non-member
+    bool member = true;
+    QString last = "Smith", first = "Ada";
+    QString kind = "BB";
+    QString event = "P";
+    QString cls = "B";
+    QStringList counts = {"10", "10", "10", "0"};
+    QString so = "0";
+    QString homeState = "OH";
+    bool reEntry = false;
+};
+
+int fillScoreCard(QDialog& dialog, const Typed& t)
+{
+    auto& f = static_cast<TScoreCard&>(dialog);
+    if (!t.member)
+        f.TROVAmembr->setChecked(false);
+    f.TROVAnumberEnter();
+    f.TROVAnumber->setText(t.number);
+    f.TROVAnumberExit();
+    f.LastName->setText(t.last);
+    f.FirstName->setText(t.first);
+    f.LastNameExit();
+    f.FirstNameExit();
+    f.HState->setText(t.homeState);
+    f.HStateExit();
+    f.MatchKindEnter();
+    f.MatchKind->setItemIndex(f.MatchKind->items().indexOf(t.kind));
+    f.RadioGroup1->setItemIndex(f.RadioGroup1->items().indexOf(t.event));
+    if (!t.cls.isEmpty())
+        f.RadioGroup2->setItemIndex(f.RadioGroup2->items().indexOf(t.cls));
+    QLineEdit* banks[] = {f.Chicken, f.Pig, f.Turkey, f.Ram};
+    for (int i = 0; i < 4; ++i) {
+        banks[i]->setText(t.counts.value(i));
+        emit banks[i]->textEdited(banks[i]->text());
+    }
+    f.SO->setText(t.so);
+    f.ReEntry->setChecked(t.reEntry);
+    f.Button1->click();
+    return f.result();
+}
+
+class ScoreCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        form = std::make_unique<TMainForm>();
+        module = std::make_unique<TDataModule1>();
+    }
+    void TearDown() override
+    {
+        script.verify();
+        module.reset();
+        form.reset();
+    }
+
+    void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH")
+    {
+        script.expectModal("MatFormat", [=](QDialog& dialog) {
+            auto& f = static_cast<TMatFormat&>(dialog);
+            f.MatchTypeButtons[type]->click();
+            if (!f.BBMatch->isChecked())
+                f.BBMatch->click();
+            f.HomeState->setText(homeState);
+            f.MatchDate->setText("2004-03-05");
+            return int(ui::mrOk);
+        });
+        MainForm->FileNew1Execute();
+    }
+
+    void enter(const Typed& t)
+    {
+        script.expectModal("ScoreCard", [t](QDialog& d) { return fillScoreCard(d, t); });
+        MainForm->NewScoreCard1Execute();
+    }
+
+    void pick(const QString& number)
+    {
+        script.expectModal("PickScoreCard", [number](QDialog& d) {
+            auto& p = static_cast<TPickScoreCard&>(d);
+            p.Edit1->setText(number);
+            p.Button3Click();
+            p.Button1->click();
+            return p.result();
+        });
+    }
+
+    // Field values of every record of a table, read afresh, as texts joined by blanks.
+    static QStringList rows(db::Table* t, const QStringList& fields)
+    {
+        if (!t->active())
+            t->open();
+        t->refresh();
+        QStringList out;
+        for (t->first(); !t->eof(); t->next()) {
+            QStringList values;
+            for (const QString& f : fields)
+                values << t->fieldByName(f)->asString();
+            out << values.join(' ');
+        }
+        return out;
+    }
+    QStringList cards(const QStringList& fields) { return rows(DataModule1->ScoreCards, fields); }
+    QStringList aggregates(const QStringList& fields) { return rows(DataModule1->Aggregates, fields); }
+
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    testsupport::DialogScript script;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TDataModule1> module;
+};
+
+TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada); // B fired AA (30 of 40)
+    EXPECT_EQ(cards({"TROVAnumber", "Shooter", "Kind", "Event", "Class", "ClassFired", "JumpClass", "Total"}),
+              QStringList{"1234 Smith: Ada (1234) BB P A AA True 30"});
+    // The new member is in the registry, with the names typed.
+    ASSERT_TRUE(DataModule1->Shooters->findKey({"1234"}));
+    EXPECT_EQ(DataModule1->Shooters->fieldByName("LastName")->asString(), "Smith");
+    EXPECT_EQ(aggregates({"TROVAnumber", "Kind", "Production"}), QStringList{"1234 BB 30"});
+
+    // The same number again: found in the registry by its number, refused as a duplicate.
+    Typed again = ada;
+    again.last.clear();
+    again.first.clear();
+    script.expectMessage(ui::mtWarning,
+                         "1234 already has a BB P score. If this is a re-entry be sure to select that option. New "
+                         "scorecard not entered.");
+    script.expectModal("ScoreCard", [again](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        f.TROVAnumber->setText(again.number);
+        f.TROVAnumberExit();
+        EXPECT_EQ(f.LastName->text(), "Smith"); // filled from the registry
+        Typed rest = again;
+        rest.last = f.LastName->text();
+        rest.first = f.FirstName->text();
+        return fillScoreCard(d, rest);
+    });
+    MainForm->NewScoreCard1Execute();
+    EXPECT_EQ(cards({"Total"}).size(), 1);
+
+    Typed reEntry = ada;
+    reEntry.reEntry = true;
+    reEntry.counts = {"10", "10", "10", "8"};
+    enter(reEntry);
+    EXPECT_EQ(cards({"Total", "ReEntry", "ClassFired"}).last(), "38 True INT");
+    EXPECT_EQ(aggregates({"Production"}), QStringList{"30"});
+
+    // A non-member: the number is given as the names are typed, and kept on the card.
+    Typed lee;
+    lee.member = false;
+    lee.last = "Lee";
+    lee.first = "Ann";
+    enter(lee);
+    EXPECT_EQ(cards({"TROVAnumber", "Shooter", "TROVAmember"}).last(), "N1 Lee: Ann (N1) False");
+    EXPECT_EQ(aggregates({"TROVAnumber"}), QStringList{"1234"});
+    // The same names again find the record and its number.
+    script.expectModal("ScoreCard", [](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        f.TROVAmembr->setChecked(false);
+        f.LastName->setText("Lee");
+        f.FirstName->setText("Ann");
+        f.FirstNameExit();
+        EXPECT_EQ(f.TROVAnumber->text(), "N1");
+        return int(ui::mrCancel);
+    });
+    MainForm->NewScoreCard1Execute();
+    EXPECT_EQ(DataModule1->NShooters->recordCount(), 1);
+    EXPECT_EQ(DataModule1->NShooters->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(MainForm->Standings1->isChecked());
+    EXPECT_FALSE(MainForm->FileNew1->isEnabled());
+}
+
+TEST_F(ScoreCommands, BadInputIsShownAndNothingIsWritten)
+{
+    newMatch();
+    struct Case {
+        const char* what;
+        std::function<void(Typed&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a count above a bank", [](Typed& t) { t.counts[3] = "11"; }, "The Ram count \"11\" must be a whole number from 0 to 10."},
+        {"a shoot-off that is no number", [](Typed& t) { t.so = "1.2.3"; }, "The Shoot-off score \"1.2.3\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        Typed t;
+        t.number = "77";
+        c.change(t);
+        script.expectMessage(ui::mtWarning, c.message);
+        enter(t);
+        EXPECT_TRUE(cards({"TROVAnumber"}).isEmpty()) << c.what;
+        // The registry record the dialog started is dropped with the card.
+        EXPECT_FALSE(DataModule1->Shooters->findKey({"77"})) << c.what;
+    }
+    // OK waits for a class: the dialog cannot be closed with OK before one is chosen.
+    script.expectModal("ScoreCard", [](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        f.TROVAnumber->setText("77");
+        f.MatchKindEnter();
+        EXPECT_TRUE(f.Button1->isEnabled()); // BB, P and AAA are preselected
+        f.RadioGroup2->setItemIndex(-1);
+        f.RadioGroup2->setItems({});
+        f.RadioGroup1->setItemIndex(-1);
+        f.MatchKind->setItemIndex(-1);
+        return int(ui::mrCancel);
+    });
+    MainForm->NewScoreCard1Execute();
+    // A member without a number is asked for one.
+    script.expectMessage(ui::mtWarning, "This is an TROVA or NRA competitor but no record was found in the database. "
+                                        "You will have to enter an TROVA/NRA number or click CANCEL.");
+    script.expectModal("ScoreCard", [](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        f.LastName->setText("Nobody");
+        f.FirstName->setText("Here");
+        f.FirstNameExit();
+        return int(ui::mrCancel);
+    });
+    MainForm->NewScoreCard1Execute();
+    EXPECT_TRUE(cards({"TROVAnumber"}).isEmpty());
+}
+
+TEST_F(ScoreCommands, TheFirstNonSanctionedCardReopensTheMatch)
+{
+    newMatch();
+    ASSERT_FALSE(MainForm->HasNSCards);
+    Typed ns;
+    ns.number = "1234";
+    ns.kind = "NS";
+    ns.event = "Vintage Rifle";
+    ns.cls.clear();
+    enter(ns);
+    EXPECT_EQ(cards({"Kind", "Event", "Class"}), QStringList{"N1 Vintage Rifle "});
+    EXPECT_TRUE(MainForm->HasNSCards);
+    EXPECT_TRUE(DataModule1->ScoreCards->active());
+    EXPECT_TRUE(MainForm->Standings1->isChecked());
+    // A second card for the same event is refused.
+    script.expectMessage("1234 already has a NS Vintage Rifle score.", ui::mrOk);
+    enter(ns);
+    EXPECT_EQ(cards({"Kind"}).size(), 1);
+}
+
+TEST_F(ScoreCommands, EditRecomputesReclassifiesAndKeepsAJump)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada);
+    Typed standing = ada;
+    standing.event = "S";
+    standing.counts = {"10", "10", "0", "0"};
+    enter(standing);
+
+    // The grid post of a 38 with 3 shoot-off hits; the class typed in lower case.
+    pick("1234");
+    script.expectModal("EditScore", [](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        EXPECT_EQ(e.Label2->text(), "Smith: Ada (1234)");
+        db::Table* card = DataModule1->ScoreCards;
+        EXPECT_EQ(card->recordCount(), 2);
+        EXPECT_EQ(card->recNo(), 1);
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        card->fieldByName("Ram")->setAsFloat(8);
+        card->fieldByName("ShootOff")->setAsFloat(3);
+        e.BitBtn1Click();
+        EXPECT_EQ(card->fieldByName("GrandTotal")->asFloat(), 38);
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        card->fieldByName("Class")->setAsString("x");
+        return int(ui::mrOk); // closed with a change the checks refuse: shown and dropped
+    });
+    script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+    MainForm->EditScoreCard1Click();
+    EXPECT_EQ(EditScore, nullptr);
+    EXPECT_FALSE(DataModule1->ScoreCards->filtered());
+    EXPECT_EQ(cards({"Event", "Total", "GrandTotal", "Class", "ClassFired", "JumpClass"}),
+              (QStringList{"P 38 38 AAA INT True", "S 20 20 A AA True"}));
+    EXPECT_EQ(aggregates({"Production", "Standing"}), QStringList{"38 20"});
+
+    // Editing again without a change: the jump stays as it is.
+    pick("1234");
+    script.expectModal("EditScore", [](QDialog& d) {
+        static_cast<TEditScore&>(d).Button1->click();
+        return d.result();
+    });
+    MainForm->EditScoreCard1Click();
+    EXPECT_EQ(cards({"Class", "JumpClass", "MadeLeg"}), (QStringList{"AAA True False", "A True False"}));
+}
+
+TEST_F(ScoreCommands, DeleteAsksForEachCardBacksOutAndReopens)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada);
+    Typed standing = ada;
+    standing.event = "S";
+    enter(standing);
+
+    // No for every card: nothing deleted, the table unfiltered, the match not reopened.
+    pick("1234");
+    int asked = 0;
+    auto answer = [&asked](int result) {
+        return [&asked, result](QDialog& d) {
+            auto& c = static_cast<TOKBottomDlg&>(d);
+            ++asked;
+            EXPECT_TRUE(c.Label3->text().startsWith("Shooter: Smith: Ada (1234)"));
+            EXPECT_TRUE(c.Label6->text().startsWith("Score: "));
+            return result;
+        };
+    };
+    script.expectModal("OKBottomDlg", answer(ui::mrCancel));
+    script.expectModal("OKBottomDlg", answer(ui::mrCancel));
+    MainForm->DeleteScoreCard1Click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(DataModule1->ScoreCards->filtered());
+    EXPECT_FALSE(MainForm->Floppy1->isEnabled());
+    EXPECT_EQ(cards({"Event"}).size(), 2);
+
+    // Yes for the first, Done for the rest.
+    pick("1234");
+    script.expectModal("OKBottomDlg", answer(ui::mrOk));
+    script.expectModal("OKBottomDlg", answer(ui::mrAbort));
+    MainForm->DeleteScoreCard1Click();
+    EXPECT_EQ(cards({"Event"}), QStringList{"S"});
+    EXPECT_EQ(aggregates({"Production", "Standing"}), QStringList{"0 30"});
+    // Reopened in File > Open's menu state (File > New leaves Floppy off).
+    EXPECT_TRUE(MainForm->Floppy1->isEnabled());
+    EXPECT_TRUE(DataModule1->ScoreCards->active());
+    EXPECT_FALSE(DataModule1->ScoreCards->filtered());
+    EXPECT_TRUE(MainForm->Standings1->isChecked());
+
+    // A number without cards: the pick dialog says so and offers no Continue.
+    script.expectMessage("There are no ScoreCards for 999");
+    script.expectModal("PickScoreCard", [](QDialog& d) {
+        auto& p = static_cast<TPickScoreCard&>(d);
+        p.Edit1->setText("999");
+        p.Button3Click();
+        EXPECT_FALSE(p.Button1->isEnabled());
+        return int(ui::mrCancel);
+    });
+    MainForm->DeleteScoreCard1Click();
+    EXPECT_EQ(cards({"Event"}), QStringList{"S"});
+}
+
+TEST_F(ScoreCommands, ResidencyInAStateMatch)
+{
+    newMatch(TMatFormat::State, "WA");
+    Typed t;
+    t.number = "5";
+    t.homeState = "wa ";
+    enter(t);
+    t.number = "6";
+    t.homeState = "OR";
+    enter(t);
+    EXPECT_EQ(cards({"TROVAnumber", "InState"}), (QStringList{"5 True", "6 False"}));
+}
+
+} // namespace
+
+namespace {
+
+// The score-card dialog as the director sees it with a card typed, saved as "screenshots/score-card.png"
+// in the build folder.
+TEST_F(ScoreCommands, ScoreCardDialogPicture)
+{
+    newMatch();
+    script.expectModal("ScoreCard", [](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        f.TROVAnumber->setText("1234");
+        f.TROVAnumberExit();
+        f.LastName->setText("Smith");
+        f.FirstName->setText("Ada");
+        f.Street->setText("12 Range Road");
+        f.City->setText("Dayton");
+        f.State->setText("OH");
+        f.StateExit();
+        f.MatchKindEnter();
+        f.RadioGroup1->setItemIndex(2);
+        f.Handgun->setText("Ruger Super Blackhawk");
+        for (QLineEdit* bank : {f.Chicken, f.Pig, f.Turkey, f.Ram}) {
+            bank->setText("8");
+            emit bank->textEdited(bank->text());
+        }
+        d.show();
+        QApplication::processEvents();
+        const QString folder = QDir(QStringLiteral(VENDRO_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(folder);
+        EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("score-card.png"))));
+        EXPECT_EQ(f.Total->text(), "32");
+        d.hide();
+        return int(ui::mrCancel);
+    });
+    MainForm->NewScoreCard1Execute();
+    EXPECT_TRUE(DataModule1->ScoreCards->isEmpty());
+    EXPECT_FALSE(DataModule1->Shooters->findKey({"1234"}));
+}
+
+} // namespace

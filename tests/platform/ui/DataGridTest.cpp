@@ -1,0 +1,256 @@
+// The data grid over a table and a query: what it shows, how it follows the data set and moves its
+// cursor, editing, cell colours, alternating rows, column widths, and the navigator.
+#include "platform/db/EngineFixture.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "support/DialogScript.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QToolButton>
+
+using enginetest::EngineTest;
+
+namespace {
+
+class DataGridTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        make(enginetest::peopleLayout());
+        table = open("People.db");
+        add(*table, "7", "Baker", "Ann", 30);
+        add(*table, "3", "Cole", "Bob", 25);
+        add(*table, "5", "Avery", "Cy", 40);
+        source = std::make_unique<db::DataSource>(table.get());
+        grid = std::make_unique<ui::DataGrid>();
+        grid->resize(500, 200);
+        grid->setDataSource(source.get());
+        table->first();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        source.reset();
+        table.reset();
+        EngineTest::TearDown();
+    }
+    QStringList columnTexts(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->cellText(row, column);
+        return texts;
+    }
+
+    std::unique_ptr<db::Table> table;
+    std::unique_ptr<db::DataSource> source;
+    std::unique_ptr<ui::DataGrid> grid;
+};
+
+TEST(GridColour, WindowsColourValueIsBlueGreenRed)
+{
+    EXPECT_EQ(ui::bgrColor(ui::AlternateRowColor), QColor(0x6F, 0xFF, 0xBA));
+    EXPECT_EQ(ui::bgrColor(0x0000FF), QColor(Qt::red));
+    EXPECT_EQ(ui::bgrColor(0xFF0000), QColor(Qt::blue));
+}
+
+TEST_F(DataGridTest, ShowsEveryFieldInKeyOrderAndFollowsTheRecords)
+{
+    EXPECT_EQ(grid->shownTitles(), QStringList({"TROVAnumber", "LastName", "FirstName", "Total"}));
+    EXPECT_EQ(columnTexts(0), QStringList({"3", "5", "7"}));
+    EXPECT_EQ(columnTexts(3), QStringList({"25", "40", "30"}));
+
+    add(*table, "4", "Dunn", "Di", 12.5);
+    EXPECT_EQ(columnTexts(0), QStringList({"3", "4", "5", "7"}));
+    EXPECT_EQ(columnTexts(3).at(1), "12.5");
+
+    table->setFilter("Total > 26");
+    table->setFiltered(true);
+    EXPECT_EQ(columnTexts(1), QStringList({"Avery", "Baker"}));
+
+    table->close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->cellText(0, 0), QString());
+    table->open();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_F(DataGridTest, CurrentRowAndCursorMoveTogether)
+{
+    table->setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "Avery");
+
+    table->last();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    table->remove();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), table->recNo() - 1);
+}
+
+TEST_F(DataGridTest, ReadOnlyRefusesEditsAndEditableGridPostsThem)
+{
+    const QModelIndex last = grid->model()->index(0, 1);
+    EXPECT_FALSE(grid->model()->flags(last) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->setData(last, "Zed"));
+    EXPECT_EQ(raw("People.db", "select LastName from records order by TROVAnumber").value(0), "Cole");
+
+    grid->setReadOnly(false);
+    EXPECT_TRUE(grid->model()->flags(last) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->model()->setData(grid->model()->index(2, 3), "33"));
+    EXPECT_EQ(raw("People.db", "select Total from records where TROVAnumber = '7'"), QStringList({"33.0"}));
+    EXPECT_EQ(grid->cellText(2, 3), "33");
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+}
+
+TEST_F(DataGridTest, RefusedEditIsShownAndTheRecordKept)
+{
+    testsupport::DialogScript script;
+    script.expectMessage(ui::mtError, "Field 'LastName' must have a value", ui::mrOk, testsupport::TextMatch::Prefix);
+    grid->setReadOnly(false);
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), ""));
+    script.verify();
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+    EXPECT_EQ(grid->cellText(0, 1), "Cole");
+    EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
+}
+
+TEST_F(DataGridTest, CellColoursComeFromTheCallbackForTheCellsRecord)
+{
+    grid->setOnCellAttribute([](const ui::GridCell& cell, ui::CellColors& colors) {
+        if (cell.selected)
+            return;
+        if (cell.field->fieldName() == "Total" && cell.value.toDouble() >= 30)
+            colors.background = Qt::yellow;
+        if (cell.field->fieldName() == "LastName" && cell.text.startsWith('A'))
+            colors.text = Qt::red;
+    });
+    struct Case {
+        int row;
+        int column;
+        bool selected;
+        QColor background;
+        QColor text;
+    };
+    const Case cases[] = {
+        {0, 3, false, QColor(), QColor()},       // Cole 25
+        {1, 3, false, QColor(Qt::yellow), QColor()}, // Avery 40
+        {2, 3, false, QColor(Qt::yellow), QColor()}, // Baker 30
+        {2, 3, true, QColor(), QColor()},        // selected: the grid's own colours
+        {1, 1, false, QColor(), QColor(Qt::red)},
+        {0, 1, false, QColor(), QColor()},
+        {7, 1, false, QColor(), QColor()}, // no such row
+    };
+    for (const Case& c : cases) {
+        const ui::CellColors colors = grid->cellColors(c.row, c.column, c.selected);
+        EXPECT_EQ(colors.background, c.background) << c.row << "," << c.column;
+        EXPECT_EQ(colors.text, c.text) << c.row << "," << c.column;
+    }
+}
+
+TEST_F(DataGridTest, DrawsAlternatingRowsAndCallbackColours)
+{
+    grid->setOnCellAttribute([](const ui::GridCell& cell, ui::CellColors& colors) {
+        if (!cell.selected && cell.field->fieldName() == "Total")
+            colors.background = Qt::yellow;
+    });
+    grid->setRowHeight(19);
+    grid->setColumns({{"LastName", "Name", 120}, {"Total", "Total", 60}});
+    table->last(); // the selection away from the rows looked at
+    grid->show();
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    // Row 0 has the base colour, row 1 the alternate light green; the Total cells are yellow.
+    EXPECT_EQ(image.pixelColor(100, 19 / 2 + 2), grid->palette().color(QPalette::Base));
+    EXPECT_EQ(image.pixelColor(100, 19 + 19 / 2), ui::bgrColor(ui::AlternateRowColor));
+    EXPECT_EQ(image.pixelColor(150, 19 + 19 / 2), QColor(Qt::yellow));
+}
+
+TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
+{
+    grid->show();
+    grid->setColumns({{"LastName", "Name", 0},
+                      {"TROVAnumber", "No.", 0, Qt::AlignRight, false},
+                      {"Total", "T", 50, Qt::AlignRight | Qt::AlignVCenter}});
+    EXPECT_EQ(grid->shownTitles(), QStringList({"Name", "T"}));
+    EXPECT_TRUE(grid->isColumnHidden(1));
+    EXPECT_EQ(grid->columnWidth(2), 50);
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("Avery"));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+
+    // Sized to contents: a longer name widens the column.
+    const int before = grid->columnWidth(0);
+    add(*table, "9", "Montgomery-Fitzwilliam", "Al");
+    EXPECT_GT(grid->columnWidth(0), before);
+
+    grid->setColumnShown("TROVAnumber", true);
+    EXPECT_EQ(grid->shownTitles(), QStringList({"Name", "No.", "T"}));
+    grid->setFieldWidth("TROVAnumber", 40);
+    grid->setFieldWidth("LastName", 100);
+
+    // Filling: the widths grow in proportion and end at the grid's edge.
+    grid->setFillWidth(true);
+    grid->resize(600, 200);
+    QApplication::processEvents();
+    const int room = grid->viewport()->width();
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), room);
+    EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+
+    // A grid out of sight sizes its columns to their contents when it is shown.
+    ui::DataGrid hidden;
+    hidden.setDataSource(source.get());
+    hidden.setColumns({{"LastName"}});
+    hidden.show();
+    EXPECT_GE(hidden.columnWidth(0), hidden.fontMetrics().horizontalAdvance("Montgomery-Fitzwilliam"));
+}
+
+TEST_F(DataGridTest, FollowsAQueryReopenedWithOtherSql)
+{
+    db::Query query(database.get());
+    query.setSql("select * from People where (Total >= 30) order by Total DESC");
+    query.open();
+    source->setDataSet(&query);
+    EXPECT_EQ(columnTexts(1), QStringList({"Avery", "Baker"}));
+    query.close();
+    query.setSql("select * from People order by LastName");
+    query.open();
+    EXPECT_EQ(columnTexts(1), QStringList({"Avery", "Baker", "Cole"}));
+    testsupport::DialogScript script;
+    script.expectMessage(ui::mtError, "is read-only", ui::mrOk, testsupport::TextMatch::Contains);
+    grid->setReadOnly(false);
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), "X")) << "a query is read-only";
+    script.verify();
+}
+
+TEST_F(DataGridTest, NavigatorMovesTheCursorAndReportsTheClick)
+{
+    ui::DataNavigator navigator;
+    navigator.setDataSource(source.get());
+    QList<ui::DataNavigator::Button> clicks;
+    QObject::connect(&navigator, &ui::DataNavigator::clicked, [&](ui::DataNavigator::Button b) { clicks << b; });
+    struct Step {
+        ui::DataNavigator::Button button;
+        int recNo;
+    };
+    const Step steps[] = {{ui::DataNavigator::Last, 3},  {ui::DataNavigator::Prior, 2}, {ui::DataNavigator::Prior, 1},
+                          {ui::DataNavigator::Prior, 1}, {ui::DataNavigator::Next, 2},  {ui::DataNavigator::First, 1}};
+    for (const Step& step : steps) {
+        navigator.button(step.button)->click();
+        EXPECT_EQ(table->recNo(), step.recNo);
+        EXPECT_EQ(grid->currentIndex().row(), step.recNo - 1);
+    }
+    EXPECT_EQ(clicks.size(), 6);
+
+    table->close();
+    navigator.click(ui::DataNavigator::Next); // a closed data set: nothing moves, nothing fails
+    EXPECT_EQ(clicks.size(), 7);
+}
+
+} // namespace

@@ -1,0 +1,520 @@
+// The Print menu's reports and Find > Competitor on small matches: which previews open, under which
+// titles, which rows they print in which order, their groups, counters and marks, and the messages of
+// the commands that find nothing.
+#include "app/Main.h"
+#include "platform/report/Export.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/report/SampleReports.h"
+#include "results/AwardFixture.h"
+#include "results/CustomPrev.h"
+#include "results/FindListReport.h"
+#include "results/HighScoreRpt.h"
+#include "results/NameDialog.h"
+#include "results/PrintLists.h"
+#include "results/ReportForms.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+using awardtest::CardSpec;
+using report::PreviewRecorder;
+
+// The printed lines of a preview, each line's texts joined by "|", the date line left out.
+QStringList linesOf(const PreviewRecorder::Preview& preview)
+{
+    QStringList out;
+    for (int p = 0; p < preview.pages.pageCount(); ++p)
+        for (const auto& line : report::textLines(preview.pages.page(p))) {
+            QStringList texts;
+            for (const report::TextItem* item : line)
+                texts << item->text;
+            static const QRegularExpression dated(QStringLiteral("^\\d+ \\w+ \\d{4} \\d\\d:\\d\\d"));
+            if (texts.first().contains(dated))
+                texts.removeFirst(); // the date and time of the title band
+            out << texts.join(QLatin1Char('|'));
+        }
+    return out;
+}
+
+QStringList titlesOf(const PreviewRecorder& recorder)
+{
+    QStringList out;
+    for (const auto& p : recorder.previews)
+        out << p.title;
+    return out;
+}
+
+class PrintMenu : public awardtest::AwardFixture {
+protected:
+    testsupport::TemporaryRegistry registry;
+    std::unique_ptr<TMainForm> form;
+
+    void open(awards::Level level, const std::vector<CardSpec>& cards)
+    {
+        form.reset(); // the window and the module of an earlier match go before the next one is made
+        match.reset();
+        start({level, false, 1, 1, 3}, cards);
+        form = std::make_unique<TMainForm>();
+        form->StateMatch = level == awards::Level::State;
+        form->HasBB = true;
+        form->HasNSCards = true;
+        form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
+    }
+    // Sets a field of the card whose Shooter is name.
+    void setField(const QString& name, const char* field, const QVariant& value)
+    {
+        db::Table& t = *dm->ScoreCards;
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldByName("Shooter")->asString() == name) {
+                t.edit();
+                t.fieldByName(field)->setValue(value);
+                t.post();
+                return;
+            }
+        ADD_FAILURE() << "no card " << name.toStdString();
+    }
+    void expectNoFlags()
+    {
+        for (const QString& a : awardsByName())
+            EXPECT_EQ(a.toStdString(), "");
+        EXPECT_EQ(dm->Database2->activeTransaction(), nullptr);
+    }
+};
+
+const std::vector<CardSpec> localMatch = {
+    {"Smith: John (12)", "BB", "P", "AAA", 38},
+    {"Brown, Jr: Ann (7 NRA)", "BB", "P", "AAA", 39},
+    {"Green: Al (3)", "BB", "P", "AAA", 30, "re"},
+    {"Gray: Bo (4)", "BB", "S", "A", 20},
+    {"Team A (9)", "N1", "Any", "A", 12},
+};
+
+TEST(ReportNames, PrintFirstNameFirstWithoutTheNumber)
+{
+    const struct {
+        const char* stored;
+        const char* plain;
+        const char* withNra;
+    } cases[] = {
+        {"Smith: John (12)", "John Smith", "John Smith"},
+        {"Smith: John", "John Smith", "John Smith"},
+        {"Team A (12)", "Team A", "Team A"},
+        {"Team A", "Team A", "Team A"},
+        {"Smith, Jr: John (7 NRA)", "John Smith, Jr", "John Smith, Jr (NRA)"},
+        {"O'Brien: Pat (5 NRA)", "Pat O'Brien", "Pat O'Brien (NRA)"},
+        {"Smith: (12)", "Smith", "Smith"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reports::FormatReportName(c.stored).toStdString(), c.plain) << c.stored;
+        EXPECT_EQ(reports::FormatReportName(c.stored, true).toStdString(), c.withNra) << c.stored;
+    }
+}
+
+TEST_F(PrintMenu, LeadersPrintThePlacedCardsOfEachKindAndClearTheFlags)
+{
+    open(awards::Level::Local, localMatch);
+    form->ShowState1->setChecked(false);
+    PreviewRecorder recorder;
+    form->Leaders2Click(form->Leaders2);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"BB - Match Leaders", "Vintage - Match Leaders"}));
+    // Champion first, then the class places; the re-entry never places; no counter on the leaders.
+    EXPECT_EQ(linesOf(recorder.previews[0]),
+              QStringList({"BB - Match Leaders", "BB", "P", "AAA", "C|P|T|R|T|SO|Notes", "Ann Brown, Jr|39",
+                           "John Smith|38", "S", "A", "C|P|T|R|T|SO|Notes", "Bo Gray|20", "Page: 1"}));
+    EXPECT_EQ(linesOf(recorder.previews[1]).filter(QRegularExpression("^Team A\\|12$")).size(), 1);
+    expectNoFlags();
+}
+
+// The leaders as the PDF copy holds them: the text read back from the file is the text of the page.
+TEST_F(PrintMenu, TheLeadersPdfReadsBackAsPrinted)
+{
+    open(awards::Level::Local, localMatch);
+    PreviewRecorder recorder;
+    form->Leaders2Click(nullptr);
+    ASSERT_FALSE(recorder.previews.empty());
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath("leaders.pdf");
+    report::writePdf(pdf, recorder.previews[0].pages);
+    const QString text = sample::pdfText(pdf);
+    EXPECT_TRUE(sample::inOrder(text, {"BB - Match Leaders", "AAA", "Ann Brown, Jr", "39", "John Smith", "38", "Bo Gray",
+                                       "Page: 1"}))
+        << text.toStdString();
+    if (const QString keep = qEnvironmentVariable("VENDRO_PRINT_SAMPLES"); !keep.isEmpty())
+        QFile::copy(pdf, QDir(keep).filePath("leaders.pdf"));
+}
+
+TEST_F(PrintMenu, AStateMatchPrintsEachResidencyApartWithTheStateColumn)
+{
+    open(awards::Level::State, {{"In: One (1)", "BB", "P", "AAA", 38}, {"Out: Two (2)", "BB", "P", "AAA", 39, "out"},
+                                {"Out: Three (3)", "HS", "UHS", "A", 20, "out"}});
+    setField("Out: Two (2)", "State", "NV");
+    form->ShowState1->setChecked(true);
+    {
+        PreviewRecorder recorder;
+        form->Leaders2Click(nullptr);
+        EXPECT_EQ(titlesOf(recorder),
+                  QStringList({"BB - Match Leaders (In State)", "BB - Match Leaders (Out of State)",
+                               "HS - Match Leaders (Out of State)"}));
+        const QStringList out = linesOf(recorder.previews[1]);
+        EXPECT_GE(out.indexOf(QRegularExpression(".*\\|State$")), 0);
+        EXPECT_GE(out.indexOf(QRegularExpression("^Two Out\\|.*\\|NV$")), 0);
+        EXPECT_EQ(out.filter("One In").size(), 0);
+    }
+    {
+        PreviewRecorder recorder;
+        form->Standings2Click(nullptr);
+        EXPECT_EQ(titlesOf(recorder), QStringList({"BB - Standings (In State)", "BB - Standings (Out of State)",
+                                                   "HS - Standings (Out of State)"}));
+    }
+    expectNoFlags();
+}
+
+TEST_F(PrintMenu, StandingsCountEveryCardOfAKindAndMarkConvertedClasses)
+{
+    open(awards::Level::Local, localMatch);
+    setField("Smith: John (12)", "Total", 38.5); // converts to 38: the class shows the CO column
+    setField("Smith: John (12)", "UFirst", true);
+    PreviewRecorder recorder;
+    form->Standings2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"BB - Standings", "Vintage - Standings"}));
+    // Every card, the re-entry and the unplaced one too, by total within its class; the CO heading over
+    // the AAA class, whose second card differs, none over the A class; the count of the Kind's cards.
+    EXPECT_EQ(linesOf(recorder.previews[0]),
+              QStringList({"BB - Standings", "BB", "P", "AAA", "C|P|T|R|T|SO|CO|Notes", "Ann Brown, Jr|39",
+                           "John Smith|38.5|38", "Al Green|30|Re-Entry", "S", "A", "C|P|T|R|T|SO|Notes", "Bo Gray|20",
+                           "Entries:|4", "Page: 1"}));
+    EXPECT_EQ(linesOf(recorder.previews[1]).filter(QRegularExpression("^Entries:\\|1$")).size(), 1);
+    // The manual flag is off only in the printed copy; the write-up table stays empty.
+    EXPECT_EQ(fieldOf("Smith: John (12)", "UFirst"), "True");
+    dm->MWriteup->open();
+    EXPECT_TRUE(dm->MWriteup->isEmpty());
+    dm->MWriteup->close();
+}
+
+TEST_F(PrintMenu, CommandsThatFindNothingSaySo)
+{
+    open(awards::Level::State, {{"Only: One (1)", "BB", "P", "AAA", 38}});
+    const struct {
+        void (TMainForm::*command)(QObject*);
+        const char* message;
+    } cases[] = {
+        {&TMainForm::ShootOffsALL1Click, "There are no tied scores at present."},
+        {&TMainForm::ClassChanges2Click, "There are no class changes today."},
+        {&TMainForm::CastBullets2Click, "No one used cast bullets today."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        PreviewRecorder recorder;
+        script.expectMessage(ui::mtInformation, c.message);
+        (form.get()->*c.command)(nullptr);
+        script.verify();
+        EXPECT_TRUE(recorder.previews.empty());
+    }
+    // Leaders and Standings with no placed cards of a Kind print nothing and say nothing.
+    PreviewRecorder recorder;
+    form->HasBB = false;
+    ASSERT_TRUE(dm->ScoreCards->active());
+    dm->ScoreCards->first();
+    dm->ScoreCards->remove();
+    form->Leaders2Click(nullptr);
+    form->Standings2Click(nullptr);
+    EXPECT_TRUE(recorder.previews.empty());
+}
+
+TEST_F(PrintMenu, TiedScoresPrintTheTiesWithoutReEntriesAndKeepTheMarks)
+{
+    open(awards::Level::Local, {{"A: One (1)", "BB", "P", "AAA", 38}, {"B: Two (2)", "BB", "P", "AAA", 38},
+                                {"B: Two (2)", "BB", "P", "AAA", 38, "re id=B2"}, {"C: Three (3)", "BB", "P", "AAA", 30}});
+    form->Find1->setEnabled(false);
+    PreviewRecorder recorder;
+    form->ShootOffsALL1Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"TIES - ALL"}));
+    const QStringList lines = linesOf(recorder.previews[0]);
+    EXPECT_EQ(lines.filter(QRegularExpression("^(One A|Two B)\\|")).size(), 2);
+    EXPECT_EQ(lines.filter("Three C").size(), 0);
+    EXPECT_EQ(lines.filter("Entries:").size(), 0);
+    EXPECT_EQ(awardsByName().value("A: One (1)"), "P");
+    EXPECT_TRUE(form->Find1->isEnabled());
+    EXPECT_TRUE(form->Score1->isEnabled());
+}
+
+TEST_F(PrintMenu, ClassChangesShowTheConvertedScoresOnlyBeyondFortyRounds)
+{
+    open(awards::Level::State, {{"Up: One (1)", "BB", "P", "A", 38}, {"Same: Two (2)", "BB", "P", "A", 20},
+                                {"New: Three (3)", "HS", "UHS", "A", 20}});
+    setField("Up: One (1)", "MadeLeg", true);
+    setField("New: Three (3)", "Unclassified", true);
+    dm->RoundsFactor = 0.5;
+    for (int rounds : {40, 60}) {
+        SCOPED_TRACE(rounds);
+        form->Rounds = quint16(rounds);
+        PreviewRecorder recorder;
+        form->ClassChanges2Click(nullptr);
+        ASSERT_EQ(titlesOf(recorder), QStringList({"Class Changes"}));
+        const QStringList lines = linesOf(recorder.previews[0]);
+        const bool co = rounds > 40;
+        EXPECT_EQ(lines.filter(QRegularExpression("^Shooter\\|Kind\\|Event\\|Class\\|Score\\|CO\\|Notes$")).size(),
+                  co ? 1 : 0);
+        // One list over both residencies, by the stored name; names as stored.
+        const int newCard = lines.indexOf(QRegularExpression("^New: Three \\(3\\)\\|HS\\|UHS\\|A\\|20.*")),
+                  up = lines.indexOf(QRegularExpression("^Up: One \\(1\\)\\|BB\\|P\\|A\\|38.*"));
+        ASSERT_GE(newCard, 0);
+        ASSERT_GE(up, 0);
+        EXPECT_LT(newCard, up);
+        EXPECT_EQ(lines[up].contains("|38|19"), co);
+        EXPECT_EQ(lines.filter("Same").size(), 0);
+    }
+}
+
+TEST_F(PrintMenu, CastBulletsListOnlyThoseCards)
+{
+    open(awards::Level::State, {{"Cast: One (1)", "BB", "P", "A", 38, "out"}, {"Jacketed: Two (2)", "BB", "P", "A", 39}});
+    setField("Cast: One (1)", "CastBullets", true);
+    PreviewRecorder recorder;
+    form->CastBullets2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"Cast Bullets"}));
+    const QStringList lines = linesOf(recorder.previews[0]);
+    EXPECT_EQ(lines.filter("One Cast").size(), 1);
+    EXPECT_EQ(lines.filter("Two Jacketed").size(), 0);
+}
+
+TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
+{
+    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+                                {"Smith: John (12)", "HS", "UHS", "A", 20, "id=12b"},
+                                {"Smithson: John (14)", "BB", "P", "AAA", 30},
+                                {"Jones, Jr: Bob (7)", "BB", "S", "A", 25},
+                                {"O'Brien: Pat (5)", "SB", "R", "B", 22}});
+    const struct {
+        const char* last;
+        const char* first;
+        const char* found; // the name of the printed list, or empty
+        const char* message;
+    } cases[] = {
+        {"Smith", "John", "Smith: John (12)", nullptr},
+        {"smith", "j", "Smith: John (12)", nullptr},
+        {"Smith", "", nullptr, "More than one competitors score cards were found."},
+        {"Smiths", "", "Smithson: John (14)", nullptr},
+        {"Jones", "Bob", "Jones, Jr: Bob (7)", nullptr},
+        {"O'Brien", "Pat", "O'Brien: Pat (5)", nullptr},
+        {"O'Brien", "*", "O'Brien: Pat (5)", nullptr},
+        {"Doe", "Jane", nullptr, "No Score Cards found for:Doe: Jane"},
+        {"x' or '1'='1", "", nullptr, "No Score Cards found for:x' or '1'='1: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + "/" + c.first);
+        script.expectModal("NameDlg", [&](QDialog& dlg) {
+            EXPECT_TRUE(dlg.findChild<QLineEdit*>("Edit1")->text().isEmpty());
+            dlg.findChild<QLineEdit*>("Edit1")->setText(c.first);
+            dlg.findChild<QLineEdit*>("Edit2")->setText(c.last);
+            return int(ui::mrOk);
+        });
+        if (c.message)
+            script.expectMessage(c.message);
+        PreviewRecorder recorder;
+        form->Competitor1Click(nullptr);
+        script.verify();
+        EXPECT_EQ(NameDlg, nullptr);
+        EXPECT_EQ(FindList, nullptr);
+        EXPECT_EQ(form->FilterField, "Shooter");
+        if (!c.found) {
+            EXPECT_TRUE(recorder.previews.empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.previews.size(), 1u);
+        const QStringList lines = linesOf(recorder.previews[0]);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], "ScoreCards For:");
+        EXPECT_EQ(lines[1], c.found);
+        for (int i = 2; i < lines.size(); ++i)
+            EXPECT_FALSE(lines[i].contains("Smithson") && QString(c.found) != "Smithson: John (14)");
+    }
+    // Both cards of Smith, in the cards' order.
+    script.expectModal("NameDlg", [](QDialog& dlg) {
+        dlg.findChild<QLineEdit*>("Edit2")->setText("Smith");
+        dlg.findChild<QLineEdit*>("Edit1")->setText("John");
+        return int(ui::mrOk);
+    });
+    PreviewRecorder recorder;
+    form->Competitor1Click(nullptr);
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    EXPECT_EQ(linesOf(recorder.previews[0]).mid(2, 2), QStringList({"BB|P|38", "HS|UHS|20"}));
+    // A cancelled dialog prints nothing and frees the dialog too.
+    script.expectModal("NameDlg", [](QDialog&) { return int(ui::mrCancel); });
+    form->Competitor1Click(nullptr);
+    EXPECT_EQ(recorder.previews.size(), 1u);
+    EXPECT_EQ(NameDlg, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Aggregate rows: competitor, Kind, residency, then field = value pairs.
+struct AggRow {
+    const char* shooter;
+    const char* kind;
+    bool inState;
+    std::vector<std::pair<const char*, QVariant>> values;
+};
+
+class PrintAggregates : public PrintMenu {
+protected:
+    void addAggregates(const std::vector<AggRow>& rows)
+    {
+        db::Table agg(dm->Database2, "AggScores.db");
+        agg.open();
+        for (const AggRow& r : rows) {
+            agg.append();
+            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
+            agg.fieldByName("Shooter")->setAsString(r.shooter);
+            agg.fieldByName("Kind")->setAsString(r.kind);
+            agg.fieldByName("InState")->setAsBoolean(r.inState);
+            for (const auto& [field, value] : r.values)
+                agg.fieldByName(field)->setValue(value);
+            agg.post();
+        }
+        agg.close();
+    }
+    // The lines of one member of a composite preview.
+    static QStringList memberLines(const PreviewRecorder::Preview& preview, const QString& member)
+    {
+        for (const report::Section& s : preview.pages.sections)
+            if (s.name == member)
+                return linesOf({s.title, preview.pages.section(s)});
+        return {};
+    }
+    static QStringList membersOf(const PreviewRecorder::Preview& preview)
+    {
+        QStringList out;
+        for (const report::Section& s : preview.pages.sections)
+            out << s.name + ": " + s.title;
+        return out;
+    }
+};
+
+TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
+{
+    open(awards::Level::State, {});
+    form->HasSB = true;
+    addAggregates({
+        {"Brown, Jr: Ann (7 NRA)", "BB", true,
+         {{"Valid3gun", true}, {"Standing", 38}, {"UsedS3", true}, {"Revolver", 30}, {"Production", 35},
+          {"UsedP3", true}, {"Unlimited", 20}, {"UsedU3", true}, {"US", 10}, {"APUSIS", 15}, {"Gun3", 93}}},
+        {"Air: Al (8)", "AP", true,
+         {{"Valid3gun", true}, {"Standing", 30}, {"UsedS3", true}, {"Revolver", 28}, {"UsedR3", true},
+          {"Production", 10}, {"Unlimited", 5}, {"US", 20}, {"APUSIS", 25}, {"UsedUSIS", true}, {"Gun3", 83},
+          {"ValidStanding", true}, {"StAgg", 55}}},
+        {"Stand: Sue (6)", "BB", true, {{"ValidStanding", true}, {"Standing", 33}, {"US", 21}, {"StAgg", 54}}},
+        {"Fifth: Fred (9)", "FS", false, {{"ValidUFS", true}, {"UFS", 20}, {"UFSAS", 18}, {"UFAgg", 38}}},
+    });
+    PreviewRecorder recorder;
+    form->Aggregate2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"Aggregates (In State)", "Aggregates (Out of State)"}));
+    const auto& in = recorder.previews[0];
+    EXPECT_EQ(membersOf(in), QStringList({"AggReport: 3 Gun Aggregates (In State)",
+                                          "STAggReport: Standing Aggregates (In State)"}));
+    // Kind groups in order; the USIS heading and values only for Air Pistol; "*" after the used scores.
+    EXPECT_EQ(memberLines(in, "AggReport"),
+              QStringList({"3 Gun Aggregates (In State)", "AP", "S|R|P|U|US|USIS|Aggregate",
+                           "Al Air|30*|28*|10|5|20|25*|83", "BB", "S|R|P|U|US|Aggregate",
+                           "Ann Brown, Jr (NRA)|38*|30|35*|20*|10|93"}));
+    EXPECT_EQ(memberLines(in, "STAggReport"),
+              QStringList({"Standing Aggregates (In State)", "AP", "S|US|USIS|Aggregate", "Al Air|30*|20|25*|55", "BB",
+                           "S|US|Aggregate", "Sue Stand|33*|21*|54"}));
+    EXPECT_EQ(membersOf(recorder.previews[1]), QStringList({"FSAggsRpt: Fifth Scale Aggregates (out of state)"}));
+    EXPECT_EQ(memberLines(recorder.previews[1], "FSAggsRpt"),
+              QStringList({"Fifth Scale Aggregates (out of state)", "UFS|UASFS|Aggregate", "Fred Fifth|20|18|38"}));
+    // Each composite keeps a PDF copy of its own.
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, titlesOf(recorder)[0]),
+              "Aggregate Scores (In State).pdf");
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, titlesOf(recorder)[1]),
+              "Aggregate Scores (Out of State).pdf");
+    EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, "Aggregates"), "Aggregate Scores.pdf");
+    EXPECT_EQ(form->OutputMode, preview::AggregateMode);
+}
+
+TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
+{
+    for (awards::Level level : {awards::Level::Local, awards::Level::State}) {
+        open(level, {});
+        addAggregates({{"Invalid: Ivy (1)", "BB", true, {{"Standing", 30}}}});
+        if (level == awards::Level::State) {
+            script.expectMessage(ui::mtInformation, "There are no in-state Aggregate scores yet.");
+            script.expectMessage(ui::mtInformation, "There are no out-of-state Aggregate scores yet.");
+        } else {
+            script.expectMessage(ui::mtInformation, "There are no Aggregate scores at present.");
+        }
+        PreviewRecorder recorder;
+        form->Aggregate2Click(nullptr);
+        script.verify();
+        EXPECT_TRUE(recorder.previews.empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The high-score lists print the picked rows of each group, names as stored, by total.
+TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
+{
+    open(awards::Level::Local, {});
+    db::Table high(dm->Database2, "HighScores.db");
+    high.open();
+    const struct {
+        const char* shooter;
+        const char* flags;
+        int total;
+        bool picked;
+    } rows[] = {{"Lady: Lou (1)", "Lady", 30, true},    {"Lady: Lee (2)", "Lady", 35, true},
+                {"Lady: Low (3)", "Lady", 10, false},   {"Girl: Gia (4)", "Lady Junior", 25, true},
+                {"Old: Oscar (5)", "Senior", 20, true}};
+    for (const auto& r : rows) {
+        high.append();
+        high.fieldByName("TROVAnumber")->setAsString(r.shooter);
+        high.fieldByName("Shooter")->setAsString(r.shooter);
+        high.fieldByName("Kind")->setAsString("BB");
+        high.fieldByName("Event")->setAsString("P");
+        high.fieldByName("Class")->setAsString("A");
+        high.fieldByName("State")->setAsString("MN");
+        high.fieldByName("Total")->setAsFloat(r.total);
+        high.fieldByName("Picked")->setAsBoolean(r.picked);
+        for (const QString& f : QString(r.flags).split(' '))
+            high.fieldByName(f)->setAsBoolean(true);
+        high.post();
+    }
+    high.close();
+    printing::PrintLists lists = printing::highScoreLists(*dm);
+    ASSERT_EQ(lists.size(), 3u);
+    const QStringList expected[] = {
+        {"High Scores - Lady", "BB", "P", "A", "C|P|T|R|T|SO|State", "Lady: Lee (2)|35|MN", "Lady: Lou (1)|30|MN"},
+        {"High Scores - Senior", "BB", "P", "A", "C|P|T|R|T|SO|State", "Old: Oscar (5)|20|MN"},
+        {"High Scores - Junior", "BB", "P", "A", "C|P|T|R|T|SO|State", "Girl: Gia (4)|25|MN"},
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        THiScoreReport report;
+        report.reportTitle = lists[i].title;
+        report.setRows(std::move(lists[i].rows));
+        report.setShowState(true);
+        QStringList lines = linesOf({report.reportTitle, report.generate()});
+        EXPECT_EQ(lines, expected[i]);
+    }
+    // The view's lists are back: every Lady row, picked or not, the junior one too.
+    EXPECT_EQ(dm->query("HiLady")->recordCount(), 4);
+    EXPECT_EQ(dm->query("HiJunior")->recordCount(), 1);
+    // Print > Leaders previews them after the leaders when high-score awards are on.
+    PreviewRecorder recorder;
+    form->Leaders2Click(nullptr);
+    EXPECT_TRUE(recorder.previews.empty());
+    form->HighScoreAwards = true;
+    form->Leaders2Click(nullptr);
+    EXPECT_EQ(titlesOf(recorder), QStringList({"High Scores - Lady", "High Scores - Senior", "High Scores - Junior"}));
+}
+
+} // namespace
