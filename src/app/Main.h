@@ -522,6 +522,8 @@ public:
     void MarkHSTies();
     void MarkAPTies();
     void MarkSBTies();
+    // Writes the NS names into their cards first, then marks the ties of N1 to N4.
+    void MarkNSTies();
     // Deletes the shoot-off rows of table's view (filtered to one Kind and residency) of event below the
     // award cut of their class.
     void PruneToAwardPlaces(db::Table& table, const QString& event);

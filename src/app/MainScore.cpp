@@ -12,27 +12,10 @@
 #include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
-
-void enable(std::initializer_list<QObject*> items, bool enabled)
-{
-    for (QObject* item : items) {
-        if (auto* action = qobject_cast<QAction*>(item)) {
-            action->setEnabled(enabled);
-        } else if (auto* menu = qobject_cast<QMenu*>(item)) {
-            menu->setEnabled(enabled);
-            menu->menuAction()->setEnabled(enabled);
-        } else if (auto* widget = qobject_cast<QWidget*>(item)) {
-            widget->setEnabled(enabled);
-        }
-    }
-}
 
 // Leaves the score-card table unfiltered and open, on its first card.
 void unfilterCards()
@@ -89,46 +72,6 @@ void TMainForm::RefreshCardWindow(const QString& kind)
         RefreshNSWindow();
 }
 
-namespace {
-
-// Closes the match and opens it again with its standings windows, in File > Open's menu state. False when
-// it could not be opened again (no match is open then, and the failure was shown).
-bool reopenMatch(TMainForm& form)
-{
-    form.FileCloseItemClick();
-    bool opened = false;
-    try {
-        opened = form.OpenMatchDatabase(form.MatchFolder);
-    } catch (const std::exception& error) {
-        form.CloseScoreDataSets();
-        DataModule1->closeDataSets();
-        DataModule1->Database2->close();
-        DataModule1->Database1->close();
-        form.SetNoMatchMenuState();
-        ui::ShowException(error);
-        return false;
-    }
-    if (!opened) {
-        form.SetNoMatchMenuState();
-        return false;
-    }
-    form.ShowMatchStatus();
-    form.OpenMatchViews();
-    form.ArrangeMatchWindows();
-    enable({form.Score1, form.Show1, form.ToolButton6, form.Print1, form.QuickPrint1, form.MatchReports1, form.Floppy1,
-            form.Find1, form.MatchRecap1, form.SaveMatchtoFloppy1, form.CurrentMatch1, form.SaveASCIIScores1,
-            form.emailReport1, form.TROVANews1, form.Registration1},
-           true);
-    enable({form.FileOpen1, form.FileNew1, form.BackupMatches1, form.RestoreMatches1}, false);
-    for (QAction* item : {form.Leaders1, form.Aggregate1, form.ClassChanges1, form.CastBullets1, form.ShootOffs5})
-        item->setChecked(false);
-    form.Standings1->setChecked(true);
-    form.EnforceMenuRules();
-    return true;
-}
-
-} // namespace
-
 void TMainForm::NewScoreCard1Execute(QObject*)
 {
     TDataModule1* dm = DataModule1;
@@ -174,19 +117,11 @@ void TMainForm::NewScoreCard1Execute(QObject*)
         RefreshCardWindow(posted.kind);
     } else if (!HasNSCards) {
         // The match's first non-sanctioned card: the match opens again so that its window exists.
-        if (!reopenMatch(*this))
+        if (!ReopenMatchViews())
             return;
     }
-    ShowMatchStatus();
-    ArrangeMatchWindows();
-    enable({Score1, Show1, ToolButton6, Print1, QuickPrint1, MatchReports1, Find1, MatchRecap1, emailReport1,
-            TROVANews1},
-           true);
-    enable({FileOpen1, FileNew1}, false);
-    for (QAction* item : {Leaders1, Aggregate1, ClassChanges1, CastBullets1})
-        item->setChecked(false);
-    Standings1->setChecked(true);
-    EnforceMenuRules();
+    RefreshNSWindow();
+    ShowMatchStatus(); // the entry count
 }
 
 void TMainForm::EditScoreCard1Click(QObject*)
@@ -256,5 +191,5 @@ void TMainForm::DeleteScoreCard1Click(QObject*)
         }
     }
     if (deleted)
-        reopenMatch(*this);
+        ReopenMatchViews();
 }

@@ -2,6 +2,7 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TEditScore* EditScore = nullptr;
@@ -45,8 +45,22 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
     top->addWidget(Label2, 1);
     layout->addLayout(top);
 
-    ExDBGrid1 = new QTableView(this);
+    ExDBGrid1 = new ui::DataGrid(this);
     ExDBGrid1->setObjectName(QStringLiteral("ExDBGrid1"));
+    ExDBGrid1->setReadOnly(false);
+    // Kind and Event place the card in its standings lists, and ReEntry decides whether it feeds the
+    // aggregates: a card with another of those is deleted and entered again, so they are not typed here.
+    auto column = [](const char* field, const char* title, int width, bool readOnly = false) {
+        ui::GridColumn c(QLatin1String(field), QLatin1String(title), width);
+        c.readOnly = readOnly;
+        return c;
+    };
+    ExDBGrid1->setColumns({column("Kind", "", 0, true), column("Event", "", 45, true), column("Class", "", 35),
+                           column("Pistol", "", 110), column("Chicken", "C", 25), column("Pig", "P", 25),
+                           column("Turkey", "T", 25), column("Ram", "R", 25), column("ShootOff", "SO", 41),
+                           column("CastBullets", "CB", 20), column("ReEntry", "RE", 25, true),
+                           column("Unclassified", "UNC", 25), column("State", "ST", 25), column("Lady", "L", 25),
+                           column("Junior", "Jr", 25), column("Senior", "Sr", 25), column("DNF", "", 0)});
     layout->addWidget(ExDBGrid1, 1);
 
     ForceReport = new QCheckBox(QStringLiteral("Force Inclusion of this score in the Match Writeup."), this);
@@ -106,6 +120,8 @@ void TEditScore::FormActivate(const cards::MatchRules& rules)
         cards::applyCardChange(dataSet, rules);
     });
     Label2->setText(card->fieldByName(QStringLiteral("Shooter"))->asString());
+    ExDBGrid1->setDataSource(DataModule1->ScoreSrc);
+    connect(card, &db::DataSet::currentChanged, this, &TEditScore::showForceReport, Qt::UniqueConnection);
     if (!card->isEmpty())
         card->edit();
     showForceReport();

@@ -11,7 +11,9 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
+namespace ui {
+class DataGrid;
+}
 
 class TEditScore : public QDialog {
     Q_OBJECT
@@ -30,7 +32,7 @@ public:
     void finishEditing();
 
     QLabel* Label2 = nullptr;
-    QTableView* ExDBGrid1 = nullptr;
+    ui::DataGrid* ExDBGrid1 = nullptr;
     QCheckBox* ForceReport = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* Button1 = nullptr;

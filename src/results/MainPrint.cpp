@@ -1,6 +1,7 @@
 // Commands of the Print menu.
 #include "app/Main.h"
 #include "data/MatchData.h"
+#include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "results/PrintLists.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -81,8 +83,27 @@ void TMainForm::Leaders2Click(QObject*)
         if (Leaders1->isChecked())
             Standings1Click(nullptr);
         lists = printing::leadersLists(*DataModule1, AwardSettings(), shootOffTableExists());
-        if (HighScoreAwards)
+        if (HighScoreAwards) {
+            db::Table& high = *DataModule1->HighScore;
+            const QString noted = high.active() ? high.filter() : QString();
+            high.close();
+            high.setFilter({});
+            try {
+                BuildHighScoresTable();
+            } catch (const db::Error&) {
+                // A damaged table is made anew once; a second failure reaches the error box.
+                high.close();
+                for (const char* file : {"highscores.db", "highscores.val"})
+                    QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
+                BuildHighScoresTable();
+            }
+            PickHighLadySeniorJunior();
             highScores = printing::highScoreLists(*DataModule1);
+            high.close();
+            high.setFilter(noted);
+            high.setFiltered(false);
+            high.open();
+        }
     }
     const bool showState = ShowState1->isChecked();
     // Every form is made before the first preview shows, and lives until the last one has closed.
@@ -109,7 +130,7 @@ void TMainForm::ShootOffsALL1Click(QObject*)
     printing::PrintLists lists;
     {
         ui::BusyCursor busy;
-        lists = printing::tiedLists(*DataModule1, AwardSettings(), {});
+        lists = printing::tiedLists(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
         Find1->setEnabled(true);
         Score1->setEnabled(true);
     }

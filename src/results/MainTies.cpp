@@ -10,6 +10,11 @@ void TMainForm::MarkFSTies() { awards::MarkTies(*DataModule1, AwardSettings(), a
 void TMainForm::MarkHSTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("HS")); }
 void TMainForm::MarkAPTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("AP")); }
 void TMainForm::MarkSBTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("SB")); }
+void TMainForm::MarkNSTies()
+{
+    ApplyNSEventNames();
+    awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("NS"));
+}
 
 void TMainForm::PruneToAwardPlaces(db::Table& table, const QString& event)
 {

@@ -21,7 +21,11 @@ void TMainForm::CalcAwardCutoffScores()
     shootoff::CalcAwardCutoffScores(*DataModule1, AwardSettings(), AwardCutoffScores);
 }
 
-void TMainForm::MarkTiedScores() { awards::MarkTiedScores(*DataModule1, AwardSettings(), {}); }
+// NS tie marking writes the configured NS names into their cards before it compares them.
+void TMainForm::MarkTiedScores()
+{
+    awards::MarkTiedScores(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
+}
 
 // Score > "Build S Off Table".
 void TMainForm::BuildSOffTableALL1Click(QObject* Sender)
@@ -40,7 +44,7 @@ void TMainForm::BuildSOffTableInClass1Click(QObject*)
                                        return ui::MessageDlg(QStringLiteral("You already have a table. Clear it?"),
                                                              ui::mtWarning, ui::mbNo | ui::mbOK) == ui::mrOk;
                                    },
-                                   {}};
+                                   [this] { ApplyNSEventNames(); }};
     shootoff::BuildOutcome outcome;
     {
         ui::BusyCursor busy;

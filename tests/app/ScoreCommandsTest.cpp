@@ -2,12 +2,14 @@
 // dialog answered through the seams as a director would fill it.
 #include "app/Main.h"
 #include "app/MatchFormat.h"
+#include "app/MatchWindow.h"
 #include "app/OKBottomDlg.h"
 #include "app/PickScoreCardDlg.h"
 #include "app/ScoreCardForm.h"
 #include "app/editscoreform.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
@@ -19,8 +21,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -85,13 +90,15 @@ protected:
         form.reset();
     }
 
-    void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH")
+    void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false)
     {
         script.expectModal("MatFormat", [=](QDialog& dialog) {
             auto& f = static_cast<TMatFormat&>(dialog);
             f.MatchTypeButtons[type]->click();
             if (!f.BBMatch->isChecked())
                 f.BBMatch->click();
+            if (smallBore != f.SBMatch->isChecked())
+                f.SBMatch->click();
             f.HomeState->setText(homeState);
             f.MatchDate->setText("2004-03-05");
             return int(ui::mrOk);
@@ -275,6 +282,51 @@ TEST_F(ScoreCommands, TheFirstNonSanctionedCardReopensTheMatch)
     EXPECT_EQ(cards({"Kind"}).size(), 1);
 }
 
+// The shooters listed on every tab of the open standings window whose caption has the word.
+QStringList listedIn(const QString& word)
+{
+    QStringList names;
+    for (QMdiSubWindow* child : MainForm->ClientArea->subWindowList())
+        if (auto* window = qobject_cast<TMatchWindow*>(child->widget());
+            window && child->windowTitle().contains(word))
+            for (ui::DataGrid* grid : window->grids())
+                for (int row = 0; row < grid->model()->rowCount(); ++row)
+                    names << grid->cellText(row, grid->columnOf(QStringLiteral("Shooter")));
+    return names;
+}
+
+TEST_F(ScoreCommands, APostedCardIsListedInItsStandingsWindow)
+{
+    newMatch(TMatFormat::Local, "OH", true);
+    const struct {
+        const char* number;
+        const char* kind;
+        const char* event;
+        const char* window;
+    } posted[] = {
+        {"11", "BB", "P", "Big"},
+        {"12", "HS", "UHS", "Big"},   // Half Scale shares the Big Bore window
+        {"13", "SB", "P", "Small"},
+        {"14", "FS", "UFS", "Small"}, // and Fifth Scale the Small Bore one
+        {"15", "NS", "Vintage Rifle", "Non"}, // the first one reopens the match
+        {"16", "NS", "Vintage Rifle", "Non"}, // a later one only rebuilds its window
+    };
+    for (const auto& c : posted) {
+        SCOPED_TRACE(c.kind);
+        Typed t;
+        t.number = c.number;
+        t.kind = c.kind;
+        t.event = c.event;
+        if (t.kind == "NS")
+            t.cls.clear();
+        enter(t);
+        const QString shooter = QStringLiteral("Smith: Ada (%1)").arg(c.number);
+        EXPECT_TRUE(listedIn(c.window).contains(shooter)) << listedIn(c.window).join(", ").toStdString();
+    }
+    // The windows were rebuilt, not stacked up: one of each.
+    EXPECT_EQ(MainForm->ClientArea->subWindowList().size(), 3);
+}
+
 TEST_F(ScoreCommands, EditRecomputesReclassifiesAndKeepsAJump)
 {
     newMatch();
@@ -319,6 +371,50 @@ TEST_F(ScoreCommands, EditRecomputesReclassifiesAndKeepsAJump)
     });
     MainForm->EditScoreCard1Click();
     EXPECT_EQ(cards({"Class", "JumpClass", "MadeLeg"}), (QStringList{"AAA True False", "A True False"}));
+}
+
+TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada);
+    pick("1234");
+    script.expectModal("EditScore", [this](QDialog& d) {
+        ui::DataGrid* grid = static_cast<TEditScore&>(d).ExDBGrid1;
+        QAbstractItemModel* model = grid->model();
+        QStringList titles;
+        for (int c = 0; c < model->columnCount(); ++c)
+            titles << model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titles.join(' '), "Kind Event Class Pistol C P T R SO CB RE UNC ST L Jr Sr DNF");
+        EXPECT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(grid->cellText(0, grid->columnOf("Event")), "P");
+        const struct {
+            const char* field;
+            bool editable;
+        } columns[] = {{"Kind", false}, {"Event", false}, {"ReEntry", false}, {"Class", true}, {"Ram", true},
+                       {"Lady", true}};
+        for (const auto& c : columns)
+            EXPECT_EQ(bool(model->flags(model->index(0, grid->columnOf(c.field))) & Qt::ItemIsEditable), c.editable)
+                << c.field;
+        EXPECT_FALSE(model->setData(model->index(0, grid->columnOf("Event")), "S"));
+
+        // Typed into the grid: each post recomputes the card.
+        EXPECT_TRUE(model->setData(model->index(0, grid->columnOf("Ram")), "8"));
+        EXPECT_TRUE(model->setData(model->index(0, grid->columnOf("ShootOff")), "3"));
+        db::Table* card = DataModule1->ScoreCards;
+        EXPECT_EQ(card->fieldByName("Total")->asFloat(), 38);
+        EXPECT_EQ(card->fieldByName("GrandTotal")->asFloat(), 38);
+
+        // A class the checks refuse is shown by the grid and not written.
+        script.expectMessage(ui::mtError, "Competitor's Classification is bad!", ui::mrOk,
+                             testsupport::TextMatch::Prefix);
+        EXPECT_FALSE(model->setData(model->index(0, grid->columnOf("Class")), "x"));
+        return int(ui::mrOk);
+    });
+    MainForm->EditScoreCard1Click();
+    EXPECT_EQ(cards({"Event", "Total", "GrandTotal", "ShootOff"}), QStringList{"P 38 38 3"});
+    EXPECT_EQ(aggregates({"Production"}), QStringList{"38"});
 }
 
 TEST_F(ScoreCommands, DeleteAsksForEachCardBacksOutAndReopens)
@@ -394,8 +490,8 @@ TEST_F(ScoreCommands, ResidencyInAStateMatch)
 
 namespace {
 
-// The score-card dialog as the director sees it with a card typed, saved as "screenshots/score-card.png"
-// in the build folder.
+// The score-card dialog as the director sees it with a card typed, saved as "score-card.png" into the folder
+// named by VENDRO_SCREENSHOTS, or into a temporary folder of the test's own when it is unset.
 TEST_F(ScoreCommands, ScoreCardDialogPicture)
 {
     newMatch();
@@ -418,8 +514,10 @@ TEST_F(ScoreCommands, ScoreCardDialogPicture)
         }
         d.show();
         QApplication::processEvents();
-        const QString folder = QDir(QStringLiteral(VENDRO_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(folder);
+        QTemporaryDir scratch;
+        const QString named = qEnvironmentVariable("VENDRO_SCREENSHOTS");
+        const QString folder = named.isEmpty() ? scratch.path() : named;
+        EXPECT_TRUE(named.isEmpty() ? scratch.isValid() : QDir().mkpath(folder));
         EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("score-card.png"))));
         EXPECT_EQ(f.Total->text(), "32");
         d.hide();

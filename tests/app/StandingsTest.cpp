@@ -506,3 +506,17 @@ TEST_F(Standings, DISABLED_Screenshot)
 }
 
 } // namespace
+
+// The tie marking compares NS cards under the names the match uses now, so both ways into it write the
+// names first.
+TEST_F(Standings, TieMarkingWritesTheNSNamesBeforeItCompares)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Ann Lee", 38}, {"N1", "Old Name", "", "Pin Shooter", 12}});
+    openMatch();
+    for (auto mark : {&TMainForm::MarkTiedScores, &TMainForm::MarkNSTies}) {
+        form->NSNames[0] = mark == &TMainForm::MarkTiedScores ? "Rimfire" : "Steel";
+        ((*form).*mark)();
+        EXPECT_EQ(nsCard("Event"), form->NSNames[0]);
+        EXPECT_EQ(nsCard("Notes"), form->NSNames[0]);
+    }
+}

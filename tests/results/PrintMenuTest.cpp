@@ -508,13 +508,15 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
     // The view's lists are back: every Lady row, picked or not, the junior one too.
     EXPECT_EQ(dm->query("HiLady")->recordCount(), 4);
     EXPECT_EQ(dm->query("HiJunior")->recordCount(), 1);
-    // Print > Leaders previews them after the leaders when high-score awards are on.
+    // With high-score awards on, Print > Leaders builds the table from the cards first: this match has
+    // none, so the rows written above are gone and nothing prints.
     PreviewRecorder recorder;
-    form->Leaders2Click(nullptr);
-    EXPECT_TRUE(recorder.previews.empty());
+    form->MatchFolder = match->folder.path();
     form->HighScoreAwards = true;
     form->Leaders2Click(nullptr);
-    EXPECT_EQ(titlesOf(recorder), QStringList({"High Scores - Lady", "High Scores - Senior", "High Scores - Junior"}));
+    EXPECT_TRUE(recorder.previews.empty());
+    EXPECT_TRUE(dm->HighScore->active());
+    EXPECT_TRUE(dm->HighScore->isEmpty());
 }
 
 } // namespace

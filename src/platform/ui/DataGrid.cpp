@@ -150,7 +150,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     db::Field* field = fieldAt(index.column());
-    if (!readOnly_ && field && !field->calculated())
+    if (!readOnly_ && field && !field->calculated() && !effective_.value(index.column()).readOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -159,7 +159,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 {
     db::DataSet* set = dataSet();
     db::Field* field = fieldAt(index.column());
-    if (role != Qt::EditRole || readOnly_ || !set || !field || field->calculated())
+    if (role != Qt::EditRole || readOnly_ || !set || !field || field->calculated()
+        || effective_.value(index.column()).readOnly)
         return false;
     try {
         set->setRecNo(index.row() + 1);

@@ -35,6 +35,7 @@ struct GridColumn {
     int width = 0;     // pixels; 0: as wide as the contents
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
+    bool readOnly = false; // never typed into, even in a grid that can be edited
 };
 
 // One cell as the cell-attribute callback sees it.

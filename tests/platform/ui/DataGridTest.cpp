@@ -109,6 +109,22 @@ TEST_F(DataGridTest, ReadOnlyRefusesEditsAndEditableGridPostsThem)
     EXPECT_EQ(table->state(), db::DataSetState::Browse);
 }
 
+TEST_F(DataGridTest, ReadOnlyColumnsOfAnEditableGridRefuseEdits)
+{
+    ui::GridColumn number("TROVAnumber", "No.");
+    number.readOnly = true;
+    grid->setColumns({number, ui::GridColumn("LastName", "Last")});
+    grid->setReadOnly(false);
+    QAbstractItemModel* model = grid->model();
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(0, 0), "9"));
+    EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(model->index(0, 1), "Dunn"));
+    EXPECT_EQ(raw("People.db", "select TROVAnumber || ' ' || LastName from records order by TROVAnumber"),
+              QStringList({"3 Dunn", "5 Avery", "7 Baker"}));
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+}
+
 TEST_F(DataGridTest, RefusedEditIsShownAndTheRecordKept)
 {
     testsupport::DialogScript script;
