@@ -1,12 +1,3 @@
 // Commands of the main window whose work is not built yet: each says so and changes nothing.
 #include "app/Main.h"
 
-void TMainForm::ShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ToolButton6Click(QObject*)
-{
-    CommandNotAvailable();
-}

@@ -140,10 +140,25 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ForegroundRole) {
+        const QColor color = titleColors_.value(effective_.value(section).fieldName.toLower());
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn column = effective_.value(section);
     return column.title.isEmpty() ? column.fieldName : column.title;
+}
+
+void DataSetModel::setTitleColor(const QString& fieldName, const QColor& color)
+{
+    if (color.isValid())
+        titleColors_.insert(fieldName.toLower(), color);
+    else
+        titleColors_.remove(fieldName.toLower());
+    const int column = columnOf(fieldName);
+    if (column >= 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <QWidget>
@@ -76,6 +77,9 @@ public:
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
+    // The colour of a column's title (e.g. the columns a list is sorted by); invalid: the header's own.
+    // Kept by field name, so it outlives new columns and a reopened data set.
+    void setTitleColor(const QString& fieldName, const QColor& color);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +102,7 @@ private:
     QList<GridColumn> columns_;
     QList<GridColumn> effective_;
     QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
+    QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
 };
 
@@ -118,6 +123,7 @@ public:
     QList<GridColumn> columns() const { return model_->columns(); }
     int columnOf(const QString& fieldName) const { return model_->columnOf(fieldName); }
     void setColumnShown(const QString& fieldName, bool shown);
+    void setTitleColor(const QString& fieldName, const QColor& color) { model_->setTitleColor(fieldName, color); }
     bool columnShown(const QString& fieldName) const;
     // Sets a column's width in pixels; 0 sizes it to its contents.
     void setFieldWidth(const QString& fieldName, int width);

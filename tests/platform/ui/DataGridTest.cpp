@@ -227,6 +227,45 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
     EXPECT_GE(hidden.columnWidth(0), hidden.fontMetrics().horizontalAdvance("Montgomery-Fitzwilliam"));
 }
 
+TEST_F(DataGridTest, TitleColoursFollowTheFieldAndAreDrawn)
+{
+    const auto titleColor = [this](const char* field) {
+        return grid->model()->headerData(grid->columnOf(field), Qt::Horizontal, Qt::ForegroundRole).value<QColor>();
+    };
+    // Set before the columns exist, then kept as the columns change order and the table reopens.
+    grid->setTitleColor("lastname", Qt::red);
+    grid->setColumns({{"TROVAnumber", "No."}, {"LastName", "Name"}});
+    EXPECT_EQ(titleColor("LastName"), QColor(Qt::red));
+    EXPECT_FALSE(titleColor("TROVAnumber").isValid());
+    grid->setColumns({{"LastName", "Name"}, {"TROVAnumber", "No."}});
+    table->close();
+    table->open();
+    EXPECT_EQ(titleColor("LastName"), QColor(Qt::red));
+
+    // Only the coloured title is drawn red; clearing gives the header its own colour back.
+    grid->show();
+    QApplication::processEvents();
+    const auto redPixels = [this](const char* field) {
+        QHeaderView* header = grid->horizontalHeader();
+        const int column = grid->columnOf(field);
+        const QImage image = header->grab(QRect(header->sectionViewportPosition(column), 0,
+                                                header->sectionSize(column), header->height()))
+                                 .toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return red;
+    };
+    EXPECT_GT(redPixels("LastName"), 0);
+    EXPECT_EQ(redPixels("TROVAnumber"), 0);
+    grid->setTitleColor("LastName", QColor());
+    EXPECT_FALSE(titleColor("LastName").isValid());
+    EXPECT_EQ(redPixels("LastName"), 0);
+}
+
 TEST_F(DataGridTest, FollowsAQueryReopenedWithOtherSql)
 {
     db::Query query(database.get());
