@@ -4,6 +4,7 @@
 // settings file.
 
 #include "data/DateText.h"
+#include "data/RecordFilters.h"
 
 #include <QDate>
 #include <QString>
@@ -12,32 +13,12 @@
 
 #include <functional>
 
-// How a record filter compares a field with its value.
-enum class FilterRule { Wildcard, ExactText, ExactNumber };
-
-// Whether a record whose field holds fieldValue passes a filter of this rule and value. The value's "*"
-// marks are removed and the comparison ignores case: for Wildcard a value with "*" at both ends accepts a
-// field that contains the rest, "*" only at its start a field that ends with it, any other value a field
-// that begins with it; ExactText accepts equal text; ExactNumber a field whose number, cut to a whole
-// number, reads as the value. An empty value accepts nothing; a blank field reads as empty text or 0.
-bool filterAccepts(FilterRule rule, const QString& value, const QVariant& fieldValue);
-
-// A record filter as it is installed on a table: it keeps the field and value it was made with, so a later
-// command that narrows another table with other values leaves it unchanged.
-struct RecordFilter {
-    FilterRule rule = FilterRule::Wildcard;
-    QString field;
-    QString value;
-    bool accepts(const QVariant& fieldValue) const { return filterAccepts(rule, value, fieldValue); }
-};
-
 // The name of the folder of a match held on the given date: day-month-year without leading zeros
 // (5 March 2004 gives "5-3-2004").
 QString matchFolderName(const QDate& date);
 
 // The rounds factor that brings a total to the 40-round scale.
 double roundsFactorFor(int rounds);
-
 
 // A key of an ini section read as text (the default when missing) and written as text.
 using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;

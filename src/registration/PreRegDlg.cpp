@@ -197,6 +197,7 @@ void TPreRegDialog::FormActivate()
         DataModule1->Registered->open();
     NewCompetitor = CompetitorChanged = RegistrationChanged = EntryAccepted = MayClose = false;
     registrationFound_ = registrationPending_ = false;
+    ReplacedNumber.clear();
     CheckBox5->setChecked(false);
     CheckBox4->setChecked(true);
     loadSlot();
@@ -207,6 +208,7 @@ void TPreRegDialog::FormActivate()
     // A filled slot: its registration, when there is one.
     showRegistration({});
     const QString number = DBEdit1->text().trimmed();
+    slotNumber_ = number;
     if (!number.isEmpty() && DataModule1->Registered->findKey({number})) {
         registrationFound_ = true;
         showRegistration(registrationOfRow());
@@ -250,6 +252,25 @@ void TPreRegDialog::DBEdit1Exit()
 {
     const QString number = DBEdit1->text().trimmed().toUpper();
     DBEdit1->setText(number);
+    // Another number over a booked competitor replaces them only when the user says so.
+    if (!slotNumber_.isEmpty() && number != slotNumber_ && ReplacedNumber != slotNumber_) {
+        const QString booked = QStringLiteral("%1 %2 (%3)").arg(slotField("FirstName")->asString(),
+                                                               slotField("LastName")->asString(), slotNumber_);
+        if (ui::MessageDlg(QStringLiteral("Replace %1 in this slot?").arg(booked.trimmed()), ui::mtWarning,
+                           ui::mbYesNo) != ui::mrYes) {
+            loadSlot();
+            if (DataModule1->Registered->findKey({slotNumber_})) {
+                registrationFound_ = true;
+                showRegistration(registrationOfRow());
+                loadedRegistration_ = registrationShown();
+            }
+            registrationPending_ = false;
+            return;
+        }
+        ReplacedNumber = slotNumber_;
+    }
+    if (number == slotNumber_)
+        ReplacedNumber.clear();
     registrationPending_ = false;
     registrationFound_ = false;
     db::Table* shooters = DataModule1->Shooters;
@@ -413,25 +434,32 @@ void TPreRegDialog::BitBtn1Click()
                           || registration.checkNo != loadedRegistration_.checkNo
                           || registration.credit != loadedRegistration_.credit;
     EntryAccepted = true;
-    if (RegistrationChanged && (registrationPending_ || registrationFound_))
+    if (PostsRegistration && RegistrationChanged && (registrationPending_ || registrationFound_)) {
         writeRegistration();
-    registrationPending_ = false;
+        registrationPending_ = false;
+    }
     writeSlot();
     MayClose = true;
     done(ui::mrOk);
 }
 
-void TPreRegDialog::writeRegistration()
+void TPreRegDialog::writeRegistration(const db::Table* registryRow)
 {
     db::Table* registered = DataModule1->Registered;
-    if (registrationPending_) {
+    const QString number = DBEdit1->text().trimmed();
+    if (registrationPending_ || !registered->findKey({number})) {
         registered->append();
-        registrationField("TROVAnumber")->setAsString(DBEdit1->text());
+        registrationField("TROVAnumber")->setAsString(number);
     } else {
         registered->edit();
     }
     const auto count = [](const QLineEdit* edit) { return edit->text().trimmed().toInt(); };
     try {
+        if (registryRow != nullptr) {
+            for (const char* name : {"LastName", "FirstName", "Suffix", "Address", "City", "State", "Zip", "Country",
+                                     "Telephone"})
+                registrationField(name)->setAsString(registryRow->fieldByName(QString::fromLatin1(name))->asString());
+        }
         registrationField("BQtickA")->setAsInteger(count(DBEdit17));
         registrationField("BQtickJ")->setAsInteger(count(DBEdit18));
         registrationField("Rtick")->setAsInteger(count(DBEdit19));

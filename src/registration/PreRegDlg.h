@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <QString>
 
+namespace db {
+class Table;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,6 +33,9 @@ public:
     void CheckBox4Click();
     void CheckBox5Click();
     bool EntryComplete() const;
+    // Creates or updates the registration row from the boxes (and with the registry's name and address
+    // when given); the caller runs it inside its own transaction when PostsRegistration is off.
+    void writeRegistration(const db::Table* registryRow = nullptr);
     void BitBtn1Click(); // OK
     void BitBtn2Click(); // Cancel
 
@@ -38,6 +45,10 @@ public:
     bool RegistrationChanged = false;
     bool EntryAccepted = false;
     bool MayClose = false;
+    // OK posts the registration row itself; the slot book turns this off and writes it with the slot.
+    bool PostsRegistration = true;
+    // The number the slot held when the dialog opened, when another one replaced it ("Replace ... ?").
+    QString ReplacedNumber;
 
     QCheckBox* CheckBox4 = nullptr; // "TROVA member"
     QCheckBox* CheckBox5 = nullptr; // "NRA member"
@@ -96,7 +107,6 @@ private:
     void showRegistration(const Registration& registration);
     void loadSlot();
     void writeSlot();
-    void writeRegistration();
     QString incompleteFields() const;
     QString badNumbers() const;
 
@@ -105,6 +115,7 @@ private:
     QString processedAtActivation_;
     bool registrationFound_ = false; // Registered stands on the number's row
     bool registrationPending_ = false; // a row is to be created for the number
+    QString slotNumber_; // the number the slot held at activation
 };
 
 // Created on first use, kept hidden between uses.

@@ -12,6 +12,19 @@ namespace testsupport {
 
 namespace {
 const char* const kLockPath = "VENDRO_TEST_LOCK_FILE";
+const char* const kStatement = "VENDRO_TEST_STATEMENT";
+}
+
+bool FileLockPeer::execute(const QString& path, const QString& sql)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kLockPath, path);
+    environment.insert(kStatement, sql);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {});
+    return process.waitForFinished(10000) && process.exitCode() == 0
+           && process.readAllStandardOutput().trimmed() == "done";
 }
 
 FileLockPeer::FileLockPeer(const QString& path)
@@ -44,6 +57,16 @@ bool FileLockPeer::runIfPeer(int& exitCode)
         return false;
     sqlite3* db = nullptr;
     exitCode = 1;
+    const QByteArray statement = qgetenv(kStatement);
+    if (!statement.isEmpty()) {
+        if (sqlite3_open(path.constData(), &db) == SQLITE_OK
+            && sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            std::cout << "done" << std::endl;
+            exitCode = 0;
+        }
+        sqlite3_close(db);
+        return true;
+    }
     if (sqlite3_open(path.constData(), &db) == SQLITE_OK
         && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         std::cout << "locked" << std::endl;

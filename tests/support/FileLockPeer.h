@@ -19,6 +19,10 @@ public:
     // Whether the child holds the lock.
     bool holding() const { return holding_; }
 
+    // Another workstation's write: a child process runs one SQL statement on the file and ends. Returns
+    // whether it succeeded.
+    static bool execute(const QString& path, const QString& sql);
+
     // Called first thing by the test main: in the child, takes the lock, waits and exits; returns
     // whether this process was such a child (its exit code in exitCode).
     static bool runIfPeer(int& exitCode);

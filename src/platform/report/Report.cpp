@@ -431,7 +431,7 @@ private:
                 break;
             }
             case ShapeKind::Rectangle:
-                page().items.push_back(RectItem{r, e.penWidth, e.color, Qt::transparent});
+                page().items.push_back(RectItem{r, e.penWidth, e.color, e.fill});
                 break;
             }
         }

@@ -66,6 +66,7 @@ public:
     bool stretchImage = true;            // fill the frame, or keep the picture's proportions
     ShapeKind shape = ShapeKind::HorizontalLine;
     double penWidth = 0.5;
+    QColor fill = Qt::transparent;       // Shape: the inside of a rectangle
     QStringList lines;                   // Memo
 
     // Called as the element prints with the text it is about to print; may change it (empty prints nothing).

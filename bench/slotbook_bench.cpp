@@ -1,0 +1,126 @@
+// The slot book over 5,000 slots: opened in the Date sort with its filled count, and one Add's walk to
+// its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
+// same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's.
+#include "data/TableLayouts.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "registration/SlotBook.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kDays = 10, kRelays = 25, kPositions = 10;
+const char* const kinds[] = {"BB", "SB"};
+
+struct Book {
+    QTemporaryDir dir;
+    sqlite3* raw = nullptr;
+    Book()
+    {
+        const db::TableLayout layout = layouts::relays();
+        const QString path = QDir(dir.path()).filePath(layout.fileName);
+        db::createTableFile(path, layout);
+        sqlite3_open(path.toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO records (\"Date\", \"Kind\", \"Time\", \"Relay\", \"Position\", \"TROVAnumber\", "
+                           "\"LastName\") VALUES (?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        int n = 0;
+        for (int d = 0; d < kDays; ++d)
+            for (const char* kind : kinds)
+                for (int r = kRelays; r >= 1; --r)
+                    for (int p = kPositions; p >= 1; --p, ++n) {
+                        const QByteArray date = QDate(2004, 5, 9).addDays(d).toString(Qt::ISODate).toUtf8();
+                        const QByteArray time = QStringLiteral("%1:%2").arg(8 + r / 3, 2, 10, QChar('0')).arg((r % 3) * 20, 2, 10, QChar('0')).toUtf8();
+                        sqlite3_bind_text(insert, 1, date.constData(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_text(insert, 2, kind, -1, SQLITE_STATIC);
+                        sqlite3_bind_text(insert, 3, time.constData(), -1, SQLITE_TRANSIENT);
+                        sqlite3_bind_int(insert, 4, r);
+                        sqlite3_bind_int(insert, 5, p);
+                        // Every third slot is booked.
+                        const QByteArray number = QByteArray::number(10000 + n);
+                        if (n % 3 == 0) {
+                            sqlite3_bind_text(insert, 6, number.constData(), -1, SQLITE_TRANSIENT);
+                            sqlite3_bind_text(insert, 7, "Shooter", -1, SQLITE_STATIC);
+                        } else {
+                            sqlite3_bind_null(insert, 6);
+                            sqlite3_bind_null(insert, 7);
+                        }
+                        sqlite3_step(insert);
+                        sqlite3_reset(insert);
+                    }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~Book() { sqlite3_close(raw); }
+};
+
+// The last slot of the Date sort: the walk to it is the longest.
+const slotbook::SlotKey lastSlot{"2004-05-18", "SB", 1, 1};
+
+int direct(sqlite3* raw)
+{
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT * FROM records ORDER BY \"Date\", \"Time\", \"Kind\", \"Position\"", -1, &select, nullptr);
+    int filled = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        if (sqlite3_column_type(select, 0) != SQLITE_NULL)
+            ++filled;
+    sqlite3_finalize(select);
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rowid FROM records WHERE \"Date\" = ? AND \"Kind\" = ? AND \"Relay\" = ? AND \"Position\" = ?",
+                       -1, &find, nullptr);
+    sqlite3_bind_text(find, 1, "2004-05-18", -1, SQLITE_STATIC);
+    sqlite3_bind_text(find, 2, "SB", -1, SQLITE_STATIC);
+    sqlite3_bind_int(find, 3, 1);
+    sqlite3_bind_int(find, 4, 1);
+    sqlite3_step(find);
+    sqlite3_finalize(find);
+    return filled;
+}
+
+void BM_SlotBook(benchmark::State& state)
+{
+    Book book;
+    db::Session session("Bench");
+    db::Database database(&session, "Scores");
+    database.setParams({"Path=" + book.dir.path()});
+    database.open();
+    db::Query query(&database);
+    db::Table relays(&database, "Relays.db");
+    double engineSeconds = 0, directSeconds = 0;
+    int filled = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        query.close();
+        query.setSql(slotbook::bookSql(slotbook::Sort::Date, " "));
+        query.open();
+        filled = slotbook::countFilled(query);
+        slotbook::locateSlot(relays, lastSlot);
+        const double engine = timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        benchmark::DoNotOptimize(direct(book.raw));
+        directSeconds += timer.nsecsElapsed() / 1e9;
+        engineSeconds += engine;
+        state.SetIterationTime(engine);
+    }
+    state.counters["filled"] = filled;
+    state.counters["ratio"] = engineSeconds / directSeconds;
+}
+
+} // namespace
+
+BENCHMARK(BM_SlotBook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+#pragma once
+// "Registered Competitors": the registrations of the match, found, filtered, sorted and deleted, and the
+// registration summary of what is listed.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+
+namespace db {
+class DataSet;
+class Query;
+} // namespace db
+
+namespace ui {
+class DataGrid;
+class DataNavigator;
+} // namespace ui
+
+class TRegistrations : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRegistrations(QWidget* parent = nullptr);
+    ~TRegistrations() override;
+
+    int Execute(); // activation, then shown modally
+
+    void FormActivate();
+    void TROVAnumber1Click();
+    void Name1Click();
+    void ShowAll1Click();
+    void Date1Click();
+    void StartDate1Click();
+    void WithBanquetTickets1Click();
+    void WithRaffleTickets1Click();
+    void Clear1Click();
+    void LastName1Click();
+    void TROVANo1Click();
+    void Date2Click();
+    void RegistrationSummary1Click();
+    void Delete1Click();
+    void OneLetter1Click();
+    void AllLetters1Click();
+    void AddressLabelsOnly1Click();
+
+    // The window's own record filter: FilterField against FilterValue by the wildcard rule.
+    bool FilterWildcard(db::DataSet& row) const;
+
+    db::Query* RegQry = nullptr; // the data module's
+    ui::DataGrid* ExDBGrid1 = nullptr;
+    ui::DataNavigator* DBNavigator1 = nullptr;
+    QLabel* Panel3 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* LastName1 = nullptr;
+    QAction* TROVANo1 = nullptr;
+    QAction* Date2 = nullptr;
+
+    QString FilterField;
+    QString FilterValue;
+    QString FilterCaption;
+    QString PicturePath;
+    QString SortText;
+
+public slots:
+    void done(int result) override; // closes the query and drops its filter
+
+protected:
+    bool event(QEvent* event) override; // status-bar hints
+
+private:
+    void reopen(const std::function<void()>& change);
+    void filtered(const QString& caption);
+    void checkSort(QAction* item);
+    bool anyRow(const std::function<bool(db::DataSet&)>& test);
+};
+
+// Runs the registration summary over the registrations with the given title; the command waits until the
+// preview is closed.
+void previewRegistrationSummary(db::DataSet& registrations, const QString& title);

@@ -1,0 +1,277 @@
+// The slot book's Filter menu and the filter-value dialogs, answered through the modal seam.
+#include "RegistrationFixture.h"
+
+#include "platform/db/Query.h"
+#include "registration/PreRegFilt1Form.h"
+#include "registration/PreRegFilt2Form.h"
+#include "registration/PreRegFiltForm.h"
+#include "registration/PreRegistrationForm.h"
+#include "support/QStringPrint.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+using namespace regtest;
+
+namespace {
+
+class BookFilters : public RegistrationTest {
+protected:
+    void SetUp() override
+    {
+        RegistrationTest::SetUp();
+        const Row rowsToAdd[] = {
+            {{"Date", "2004-06-01"}, {"Kind", "BB"}, {"TROVAnumber", "A1"}, {"LastName", "O'Brien"}, {"Spare4", "2004-05-01"}},
+            {{"Date", "2004-06-01"}, {"Kind", "SB"}, {"TROVAnumber", "A2"}, {"LastName", "SMITH"}, {"FirstName", "JOHN"},
+             {"Spare4", "2004-05-15"}},
+            {{"Date", "2004-06-12"}, {"Kind", "BB"}},
+            {{"Date", "2004-06-12"}, {"Kind", "HS"}, {"TROVAnumber", "A1"}, {"LastName", "O'Brien"}, {"Spare4", "2004-05-01"}},
+            {{"Date", "2004-11-20"}, {"Kind", "BB"}},
+            {{"Date", "2005-01-02"}, {"Kind", "SB"}, {"TROVAnumber", "B7"}, {"LastName", "Lee"}, {"Spare4", "2004-12-24"}},
+        };
+        int relay = 0;
+        for (Row row : rowsToAdd) {
+            row["Relay"] = QString::number(++relay);
+            row["Position"] = "1";
+            row["Time"] = "08:30";
+            addRow(*module().Relays, row);
+        }
+        module().Relays->open();
+        module().Registered->open();
+        book = std::make_unique<TPreRegForm>();
+        book->FormActivate();
+    }
+    void TearDown() override
+    {
+        book.reset();
+        RegistrationTest::TearDown();
+    }
+
+public:
+    // The next filter dialog, its boxes filled (nullptr leaves one as it is).
+    void answer(const char* dialog, const char* first, const char* second = nullptr, const char* third = nullptr,
+                int result = ui::mrOk)
+    {
+        script.expectModal(dialog, [=](QDialog& shown) {
+            const std::pair<const char*, const char*> boxes[] = {{"Edit1", first}, {"Edit2", second}, {"Edit3", third}};
+            for (const auto& [name, text] : boxes)
+                if (text != nullptr)
+                    shown.findChild<QLineEdit*>(name)->setText(text);
+            shown.findChild<QPushButton*>(result == ui::mrOk ? "BitBtn1" : "BitBtn2")->click();
+            return shown.result();
+        });
+    }
+
+protected:
+    // The slots shown, as "date kind number".
+    QStringList shown()
+    {
+        QStringList out;
+        for (book->RegQry->first(); !book->RegQry->eof(); book->RegQry->next())
+            out << book->RegQry->fieldByName("ShownDate")->asString() + " " + book->RegQry->fieldByName("Kind")->asString()
+                       + " " + book->RegQry->fieldByName("TROVAnumber")->asString();
+        return out;
+    }
+
+    std::unique_ptr<TPreRegForm> book;
+};
+
+struct DateCase {
+    const char* value;
+    QStringList rows;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.value; }
+
+class DateWildcard : public BookFilters, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(DateWildcard, ShowsTheSlotsWhoseShownDateMatches)
+{
+    answer("PreRegFilter", GetParam().value, "");
+    book->Date1Click();
+    EXPECT_EQ(shown(), GetParam().rows);
+    EXPECT_TRUE(book->Panel4->text().contains("(FILTER ON)"));
+    EXPECT_EQ(book->Panel4->palette().color(QPalette::Window), QColor(0, 255, 255));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateWildcard,
+    ::testing::Values(DateCase{"6/1*", {"6/1/2004 BB A1", "6/1/2004 SB A2", "6/12/2004 BB ", "6/12/2004 HS A1"}},
+                      DateCase{"*2004",
+                               {"6/1/2004 BB A1", "6/1/2004 SB A2", "6/12/2004 BB ", "6/12/2004 HS A1", "11/20/2004 BB "}},
+                      DateCase{"*1/2*", {"6/1/2004 BB A1", "6/1/2004 SB A2", "11/20/2004 BB ", "1/2/2005 SB B7"}},
+                      DateCase{"6/12/2004", {"6/12/2004 BB ", "6/12/2004 HS A1"}}));
+
+TEST_F(BookFilters, ChecksRefuseValuesThatWouldShowNothing)
+{
+    const int all = 6;
+    struct Refusal {
+        std::function<void(BookFilters&)> ask;
+        void (TPreRegForm::*command)();
+        const char* warning;
+    } refusals[] = {
+        {[](BookFilters& t) { t.answer("PreRegFilter", nullptr, "B"); }, &TPreRegForm::Kind1Click,
+         "There is nothing in the database's kind field that matches."},
+        {[](BookFilters& t) { t.answer("PreRegFilter2", ""); }, &TPreRegForm::TROVAnumber1Click,
+         "That TROVA number is not in the database."},
+        // The name filter compares exactly, so its check does too.
+        // 1/2/2005 is a day of SB only.
+        {[](BookFilters& t) { t.answer("PreRegFilter", "1/2/2005", "HS"); }, &TPreRegForm::DateKind1Click,
+         "There is nothing in the database's kind field that matches."},
+        {[](BookFilters& t) { t.answer("PreRegFilter", "7/4*", "BB"); }, &TPreRegForm::DateKind1Click,
+         "There is nothing in the database's date field that matches."},
+        {[](BookFilters& t) { t.answer("PreRegFilter2", nullptr, "smith", ""); }, &TPreRegForm::Name1Click,
+         "That Name is not in the database."},
+        {[](BookFilters& t) { t.answer("PreRegFilter", "x"); }, &TPreRegForm::AfterDate2Click, "That is not a date."},
+        {[](BookFilters& t) { t.answer("PreRegFilter", "2/30/2004"); }, &TPreRegForm::BeforeDate2Click,
+         "That is not a date."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.warning);
+        r.ask(*this);
+        script.expectMessage(ui::mtWarning, r.warning);
+        (book.get()->*r.command)();
+        script.verify();
+        EXPECT_EQ(shown().size(), all);
+        EXPECT_FALSE(book->RegQry->filtered());
+    }
+}
+
+TEST_F(BookFilters, NamesAreQuotedAndMatchedExactly)
+{
+    answer("PreRegFilter2", nullptr, "O'Brien", "");
+    book->Name1Click();
+    EXPECT_EQ(shown(), QStringList({"6/1/2004 BB A1", "6/12/2004 HS A1"}));
+    EXPECT_EQ(book->FilledCount, 2);
+    book->Clear1Click();
+    answer("PreRegFilter2", nullptr, "SMITH", "JOHN");
+    book->Name1Click();
+    EXPECT_EQ(shown(), QStringList({"6/1/2004 SB A2"}));
+    EXPECT_EQ(book->Panel4->text(), "Sorted by Date, Time, Kind, Position    Slots: 1   (FILTER ON)   Filled: 1");
+}
+
+TEST_F(BookFilters, FiltersCombineAndClearFiltersDropsThemAll)
+{
+    // Kind, then a date checked among that Kind's slots and shown for every Kind.
+    answer("PreRegFilter", nullptr, "sb");
+    book->Kind1Click();
+    EXPECT_EQ(shown(), QStringList({"6/1/2004 SB A2", "1/2/2005 SB B7"}));
+    answer("PreRegFilter", "6/1/2004", nullptr);
+    book->Date1Click();
+    EXPECT_EQ(shown(), QStringList({"6/1/2004 BB A1", "6/1/2004 SB A2"}));
+    // A name after a number: both must hold.
+    answer("PreRegFilter2", "a1");
+    book->TROVAnumber1Click();
+    EXPECT_EQ(shown(), QStringList({"6/1/2004 BB A1", "6/12/2004 HS A1"}));
+    answer("PreRegFilter2", nullptr, "O'Brien", "");
+    book->Name1Click();
+    EXPECT_EQ(shown().size(), 2);
+    book->Clear1Click();
+    EXPECT_EQ(shown().size(), 6);
+    EXPECT_FALSE(book->Panel4->text().contains("FILTER"));
+    EXPECT_EQ(book->Panel4->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(book->FilledCount, 4);
+}
+
+TEST_F(BookFilters, RegistrationDatesBeforeAndAfter)
+{
+    struct Case {
+        void (TPreRegForm::*command)();
+        const char* date;
+        QStringList numbers;
+    } cases[] = {{&TPreRegForm::AfterDate2Click, "5/1/2004", {"A2", "B7"}},
+                 {&TPreRegForm::BeforeDate2Click, "5/15/2004", {"A1", "A1"}},
+                 {&TPreRegForm::ONDate1Click, "5/1/*", {"A1", "A1"}},
+                 {&TPreRegForm::ONDate1Click, "5/1*", {"A1", "A2", "A1"}},
+                 {&TPreRegForm::AfterDate2Click, "2004-12-24", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        book->Clear1Click();
+        answer("PreRegFilter", c.date);
+        (book.get()->*c.command)();
+        script.verify();
+        QStringList numbers;
+        for (const QString& row : shown())
+            numbers << row.section(' ', 2);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+TEST_F(BookFilters, TwoNumbersWarnForEachMissingOneAndLeaveTheMarkOnlyWhileFiltering)
+{
+    script.expectMessage(ui::mtWarning, "Could not locate TROVA NumberZZ1");
+    answer("PreRegFilter1", "b7", "zz1");
+    book->TROVAnumbers1Click();
+    script.verify();
+    EXPECT_EQ(shown(), QStringList({"1/2/2005 SB B7"}));
+    EXPECT_EQ(book->RegQry->sql(), "select * from relays where ((TROVANUMBER = 'B7') OR (TROVANUMBER = 'ZZ1')) order by 21 ASC, 20 ASC, 15 ASC, 19 ASC;");
+    // Shown again (as after a preview): the where part goes, and with nothing else narrowing, the mark too.
+    book->FormActivate();
+    EXPECT_EQ(shown().size(), 6);
+    EXPECT_FALSE(book->Panel4->text().contains("(FILTER ON)"));
+
+    script.expectMessage(ui::mtWarning, "Could not locate TROVA NumberZZ1");
+    script.expectMessage(ui::mtWarning, "Could not locate TROVA NumberZZ2");
+    answer("PreRegFilter1", "zz1", "zz2");
+    book->TROVAnumbers1Click();
+    script.verify();
+    EXPECT_EQ(shown().size(), 6);
+
+    answer("PreRegFilter", nullptr, "BB");
+    book->Kind1Click();
+    book->FormActivate();
+    EXPECT_TRUE(book->Panel4->text().contains("(FILTER ON)"));
+    EXPECT_EQ(shown().size(), 3);
+}
+
+TEST(FilterDialogs, OkFocusUpperCaseAndTextsKeptBetweenUses)
+{
+    TPreRegFilter filter;
+    EXPECT_EQ(filter.windowTitle(), "Filter Value");
+    EXPECT_FALSE(filter.BitBtn1->isEnabled());
+    filter.Edit2->setText("bb");
+    EXPECT_TRUE(filter.BitBtn1->isEnabled());
+    filter.Edit2->clear();
+    EXPECT_FALSE(filter.BitBtn1->isEnabled());
+
+    testsupport::DialogScript script;
+    script.expectModal("PreRegFilter", [](QDialog& shown) {
+        auto& d = static_cast<TPreRegFilter&>(shown);
+        EXPECT_TRUE(d.Edit1->isHidden());
+        EXPECT_EQ(d.focusWidget(), d.Edit2);
+        d.Edit2->setText("bb");
+        d.BitBtn1->click();
+        return d.result();
+    });
+    EXPECT_EQ(filter.Execute(false, true), ui::mrOk);
+    EXPECT_EQ(filter.Edit2->text(), "BB");
+    // The next caller shows only the date row: OK is on, from the text kept in the hidden box.
+    script.expectModal("PreRegFilter", [](QDialog& shown) {
+        auto& d = static_cast<TPreRegFilter&>(shown);
+        EXPECT_TRUE(d.BitBtn1->isEnabled());
+        EXPECT_EQ(d.focusWidget(), d.Edit1);
+        EXPECT_EQ(d.Edit1->toolTip(), "You may not use wildcards in this box.");
+        return int(ui::mrCancel);
+    });
+    filter.Execute(true, false, "You may not use wildcards in this box.");
+
+    TPreRegFilter1 numbers;
+    EXPECT_EQ(numbers.Label2->text().remove('&'), "TROVA Number");
+    numbers.Edit1->setText("ab12");
+    numbers.Edit2->setText("cd3");
+    numbers.done(ui::mrOk);
+    EXPECT_EQ(numbers.Edit1->text(), "AB12");
+    EXPECT_EQ(numbers.Edit2->text(), "CD3");
+
+    TPreRegFilter2 names;
+    EXPECT_TRUE(names.BitBtn1->isEnabled());
+    names.Edit1->setText("ab12");
+    names.Edit2->setText("smith");
+    names.done(ui::mrOk);
+    EXPECT_EQ(names.Edit1->text(), "AB12");
+    EXPECT_EQ(names.Edit2->text(), "smith");
+}
+
+} // namespace
