@@ -567,6 +567,10 @@ public:
     // ClearAwardFlags, then the tie marker of every discipline of the match.
     void MarkTiedScores();
 
+    // --- Aggregate views (the work is in results/AggregateViews) -----------------------------------
+    // Rebuilds "IMAgg.DB" for the scope "BOTH", "IN" or "OUT"; IMAqry ends open.
+    void BuildIronManAggregates(const QString& scope);
+
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;
     static constexpr int DesignedClientHeight = 720;

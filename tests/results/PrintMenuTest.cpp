@@ -342,32 +342,10 @@ TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
 
 namespace {
 
-// Aggregate rows: competitor, Kind, residency, then field = value pairs.
-struct AggRow {
-    const char* shooter;
-    const char* kind;
-    bool inState;
-    std::vector<std::pair<const char*, QVariant>> values;
-};
+using awardtest::AggRow;
 
 class PrintAggregates : public PrintMenu {
 protected:
-    void addAggregates(const std::vector<AggRow>& rows)
-    {
-        db::Table agg(dm->Database2, "AggScores.db");
-        agg.open();
-        for (const AggRow& r : rows) {
-            agg.append();
-            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
-            agg.fieldByName("Shooter")->setAsString(r.shooter);
-            agg.fieldByName("Kind")->setAsString(r.kind);
-            agg.fieldByName("InState")->setAsBoolean(r.inState);
-            for (const auto& [field, value] : r.values)
-                agg.fieldByName(field)->setValue(value);
-            agg.post();
-        }
-        agg.close();
-    }
     // The lines of one member of a composite preview.
     static QStringList memberLines(const PreviewRecorder::Preview& preview, const QString& member)
     {
