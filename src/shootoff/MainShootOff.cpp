@@ -10,6 +10,7 @@
 #include "shootoff/CategoryScores.h"
 #include "shootoff/SOffScores.h"
 #include "shootoff/ShootOffBuild.h"
+#include "shootoff/ShootOffWriteBack.h"
 
 #include <QDir>
 
@@ -59,7 +60,8 @@ void TMainForm::BuildSOffTableInClass1Click(QObject*)
 }
 
 // Score > "Enter Shootoff Score": the shoot-off table in its form, on fresh category cells (the
-// removal of ties reads them).
+// removal of ties and the analysis read them); after "Update" the results go to the score cards and
+// every standings window is rebuilt.
 void TMainForm::EnterShootoff1Click(QObject*)
 {
     if (!MatchIsOpen()) // the Score menu serves an open match only
@@ -72,20 +74,43 @@ void TMainForm::EnterShootoff1Click(QObject*)
     {
         ui::BusyCursor busy;
         shootoff::RefreshCategoryScores(*DataModule1, AwardSettings(), cells);
+        // The cards as they stand now: one another workstation changes while the form is open is not
+        // overwritten by the write-back.
+        if (DataModule1->ScoreCards->active())
+            DataModule1->ScoreCards->refresh();
     }
-    // The form is made for this use and freed after it, whatever happens while it is shown.
-    struct FormUse {
-        ~FormUse()
-        {
-            DataModule1->SOffTable->close();
-            delete SOffScoreForm;
-            SOffScoreForm = nullptr;
+    QString failure;
+    {
+        // The form is made for this use and freed after it, whatever happens while it is shown.
+        struct FormUse {
+            ~FormUse()
+            {
+                DataModule1->SOffTable->close();
+                delete SOffScoreForm;
+                SOffScoreForm = nullptr;
+            }
+        } use;
+        if (!SOffScoreForm)
+            SOffScoreForm = new TSOffScoreForm(AwardSettings(), cells, this);
+        DataModule1->SOffTable->open();
+        if (SOffScoreForm->Execute() != ui::mrOk)
+            return;
+        ui::BusyCursor busy;
+        try {
+            shootoff::WriteShootOffResults(*DataModule1, AwardSettings());
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what()); // shown once the form is gone
         }
-    } use;
-    if (!SOffScoreForm)
-        SOffScoreForm = new TSOffScoreForm(AwardSettings(), cells, this);
-    DataModule1->SOffTable->open();
-    if (SOffScoreForm->Execute() != ui::mrOk)
-        return;
-    // "Update": the results are written back to the score cards here once that is built.
+        if (failure.isEmpty()) {
+            RefreshBBWindow();
+            RefreshHSWindow();
+            RefreshSBWindow();
+            RefreshFSWindow();
+            RefreshAPWindow();
+            RefreshFPWindow();
+            RefreshNSWindow();
+        }
+    }
+    if (!failure.isEmpty())
+        ui::MessageDlg(failure, ui::mtError, ui::mbOK);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 #include "shootoff/SOReport.h"
+#include "shootoff/ShootOffAnalysis.h"
 #include "shootoff/TieRemoval.h"
 
 #include <QButtonGroup>
@@ -154,8 +155,11 @@ void TSOffScoreForm::buildButtons()
     }
     BitBtn1->setEnabled(false);
     // "Update" and "Close" end the form with their modal result, unless the close is refused.
+    // An edit that the press itself posts takes "Update" away again: then the press does nothing.
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (press(nullptr, [this] { BitBtn1Click(); }))
+        if (!PostPendingEdit() || !BitBtn1->isEnabled())
+            return;
+        if (ui::RunCommand([this] { BitBtn1Click(); }))
             done(ui::mrOk);
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { press(nullptr, [this] { BitBtn2Click(); }); });
@@ -313,7 +317,14 @@ void TSOffScoreForm::buildPages()
     dataLayout->setSpacing(0);
     ExDBGrid1 = grid(TabSheet1, "ExDBGrid1", DataModule1->SOffTblSrc, columns(true));
     ExDBGrid1->setReadOnly(false);
-    ExDBGrid1->setOnValidate(acceptedValue);
+    ExDBGrid1->setOnValidate([this](const db::Field& field, const QVariant& value) {
+        if (!acceptedValue(field, value))
+            return false;
+        // The places stand on the values analysed: any edit but a Rank typed by hand wants a new analysis.
+        if (field.fieldName().compare(QLatin1String("Rank"), Qt::CaseInsensitive) != 0)
+            BitBtn1->setEnabled(false);
+        return true;
+    });
     // The cell being edited stands out from its row.
     ExDBGrid1->setOnCellAttribute([this](const ui::GridCell& cell, ui::CellColors& colors) {
         const QModelIndex at = ExDBGrid1->currentIndex();
@@ -583,10 +594,20 @@ void TSOffScoreForm::BitBtn1Click()
     MayClose = true;
 }
 
-// The analysis of the places is not built yet: the button says so and changes nothing.
 void TSOffScoreForm::BitBtn2Click()
 {
-    ui::MessageDlg(QStringLiteral("This command is not available yet."), ui::mtInformation, ui::mbOK);
+    {
+        ui::BusyCursor busy;
+        DetachedGrid detached(ExDBGrid1);
+        const QString filter = EventFilter.isEmpty() ? KindFilter : KindFilter + EventFilter;
+        shootoff::AnalyzeShootOffs(*DataModule1, match_, cells_.EventHighScores, filter);
+    }
+    if (KindFilter.isEmpty())
+        ToolButton1Click();
+    ShowRecordCount();
+    BitBtn1->setEnabled(true);
+    PageControl1->setCurrentWidget(TabSheet2);
+    PageControl1Change();
 }
 
 void TSOffScoreForm::BitBtn3Click()
@@ -628,5 +649,6 @@ void TSOffScoreForm::SpeedButton2Click()
         DetachedGrid detached(ExDBGrid1);
         left = shootoff::RemoveAnimalCountTies(*DataModule1, match_, cells_);
     }
+    BitBtn1->setEnabled(false); // the places analysed may stand on rows now gone
     Panel3->setText(QStringLiteral("Records: %1").arg(left));
 }

@@ -282,12 +282,12 @@ void closeUnfiltered(db::DataSet& dataSet)
 
 void WriteShootOffResults(TDataModule1& module, const awards::AwardMatch& match)
 {
+    closeUnfiltered(*module.SortQ);
+    closeUnfiltered(*module.SOQry);
     const std::vector<ShootOffRow> rows = readShootOffRows(*module.SOffTable);
     WriteBack writeBack(module, match);
     writeBack.apply(rows);
     writeBack.write();
-    closeUnfiltered(*module.SortQ);
-    closeUnfiltered(*module.SOQry);
 }
 
 } // namespace shootoff

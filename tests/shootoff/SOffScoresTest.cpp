@@ -9,6 +9,7 @@
 #include "shootoff/SOReport.h"
 #include "shootoff/SOffScores.h"
 #include "support/QStringPrint.h"
+#include "GridTyping.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QApplication>
@@ -127,13 +128,7 @@ protected:
     // Opens the editor of the cell of row and field, as typing into it does, with text typed.
     void type(int row, const char* field, const QString& text)
     {
-        ui::DataGrid* grid = form->ExDBGrid1;
-        const QModelIndex index = grid->model()->index(row, grid->columnOf(field));
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
+        shootofftest::typeIntoCell(*form->ExDBGrid1, row, field, text);
     }
 };
 
