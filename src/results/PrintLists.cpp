@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
+#include "results/AggregateViews.h"
 #include "results/ReportForms.h"
 #include "results/ResultLists.h"
 #include "results/TieMarking.h"
@@ -235,6 +236,20 @@ std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::Aw
             lists.push_back({int(f.kind), {title, std::move(rows)}});
     }
     return lists;
+}
+
+PrintList ironManList(TDataModule1& module, Residency residency)
+{
+    aggregates::buildIronManAggregates(module, residency == Residency::InState      ? aggregates::IronManScope::InState
+                                               : residency == Residency::OutOfState ? aggregates::IronManScope::OutOfState
+                                                                                    : aggregates::IronManScope::Both);
+    PrintList list{QStringLiteral("Iron Man Aggregates") + residencySuffix(residency, " (In State)", " (Out of State)"),
+                   nullptr};
+    if (!module.IMAgg->isEmpty())
+        list.rows = reports::copyRows(*module.IMAqry);
+    module.IMAqry->close();
+    module.IMAgg->close();
+    return list;
 }
 
 namespace {

@@ -57,6 +57,11 @@ struct AggregateList {
 std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match,
                                           awards::Residency residency);
 
+// Print > Aggregate's Iron Man member, one pass: rebuilds the Iron Man table for the pass's competitors
+// ("IN", "OUT", or "BOTH" for all) and reads it, highest aggregate first; no rows when it is empty. The
+// table ends closed.
+PrintList ironManList(TDataModule1& module, awards::Residency residency);
+
 // Find > Competitor. The text searched for: last + ": " + first, a box holding "*" counted as empty.
 QString competitorFilter(QString last, QString first);
 // Whether a stored display name is the competitor's: begins with last + ": " + first (case ignored),
