@@ -507,6 +507,7 @@ public:
     void MarkHighLady(const QString& FilterText);
     void MarkHighSenior(const QString& FilterText);
     void MarkHighJunior(const QString& FilterText);
+    void BuildAndPickHighScores(const std::function<void()>& read);
 
     // --- Quick Print (the texts are made in results/QuickPrintText) --------------------------------
     // Sends one list's text to the printer, or to the file "<title>.txt" (fileName when given) in the

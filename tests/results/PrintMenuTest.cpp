@@ -533,3 +533,24 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
 }
 
 } // namespace
+
+namespace {
+
+// Print > Leaders with high-score awards on builds the table from the cards, picks, and previews the
+// winners after the leaders (the pickers leave their lists narrowed: the reads must not inherit that).
+TEST_F(PrintMenu, LeadersPreviewsTheHighListsBuiltFromTheCards)
+{
+    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+                                {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
+                                {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"}});
+    PreviewRecorder recorder;
+    form->MatchFolder = match->folder.path();
+    form->HighScoreAwards = true;
+    form->Leaders2Click(nullptr);
+    const QStringList titles = titlesOf(recorder);
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.mid(titles.size() - 2), QStringList({"High Scores - Lady", "High Scores - Senior"}));
+    EXPECT_EQ(linesOf(recorder.previews.back()).filter("Gray: Bo").size(), 1);
+}
+
+} // namespace
