@@ -81,8 +81,8 @@ TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
     Chart1->legend()->setAlignment(Qt::AlignRight);
     bottomAxis = axis("Match Date");
     leftAxis = axis("Relay Number");
-    bottomAxis->setRange(0, 10);
-    leftAxis->setRange(0, 25);
+    bottomAxis->setRange(-0.5, 10.5);
+    leftAxis->setRange(-0.5, 25.5);
     Chart1->addAxis(bottomAxis, Qt::AlignBottom);
     Chart1->addAxis(leftAxis, Qt::AlignLeft);
     for (int i = 0; i < 6; ++i) {
@@ -244,6 +244,10 @@ void TPreRegGraph::setAxes()
         all.maxRelay = std::max(all.maxRelay, r.maxRelay);
         all.any = true;
     }
-    bottomAxis->setRange(all.minDay, all.maxDay);
-    leftAxis->setRange(1, std::max(1, all.maxRelay));
+    // Half a step beyond the first and last day and relay, so the squares there show whole rather than
+    // cut in half by the edge of the plot; the ticks stay on the whole numbers of the span.
+    spanDays_ = {all.minDay, all.maxDay};
+    spanRelays_ = {1, std::max(1, all.maxRelay)};
+    bottomAxis->setRange(all.minDay - 0.5, all.maxDay + 0.5);
+    leftAxis->setRange(0.5, spanRelays_.second + 0.5);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QChart;
@@ -43,7 +44,11 @@ public:
     QValueAxis* bottomAxis = nullptr;
     QValueAxis* leftAxis = nullptr;
 
-    // The range of the Kind plotted last, and what every Kind with slots spans.
+    // The days and relays the axes span (first and last), for every Kind that has slots.
+    std::pair<int, int> dayAxisSpan() const { return spanDays_; }
+    std::pair<int, int> relayAxisSpan() const { return spanRelays_; }
+
+    // The range of the Kind plotted last.
     quint16 MaxRelay = 0;
     int MinDay = 0;
     int MaxDay = 0;
@@ -54,6 +59,8 @@ private:
         int minDay = 0, maxDay = 0, maxRelay = 0;
     };
     std::array<Range, 6> ranges_{};
+    std::pair<int, int> spanDays_{0, 10};
+    std::pair<int, int> spanRelays_{0, 25};
     void setAxes();
 };
 
