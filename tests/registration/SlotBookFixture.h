@@ -44,6 +44,7 @@ protected:
     // The book on the list, in its date sort, as Registration > "Pre-Register" leaves it.
     void openBook();
 
+public:
     std::unique_ptr<TPreRegForm> book;
 };
 
