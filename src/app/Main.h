@@ -553,6 +553,9 @@ public:
     void RunResultView(QObject* Sender, QAction* viewItem, const std::function<void()>& mark,
                        const std::function<bool()>& work, ResultViewSteps steps = {});
     void SetResultViewMenuState(QAction* viewItem);
+    // BuildHighScoresTable; when it fails, the table's files are deleted and it is built once more,
+    // the first failure unreported.
+    void RebuildHighScoresTable();
 
     // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
     // The open match as the score-card commands see it.
