@@ -17,16 +17,6 @@ void TMainForm::CastBullets1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::Aggregate4Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Aggregate3Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();
