@@ -18,7 +18,7 @@ TextRows readSql(db::Query& query, const QString& sql)
     query.close();
     query.setSql(sql);
     query.open();
-    TextRows rows = readRows(query);
+    TextRows rows = readRows(query, scoreListFields());
     query.close();
     return rows;
 }
@@ -93,12 +93,15 @@ TextLists highScoreLists(TDataModule1& module)
     for (printing::PrintList& list : printing::highScoreLists(
              module, {QStringLiteral("High Lady"), QStringLiteral("High Senior"), QStringLiteral("High Junior")})) {
         report::MemoryRecords& records = *list.rows;
+        auto columns = std::make_shared<TextRow::Columns>();
+        for (qsizetype i = 0; i < records.fields().size(); ++i)
+            columns->insert(records.fields()[i].toLower(), i);
         TextRows rows;
         for (records.first(); !records.eof(); records.next()) {
-            TextRow row;
+            QStringList texts;
             for (const QString& field : records.fields())
-                row.set(field, report::printedText(records.value(field)));
-            rows.push_back(std::move(row));
+                texts << report::printedText(records.value(field));
+            rows.emplace_back(columns, std::move(texts));
         }
         lists.push_back({list.title, std::move(rows)});
     }
