@@ -5,6 +5,7 @@
 #include "support/QStringPrint.h"
 
 #include "results/AggregateForms.h"
+#include "support/FileLockPeer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,6 +194,28 @@ TEST_F(AggregateWindows, NoAggregatesSaySoAndMakeNoWindow)
     EXPECT_TRUE(children().isEmpty());
     EXPECT_TRUE(form->Aggregate1->isChecked());
     EXPECT_TRUE(form->Print1->isEnabled());
+}
+
+// An Iron Man table that another workstation holds: the error reaches the caller (the event loop's error
+// box), the previous table stays, and the view's menus are set all the same.
+TEST_F(AggregateWindows, ATableThatCannotBeRebuiltReachesTheUserWithTheMenusSet)
+{
+    makeAggregateMatch(true);
+    openMatch();
+    form->Aggregate1Click(form->Aggregate1);
+    form->Standings1Click(form->Standings1);
+    ASSERT_FALSE(form->Aggregate1->isChecked());
+    {
+        testsupport::FileLockPeer peer(DataModule1->IMAgg->filePath());
+        ASSERT_TRUE(peer.holding());
+        EXPECT_THROW(form->Aggregate1Click(form->Aggregate1), db::Error);
+    }
+    EXPECT_TRUE(form->Aggregate1->isChecked());
+    EXPECT_TRUE(form->Print1->isEnabled());
+    EXPECT_FALSE(form->Score1->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    DataModule1->IMAgg->open();
+    EXPECT_EQ(DataModule1->IMAgg->recordCount(), 3);
 }
 
 TEST_F(AggregateWindows, ClassChangesAndCastBulletsOpenTheirWindowsEvenEmpty)
