@@ -147,10 +147,10 @@ TEST_F(ScoreForm, OpensOnAllRowsWithTheEventButtonsOff)
     EXPECT_EQ(form->ExDBGrid1->shownTitles().mid(0, 3), QStringList({"TROVA", "Kind", "Event"}));
     EXPECT_EQ(form->ExDBGrid1->shownTitles().size(), 22) << "ClassNumber, Champion, Include and InState hidden";
     EXPECT_TRUE(form->ExDBGrid1->shownTitles().contains("Score"));
-    script.expectMessage(ui::mtInformation, "This command is not available yet.");
-    form->BitBtn2->click();
-    script.verify();
-    EXPECT_FALSE(form->BitBtn1->isEnabled());
+    form->BitBtn2->click(); // no message: "Analyze" enables "Update" and shows the "Analysis" page
+    EXPECT_TRUE(form->BitBtn1->isEnabled());
+    EXPECT_EQ(form->PageControl1->currentIndex(), 1);
+    form->PageControl1->setCurrentIndex(0);
 
     // "Update" stands in the middle of the bottom panel, "Analyze" left of it and "Close" right of it.
     form->resize(1000, 600);
