@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -32,14 +33,24 @@ bool familyInstalled(const QString& name)
     return false;
 }
 
+// Whether a font asked for by family comes out fixed-pitch: an alias such as "monospace" may be listed
+// as fixed and still stand for a face whose pitch the system does not know as fixed.
+bool printsFixed(const QString& family)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return QFontDatabase::isFixedPitch(family) && QFontInfo(font).fixedPitch();
+}
+
 QString fixedPitchFamily()
 {
     const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (familyInstalled(system) && QFontDatabase::isFixedPitch(system))
+    if (familyInstalled(system) && printsFixed(system))
         return system;
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families)
-        if (QFontDatabase::isFixedPitch(family))
+        if (printsFixed(family))
             return family;
     return system;
 }
