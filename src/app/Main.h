@@ -35,6 +35,8 @@ struct MatchRules;
 }
 namespace ui {
 class StatusPanels;
+class TSMIWizardDlg;
+class TSMEWizardDlg;
 struct GridCell;
 struct CellColors;
 } // namespace ui
@@ -434,6 +436,13 @@ public:
     // --- Backup, restore and the floppy copy ----------------------------------------------------
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();
+
+    // --- Data exchange: score cards and the competitor registry in and out ------------------------
+    // The wizards, made on first use and kept.
+    ui::TSMIWizardDlg* SMIWizardDlg1 = nullptr;
+    ui::TSMEWizardDlg* SMEWizardDlg1 = nullptr;
+    // The folder the wizards keep their specifications in: "Specs" of the data folder.
+    QString SpecsFolder() const;
 
     // --- Printable forms ---------------------------------------------------------------------------
     // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of

@@ -128,27 +128,7 @@ void TMainForm::PrintConfirmationLetters1Click(QObject* Sender)
 }
 
 // Not built yet: each says so and changes nothing.
-void TMainForm::ImportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ExportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::PrintScorecardlabels1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ExportScorecarddb1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ImportScorecarddb1Click(QObject*)
 {
     CommandNotAvailable();
 }
