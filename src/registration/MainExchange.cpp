@@ -7,6 +7,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FormInstance.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/SMEWizardDlg.h"
@@ -89,6 +90,12 @@ void TMainForm::ImportShooterInfo1Click(QObject*)
     ui::TSMIWizardDlg* wizard = ui::formInstance(SMIWizardDlg1, this);
     wizard->setSpecsFolder(SpecsFolder());
     wizard->setDataSet(DataModule1->Shooters);
+    // Proposed: the columns as Export Shooter Info writes them, the Shooter Info grid's.
+    QStringList exported;
+    for (const ui::GridColumn& column : ui::formInstance(ShooterInfoForm, this)->ExDBGrid1->columns())
+        if (column.visible)
+            exported << column.fieldName;
+    wizard->setSourceColumns(exported);
     wizard->setKeyFields({QStringLiteral("TROVAnumber")});
     wizard->setRequiredFields({QStringLiteral("TROVAnumber"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     const ui::ImportOutcome outcome = wizard->Execute();

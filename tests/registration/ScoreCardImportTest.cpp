@@ -16,22 +16,6 @@ namespace {
 
 using Values = QList<QPair<QString, QVariant>>;
 
-// Appends rows to a table file of folder, as another copy of the program would have written them.
-void writeRows(const QString& folder, const QString& file, const QList<Values>& rows)
-{
-    db::Session session("RowWriter");
-    db::Database database(&session, "RowWriterDb");
-    database.setParams({"Path=" + folder});
-    db::Table table(&database, file);
-    table.open();
-    for (const Values& row : rows) {
-        table.append();
-        for (const auto& [field, value] : row)
-            table.fieldByName(field)->setValue(value);
-        table.post();
-    }
-}
-
 // Replaces a table file of folder by an empty one of layout (an older or foreign layout).
 void replaceTable(const QString& folder, const db::TableLayout& layout)
 {

@@ -280,7 +280,7 @@ QList<QStringList> readDelimited(const QString& path, char delimiter)
     CsvRows rows;
     rows.utf8 = isUtf8(bytes);
     csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT_FINI) != 0)
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         throw db::Error(QStringLiteral("Cannot read %1: out of memory.").arg(path));
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, noSpace); // spaces inside a field are the field's own

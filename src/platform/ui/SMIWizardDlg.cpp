@@ -168,6 +168,12 @@ void TSMIWizardDlg::setDataSet(db::Table* target)
     fillMapping();
 }
 
+void TSMIWizardDlg::setSourceColumns(const QStringList& fields)
+{
+    sourceColumns_ = fields;
+    fillMapping();
+}
+
 void TSMIWizardDlg::fillMapping()
 {
     MappingGrid->setRowCount(int(fields_.size()));
@@ -179,7 +185,7 @@ void TSMIWizardDlg::fillMapping()
         column->setObjectName(QStringLiteral("Column_") + fields_[i]);
         column->setRange(0, 999);
         column->setSpecialValueText(QStringLiteral("(not imported)"));
-        column->setValue(i + 1); // by position, as the export writes them
+        column->setValue(sourceColumns_.isEmpty() ? i + 1 : int(sourceColumns_.indexOf(fields_[i])) + 1);
         MappingGrid->setCellWidget(i, 1, column);
     }
 }

@@ -39,6 +39,9 @@ public:
     void setDataSet(db::Table* target);
     void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
     void setRequiredFields(const QStringList& fields) { requiredFields_ = fields; }
+    // The fields a file holds in its column order, such as the export wrote them: the mapping the
+    // wizard proposes. Without it field i is proposed from column i.
+    void setSourceColumns(const QStringList& fields);
 
     // Shows the wizard; on Finish reads the file and imports it (see importRecords). Throws db::Error when
     // the file cannot be read or a row is refused.
@@ -64,6 +67,7 @@ private:
     QStringList fields_;
     QStringList keyFields_;
     QStringList requiredFields_;
+    QStringList sourceColumns_;
 };
 
 } // namespace ui
