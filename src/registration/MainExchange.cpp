@@ -27,6 +27,8 @@ class RegistryForExchange {
 public:
     explicit RegistryForExchange(TMainForm& form)
     {
+        if (DataModule1 == nullptr)
+            throw db::Error(QStringLiteral("The competitor registry is not available."));
         TDataModule1& dm = *DataModule1;
         shootersWereOpen_ = dm.Shooters->active();
         nonMembersWereOpen_ = dm.NShooters->active();
@@ -49,6 +51,8 @@ public:
     }
     ~RegistryForExchange()
     {
+        if (DataModule1 == nullptr)
+            return;
         TDataModule1& dm = *DataModule1;
         if (!shootersWereOpen_)
             dm.Shooters->close();
@@ -125,6 +129,10 @@ void TMainForm::ExportShooterInfo1Click(QObject*)
 
 void TMainForm::ExportScorecarddb1Click(QObject*)
 {
+    if (!MatchIsOpen()) {
+        ui::MessageDlg(QStringLiteral("You need to open a match first."), ui::mtWarning, ui::mbOK);
+        return;
+    }
     db::Table* cards = DataModule1->ScoreCards;
     const bool wasOpen = cards->active();
     if (!wasOpen)

@@ -137,8 +137,10 @@ QStringList ExchangeWizard::specNames() const
     QStringList names;
     const QStringList files =
         QDir(specsFolder_).entryList({QStringLiteral("*") + specSuffix}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Only this wizard's: an export's specification means nothing to the import.
     for (const QString& file : files)
-        names << QFileInfo(file).completeBaseName();
+        if (IniFile(QDir(specsFolder_).filePath(file)).ReadString(specSection, QStringLiteral("Wizard"), QString()) == kind())
+            names << QFileInfo(file).completeBaseName();
     return names;
 }
 

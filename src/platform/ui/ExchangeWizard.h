@@ -24,7 +24,7 @@ public:
     // Where the specifications are kept; empty: they cannot be saved.
     void setSpecsFolder(const QString& folder) { specsFolder_ = folder; }
     QString specsFolder() const { return specsFolder_; }
-    // The names of the saved specifications, sorted.
+    // The names of this wizard's saved specifications, sorted.
     QStringList specNames() const;
     // The file of a specification; throws db::Error for a name that is empty or holds a character a file
     // name cannot (so a name never leads out of the folder).
