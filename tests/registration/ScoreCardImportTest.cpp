@@ -198,6 +198,17 @@ TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
              writeRows(folder, "AggScores.db", {{{"TROVAnumber", "N1"}, {"Shooter", "Roe: Rick (N1)"}}});
          },
          "AggScores.db in "},
+        {"a row the match's table refuses after the first four tables are written",
+         [](const QString& folder) {
+             // A file of another program that holds a non-member without a last name.
+             db::TableLayout layout = layouts::nShooters();
+             layout.required.clear();
+             layout.uniqueIndex.clear();
+             replaceTable(folder, layout);
+             writeRows(folder, "NShooters.db", {{{"TROVAnumber", "N1"}, {"LastName", "Roe"}, {"FirstName", "Rick"}},
+                                                {{"TROVAnumber", "N7"}, {"FirstName", "Nameless"}}});
+         },
+         "NShooters.db, row 2: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
