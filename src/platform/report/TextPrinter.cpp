@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -33,24 +32,14 @@ bool familyInstalled(const QString& name)
     return false;
 }
 
-// A family the font database calls fixed-pitch can still resolve to a proportional face (a "monospace"
-// alias whose fonts are missing): what a font of the family really gets decides.
-bool resolvesFixed(const QString& family)
-{
-    if (!QFontDatabase::isFixedPitch(family))
-        return false;
-    const QFontInfo info{QFont(family)};
-    return info.fixedPitch() && info.family().compare(family, Qt::CaseInsensitive) == 0;
-}
-
 QString fixedPitchFamily()
 {
     const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (familyInstalled(system) && resolvesFixed(system))
+    if (familyInstalled(system) && QFontDatabase::isFixedPitch(system))
         return system;
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families)
-        if (resolvesFixed(family))
+        if (QFontDatabase::isFixedPitch(family))
             return family;
     return system;
 }
