@@ -44,6 +44,9 @@ struct AwardMatch;
 namespace quickprint {
 class TextRow;
 }
+namespace newsplaces {
+struct NewsMatch;
+}
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
 // slots of a Kind and the class slots of an event.
@@ -565,6 +568,25 @@ public:
     void CalcAwardCutoffScores();
     // ClearAwardFlags, then the tie marker of every discipline of the match.
     void MarkTiedScores();
+
+    // --- Match Reports: the Standings Report, the news and its class places (results/NewsPlaces,
+    // results/MatchReportLists, results/IMRep) ------------------------------------------------------
+    // Builds and previews the Standings Report (Sender emailReport1) or the news (TROVANews1).
+    void InternationalMatchReport1Click(QObject* Sender = nullptr);
+    // The write-up steps of the news: each marks its discipline's class places outside an International match.
+    void BBMatchWriteup1Click(QObject* Sender = nullptr);
+    void HalfScaleMatchWriteup1Click(QObject* Sender = nullptr);
+    void SBMatchWriteup1Click(QObject* Sender = nullptr);
+    void FieldPistolMatchWriteup1Click(QObject* Sender = nullptr);
+    void APMatchWriteup1Click(QObject* Sender = nullptr);
+    void MarkBBClassPlaces();
+    void MarkHSClassPlaces();
+    void MarkSBClassPlaces();
+    void MarkFSClassPlaces();
+    void MarkFPClassPlaces();
+    void MarkAPClassPlaces();
+    // The open match as the news class places see it.
+    newsplaces::NewsMatch NewsSettings() const;
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

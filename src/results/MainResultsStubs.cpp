@@ -42,16 +42,6 @@ void TMainForm::MatchRecap1Click(QObject*)
     CommandNotAvailable();
 }
 
-void TMainForm::emailReport1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::TROVANews1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::SRCompetitors1Click(QObject*)
 {
     CommandNotAvailable();
