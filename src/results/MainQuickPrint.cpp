@@ -119,15 +119,21 @@ void TMainForm::Standings3Click(QObject*)
 void TMainForm::Leaders3Click(QObject*)
 {
     QuickPrintBegin();
-    quickprint::TextLists lists;
+    quickprint::TextLists lists, highScores;
     {
         ui::BusyCursor busy;
         if (Leaders1->isChecked())
             Standings1Click(nullptr);
         lists = quickprint::leadersLists(*DataModule1, AwardSettings());
+        if (HighScoreAwards)
+            BuildAndPickHighScores([&] { highScores = quickprint::highScoreLists(*DataModule1); });
     }
     for (const auto& list : lists)
         PrintScoreListText(list.rows, list.title);
+    // A high list that cannot be written ends the command.
+    for (const auto& list : highScores)
+        if (!PrintHighScoreText(list.rows, list.title))
+            return;
 }
 
 void TMainForm::ShootOffscrossClass1Click(QObject*)

@@ -2,17 +2,7 @@
 // changes nothing.
 #include "app/Main.h"
 
-void TMainForm::Leaders1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Aggregate1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ShootOffs5Click(QObject*)
 {
     CommandNotAvailable();
 }
@@ -38,21 +28,6 @@ void TMainForm::Aggregate3Click(QObject*)
 }
 
 void TMainForm::MatchRecap1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::SRCompetitors1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::JRCompetitors1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::LadyCompetitors1Click(QObject*)
 {
     CommandNotAvailable();
 }

@@ -122,22 +122,30 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
     return lists;
 }
 
-PrintLists highScoreLists(TDataModule1& module)
+PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
 {
     const QString order = QStringLiteral(" order by TOTAL DESC, Shootoff DESC, RAM DESC, TURKEY DESC, PIG DESC, "
                                          "CHICKEN DESC;");
     PrintLists lists;
+    // The pickers leave the three lists narrowed to the last event they looked at: every read here and
+    // the view's lists afterwards go unfiltered.
+    for (const char* name : {"HiLady", "HiSenior", "HiJunior"}) {
+        db::Query& q = *module.query(QString::fromLatin1(name));
+        q.close();
+        q.setFilter({});
+        q.setFiltered(false);
+    }
     db::Query& lady = *module.query(QStringLiteral("HiLady"));
     const struct {
         const char* where;
-        const char* title;
+        const QString& title;
     } groups[] = {
-        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", "High Scores - Lady"},
-        {"((Senior = TRUE) and (Picked = TRUE))", "High Scores - Senior"},
-        {"((Junior = TRUE) and (Picked = TRUE))", "High Scores - Junior"},
+        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", titles.lady},
+        {"((Senior = TRUE) and (Picked = TRUE))", titles.senior},
+        {"((Junior = TRUE) and (Picked = TRUE))", titles.junior},
     };
     for (const auto& g : groups)
-        keep(lists, QString::fromLatin1(g.title),
+        keep(lists, g.title,
              readRows(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
     const struct {
         const char* query;

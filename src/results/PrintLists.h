@@ -38,7 +38,13 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
 
 // The high-score lists of Print > Leaders (Lady, Senior, Junior: the picked rows of "HighScores.DB")
 // read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score view's lists again.
-PrintLists highScoreLists(TDataModule1& module);
+// The titles are Print > Leaders' unless given.
+struct HighScoreTitles {
+    QString lady = QStringLiteral("High Scores - Lady");
+    QString senior = QStringLiteral("High Scores - Senior");
+    QString junior = QStringLiteral("High Scores - Junior");
+};
+PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles = {});
 
 // Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries.
 PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match,

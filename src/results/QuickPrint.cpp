@@ -2,6 +2,8 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
+#include "platform/report/Records.h"
+#include "results/PrintLists.h"
 #include "results/TieMarking.h"
 
 namespace quickprint {
@@ -78,6 +80,24 @@ TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match)
         lead.close();
         awards::ClearAwardFlags(module); // the flags end cleared on every way out
         throw;
+    }
+    return lists;
+}
+
+TextLists highScoreLists(TDataModule1& module)
+{
+    TextLists lists;
+    for (printing::PrintList& list : printing::highScoreLists(
+             module, {QStringLiteral("High Lady"), QStringLiteral("High Senior"), QStringLiteral("High Junior")})) {
+        report::MemoryRecords& records = *list.rows;
+        TextRows rows;
+        for (records.first(); !records.eof(); records.next()) {
+            TextRow row;
+            for (const QString& field : records.fields())
+                row.set(field, report::printedText(records.value(field)));
+            rows.push_back(std::move(row));
+        }
+        lists.push_back({list.title, std::move(rows)});
     }
     return lists;
 }

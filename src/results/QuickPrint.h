@@ -23,6 +23,11 @@ TextLists standingsLists(TDataModule1& module, bool stateMatch);
 // transaction (on an error too the flags end cleared).
 TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match);
 
+// The high lady, senior and junior lists of Quick Print > Leaders: the winners of each award as Print >
+// Leaders reads them from the built and picked "HighScores.DB", under the titles "High Lady", "High
+// Senior" and "High Junior". Lists with no row are left out.
+TextLists highScoreLists(TDataModule1& module);
+
 // Quick Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards, re-entries left
 // out.
 TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames);

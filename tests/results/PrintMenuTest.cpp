@@ -342,32 +342,10 @@ TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
 
 namespace {
 
-// Aggregate rows: competitor, Kind, residency, then field = value pairs.
-struct AggRow {
-    const char* shooter;
-    const char* kind;
-    bool inState;
-    std::vector<std::pair<const char*, QVariant>> values;
-};
+using awardtest::AggRow;
 
 class PrintAggregates : public PrintMenu {
 protected:
-    void addAggregates(const std::vector<AggRow>& rows)
-    {
-        db::Table agg(dm->Database2, "AggScores.db");
-        agg.open();
-        for (const AggRow& r : rows) {
-            agg.append();
-            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
-            agg.fieldByName("Shooter")->setAsString(r.shooter);
-            agg.fieldByName("Kind")->setAsString(r.kind);
-            agg.fieldByName("InState")->setAsBoolean(r.inState);
-            for (const auto& [field, value] : r.values)
-                agg.fieldByName(field)->setValue(value);
-            agg.post();
-        }
-        agg.close();
-    }
     // The lines of one member of a composite preview.
     static QStringList memberLines(const PreviewRecorder::Preview& preview, const QString& member)
     {
@@ -504,6 +482,27 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
     EXPECT_TRUE(recorder.previews.empty());
     EXPECT_TRUE(dm->HighScore->active());
     EXPECT_TRUE(dm->HighScore->isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Print > Leaders with high-score awards on builds the table from the cards, picks, and previews the
+// winners after the leaders (the pickers leave their lists narrowed: the reads must not inherit that).
+TEST_F(PrintMenu, LeadersPreviewsTheHighListsBuiltFromTheCards)
+{
+    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+                                {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
+                                {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"}});
+    PreviewRecorder recorder;
+    form->MatchFolder = match->folder.path();
+    form->HighScoreAwards = true;
+    form->Leaders2Click(nullptr);
+    const QStringList titles = titlesOf(recorder);
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.mid(titles.size() - 2), QStringList({"High Scores - Lady", "High Scores - Senior"}));
+    EXPECT_EQ(linesOf(recorder.previews.back()).filter("Gray: Bo").size(), 1);
 }
 
 } // namespace

@@ -204,6 +204,70 @@ TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextComma
     EXPECT_EQ(titles(), QStringList({"Standings (In State)", "Standings (Out of State)"}));
 }
 
+// With high-score awards on, Leaders goes on with the winners of High Lady, High Senior and High Junior,
+// built from the cards as Print > Leaders builds them: a junior lady who won High Junior is no High Lady.
+const std::vector<CardSpec> highMatch = {
+    {"Smith: John (12)", "BB", "P", "AAA", 38},
+    {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
+    {"Kid: Kay (8)", "BB", "P", "AAA", 36, "lady jr"},
+    {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"},
+};
+
+TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn)
+{
+    struct Case {
+        const char* name;
+        Handler handler;
+        QStringList titles; // printed jobs
+        QStringList files;  // files in the "A:" folder
+    };
+    const Case cases[] = {
+        {"Quick Print", &TMainForm::Leaders3Click, {"Match Leaders", "High Lady", "High Senior", "High Junior"}, {}},
+        {"Floppy", &TMainForm::Leaders4Click, {},
+         {"High Junior.txt", "High Lady.txt", "High Senior.txt", "Match Leaders.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        QDir(floppy()).removeRecursively();
+        open(awards::Level::Local, highMatch);
+        form->MatchFolder = match->folder.path();
+        form->HighScoreAwards = true;
+        (form.get()->*c.handler)(nullptr);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(QDir(floppy()).entryList(QDir::Files, QDir::Name), c.files);
+        if (!jobs.empty()) {
+            EXPECT_EQ(names(jobs[1]), QStringList({"Brown: Ann"}));
+            EXPECT_EQ(names(jobs[2]), QStringList({"Gray: Bo"}));
+            EXPECT_EQ(names(jobs[3]), QStringList({"Kid: Kay"}));
+        }
+        // HighScore is left filtered as the view had it (here: not at all) and open.
+        EXPECT_TRUE(dm->HighScore->active());
+        EXPECT_EQ(dm->HighScore->filter(), "");
+        for (const QString& a : awardsByName())
+            EXPECT_EQ(a.toStdString(), "");
+        EXPECT_FALSE(form->FloppyMode);
+    }
+}
+
+// A high list that cannot be written ends the command with the error box: no later list is tried.
+TEST_F(QuickPrintCommands, AHighListThatCannotBeWrittenEndsLeaders)
+{
+    open(awards::Level::Local, highMatch);
+    form->MatchFolder = match->folder.path();
+    form->HighScoreAwards = true;
+    QFile blocker(dataFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    script.expectMessage(ui::mtWarning, "Could not write \"Match Leaders.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    script.expectMessage(ui::mtError, "Could not write \"High Lady.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    form->Leaders4Click();
+    script.verify();
+    EXPECT_FALSE(form->FloppyMode);
+    EXPECT_TRUE(jobs.empty());
+}
+
 TEST_F(QuickPrintCommands, NoPrinterIsWarnedOfOncePerCommand)
 {
     open(awards::Level::State, stateMatch);

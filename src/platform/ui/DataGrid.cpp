@@ -214,6 +214,8 @@ protected:
             option->palette.setColor(QPalette::Text, colors.text);
             option->palette.setColor(QPalette::HighlightedText, colors.text);
         }
+        if (colors.bold)
+            option->font.setBold(true);
     }
 
 private:

@@ -52,6 +52,7 @@ struct GridCell {
 struct CellColors {
     QColor background;
     QColor text;
+    bool bold = false; // the cell's text in bold
 };
 
 using CellAttributeHandler = std::function<void(const GridCell& cell, CellColors& colors)>;
