@@ -47,6 +47,9 @@ class TextRow;
 namespace newsplaces {
 struct NewsMatch;
 }
+namespace recap {
+struct ClubDetails;
+}
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
 // slots of a Kind and the class slots of an event.
@@ -595,6 +598,9 @@ public:
     void MarkAPClassPlaces();
     // The open match as the news class places see it.
     newsplaces::NewsMatch NewsSettings() const;
+    // Match Recap (results/Recap): the 14 club settings it shows and changes.
+    recap::ClubDetails RecapClubDetails() const;
+    void SetRecapClubDetails(const recap::ClubDetails& details);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

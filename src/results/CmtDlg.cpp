@@ -54,12 +54,14 @@ TCommentsDlg::TCommentsDlg(QWidget* parent) : QDialog(parent)
     QFont bold = Memo2->font();
     bold.setBold(true);
     Memo2->setFont(bold);
+    // The instructions as one paragraph each, wrapped to the dialog's width.
     Memo2->setPlainText(QStringLiteral(
         "Type your comments in the area below. They will be printed with the match writeup form.\n\n"
-        "Optionally, you can read a text file from the disk or you can start writing your comments here, then save \n"
-        "them to the disk. Later you can resume where you left off, finish typing your comments and then print the \n"
+        "Optionally, you can read a text file from the disk or you can start writing your comments here, then save "
+        "them to the disk. Later you can resume where you left off, finish typing your comments and then print the "
         "match writeup."));
-    Memo2->setFixedHeight(90);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setFixedHeight(118);
     Memo2->setFocusPolicy(Qt::NoFocus);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -67,7 +69,8 @@ TCommentsDlg::TCommentsDlg(QWidget* parent) : QDialog(parent)
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaximumWidth(110);
+    Edit1->setMinimumWidth(130);
+    Edit1->setMaximumWidth(150);
     PopupCalBtnFrom = new QToolButton(this);
     PopupCalBtnFrom->setObjectName(QStringLiteral("PopupCalBtnFrom"));
     PopupCalBtnFrom->setText(QStringLiteral("..."));

@@ -22,6 +22,8 @@ void TIMReport::QRCompositeReport1AddReports(report::CompositeReport& composite)
             composite.addReport(member);
     for (const auto& form : Aggregates)
         composite.addReport(form.get());
+    if (IronMAggReport)
+        composite.addReport(IronMAggReport.get());
 }
 
 void TIMReport::fill(matchreport::Content content, const MatchReportHeader& header,
@@ -59,5 +61,9 @@ void TIMReport::fill(matchreport::Content content, const MatchReportHeader& head
         form->reportTitle = a.title;
         form->setRows(std::move(a.rows));
         Aggregates.push_back(std::move(form));
+    }
+    if (content.ironMan) {
+        IronMAggReport = std::make_unique<TIronMAggReport>();
+        IronMAggReport->setRows(std::move(content.ironMan));
     }
 }

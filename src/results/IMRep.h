@@ -8,6 +8,7 @@
 #include "results/IMLrep.h"
 #include "results/IMWrupDetail.h"
 #include "results/IMWrupFooter.h"
+#include "results/IronMAggRep.h"
 #include "results/MWHdr2.h"
 #include "results/MatchReportLists.h"
 
@@ -40,9 +41,10 @@ public:
     std::unique_ptr<TIMSrept> IMSrept;
     std::unique_ptr<TIMJrept> IMJrept;
     std::vector<std::unique_ptr<TAggregateForm>> Aggregates; // AggReport ... FPAggsRpt, those with rows
+    std::unique_ptr<TIronMAggReport> IronMAggReport;
 
     // Asked for the members as the composite is generated: header, comments, standings, high lists,
-    // aggregates; none for a mode that is no match report.
+    // aggregates, Iron Man; none for a mode that is no match report.
     void QRCompositeReport1AddReports(report::CompositeReport& composite);
 
     // Fills the members from what was read; comments null: no comments page.

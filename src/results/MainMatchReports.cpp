@@ -131,6 +131,7 @@ void TMainForm::InternationalMatchReport1Click(QObject* Sender)
             PickHighLadySeniorJunior();
         }
         SaveMatchIni();
+        BuildIronManAggregates(QStringLiteral("BOTH"));
 
         matchreport::ReportInput input;
         input.composite = news ? matchreport::Composite::News : matchreport::Composite::Standings;

@@ -26,8 +26,3 @@ void TMainForm::Aggregate3Click(QObject*)
 {
     CommandNotAvailable();
 }
-
-void TMainForm::MatchRecap1Click(QObject*)
-{
-    CommandNotAvailable();
-}

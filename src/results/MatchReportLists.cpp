@@ -82,6 +82,9 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
             if (rows->recordCount() > 0)
                 content.aggregates.push_back({int(a.kind), QString::fromLatin1(a.title), std::move(rows)});
         }
+        if (module.IMAgg->exists())
+            content.ironMan = orNull(reports::readRows(*module.IMAqry,
+                                                       QStringLiteral("select * from IMAgg order by AggScore DESC;")));
         db::Table& high = *module.HighScore;
         if (!input.highScoreAwards || !high.exists())
             return;

@@ -45,9 +45,10 @@ struct Content {
     // The winners of each award, null when there are none (or no high-score awards).
     std::unique_ptr<report::MemoryRecords> lady, senior, junior;
     std::vector<AggregateRows> aggregates; // only lists with rows, in the composite's order
+    std::unique_ptr<report::MemoryRecords> ironMan; // the Iron Man aggregates, null when there are none
 };
 
-// Reads the content; markPlaces (the news class places) runs first when the list is of picked cards.
+// Reads the content (the Iron Man table as the last rebuild left it); markPlaces (the news class places) runs first when the list is of picked cards.
 // The flags stay on the cards.
 Content readMatchReport(TDataModule1& module, const ReportInput& input, const std::function<void()>& markPlaces);
 

@@ -303,6 +303,10 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
                                 {"Bell: Bea (2)", "BB", "P", "AA", 38, "lady"},
                                 {"Cole: Cy (3)", "BB", "P", "AAA", 39, "sr"},
                                 {"Dunn: Di (4)", "BB", "P", "AAA", 20}});
+    // A competitor with the eight Iron Man events.
+    for (const char* kind : {"BB", "SB"})
+        for (const char* event : {"S", "P", "R", "U"})
+            addCard({"Iron: Ike (9)", kind, event, "C", 10, "id=9"});
     form->HighScoreAwards = true;
     db::Table& agg = *dm->Aggregates;
     agg.open();
@@ -320,13 +324,16 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
     ASSERT_EQ(recorder.previews.size(), 1u);
     const report::PageModel& pages = recorder.previews[0].pages;
     // No junior won: no High Junior list.
-    EXPECT_EQ(sectionNames(pages), QStringList({"MWhdr2R", "IMWDetail", "IMLrept", "IMSrept", "AggReport"}));
+    EXPECT_EQ(sectionNames(pages), QStringList({"MWhdr2R", "IMWDetail", "IMLrept", "IMSrept", "AggReport", "IronMAggReport"}));
     // Both ladies tied on the top total, each on a line of her own.
     const QStringList lady = linesOf(sectionOf(pages, "IMLrept"));
     EXPECT_EQ(lady.filter(QRegularExpression("^P\\|(AAA\\|Ann Ames|AA\\|Bea Bell)\\|38$")).size(), 2)
         << lady.join('\n').toStdString();
     EXPECT_TRUE(linesOf(sectionOf(pages, "IMSrept")).contains("P|AAA|Cy Cole|39"));
     EXPECT_TRUE(linesOf(sectionOf(pages, "AggReport")).join('\n').contains("Cy Cole"));
+    const QStringList ironMan = linesOf(sectionOf(pages, "IronMAggReport"));
+    EXPECT_TRUE(ironMan.contains("Ike Iron")) << ironMan.join('\n').toStdString();
+    EXPECT_TRUE(ironMan.contains("SB|10|10|10|10|80")) << ironMan.join('\n').toStdString();
 }
 
 TEST_F(MatchReport, AMissingAddressFileStopsTheNewsBeforeAnythingIsAsked)
