@@ -25,6 +25,16 @@ IronManScope ironManScope(const QString& scope)
     throw db::Error(QStringLiteral("The Iron Man aggregates cannot be built for \"%1\".").arg(scope));
 }
 
+IronManScope ironManScope(Residency residency)
+{
+    switch (residency) {
+    case Residency::InState: return IronManScope::InState;
+    case Residency::OutOfState: return IronManScope::OutOfState;
+    case Residency::All: break;
+    }
+    return IronManScope::Both;
+}
+
 QString ironManCardsSql(IronManScope scope)
 {
     const QString residency = scope == IronManScope::InState      ? QStringLiteral(" and (InState = True)")

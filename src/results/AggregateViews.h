@@ -22,6 +22,8 @@ namespace aggregates {
 enum class IronManScope { Both, InState, OutOfState };
 // "BOTH", "IN", "OUT" (any other text is an error: a caller's slip, never a silent "BOTH").
 IronManScope ironManScope(const QString& scope);
+// The scope of a residency's pass: in-state, out-of-state or all competitors.
+IronManScope ironManScope(awards::Residency residency);
 QString ironManCardsSql(IronManScope scope);
 
 // Empties "IMAgg.DB" and refills it with one record per competitor number (blank numbers left out) that

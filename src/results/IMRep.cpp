@@ -64,6 +64,7 @@ void TIMReport::fill(matchreport::Content content, const MatchReportHeader& head
     }
     if (content.ironMan) {
         IronMAggReport = std::make_unique<TIronMAggReport>();
+        IronMAggReport->reportTitle = QStringLiteral("Iron Man Aggregates");
         IronMAggReport->setRows(std::move(content.ironMan));
     }
 }

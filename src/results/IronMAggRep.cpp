@@ -2,51 +2,56 @@
 
 using report::Align;
 
-namespace {
-constexpr double kindX = 24, firstScoreX = 60, scoreW = 44, aggX = 250, aggW = 70;
-} // namespace
-
 TIronMAggReport::TIronMAggReport(QObject* parent) : reports::ResultForm(parent)
 {
     setObjectName(QStringLiteral("IronMAggReport"));
-    reportTitle = QStringLiteral("Iron Man Aggregates");
-    printIfEmpty = false;
+    printIfEmpty = true;
     addTitle(true);
-    report::Group& name = addGroup(QStringLiteral("ShooterGroup"), QStringLiteral("Shooter"), 16);
+    const double width = page.size().width() - page.leftMargin - page.rightMargin;
+
+    report::Group& name = addGroup(QStringLiteral("QRGroup1"), QStringLiteral("Shooter"), 16);
     reports::styled(name.header->addExpression(QStringLiteral("QRLabel9"), QRectF(0, 1, 300, 14),
                                                [this] {
                                                    return reports::FormatReportName(
                                                        dataSet->text(QStringLiteral("Shooter")), true);
                                                }),
-                    reports::headFont(), Align::Left, false);
-    report::Group& heads = addGroup(QStringLiteral("HeadGroup"), QStringLiteral("Shooter"), 16);
-    int n = 0;
-    for (const char* head : {"S", "R", "P", "U"}) {
-        addHead(*heads.header, QStringLiteral("ScoreHead%1").arg(n + 1), firstScoreX + n * scoreW, scoreW,
-                QString::fromLatin1(head));
-        ++n;
-    }
-    addHead(*heads.header, QStringLiteral("AggHead"), aggX, aggW, QStringLiteral("Aggregate"));
-    report::Band& rule = addGroupFooter(name, 4);
-    rule.addShape(QStringLiteral("QRShape1"), QRectF(0, 1, printWidth(), 2), report::ShapeKind::HorizontalLine);
+                    reports::headFont(), Align::Left, true);
+    report::Group& heads = addGroup(QStringLiteral("QRGroup2"), QStringLiteral("Shooter"), 16);
 
-    report::Band& line = detail(28);
+    // The Big Bore line, then the Small Bore line with the aggregate; "US" is designed in but never shown.
+    const double columnWidth = 50;
+    const double first = 60;
     const struct {
-        const char* kind;
-        const char* fields[4];
-    } lines[] = {{"BB", {"BBstanding", "BBrevolver", "BBproduction", "BBunlimited"}},
-                 {"SB", {"SBstanding", "SBrevolver", "SBproduction", "SBunlimited"}}};
-    for (int l = 0; l < 2; ++l) {
-        const double y = 1 + l * 14;
-        reports::styled(line.addLabel(QStringLiteral("Kind%1").arg(l + 1), QRectF(kindX, y, 30, 12),
-                                      QString::fromLatin1(lines[l].kind)),
-                        reports::valueFont(), Align::Left, false);
-        for (int i = 0; i < 4; ++i)
-            reports::styled(line.addField(QString::fromLatin1(lines[l].fields[i]),
-                                          QRectF(firstScoreX + i * scoreW, y, scoreW, 12),
-                                          QString::fromLatin1(lines[l].fields[i])),
-                            reports::valueFont(), Align::Right, false);
+        const char* head;
+        const char* bb;
+        const char* sb;
+    } columns[] = {{"S", "BBstanding", "SBstanding"},     {"R", "BBrevolver", "SBrevolver"},
+                   {"P", "BBproduction", "SBproduction"}, {"U", "BBunlimited", "SBunlimited"},
+                   {"US", "BBUS", "SBUS"}};
+    report::Band& line = detail(28);
+    reports::styled(line.addLabel(QStringLiteral("QRLabel10"), QRectF(0, 1, 40, 12), QStringLiteral("BB")),
+                    reports::valueFont(), Align::Left, false);
+    reports::styled(line.addLabel(QStringLiteral("QRLabel11"), QRectF(0, 14, 40, 12), QStringLiteral("SB")),
+                    reports::valueFont(), Align::Left, false);
+    int n = 0;
+    double x = first;
+    for (const auto& c : columns) {
+        ++n;
+        const bool shown = QLatin1String(c.head) != QLatin1String("US");
+        addHead(*heads.header, QStringLiteral("QRLabel%1").arg(n), x, columnWidth, QString::fromLatin1(c.head)).enabled =
+            shown;
+        addValue(line, QStringLiteral("QRDBText%1").arg(2 * n - 1), x, columnWidth, QString::fromLatin1(c.bb)).enabled =
+            shown;
+        report::Element& sb =
+            addValue(line, QStringLiteral("QRDBText%1").arg(2 * n), x, columnWidth, QString::fromLatin1(c.sb));
+        sb.rect.moveTop(14);
+        sb.enabled = shown;
+        if (shown)
+            x += columnWidth + 4;
     }
-    reports::styled(line.addField(QStringLiteral("AggScore"), QRectF(aggX, 15, aggW, 12), QStringLiteral("AggScore")),
-                    reports::valueFont(), Align::Right, false);
+    addHead(*heads.header, QStringLiteral("QRLabel6"), x, 70, QStringLiteral("Aggregate"));
+    addValue(line, QStringLiteral("QRDBText11"), x, 70, QStringLiteral("AggScore")).rect.moveTop(14);
+
+    report::Band& rule = addGroupFooter(heads, 6);
+    rule.addShape(QStringLiteral("QRShape1"), QRectF(0, 2, width, 1), report::ShapeKind::HorizontalLine);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The Iron Man aggregates: per competitor the printed name, then a Big Bore and a Small Bore line with
-// the standing, revolver, production and unlimited scores, the aggregate on the Small Bore line, and a
-// rule below.
+// The Iron Man aggregate form: per competitor the printed name, the heads, a Big Bore and a Small Bore
+// line with the four event scores each, the aggregate on the Small Bore line, and a rule.
 
 #include "results/ReportForms.h"
 

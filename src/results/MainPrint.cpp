@@ -11,6 +11,7 @@
 #include "results/CustomPrev.h"
 #include "results/FindListReport.h"
 #include "results/HighScoreRpt.h"
+#include "results/IronMAggRep.h"
 #include "results/LeadersRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
@@ -219,13 +220,20 @@ void TMainForm::Aggregate2Click(QObject*)
         split ? QList<awards::Residency>{awards::Residency::InState, awards::Residency::OutOfState}
               : QList<awards::Residency>{awards::Residency::All};
     for (awards::Residency residency : passes) {
-        std::vector<std::unique_ptr<TAggregateForm>> forms;
+        std::vector<std::unique_ptr<reports::ResultForm>> forms;
         {
             ui::BusyCursor busy;
             for (printing::AggregateList& a : printing::aggregateLists(*DataModule1, match, residency)) {
                 auto form = std::make_unique<TAggregateForm>(AggregateKind(a.kind));
                 form->reportTitle = a.list.title;
                 form->setRows(std::move(a.list.rows));
+                forms.push_back(std::move(form));
+            }
+            printing::PrintList ironMan = printing::ironManList(*DataModule1, residency);
+            if (ironMan.rows) {
+                auto form = std::make_unique<TIronMAggReport>();
+                form->reportTitle = ironMan.title;
+                form->setRows(std::move(ironMan.rows));
                 forms.push_back(std::move(form));
             }
         }

@@ -182,6 +182,33 @@ void TMainForm::CastBullets3Click(QObject*)
     PrintScoreListText(rows, QStringLiteral("Cast Bullets"));
 }
 
+// One output for all aggregate lists: one printer job, or the one file "aggretages.txt" on the floppy.
+void TMainForm::Aggregate3Click(QObject*)
+{
+    QuickPrintBegin();
+    std::vector<quickprint::AggregateTextList> lists;
+    {
+        ui::BusyCursor busy;
+        lists = quickprint::aggregateLists(*DataModule1, AwardSettings());
+    }
+    const QString stamp = stampNow();
+    QString text;
+    for (const auto& list : lists)
+        text += quickprint::aggregateText(list.list, list.rows, list.title, stamp);
+    // The floppy's file is made even when there is nothing to put in it, as its lists are.
+    if ((FloppyMode || !lists.empty())
+        && !writeOrFail(QStringLiteral("Aggregates"), text, FloppyMode, QStringLiteral("aggretages.txt")))
+        return;
+    if (lists.empty())
+        ui::MessageDlg(QStringLiteral("There are no Aggregate scores to print yet."), ui::mtInformation, ui::mbOK);
+}
+
+void TMainForm::Aggregate4Click(QObject*)
+{
+    ModeOn floppy(FloppyMode);
+    Aggregate3Click(nullptr);
+}
+
 // Landscape Mode: the orientation outlives the run only where the start-up made its key.
 void TMainForm::LandscapeMode1Click(QObject*)
 {

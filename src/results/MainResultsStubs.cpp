@@ -16,13 +16,3 @@ void TMainForm::CastBullets1Click(QObject*)
 {
     CommandNotAvailable();
 }
-
-void TMainForm::Aggregate4Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Aggregate3Click(QObject*)
-{
-    CommandNotAvailable();
-}

@@ -36,4 +36,15 @@ TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const
 TextRows classChangeRows(TDataModule1& module);
 TextRows castBulletRows(TDataModule1& module);
 
+// Quick Print > Aggregate: the lists in print order, each read through RAggs with Print > Aggregate's
+// statement: 3 gun, 4 gun, Standing, Half Scale (with Big Bore), Fifth Scale and Iron Man (with Small
+// Bore; the Iron Man table rebuilt for the pass), in-state (or all), then in a State match the same out of
+// state, then Field Pistol (in-state, out-of-state) last. Only lists with rows.
+struct AggregateTextList {
+    AggregateList list;
+    QString title;
+    TextRows rows;
+};
+std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match);
+
 } // namespace quickprint
