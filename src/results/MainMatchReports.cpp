@@ -122,15 +122,11 @@ void TMainForm::InternationalMatchReport1Click(QObject* Sender)
     TIMReport composite(mode);
     {
         ui::BusyCursor busy;
-        // The awards of Show > Leaders, and the high lady, senior and junior when they are given.
-        awards::RunResultCommand(
-            *DataModule1, [this] { awards::PickLeaders(*DataModule1, AwardSettings()); }, [] {},
-            awards::AfterReading::KeepFlags);
-        if (HighScoreAwards) {
-            BuildHighScoresTable();
-            PickHighLadySeniorJunior();
-        }
-        SaveMatchIni();
+        // Show > Leaders picks the awards (and the high lady, senior and junior), stores the settings with the
+        // date just confirmed as it closes and reopens the match, and leaves its windows open.
+        Leaders1Click(Sender);
+        if (!MatchIsOpen())
+            return;
         BuildIronManAggregates(QStringLiteral("BOTH"));
 
         matchreport::ReportInput input;

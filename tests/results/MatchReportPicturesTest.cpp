@@ -4,7 +4,7 @@
 #include "app/Main.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
-#include "results/AwardFixture.h"
+#include "app/StandingsFixture.h"
 #include "results/CmtDlg.h"
 #include "results/MatRecapDlg.h"
 #include "platform/ui/Screen.h"
@@ -17,14 +17,14 @@
 
 namespace {
 
-class MatchReportPictures : public awardtest::AwardFixture {
+class MatchReportPictures : public standingstest::StandingsFixture {
 protected:
-    testsupport::TemporaryRegistry registry;
     QTemporaryDir scratch;
     QString folder;
 
     void SetUp() override
     {
+        StandingsFixture::SetUp();
         const QString named = qEnvironmentVariable("VENDRO_SCREENSHOTS");
         folder = named.isEmpty() ? scratch.path() : named;
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -42,26 +42,25 @@ protected:
 
 TEST_F(MatchReportPictures, TheDialogsAndThePages)
 {
-    start({awards::Level::State}, {{"Smith: John (12)", "BB", "P", "AAA", 38, "m"},
-                                   {"Brown: Ann (7 NRA)", "BB", "P", "AAA", 39, "m nra so=2"},
-                                   {"Gray: Bo (4)", "BB", "P", "AA", 30, "m"},
-                                   {"Green: Al (3)", "BB", "S", "A", 20, "m"},
-                                   {"Stone: Cy (5)", "SB", "S", "A", 25, "m"}});
-    ProgramFolderFixture program;
+    MatchSettings settings = state();
+    settings.HasSB = true;
+    settings.HomeState = "TX";
+    settings.AwardPlaces = 3;
+    settings.CurrentMatchDate = QDate(2026, 5, 2);
+    makeMatch(settings, {{"BB", "P", "AAA", "Smith: John (12)", 38, true, {{"TROVAmember", true}}},
+                         {"BB", "P", "AAA", "Brown: Ann (7 NRA)", 39, true,
+                          {{"TROVAmember", true}, {"NRAmember", true}, {"ShootOff", 2}}},
+                         {"BB", "P", "AA", "Gray: Bo (4)", 30, true, {{"TROVAmember", true}}},
+                         {"BB", "S", "A", "Green: Al (3)", 20, true, {{"TROVAmember", true}}},
+                         {"SB", "S", "A", "Stone: Cy (5)", 25, true, {{"TROVAmember", true}}}});
     for (const auto& [file, text] : {std::pair{"HQ2.txt", "Association News\nBox 1\nTown, ST 00000\n"},
                                      std::pair{"Recap.txt", "Remit 1\nRemit 2\nRemit 3\nPost 1\nPost 2\n"}}) {
         QFile f(program.path(file));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    QTemporaryDir data;
-    TMainForm form;
-    form.StateMatch = true;
-    form.HasBB = form.HasSB = true;
-    form.Rounds = 40;
-    form.MatchFolder = match->folder.path();
-    form.DataFolder = data.path();
-    form.CurrentMatchDate = QDate(2026, 5, 2);
+    openMatch();
+    TMainForm& form = *this->form;
     form.ClubName = "Hillside Club";
     form.ClubCity = "Hillside";
     form.ClubState = "TX";

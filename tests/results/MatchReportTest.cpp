@@ -9,6 +9,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
+#include "app/StandingsFixture.h"
 #include "results/AwardFixture.h"
 #include "results/CmtDlg.h"
 #include "results/CustomPrev.h"
@@ -73,32 +74,52 @@ QStringList listedNames(const report::PageModel& pages)
     return names;
 }
 
-class MatchReport : public awardtest::AwardFixture {
-protected:
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<ProgramFolderFixture> program;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir dataFolder;
+// A card of the match as the award tests write it (marks as in awardtest::CardSpec).
+standingstest::Card cardOf(const CardSpec& c)
+{
+    standingstest::Card card{c.kind, c.event, c.cls, c.name, double(c.total)};
+    static const QHash<QString, const char*> flags{{"m", "TROVAmember"}, {"re", "ReEntry"}, {"nra", "NRAmember"},
+                                                   {"fr", "ForceReport"}, {"lady", "Lady"}, {"sr", "Senior"},
+                                                   {"jr", "Junior"}};
+    for (const QString& mark : QString::fromLatin1(c.marks).split(' ', Qt::SkipEmptyParts)) {
+        if (flags.contains(mark))
+            card.more.append({flags.value(mark), true});
+        else if (mark.startsWith("so="))
+            card.more.append({"ShootOff", mark.mid(3).toDouble()});
+        else if (mark.startsWith("id="))
+            card.more.append({"TROVAnumber", mark.mid(3)});
+        else
+            ADD_FAILURE() << "unknown mark " << mark.toStdString();
+    }
+    return card;
+}
 
-    void open(awards::Level level, const std::vector<CardSpec>& cards, bool withAddress = true)
+class MatchReport : public standingstest::StandingsFixture {
+protected:
+    void open(awards::Level level, const std::vector<CardSpec>& cards, bool withAddress = true,
+              bool highScoreAwards = false)
     {
-        form.reset();
-        program.reset(); // its folder setting goes before the next one is made
-        match.reset();
-        start({level, false, 1, 1, 3}, cards);
-        program = std::make_unique<ProgramFolderFixture>();
+        if (form->MatchIsOpen())
+            form->FileCloseItemClick();
+        MatchSettings s = local();
+        s.LocalMatch = level == awards::Level::Local;
+        s.StateMatch = level == awards::Level::State;
+        s.RegionalMatch = level == awards::Level::Regional;
+        s.InternationalMatch = level == awards::Level::International;
+        s.HasSB = s.HasFP = s.HasAP = true;
+        s.AwardPlaces = 3;
+        s.SecondPlaceMin = s.ThirdPlaceMin = 1;
+        s.HighScoreAwards = highScoreAwards;
+        s.CurrentMatchDate = QDate(2026, 5, 2);
+        QList<standingstest::Card> written;
+        for (const CardSpec& c : cards)
+            written << cardOf(c);
+        makeMatch(s, written);
+        QFile::remove(QDir(folder).filePath("HQ2.txt"));
+        QFile::remove(program.path("HQ2.txt"));
         if (withAddress)
-            writeFile(program->path("HQ2.txt"), "Association News\nBox 1\nTown, ST 00000\n");
-        form = std::make_unique<TMainForm>();
-        form->LocalMatch = level == awards::Level::Local;
-        form->StateMatch = level == awards::Level::State;
-        form->RegionalMatch = level == awards::Level::Regional;
-        form->InternationalMatch = level == awards::Level::International;
-        form->HasBB = form->HasSB = form->HasFP = form->HasAP = true;
-        form->Rounds = 40;
-        form->MatchFolder = match->folder.path();
-        form->DataFolder = dataFolder.path();
-        form->CurrentMatchDate = QDate(2026, 5, 2);
+            writeFile(program.path("HQ2.txt"), "Association News\nBox 1\nTown, ST 00000\n");
+        openMatch();
         form->ClubName = "Hillside Club";
         form->ClubCity = "Hillside";
         form->ClubState = "TX";
@@ -123,6 +144,24 @@ protected:
         });
     }
     void expectModeBack() { EXPECT_EQ(form->OutputMode, preview::NoComposite); }
+    // The award fields of every card by its Shooter: "C" "1" "2" "3" "P".
+    QHash<QString, QString> awardsByName()
+    {
+        QHash<QString, QString> out;
+        db::Query q(DataModule1->Database2);
+        q.setSql("select * from scorecard");
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QString a;
+            for (const auto& [field, letter] : {std::pair{"Champion", "C"}, std::pair{"First", "1"},
+                                                std::pair{"Second", "2"}, std::pair{"Third", "3"},
+                                                std::pair{"Picked", "P"}})
+                if (q.fieldByName(field)->asBoolean())
+                    a += letter;
+            out.insert(q.fieldByName("Shooter")->asString(), a);
+        }
+        return out;
+    }
 };
 
 std::vector<CardSpec> cardsOf(int count)
@@ -157,7 +196,8 @@ TEST_F(MatchReport, TheStandingsReportListsEveryCardAfterItsHeaderAndComments)
     EXPECT_EQ(linesOf(sectionOf(pages, "IMWFooter")), QStringList({"Fine weather.", "Thanks to the range crew."}));
     EXPECT_EQ(listedNames(pages), QStringList({"Ann Brown (NRA)", "John Smith", "John Smith", "Team A"}));
     expectModeBack();
-    // The leaders' awards stay on the cards.
+    // The main window as Show > Leaders leaves it, the leaders' awards on the cards.
+    EXPECT_TRUE(form->Leaders1->isChecked());
     EXPECT_EQ(awardsByName().value("Brown: Ann (7 NRA)").toStdString(), "1P");
 }
 
@@ -200,7 +240,8 @@ TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)
 TEST_F(MatchReport, TheCommentsDialogsAnswers)
 {
     open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}});
-    // Abort: no preview, no flags, the date as it was.
+    // Abort: no preview, no flags, the date and the windows as they were.
+    const QStringList windows = captions();
     answerComments(ui::mrAbort, "", shortDateText(QDate(2026, 6, 1)));
     {
         PreviewRecorder recorder;
@@ -209,6 +250,8 @@ TEST_F(MatchReport, TheCommentsDialogsAnswers)
     }
     EXPECT_EQ(awardsByName().value("Smith: John (12)"), "");
     EXPECT_EQ(form->CurrentMatchDate, QDate(2026, 5, 2));
+    EXPECT_EQ(captions(), windows);
+    EXPECT_TRUE(form->Standings1->isChecked());
     expectModeBack();
 
     // OK with no comment: an empty comments page. The typed date is the match's, in "match.ini" too.
@@ -220,7 +263,7 @@ TEST_F(MatchReport, TheCommentsDialogsAnswers)
     EXPECT_EQ(sectionNames(pages), QStringList({"MWhdr2R", "IMWFooter", "IMWDetail"}));
     EXPECT_TRUE(linesOf(sectionOf(pages, "IMWFooter")).isEmpty());
     EXPECT_EQ(form->CurrentMatchDate, QDate(2026, 6, 1));
-    const ui::IniFile ini(QDir(match->folder.path()).filePath("match.ini"));
+    const ui::IniFile ini(QDir(folder).filePath("match.ini"));
     EXPECT_EQ(parseDateText(ini.ReadString("Format", "Date", {})), QDate(2026, 6, 1));
     expectModeBack();
 }
@@ -252,22 +295,22 @@ TEST_F(MatchReport, SaveAndLoadTheComments)
 {
     open(awards::Level::Local, {});
     TCommentsDlg dlg;
-    dlg.matchFolder = match->folder.path();
-    const QString path = QDir(match->folder.path()).filePath("writeup.txt");
+    dlg.matchFolder = folder;
+    const QString path = QDir(folder).filePath("writeup.txt");
     dlg.Memo1->setPlainText("Line one\nLine two");
     script.expectSaveFile(path);
     dlg.BitBtn1->click();
-    EXPECT_EQ(script.saveDialogs().value(0).initialDir, match->folder.path());
+    EXPECT_EQ(script.saveDialogs().value(0).initialDir, folder);
     EXPECT_EQ(script.saveDialogs().value(0).fileName, "writeup.txt");
     dlg.Memo1->clear();
     script.expectOpenFile(path);
     dlg.BitBtn2->click();
     EXPECT_EQ(dlg.Memo1->toPlainText(), "Line one\nLine two");
     // A save or load that cannot be done says so; the comments stay.
-    script.expectSaveFile(QDir(match->folder.path()).filePath("no such folder/writeup.txt"));
+    script.expectSaveFile(QDir(folder).filePath("no such folder/writeup.txt"));
     script.expectMessage(ui::mtError, "The comments could not be saved to", ui::mrOk, testsupport::TextMatch::Prefix);
     dlg.BitBtn1->click();
-    script.expectOpenFile(QDir(match->folder.path()).filePath("missing.txt"));
+    script.expectOpenFile(QDir(folder).filePath("missing.txt"));
     script.expectMessage(ui::mtError, "The comments could not be read from", ui::mrOk, testsupport::TextMatch::Prefix);
     dlg.BitBtn2->click();
     EXPECT_EQ(dlg.Memo1->toPlainText(), "Line one\nLine two");
@@ -285,9 +328,11 @@ TEST_F(MatchReport, TheStandingsListBlanksRepeatedEventsAndClassesPerKind)
     form->emailReport1Click(form->emailReport1);
     ASSERT_EQ(recorder.previews.size(), 1u);
     const report::PageModel detail = sectionOf(recorder.previews[0].pages, "IMWDetail");
-    EXPECT_EQ(linesOf(detail), QStringList({"BB", "Class|Name|Gun/Caliber|Score|Notes", "P|--|AAA|One A|38|+ 2",
-                                            "--|Two B|37", "--|AA|Three C|36", "S|--|AA|Four D|30", "SB",
-                                            "Class|Name|Gun/Caliber|Score|Notes", "S|--|AA|Five E|20"}));
+    // Pistol, score, shoot-off ("+ 2", and blank for 0) and the notes of the awards just picked.
+    EXPECT_EQ(linesOf(detail),
+              QStringList({"BB", "Class|Name|Gun/Caliber|Score|Notes", "P|--|AAA|One A|Ruger|38|+ 2|1st",
+                           "--|Two B|Ruger|37|2nd", "--|AA|Three C|Ruger|36|1st", "S|--|AA|Four D|Ruger|30|1st", "SB",
+                           "Class|Name|Gun/Caliber|Score|Notes", "S|--|AA|Five E|Ruger|20|1st"}));
     // One rule: above BB S; none above the first row of a Kind, though SB starts with the event BB ended on.
     int rules = 0;
     for (const report::Item& item : detail.page(0).items)
@@ -302,14 +347,21 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
     open(awards::Level::Local, {{"Ames: Ann (1)", "BB", "P", "AAA", 38, "lady"},
                                 {"Bell: Bea (2)", "BB", "P", "AA", 38, "lady"},
                                 {"Cole: Cy (3)", "BB", "P", "AAA", 39, "sr"},
-                                {"Dunn: Di (4)", "BB", "P", "AAA", 20}});
-    // A competitor with the eight Iron Man events.
-    for (const char* kind : {"BB", "SB"})
-        for (const char* event : {"S", "P", "R", "U"})
-            addCard({"Iron: Ike (9)", kind, event, "C", 10, "id=9"});
-    form->HighScoreAwards = true;
-    db::Table& agg = *dm->Aggregates;
-    agg.open();
+                                {"Dunn: Di (4)", "BB", "P", "AAA", 20},
+                                // A competitor with the eight Iron Man events.
+                                {"Iron: Ike (9)", "BB", "S", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "BB", "P", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "BB", "R", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "BB", "U", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "SB", "S", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "SB", "P", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "SB", "R", "C", 10, "id=9"},
+                                {"Iron: Ike (9)", "SB", "U", "C", 10, "id=9"}},
+         true, true);
+    db::Table& agg = *DataModule1->Aggregates;
+    const bool aggOpen = agg.active();
+    if (!aggOpen)
+        agg.open();
     agg.append();
     agg.fieldByName("TROVAnumber")->setAsString("3");
     agg.fieldByName("Shooter")->setAsString("Cole: Cy (3)");
@@ -317,7 +369,8 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
     agg.fieldByName("Gun3")->setAsFloat(110);
     agg.fieldByName("Valid3gun")->setAsBoolean(true);
     agg.post();
-    agg.close();
+    if (!aggOpen)
+        agg.close();
     answerComments(ui::mrCancel);
     PreviewRecorder recorder;
     form->emailReport1Click(form->emailReport1);
@@ -339,7 +392,7 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
 TEST_F(MatchReport, AMissingAddressFileStopsTheNewsBeforeAnythingIsAsked)
 {
     open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}}, false);
-    script.expectMessage(ui::mtError, "Cannot open file " + QDir::toNativeSeparators(program->path("HQ2.txt")));
+    script.expectMessage(ui::mtError, "Cannot open file " + QDir::toNativeSeparators(program.path("HQ2.txt")));
     PreviewRecorder recorder;
     form->TROVANews1Click(form->TROVANews1);
     EXPECT_TRUE(recorder.previews.empty());
