@@ -3,6 +3,7 @@
 // score-card file once, each column read. Prints the ratio.
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "results/CustomPrev.h"
