@@ -121,7 +121,7 @@ void TResultWindow::build()
         palette.setColor(QPalette::HighlightedText, Qt::white);
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         grid->setPalette(palette);
-        grid->setFillWidth(true);
+        grid->setFitWidth(true); // no scroll bars: every column in sight
         grid->setColumns(columns.isEmpty() ? leadersColumns() : columns);
         grid->setOnCellAttribute(colours);
         grid->setDataSource(sourceOf(list));

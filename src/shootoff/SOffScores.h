@@ -68,6 +68,10 @@ public:
     // button of the form runs this first and does nothing on false.
     bool PostPendingEdit();
 
+    // The match the form was made for (its level and disciplines).
+    const awards::AwardMatch& match() const { return match_; }
+    // The category cells the caller refreshed before showing the form.
+    const shootoff::CategoryCells& cells() const { return cells_; }
     bool StateMatch() const { return shootoff::isState(match_); }
     // The number of rows SOffTable shows, as the status panel says it.
     void ShowRecordCount();

@@ -152,6 +152,10 @@ TEST_F(ScoreForm, OpensOnAllRowsWithTheEventButtonsOff)
     EXPECT_EQ(form->ExDBGrid1->shownTitles().mid(0, 3), QStringList({"TROVA", "Kind", "Event"}));
     EXPECT_EQ(form->ExDBGrid1->shownTitles().size(), 22) << "ClassNumber, Champion, Include and InState hidden";
     EXPECT_TRUE(form->ExDBGrid1->shownTitles().contains("Score"));
+    script.expectMessage(ui::mtInformation, "This command is not available yet.");
+    form->BitBtn2->click();
+    script.verify();
+    EXPECT_FALSE(form->BitBtn1->isEnabled());
 
     // "Update" stands in the middle of the bottom panel, "Analyze" left of it and "Close" right of it.
     form->resize(1000, 600);

@@ -355,6 +355,15 @@ void DataGrid::setFillWidth(bool fill)
     sizeColumns();
 }
 
+void DataGrid::setFitWidth(bool fit)
+{
+    fitWidth_ = fit;
+    // A narrow window narrows its columns below the header's usual least width.
+    if (fit)
+        horizontalHeader()->setMinimumSectionSize(4);
+    sizeColumns();
+}
+
 void DataGrid::setAlternateRowColor(const QColor& color)
 {
     QPalette p = palette();
@@ -403,7 +412,8 @@ void DataGrid::sizeColumns()
             total += w;
     }
     const int room = viewport()->width();
-    const double factor = fillWidth_ && total > 0 && room > total ? double(room) / total : 1.0;
+    const bool scale = total > 0 && ((fillWidth_ && room > total) || (fitWidth_ && room != total));
+    const double factor = scale ? double(room) / total : 1.0;
     int used = 0;
     int lastShown = -1;
     for (int c = 0; c < all.size(); ++c) {
@@ -415,7 +425,7 @@ void DataGrid::sizeColumns()
         lastShown = c;
     }
     // What rounding left over goes to the last column, so the columns end at the grid's edge.
-    if (factor > 1.0 && lastShown >= 0 && used < room)
+    if (factor != 1.0 && lastShown >= 0 && used < room)
         setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
 }
 
@@ -429,7 +439,7 @@ void DataGrid::showEvent(QShowEvent* event)
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (fillWidth_)
+    if (fillWidth_ || fitWidth_)
         sizeColumns();
 }
 

@@ -150,6 +150,9 @@ public:
 
     // Widens the columns in proportion to their widths to fill the grid (never narrows them).
     void setFillWidth(bool fill);
+    // Widens or narrows the columns in proportion so that they end at the grid's edge: for a grid
+    // without a horizontal scroll bar, whose columns must all be in sight.
+    void setFitWidth(bool fit);
     void setAlternateRowColor(const QColor& color);
     void setRowHeight(int pixels);
     // Sizes the columns again (contents, given widths, fill).
@@ -166,6 +169,7 @@ private:
     DataSetModel* model_;
     CellAttributeHandler onCellAttribute_;
     bool fillWidth_ = false;
+    bool fitWidth_ = false;
     bool following_ = false;
     bool sizePending_ = false;
 };

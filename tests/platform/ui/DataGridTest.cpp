@@ -263,6 +263,16 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), room);
     EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
 
+    // Filling never narrows; fitting narrows too, so that a grid without a scroll bar shows every column.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->resize(120, 200);
+    QApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+    grid->setFitWidth(true);
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+    EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+
     // A grid out of sight sizes its columns to their contents when it is shown.
     ui::DataGrid hidden;
     hidden.setDataSource(source.get());
