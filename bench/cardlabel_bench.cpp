@@ -1,23 +1,20 @@
 // The score-card labels of 5,000 booked slots rendered to PDF, against drawing the same texts with
 // QPdfWriter directly; and the slot book's counts over the same 5,000 slots, read through the query engine,
 // against one grouped SQLite query. Each "ratio" counter is the program's time over the direct one's.
-#include "data/TableLayouts.h"
+#include "GuiBenchMain.h"
+#include "RelaysFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "platform/db/TableFile.h"
 #include "platform/report/Export.h"
 #include "registration/CardLabelRep.h"
 #include "registration/TrophyCountRep.h"
 
-#include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -27,16 +24,9 @@ const char* const events[] = {"P", "R", "S", "U"};
 const char* const classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
 
 // A folder whose "Relays.db" holds 5,000 booked slots.
-struct Slots5000 {
-    QTemporaryDir dir;
-    sqlite3* raw = nullptr;
+struct Slots5000 : benchslots::RelaysFile {
     Slots5000()
     {
-        const db::TableLayout layout = layouts::relays();
-        const QString path = QDir(dir.path()).filePath(layout.fileName);
-        db::createTableFile(path, layout);
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw,
                            "INSERT INTO records (\"TROVAnumber\", \"LastName\", \"FirstName\", \"Address\", \"City\", "
@@ -59,9 +49,8 @@ struct Slots5000 {
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        commit();
     }
-    ~Slots5000() { sqlite3_close(raw); }
 };
 
 Slots5000& data()
@@ -200,11 +189,5 @@ BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgui::run(argc, argv);
 }

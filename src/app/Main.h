@@ -44,6 +44,12 @@ struct AwardMatch;
 namespace quickprint {
 class TextRow;
 }
+namespace newsplaces {
+struct NewsMatch;
+}
+namespace recap {
+struct ClubDetails;
+}
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
 // slots of a Kind and the class slots of an event.
@@ -582,6 +588,28 @@ public:
     // --- Aggregate views (the work is in results/AggregateViews) -----------------------------------
     // Rebuilds "IMAgg.DB" for the scope "BOTH", "IN" or "OUT"; IMAqry ends open.
     void BuildIronManAggregates(const QString& scope);
+
+    // --- Match Reports: the Standings Report, the news and its class places (results/NewsPlaces,
+    // results/MatchReportLists, results/IMRep) ------------------------------------------------------
+    // Builds and previews the Standings Report (Sender emailReport1) or the news (TROVANews1).
+    void InternationalMatchReport1Click(QObject* Sender = nullptr);
+    // The write-up steps of the news: each marks its discipline's class places outside an International match.
+    void BBMatchWriteup1Click(QObject* Sender = nullptr);
+    void HalfScaleMatchWriteup1Click(QObject* Sender = nullptr);
+    void SBMatchWriteup1Click(QObject* Sender = nullptr);
+    void FieldPistolMatchWriteup1Click(QObject* Sender = nullptr);
+    void APMatchWriteup1Click(QObject* Sender = nullptr);
+    void MarkBBClassPlaces();
+    void MarkHSClassPlaces();
+    void MarkSBClassPlaces();
+    void MarkFSClassPlaces();
+    void MarkFPClassPlaces();
+    void MarkAPClassPlaces();
+    // The open match as the news class places see it.
+    newsplaces::NewsMatch NewsSettings() const;
+    // Match Recap (results/Recap): the 14 club settings it shows and changes.
+    recap::ClubDetails RecapClubDetails() const;
+    void SetRecapClubDetails(const recap::ClubDetails& details);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

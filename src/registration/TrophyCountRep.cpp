@@ -144,9 +144,11 @@ TTrophyCount::TTrophyCount(QObject* parent) : report::Report(parent)
         for (int c = 0; c < row.classes; ++c) {
             const QString cls = trophycount::classOrder().at(c);
             const double x = inches(1.25 + 0.75 * c);
-            auto& name = title.addLabel("Class" + row.kind + row.event + cls, QRectF(x, y, inches(0.35), rowHeight), cls);
+            // The count right after its class, and the widest gap before the next class, so each number
+            // reads with the class on its left.
+            auto& name = title.addLabel("Class" + row.kind + row.event + cls, QRectF(x, y, inches(0.3), rowHeight), cls);
             name.font = rowFont;
-            auto& count = title.addLabel(countLabel(row.kind, row.event, cls), QRectF(x + inches(0.3), y, inches(0.35), rowHeight),
+            auto& count = title.addLabel(countLabel(row.kind, row.event, cls), QRectF(x + inches(0.25), y, inches(0.25), rowHeight),
                                          QStringLiteral("000"));
             count.font = rowFont;
             count.align = report::Align::Right;
