@@ -547,6 +547,15 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+    // The pickers' rule operations on the form's state. PickEventChampion: SortQ open on the event's
+    // award list, ScoreCards filtered to the same group. RankAndPickClass: ScoreCards filtered to the
+    // class group; WhereText selects the class list, OrderClause picks the report-rank places.
+    // PickClassPlaces: SortQ open on the class list, ScoreCards filtered to the same group. A list row's
+    // card is looked up in the group; the changed cards are posted in one transaction and ScoreCards
+    // keeps its filter.
+    void PickEventChampion(const QString& Kind, const QString& Event);
+    void RankAndPickClass(const QString& WhereText, const QString& OrderClause);
+    void PickClassPlaces();
     // Tie marking (the work is in results/TieMarking).
     void MarkFPTies();
     void MarkBBTies();
