@@ -33,24 +33,21 @@ bool familyInstalled(const QString& name)
     return false;
 }
 
-// Whether a font asked for by family comes out fixed-pitch: an alias such as "monospace" may be listed
-// as fixed and still stand for a face whose pitch the system does not know as fixed.
-bool printsFixed(const QString& family)
+// A family is taken as fixed-pitch only when the font it resolves to is: an alias such as "Monospace" can
+// be listed as fixed while it resolves to a font that is not.
+bool resolvesFixedPitch(const QString& family)
 {
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return QFontDatabase::isFixedPitch(family) && QFontInfo(font).fixedPitch();
+    return QFontDatabase::isFixedPitch(family) && QFontInfo(QFont(family)).fixedPitch();
 }
 
 QString fixedPitchFamily()
 {
     const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (familyInstalled(system) && printsFixed(system))
+    if (familyInstalled(system) && resolvesFixedPitch(system))
         return system;
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families)
-        if (printsFixed(family))
+        if (resolvesFixedPitch(family))
             return family;
     return system;
 }
@@ -111,7 +108,7 @@ QFont textPrintFont(const TextPrintSettings& settings)
         // Courier and its like are fixed-pitch; a missing family of unknown pitch is taken as fixed
         // too, since the lists rely on columns.
         family = fixedPitchFamily();
-    } else if (settings.pitch == TextPrintSettings::Pitch::Fixed && !QFontDatabase::isFixedPitch(family)) {
+    } else if (settings.pitch == TextPrintSettings::Pitch::Fixed && !resolvesFixedPitch(family)) {
         family = fixedPitchFamily();
     }
     QFont font(family);
