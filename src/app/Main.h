@@ -35,6 +35,8 @@ struct MatchRules;
 }
 namespace ui {
 class StatusPanels;
+class TSMIWizardDlg;
+class TSMEWizardDlg;
 struct GridCell;
 struct CellColors;
 } // namespace ui
@@ -441,6 +443,13 @@ public:
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();
 
+    // --- Data exchange: score cards and the competitor registry in and out ------------------------
+    // The wizards, made on first use and kept.
+    ui::TSMIWizardDlg* SMIWizardDlg1 = nullptr;
+    ui::TSMEWizardDlg* SMEWizardDlg1 = nullptr;
+    // The folder the wizards keep their specifications in: "Specs" of the data folder.
+    QString SpecsFolder() const;
+
     // --- Printable forms ---------------------------------------------------------------------------
     // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
     // the program folder.
@@ -538,6 +547,15 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+    // The pickers' rule operations on the form's state. PickEventChampion: SortQ open on the event's
+    // award list, ScoreCards filtered to the same group. RankAndPickClass: ScoreCards filtered to the
+    // class group; WhereText selects the class list, OrderClause picks the report-rank places.
+    // PickClassPlaces: SortQ open on the class list, ScoreCards filtered to the same group. A list row's
+    // card is looked up in the group; the changed cards are posted in one transaction and ScoreCards
+    // keeps its filter.
+    void PickEventChampion(const QString& Kind, const QString& Event);
+    void RankAndPickClass(const QString& WhereText, const QString& OrderClause);
+    void PickClassPlaces();
     // Tie marking (the work is in results/TieMarking).
     void MarkFPTies();
     void MarkBBTies();
