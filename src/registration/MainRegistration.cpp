@@ -152,23 +152,3 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
 {
     CommandNotAvailable();
 }
-
-void TMainForm::MailingList1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CurrentMatch1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CreateList1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Review1Click(QObject*)
-{
-    CommandNotAvailable();
-}

@@ -137,6 +137,7 @@ public:
     void setFiltered(bool filtered);
     bool filtered() const { return filtered_; }
     void setOnFilterRecord(RecordFilter filter);
+    bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
     // The names of the values of a record, in record order: the file's columns, then the calculated
     // fields. A record given to a predicate has exactly these.
     QStringList recordColumns() const;
