@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/DataSetRecords.h"
+#include "registration/RpageSetup.h"
 
 TMailList* MailList = nullptr;
 
@@ -74,7 +75,10 @@ void setLabelDesignPage(report::PageSetup& page)
     page.rightMargin = report::inches(0.1);
 }
 
-void runLabelPageSetup(report::Report&) {}
+void runLabelPageSetup(report::Report& labels)
+{
+    labelpage::run(labels, 2.625);
+}
 
 } // namespace mailing
 
