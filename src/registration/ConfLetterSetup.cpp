@@ -118,10 +118,7 @@ TLetterSetup::TLetterSetup(QWidget* parent) : QDialog(parent)
         auto* edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMinimumWidth(420);
-        connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (!loading_)
-                TextChanged = true;
-        });
+        connect(edit, &QLineEdit::textChanged, this, [this] { TextChanged = true; });
         top->addWidget(edit);
         return edit;
     };

@@ -52,9 +52,6 @@ public:
     bool TextChanged = false;
     // Set by FormActivate when the file could not be read: the texts are used, never written.
     bool Unreadable = false;
-
-private:
-    bool loading_ = false;
 };
 
 extern TLetterSetup* LetterSetup;

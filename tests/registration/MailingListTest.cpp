@@ -3,7 +3,9 @@
 #include "RegistrationFixture.h"
 
 #include "app/Main.h"
+#include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/report/PageModel.h"
@@ -13,12 +15,12 @@
 #include "registration/MailListEditForm.h"
 #include "registration/MailListRep.h"
 #include "registration/RpageSetup.h"
-#include "support/FileLockPeer.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -82,6 +84,7 @@ protected:
         table.post();
     }
 
+public:
     ProgramFolderFixture program;
     testsupport::TemporaryRegistry registry;
     testsupport::DialogScript script;
@@ -141,21 +144,42 @@ TEST_F(BeforeAnyMatch, LabelsHoldFourCutLinesThreeAcrossOnTheDesignPage)
     for (const QString& line : {QString("John Smith Sr.I"), QString("12 Elm St"), QString("Akron, OH"), QString("44301"),
                                 QString("Ann Tremblay "), QString("Canada  K1A0B1"), QString("Ottawa, Ontario"),
                                 QString(longFirst.left(30) + " Upton "), QString("Erie, PA"), QString("Vi Vance ")})
-        EXPECT_TRUE(texts.contains(line)) << line;
+        EXPECT_TRUE(texts.contains(line)) << line.toStdString();
 
-    // Three across at the label width of the design page, the fourth label starting the next row.
+    // One under another: the first four at the left edge, a label an inch apart.
+    std::map<QString, QPointF> at;
+    for (const report::TextItem* item : pages.page(0).textItems())
+        at[item->text] = item->rect.topLeft();
+    EXPECT_DOUBLE_EQ(at["John Smith Sr.I"].x(), 0.5 * 72);
+    EXPECT_DOUBLE_EQ(at["John Smith Sr.I"].y(), 0.5 * 72 + 0.0625 * 72);
+    EXPECT_DOUBLE_EQ(at["12 Elm St"].y(), 0.5 * 72 + 0.28125 * 72);
+    EXPECT_DOUBLE_EQ(at["Akron, OH"].y(), 0.5 * 72 + 0.5 * 72);
+    EXPECT_DOUBLE_EQ(at["44301"].y(), 0.5 * 72 + 0.7083 * 72);
+    EXPECT_DOUBLE_EQ(at["Vi Vance "].x(), 0.5 * 72);
+    EXPECT_DOUBLE_EQ(at["Vi Vance "].y(), 3.5 * 72 + 0.0625 * 72);
+    EXPECT_FALSE(module->MailLst->active());
+}
+
+TEST_F(BeforeAnyMatch, ASheetHoldsTenLabelsDownThenThreeAcross)
+{
+    QList<Row> entries;
+    for (int i = 1; i <= 31; ++i)
+        entries << Row{{"TROVAnumber", QString::number(i)}, {"LastName", QString("L%1").arg(i, 2, 10, QChar('0'))}, {"FirstName", "F"}};
+    fillList(entries);
+    confirmPageSetup();
+    const report::PageModel pages = printFullList();
+    ASSERT_EQ(pages.pageCount(), 2);
     std::map<QString, QPointF> at;
     for (const report::TextItem* item : pages.page(0).textItems())
         at[item->text] = item->rect.topLeft();
     const double column = (8.5 - 0.5 - 0.1) / 3 * 72;
-    EXPECT_DOUBLE_EQ(at["John Smith Sr.I"].x(), 0.5 * 72);
-    EXPECT_DOUBLE_EQ(at["Ann Tremblay "].x(), 0.5 * 72 + column);
-    EXPECT_DOUBLE_EQ(at[longFirst.left(30) + " Upton "].x(), 0.5 * 72 + 2 * column);
-    EXPECT_DOUBLE_EQ(at["Vi Vance "].x(), 0.5 * 72);
-    EXPECT_DOUBLE_EQ(at["John Smith Sr.I"].y(), 0.5 * 72 + 0.0625 * 72);
-    EXPECT_DOUBLE_EQ(at["12 Elm St"].y(), 0.5 * 72 + 0.28125 * 72);
-    EXPECT_DOUBLE_EQ(at["Vi Vance "].y(), 1.5 * 72 + 0.0625 * 72);
-    EXPECT_FALSE(module->MailLst->active());
+    const std::tuple<const char*, double, double> labels[] = {
+        {"F L01 ", 0, 0}, {"F L10 ", 0, 9}, {"F L11 ", 1, 0}, {"F L21 ", 2, 0}, {"F L30 ", 2, 9}};
+    for (const auto& [name, across, down] : labels) {
+        EXPECT_DOUBLE_EQ(at[name].x(), 0.5 * 72 + across * column) << name;
+        EXPECT_DOUBLE_EQ(at[name].y(), (0.5 + down + 0.0625) * 72) << name;
+    }
+    EXPECT_EQ(pages.pageTexts(1).value(0), "F L31 ");
 }
 
 TEST_F(BeforeAnyMatch, AfterTheScoreCardLabelsTheSheetIsTooWideAndTheUserIsAsked)
@@ -207,12 +231,12 @@ TEST_F(BeforeAnyMatch, AnOlderLayoutIsUpgradedWithItsRows)
     for (const char* name : {"MailingList.db", "MailingList.px", "MailingList.val"})
         ASSERT_TRUE(QFile::remove(listFile(name)));
     // The list as an older program wrote it: the first nine columns only.
+    db::TableLayout older = layouts::mailingList();
+    older.columns = older.columns.mid(0, 9);
+    db::createTableFile(listFile(), older);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(listFile().toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE MailingList (TROVAnumber TEXT, LastName TEXT, FirstName TEXT, Address TEXT, "
-                           "City TEXT, State TEXT, Zip TEXT, Telephone TEXT, HomeState TEXT);"
-                           "INSERT INTO MailingList VALUES ('7','Old','Timer','1 Main','Kent','OH','44240','555','OH');",
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO records VALUES ('7','Old','Timer','1 Main','Kent','OH','44240','555','OH');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -235,11 +259,18 @@ TEST_F(BeforeAnyMatch, ALockedListIsAnErrorAndNoFileIsTouched)
         return f.readAll();
     }();
     {
-        // Another workstation in the middle of writing it.
-        testsupport::FileLockPeer peer(listFile());
-        ASSERT_TRUE(peer.holding());
+        // Another workstation in the middle of writing it: no one else may read it meanwhile.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(listFile().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE; INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES ('1','A','B');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db::setBusyTimeout(100);
         script.expectMessage(ui::mtError, "", ui::mrOk, testsupport::TextMatch::Prefix);
         ui::RunCommand([&] { form->Review1Click(); });
+        db::setBusyTimeout(5000);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     QStringList after = QDir(program.matchesFolder()).entryList(QDir::Files, QDir::Name);
     after.removeIf([](const QString& name) { return name.endsWith(".lck", Qt::CaseInsensitive); });
@@ -259,11 +290,11 @@ protected:
         form = std::make_unique<TMainForm>();
         module = std::make_unique<TDataModule1>();
         ASSERT_TRUE(QDir().mkpath(registryFolder()));
-        for (const QString& name : {"ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db",
+        for (const char* name : {"ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db",
                                     "NShooters.px", "NShooters.val", "IMAgg.db", "IMAgg.val", "Relays.db", "Relays.val",
                                     "Registered.db", "Registered.px", "Registered.val"})
             ASSERT_TRUE(QFile::copy(db::resolvePath(program.templateFolder(), name), QDir(matchFolder()).filePath(name)));
-        for (const QString& name : {"Shooters.db", "Shooters.px", "Shooters.val", "MailingList.db", "MailingList.px", "MailingList.val"})
+        for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val", "MailingList.db", "MailingList.px", "MailingList.val"})
             ASSERT_TRUE(QFile::copy(db::resolvePath(program.templateFolder(), name), QDir(registryFolder()).filePath(name)));
         form->MatchFolder = matchFolder();
         form->ShootersFolder = registryFolder();
@@ -350,7 +381,7 @@ TEST_F(WithAMatch, CurrentMatchPrintsTheEntriesACardNames)
     const QStringList texts = previews.previews[0].pages.allTexts();
     for (const Case& c : cases) {
         const QString line = QString("%1 %2 %3").arg(c.first, c.last, c.suffix);
-        EXPECT_EQ(texts.contains(line), c.printed) << line;
+        EXPECT_EQ(texts.contains(line), c.printed) << line.toStdString();
     }
 }
 
@@ -360,11 +391,26 @@ protected:
     void registryHolds(const QList<Row>& competitors)
     {
         db::Table& shooters = *module->Shooters;
-        // Rows an older import left without a first name, which the list refuses.
-        shooters.fieldByName("FirstName")->setRequired(false);
         for (const Row& c : competitors)
-            addEntry(shooters, c);
-        shooters.fieldByName("FirstName")->setRequired(true);
+            if (c.count("FirstName"))
+                addEntry(shooters, c);
+        shooters.close();
+        // Rows an older import left with an empty first name, which the list refuses.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(module->Database1->resolve("Shooters.db").toUtf8().constData(), &db), SQLITE_OK);
+        for (const Row& c : competitors) {
+            if (!c.count("FirstName")) {
+                ASSERT_EQ(sqlite3_exec(db,
+                                       QString("INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES ('%1', '%2', '')")
+                                           .arg(c.at("TROVAnumber"), c.at("LastName"))
+                                           .toUtf8()
+                                           .constData(),
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+            }
+        }
+        sqlite3_close(db);
+        shooters.open();
     }
     QStringList listed()
     {
@@ -430,8 +476,8 @@ TEST_F(CreateList, TheButtonsAsATableOfCases)
              t.script.expectMessage(ui::mtWarning, "2 competitors could not be added:\n", ui::mrOk, testsupport::TextMatch::Prefix);
              d.Button4->click();
              const QString shown = t.script.messages().value(0);
-             EXPECT_TRUE(shown.contains(" Nofirst (8): Field 'FirstName' must have a value")) << shown;
-             EXPECT_TRUE(shown.contains(" Zed (9): Field 'FirstName' must have a value")) << shown;
+             EXPECT_TRUE(shown.contains(" Nofirst (8): Field 'FirstName' must have a value")) << shown.toStdString();
+             EXPECT_TRUE(shown.contains(" Zed (9): Field 'FirstName' must have a value")) << shown.toStdString();
          },
          {"1", "3"}, "Mailing List: 2"},
         {"'<' takes the selected entry off, the next one selected", adams, {"1", "2", "3"},
@@ -490,6 +536,29 @@ TEST_F(CreateList, TheButtonsAsATableOfCases)
     }
 }
 
+TEST_F(CreateList, TheDialogAsShown)
+{
+    registryHolds({{{"TROVAnumber", "1"}, {"LastName", "Adams"}, {"FirstName", "Al"}, {"City", "Akron"}, {"State", "OH"}},
+                   {{"TROVAnumber", "2"}, {"LastName", "Baker"}, {"FirstName", "Bo"}, {"Suffix", "Jr"}, {"City", "Kent"}},
+                   {{"TROVAnumber", "3"}, {"LastName", "Cole"}, {"FirstName", "Cy"}, {"City", "Erie"}, {"State", "PA"}}});
+    const QString shot = qEnvironmentVariable("VENDRO_MAILLIST_SCREENSHOT");
+    run([&](TMailLstCreate& d) {
+        d.Button2->click();
+        EXPECT_EQ(d.size(), QSize(592, 423));
+        EXPECT_EQ(d.Panel7->text(), "Competitor Database: 3");
+        EXPECT_EQ(d.Panel8->text(), "Mailing List: 1");
+        EXPECT_EQ((QStringList{d.Button2->text(), d.Button3->text(), d.Button4->text(), d.Button5->text(), d.Button1->text()}),
+                  QStringList({">", "<", ">>", "<<", "Done"}));
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+        if (!shot.isEmpty()) {
+            d.show();
+            QApplication::processEvents();
+            d.grab().save(shot);
+            d.hide();
+        }
+    });
+}
+
 TEST_F(CreateList, AnEntryCarriesTheCompetitorsAddressSuffixAndCountry)
 {
     registryHolds({{{"TROVAnumber", "5"}, {"LastName", "Eve"}, {"FirstName", "Ed"}, {"Address", "1 Way"}, {"City", "Kent"},
@@ -501,7 +570,7 @@ TEST_F(CreateList, AnEntryCarriesTheCompetitorsAddressSuffixAndCountry)
     ASSERT_EQ(list.recordCount(), 1);
     for (const auto& [field, value] : Row{{"Address", "1 Way"}, {"City", "Kent"}, {"State", "OH"}, {"Zip", "44240"},
                                           {"Telephone", "555"}, {"HomeState", "OH"}, {"Suffix", "III"}, {"Country", "USA"}})
-        EXPECT_EQ(list.fieldByName(field)->asString(), value) << field;
+        EXPECT_EQ(list.fieldByName(field)->asString(), value) << field.toStdString();
 }
 
 TEST_F(WithAMatch, ReviewListEditsTheAddressOfTheEntryShown)
@@ -546,7 +615,12 @@ TEST_F(WithAMatch, ReviewListEditsTheAddressOfTheEntryShown)
 TEST_F(WithAMatch, TheMailingListMenuRuns)
 {
     report::PreviewRecorder previews;
-    const auto trigger = [&](const char* name) { form->findChild<QAction*>(name)->trigger(); };
+    form->SetMatchOpenMenuState();
+    const auto trigger = [&](const char* name) {
+        QAction* item = form->findChild<QAction*>(name);
+        EXPECT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    };
     confirmPageSetup();
     trigger("MailingList1");
     confirmPageSetup();
