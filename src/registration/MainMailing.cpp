@@ -82,6 +82,8 @@ void TMainForm::OpenMailingListRegistry()
 
 void TMainForm::PrintMailingList(bool currentMatchOnly, const QString& title)
 {
+    if (DataModule1 == nullptr)
+        return; // the program makes it at start-up, before any command can run
     TMailList* labels = mailList();
     mailing::runLabelPageSetup(*labels);
     db::Query& entries = *labels->AMail;
@@ -116,6 +118,8 @@ void TMainForm::CurrentMatch1Click(QObject*)
 // "Create List": competitors copied from the registry into the list.
 void TMainForm::CreateList1Click(QObject*)
 {
+    if (DataModule1 == nullptr)
+        return;
     TMailLstCreate* dialog = mailLstCreate(this);
     CloseMailList closeAfter;
     OpenMailingListTable();
@@ -126,6 +130,8 @@ void TMainForm::CreateList1Click(QObject*)
 // "Review List": the list in a grid, each address editable.
 void TMainForm::Review1Click(QObject*)
 {
+    if (DataModule1 == nullptr)
+        return;
     TMailListEdit* review = mailListEdit(this);
     CloseMailList closeAfter;
     OpenMailingListTable();

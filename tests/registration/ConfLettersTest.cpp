@@ -18,6 +18,7 @@
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -203,6 +204,12 @@ TEST_F(Letters, TheLetterTextsFileAsATableOfCases)
         else if (c.file)
             write(textsFile(), *c.file);
         const QByteArray before = contents(textsFile());
+        // An old time on the file tells whether anything wrote it, even with the same bytes.
+        const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+        if (c.file && !QFileInfo(textsFile()).isDir()) {
+            QFile f(textsFile());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
         highlight("123");
         report::PreviewRecorder previews;
         if (c.warning)
@@ -221,10 +228,15 @@ TEST_F(Letters, TheLetterTextsFileAsATableOfCases)
         EXPECT_EQ(opened.fileName, c.fileName);
         EXPECT_EQ(opened.defaultExt, "jpg");
         EXPECT_EQ(opened.filterIndex, 2);
-        if (c.file == QByteArray("<folder>"))
+        if (c.file == QByteArray("<folder>")) {
             EXPECT_TRUE(QFileInfo(textsFile()).isDir());
-        else
+        } else {
             EXPECT_EQ(contents(textsFile()), c.after.value_or(before));
+        }
+        // After the case before it, the boxes already show this file's texts: nothing writes it.
+        if (QByteArray(c.name).startsWith("the same picture")) {
+            EXPECT_EQ(QFileInfo(textsFile()).lastModified(), longAgo);
+        }
         ASSERT_EQ(previews.previews.size(), 2u);
         const report::PageModel& letter = previews.previews[0].pages;
         ASSERT_EQ(letter.pageCount(), 1);
