@@ -517,6 +517,7 @@ public:
     void MarkHighLady(const QString& FilterText);
     void MarkHighSenior(const QString& FilterText);
     void MarkHighJunior(const QString& FilterText);
+    void BuildAndPickHighScores(const std::function<void()>& read);
 
     // --- Quick Print (the texts are made in results/QuickPrintText) --------------------------------
     // Sends one list's text to the printer, or to the file "<title>.txt" (fileName when given) in the
@@ -562,6 +563,9 @@ public:
     void RunResultView(QObject* Sender, QAction* viewItem, const std::function<void()>& mark,
                        const std::function<bool()>& work, ResultViewSteps steps = {});
     void SetResultViewMenuState(QAction* viewItem);
+    // BuildHighScoresTable; when it fails, the table's files are deleted and it is built once more,
+    // the first failure unreported.
+    void RebuildHighScoresTable();
 
     // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
     // The open match as the score-card commands see it.
@@ -575,6 +579,10 @@ public:
     void CalcAwardCutoffScores();
     // ClearAwardFlags, then the tie marker of every discipline of the match.
     void MarkTiedScores();
+
+    // --- Aggregate views (the work is in results/AggregateViews) -----------------------------------
+    // Rebuilds "IMAgg.DB" for the scope "BOTH", "IN" or "OUT"; IMAqry ends open.
+    void BuildIronManAggregates(const QString& scope);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

@@ -153,8 +153,10 @@ void markHighLady(TDataModule1& dm, const QString& filterText)
     db::Table& high = *dm.HighScore;
     narrow(list, filterText);
     narrow(high, QStringLiteral("(Lady = True) and ") + filterText);
-    if (list.isEmpty())
+    if (list.isEmpty()) {
+        widen(high);
         return;
+    }
     list.first();
     const int top = whole(list.fieldByName(QStringLiteral("Total")));
     for (; !list.eof(); list.next()) {
@@ -202,6 +204,9 @@ void pickHighLadySeniorJunior(TDataModule1& dm)
     setListSql(dm.HiJunior, "Junior");
     for (const AwardPair& pair : awardPairs())
         markHighFirst(dm, dm.HiJunior, QStringLiteral("PickedJunior"), pairFilter(pair));
+    // The lists end as their SQL gives them, never narrowed to the last pair.
+    for (db::Query* list : {dm.HiLady, dm.HiSenior, dm.HiJunior})
+        widen(*list);
     transaction.commit();
 }
 

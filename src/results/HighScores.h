@@ -28,7 +28,8 @@ QString pairFilter(const AwardPair& pair);
 // its first card.
 void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder);
 
-// Gives the three winner lists their SQL and marks the winners of every pair.
+// Gives the three winner lists their SQL and marks the winners of every pair. The table and the lists
+// end unfiltered.
 void pickHighLadySeniorJunior(TDataModule1& dm);
 // Every lady (not a junior) at the pair's top total; never a re-entry.
 void markHighLady(TDataModule1& dm, const QString& filterText);

@@ -11,6 +11,7 @@
 #include "results/CustomPrev.h"
 #include "results/FindListReport.h"
 #include "results/HighScoreRpt.h"
+#include "results/IronMAggRep.h"
 #include "results/LeadersRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
@@ -74,6 +75,32 @@ bool shootOffTableExists() { return DataModule1->SOffTable->exists(); }
 
 } // namespace
 
+// The high-score step of Print and Quick Print > Leaders: HighScore's filter noted and dropped, the table
+// built (a damaged one is made anew once; a second failure reaches the caller), the winners picked, the
+// lists read, and HighScore given back the filter it had.
+void TMainForm::BuildAndPickHighScores(const std::function<void()>& read)
+{
+    db::Table& high = *DataModule1->HighScore;
+    const QString noted = high.active() ? high.filter() : QString();
+    high.close();
+    high.setFilter({});
+    try {
+        BuildHighScoresTable();
+    } catch (const db::Error&) {
+        high.close();
+        for (const char* file : {"highscores.db", "highscores.val"})
+            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
+        BuildHighScoresTable();
+    }
+    PickHighLadySeniorJunior();
+    // The lists read the file, so the table lets go of it first.
+    high.close();
+    read();
+    high.setFilter(noted);
+    high.setFiltered(false);
+    high.open();
+}
+
 // Print > Leaders: the placed cards of every Kind, in-state and out-of-state apart in a State match.
 void TMainForm::Leaders2Click(QObject*)
 {
@@ -83,27 +110,8 @@ void TMainForm::Leaders2Click(QObject*)
         if (Leaders1->isChecked())
             Standings1Click(nullptr);
         lists = printing::leadersLists(*DataModule1, AwardSettings(), shootOffTableExists());
-        if (HighScoreAwards) {
-            db::Table& high = *DataModule1->HighScore;
-            const QString noted = high.active() ? high.filter() : QString();
-            high.close();
-            high.setFilter({});
-            try {
-                BuildHighScoresTable();
-            } catch (const db::Error&) {
-                // A damaged table is made anew once; a second failure reaches the error box.
-                high.close();
-                for (const char* file : {"highscores.db", "highscores.val"})
-                    QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
-                BuildHighScoresTable();
-            }
-            PickHighLadySeniorJunior();
-            highScores = printing::highScoreLists(*DataModule1);
-            high.close();
-            high.setFilter(noted);
-            high.setFiltered(false);
-            high.open();
-        }
+        if (HighScoreAwards)
+            BuildAndPickHighScores([&] { highScores = printing::highScoreLists(*DataModule1); });
     }
     const bool showState = ShowState1->isChecked();
     // Every form is made before the first preview shows, and lives until the last one has closed.
@@ -212,13 +220,20 @@ void TMainForm::Aggregate2Click(QObject*)
         split ? QList<awards::Residency>{awards::Residency::InState, awards::Residency::OutOfState}
               : QList<awards::Residency>{awards::Residency::All};
     for (awards::Residency residency : passes) {
-        std::vector<std::unique_ptr<TAggregateForm>> forms;
+        std::vector<std::unique_ptr<reports::ResultForm>> forms;
         {
             ui::BusyCursor busy;
             for (printing::AggregateList& a : printing::aggregateLists(*DataModule1, match, residency)) {
                 auto form = std::make_unique<TAggregateForm>(AggregateKind(a.kind));
                 form->reportTitle = a.list.title;
                 form->setRows(std::move(a.list.rows));
+                forms.push_back(std::move(form));
+            }
+            printing::PrintList ironMan = printing::ironManList(*DataModule1, residency);
+            if (ironMan.rows) {
+                auto form = std::make_unique<TIronMAggReport>();
+                form->reportTitle = ironMan.title;
+                form->setRows(std::move(ironMan.rows));
                 forms.push_back(std::move(form));
             }
         }

@@ -119,15 +119,21 @@ void TMainForm::Standings3Click(QObject*)
 void TMainForm::Leaders3Click(QObject*)
 {
     QuickPrintBegin();
-    quickprint::TextLists lists;
+    quickprint::TextLists lists, highScores;
     {
         ui::BusyCursor busy;
         if (Leaders1->isChecked())
             Standings1Click(nullptr);
         lists = quickprint::leadersLists(*DataModule1, AwardSettings());
+        if (HighScoreAwards)
+            BuildAndPickHighScores([&] { highScores = quickprint::highScoreLists(*DataModule1); });
     }
     for (const auto& list : lists)
         PrintScoreListText(list.rows, list.title);
+    // A high list that cannot be written ends the command.
+    for (const auto& list : highScores)
+        if (!PrintHighScoreText(list.rows, list.title))
+            return;
 }
 
 void TMainForm::ShootOffscrossClass1Click(QObject*)
@@ -174,6 +180,33 @@ void TMainForm::CastBullets3Click(QObject*)
         return;
     }
     PrintScoreListText(rows, QStringLiteral("Cast Bullets"));
+}
+
+// One output for all aggregate lists: one printer job, or the one file "aggretages.txt" on the floppy.
+void TMainForm::Aggregate3Click(QObject*)
+{
+    QuickPrintBegin();
+    std::vector<quickprint::AggregateTextList> lists;
+    {
+        ui::BusyCursor busy;
+        lists = quickprint::aggregateLists(*DataModule1, AwardSettings());
+    }
+    const QString stamp = stampNow();
+    QString text;
+    for (const auto& list : lists)
+        text += quickprint::aggregateText(list.list, list.rows, list.title, stamp);
+    // The floppy's file is made even when there is nothing to put in it, as its lists are.
+    if ((FloppyMode || !lists.empty())
+        && !writeOrFail(QStringLiteral("Aggregates"), text, FloppyMode, QStringLiteral("aggretages.txt")))
+        return;
+    if (lists.empty())
+        ui::MessageDlg(QStringLiteral("There are no Aggregate scores to print yet."), ui::mtInformation, ui::mbOK);
+}
+
+void TMainForm::Aggregate4Click(QObject*)
+{
+    ModeOn floppy(FloppyMode);
+    Aggregate3Click(nullptr);
 }
 
 // Landscape Mode: the orientation outlives the run only where the start-up made its key.

@@ -1,9 +1,19 @@
 // The frame every result view runs in: the match reopened without its standings, the view's windows,
-// its menus.
+// its menus; Show > Leaders, Show > Tied Scores and Find > SR, JR and Lady Competitors.
 #include "app/Main.h"
+#include "data/MatchData.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "results/Awards.h"
+#include "results/HighScoreForm.h"
+#include "results/ResultForms.h"
+#include "results/ResultLists.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QToolButton>
 
@@ -51,4 +61,125 @@ void TMainForm::RunResultView(QObject* Sender, QAction* viewItem, const std::fun
         ArrangeMatchWindows();
     if (!steps.menusBeforeWork)
         SetResultViewMenuState(viewItem);
+}
+
+// --- The result views ------------------------------------------------------------------------------------
+
+namespace {
+
+using awards::ResultView;
+
+// The windows of a view's disciplines, in window order, each over its opened lists; false when none
+// holds a row. The non-sanctioned window comes first.
+bool showResultWindows(TMainForm& form, ResultView view, bool shootOffTable)
+{
+    const awards::AwardMatch match = form.AwardSettings();
+    bool made = false;
+    if (awards::openNonSanctionedList(*DataModule1, match, view)) {
+        if (view == ResultView::Leaders)
+            form.AddMdiChild(new TNSLeaders(form.Rounds, form.StateMatch));
+        else
+            form.AddMdiChild(new TNSsoffs(form.Rounds, form.StateMatch));
+        made = true;
+    }
+    for (const awards::ResultLists& lists : awards::openResultLists(*DataModule1, match, view, shootOffTable)) {
+        const awards::ResultDiscipline& d = *lists.discipline;
+        TResultWindow* window = view == ResultView::TiedScores ? newShootoffsWindow(d.kind, form.Rounds, form.StateMatch)
+                                                               : newLeadersWindow(d.kind, form.Rounds, form.StateMatch);
+        if (view == ResultView::TiedScores) {
+            window->setWindowTitle(d.tiesCaption);
+            window->setTitle(d.tiesCaption);
+        } else if (view != ResultView::Leaders) {
+            window->setTitle(d.name + QStringLiteral(" - ") + awards::findTitle(view));
+        }
+        form.AddMdiChild(window);
+        made = true;
+    }
+    return made;
+}
+
+void findCompetitors(TMainForm& form, QObject* Sender, ResultView find)
+{
+    form.RunResultView(
+        Sender, nullptr, [&form] { form.ClearAwardFlags(); },
+        [&form, find] { return showResultWindows(form, find, false); });
+}
+
+} // namespace
+
+void TMainForm::RebuildHighScoresTable()
+{
+    try {
+        BuildHighScoresTable();
+    } catch (const std::exception&) {
+        // A damaged table is made anew once, without a word; a second failure reaches the caller.
+        DataModule1->HighScore->close();
+        for (const char* file : {"highscores.db", "highscores.val"})
+            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
+        BuildHighScoresTable();
+    }
+}
+
+void TMainForm::Leaders1Click(QObject* Sender)
+{
+    RunResultView(
+        Sender, Leaders1, [this] { awards::PickLeaders(*DataModule1, AwardSettings()); },
+        [this] {
+            TDataModule1* dm = DataModule1;
+            const bool shootOffTable = dm->SOffTable->exists();
+            if (HighScoreAwards) {
+                for (db::Query* list : {dm->HiLady, dm->HiSenior, dm->HiJunior})
+                    list->close();
+                RebuildHighScoresTable();
+                PickHighLadySeniorJunior();
+                if (dm->HighScore->active() && dm->HighScore->recordCount() > 0) {
+                    // Each award's winners by the award's own mark.
+                    const struct {
+                        db::Query* list;
+                        const char* mark;
+                    } lists[] = {{dm->HiLady, "PickedLady"}, {dm->HiSenior, "PickedSenior"}, {dm->HiJunior, "PickedJunior"}};
+                    for (const auto& l : lists) {
+                        l.list->close();
+                        l.list->setFilter(QString());
+                        l.list->setFiltered(false);
+                        l.list->setSql(QStringLiteral("select * from highscores where (%1 = TRUE) order by TOTAL DESC, "
+                                                      "Shootoff DESC, RAM DESC, TURKEY DESC, PIG DESC, CHICKEN DESC;")
+                                           .arg(QLatin1String(l.mark)));
+                        l.list->open();
+                    }
+                    AddMdiChild(new THighScores(Rounds));
+                }
+            }
+            showResultWindows(*this, ResultView::Leaders, shootOffTable);
+            return true;
+        });
+}
+
+void TMainForm::ShootOffs5Click(QObject* Sender)
+{
+    RunResultView(
+        Sender, ShootOffs5, [this] { ClearAwardFlags(); },
+        [this] {
+            MarkTiedScores();
+            if (showResultWindows(*this, ResultView::TiedScores, false))
+                return true;
+            ui::MessageDlg(QStringLiteral("There are no tied scores at present."), ui::mtInformation, ui::mbOK);
+            return false;
+        },
+        {true, true});
+}
+
+void TMainForm::SRCompetitors1Click(QObject* Sender)
+{
+    findCompetitors(*this, Sender, ResultView::FindSenior);
+}
+
+void TMainForm::JRCompetitors1Click(QObject* Sender)
+{
+    findCompetitors(*this, Sender, ResultView::FindJunior);
+}
+
+void TMainForm::LadyCompetitors1Click(QObject* Sender)
+{
+    findCompetitors(*this, Sender, ResultView::FindLady);
 }

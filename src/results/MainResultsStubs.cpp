@@ -2,17 +2,7 @@
 // changes nothing.
 #include "app/Main.h"
 
-void TMainForm::Leaders1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::Aggregate1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ShootOffs5Click(QObject*)
 {
     CommandNotAvailable();
 }
@@ -23,16 +13,6 @@ void TMainForm::ClassChanges1Click(QObject*)
 }
 
 void TMainForm::CastBullets1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Aggregate4Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Aggregate3Click(QObject*)
 {
     CommandNotAvailable();
 }
@@ -48,21 +28,6 @@ void TMainForm::emailReport1Click(QObject*)
 }
 
 void TMainForm::TROVANews1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::SRCompetitors1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::JRCompetitors1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::LadyCompetitors1Click(QObject*)
 {
     CommandNotAvailable();
 }

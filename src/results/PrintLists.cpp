@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
+#include "results/AggregateViews.h"
 #include "results/ReportForms.h"
 #include "results/ResultLists.h"
 #include "results/TieMarking.h"
@@ -131,22 +132,30 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
     return lists;
 }
 
-PrintLists highScoreLists(TDataModule1& module)
+PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
 {
     const QString order = QStringLiteral(" order by TOTAL DESC, Shootoff DESC, RAM DESC, TURKEY DESC, PIG DESC, "
                                          "CHICKEN DESC;");
     PrintLists lists;
+    // The pickers leave the three lists narrowed to the last event they looked at: every read here and
+    // the view's lists afterwards go unfiltered.
+    for (const char* name : {"HiLady", "HiSenior", "HiJunior"}) {
+        db::Query& q = *module.query(QString::fromLatin1(name));
+        q.close();
+        q.setFilter({});
+        q.setFiltered(false);
+    }
     db::Query& lady = *module.query(QStringLiteral("HiLady"));
     const struct {
         const char* where;
-        const char* title;
+        const QString& title;
     } groups[] = {
-        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", "High Scores - Lady"},
-        {"((Senior = TRUE) and (Picked = TRUE))", "High Scores - Senior"},
-        {"((Junior = TRUE) and (Picked = TRUE))", "High Scores - Junior"},
+        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", titles.lady},
+        {"((Senior = TRUE) and (Picked = TRUE))", titles.senior},
+        {"((Junior = TRUE) and (Picked = TRUE))", titles.junior},
     };
     for (const auto& g : groups)
-        keep(lists, QString::fromLatin1(g.title),
+        keep(lists, g.title,
              readQuery(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
     const struct {
         const char* query;
@@ -193,16 +202,21 @@ std::unique_ptr<report::MemoryRecords> castBulletRows(TDataModule1& module)
                                     "Chicken DESC;"));
 }
 
-std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match, Residency residency)
+namespace {
+
+// The aggregate forms of Print > Aggregate in the composite's order, with their statements.
+struct AggregateStatement {
+    AggregateKind kind;
+    const char* query;
+    const char* where;
+    const char* order;
+    const char* title;
+    bool (*inMatch)(const awards::AwardMatch&);
+};
+
+const std::vector<AggregateStatement>& aggregateStatements()
 {
-    const struct {
-        AggregateKind kind;
-        const char* query;
-        const char* where;
-        const char* order;
-        const char* title;
-        bool (*inMatch)(const awards::AwardMatch&);
-    } forms[] = {
+    static const std::vector<AggregateStatement> forms{
         {AggregateKind::ThreeGun, "BBAg3gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid3gun = true)",
          "Kind ASC, Gun3 DESC", "3 Gun Aggregates", [](const awards::AwardMatch&) { return true; }},
         {AggregateKind::FourGun, "BBAg4gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid4gun = true)",
@@ -217,24 +231,66 @@ std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::Aw
         {AggregateKind::FieldPistol, "FPAgg", "(Kind = 'FP') and (ValidFP = true)", "FP2Gun DESC",
          "Field Pistol Aggregates", [](const awards::AwardMatch& m) { return m.HasFP; }},
     };
+    return forms;
+}
+
+const AggregateStatement& statementOf(AggregateKind kind)
+{
+    for (const AggregateStatement& s : aggregateStatements())
+        if (s.kind == kind)
+            return s;
+    return aggregateStatements().front();
+}
+
+} // namespace
+
+QString aggregateSql(AggregateKind kind, Residency residency)
+{
+    const AggregateStatement& f = statementOf(kind);
+    const QString residencyClause = residency == Residency::InState    ? QStringLiteral(" and (InState = true)")
+                                    : residency == Residency::OutOfState ? QStringLiteral(" and (InState = false)")
+                                                                         : QString();
+    return QStringLiteral("select * from AggScores where %1%2 order by %3;")
+        .arg(QLatin1String(f.where), residencyClause, QLatin1String(f.order));
+}
+
+bool aggregateInMatch(AggregateKind kind, const awards::AwardMatch& match)
+{
+    return statementOf(kind).inMatch(match);
+}
+
+QString aggregateTitle(AggregateKind kind)
+{
+    return QString::fromLatin1(statementOf(kind).title);
+}
+
+std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match, Residency residency)
+{
     std::vector<AggregateList> lists;
-    for (const auto& f : forms) {
+    for (const AggregateStatement& f : aggregateStatements()) {
         if (!f.inMatch(match))
             continue;
-        const QString residencyClause = residency == Residency::InState    ? QStringLiteral(" and (InState = true)")
-                                        : residency == Residency::OutOfState ? QStringLiteral(" and (InState = false)")
-                                                                             : QString();
         // The first three keep their capitals out of state; the others are titled in small letters there.
         const bool bigTitle = f.kind == AggregateKind::ThreeGun || f.kind == AggregateKind::FourGun;
         const QString title = QString::fromLatin1(f.title)
                               + residencySuffix(residency, " (In State)", bigTitle ? " (Out of State)" : " (out of state)");
-        auto rows = readQuery(*module.query(QString::fromLatin1(f.query)),
-                              QStringLiteral("select * from AggScores where %1%2 order by %3;")
-                                  .arg(QLatin1String(f.where), residencyClause, QLatin1String(f.order)));
+        auto rows = readQuery(*module.query(QString::fromLatin1(f.query)), aggregateSql(f.kind, residency));
         if (rows->recordCount() > 0)
             lists.push_back({int(f.kind), {title, std::move(rows)}});
     }
     return lists;
+}
+
+PrintList ironManList(TDataModule1& module, Residency residency)
+{
+    aggregates::buildIronManAggregates(module, aggregates::ironManScope(residency));
+    PrintList list{QStringLiteral("Iron Man Aggregates") + residencySuffix(residency, " (In State)", " (Out of State)"),
+                   nullptr};
+    if (!module.IMAgg->isEmpty())
+        list.rows = reports::copyRows(*module.IMAqry);
+    module.IMAqry->close();
+    module.IMAgg->close();
+    return list;
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+enum class AggregateKind;
+
 namespace printing {
 
 // The Kinds of the per-Kind reports in their order, each with its report title prefix.
@@ -38,7 +40,13 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
 
 // The high-score lists of Print > Leaders (Lady, Senior, Junior: the picked rows of "HighScores.DB")
 // read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score view's lists again.
-PrintLists highScoreLists(TDataModule1& module);
+// The titles are Print > Leaders' unless given.
+struct HighScoreTitles {
+    QString lady = QStringLiteral("High Scores - Lady");
+    QString senior = QStringLiteral("High Scores - Senior");
+    QString junior = QStringLiteral("High Scores - Junior");
+};
+PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles = {});
 
 // Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries.
 PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match,
@@ -56,6 +64,17 @@ struct AggregateList {
 };
 std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match,
                                           awards::Residency residency);
+
+// The statement of an aggregate form's list (a form's AggregateKind) in Print > Aggregate, whether the
+// match prints it, and its title without the residency.
+QString aggregateSql(AggregateKind kind, awards::Residency residency);
+bool aggregateInMatch(AggregateKind kind, const awards::AwardMatch& match);
+QString aggregateTitle(AggregateKind kind);
+
+// Print > Aggregate's Iron Man member, one pass: rebuilds the Iron Man table for the pass's competitors
+// ("IN", "OUT", or "BOTH" for all) and reads it, highest aggregate first; no rows when it is empty. The
+// table ends closed.
+PrintList ironManList(TDataModule1& module, awards::Residency residency);
 
 // Find > Competitor. The text searched for: last + ": " + first, a box holding "*" counted as empty.
 QString competitorFilter(QString last, QString first);

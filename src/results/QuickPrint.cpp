@@ -2,6 +2,11 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/Records.h"
+#include "results/AggregateReport.h"
+#include "results/AggregateViews.h"
+#include "results/PrintLists.h"
 #include "results/TieMarking.h"
 
 namespace quickprint {
@@ -13,7 +18,7 @@ TextRows readSql(db::Query& query, const QString& sql)
     query.close();
     query.setSql(sql);
     query.open();
-    TextRows rows = readRows(query);
+    TextRows rows = readRows(query, scoreListFields());
     query.close();
     return rows;
 }
@@ -82,6 +87,27 @@ TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match)
     return lists;
 }
 
+TextLists highScoreLists(TDataModule1& module)
+{
+    TextLists lists;
+    for (printing::PrintList& list : printing::highScoreLists(
+             module, {QStringLiteral("High Lady"), QStringLiteral("High Senior"), QStringLiteral("High Junior")})) {
+        report::MemoryRecords& records = *list.rows;
+        auto columns = std::make_shared<TextRow::Columns>();
+        for (qsizetype i = 0; i < records.fields().size(); ++i)
+            columns->insert(records.fields()[i].toLower(), i);
+        TextRows rows;
+        for (records.first(); !records.eof(); records.next()) {
+            QStringList texts;
+            for (const QString& field : records.fields())
+                texts << report::printedText(records.value(field));
+            rows.emplace_back(columns, std::move(texts));
+        }
+        lists.push_back({list.title, std::move(rows)});
+    }
+    return lists;
+}
+
 TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames)
 {
     TextLists lists;
@@ -115,6 +141,44 @@ TextRows castBulletRows(TDataModule1& module)
     awards::ClearAwardFlags(module);
     return readSql(*module.query(QStringLiteral("Stand")),
                    QStringLiteral("select * from ScoreCard where (CastBullets = true)") + scoreOrder);
+}
+
+std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match)
+{
+    using awards::Residency;
+    const bool split = match.level == awards::Level::State;
+    std::vector<AggregateTextList> out;
+    auto suffix = [split](Residency residency, const char* in, const char* outOfState) {
+        return !split ? QString() : QString::fromLatin1(residency == Residency::InState ? in : outOfState);
+    };
+    auto add = [&](AggregateKind kind, AggregateList list, Residency residency) {
+        if (!printing::aggregateInMatch(kind, match))
+            return;
+        TextRows rows = readSql(*module.RAggs, printing::aggregateSql(kind, residency));
+        if (!rows.empty())
+            out.push_back({list, printing::aggregateTitle(kind) + suffix(residency, " (In State)", " (out of state)"),
+                           std::move(rows)});
+    };
+    const QList<Residency> passes = split ? QList<Residency>{Residency::InState, Residency::OutOfState}
+                                          : QList<Residency>{Residency::All};
+    for (Residency residency : passes) {
+        add(AggregateKind::ThreeGun, AggregateList::ThreeGun, residency);
+        add(AggregateKind::FourGun, AggregateList::FourGun, residency);
+        add(AggregateKind::Standing, AggregateList::Standing, residency);
+        add(AggregateKind::HalfScale, AggregateList::HalfScale, residency);
+        add(AggregateKind::FifthScale, AggregateList::FifthScale, residency);
+        if (match.HasSB) {
+            aggregates::buildIronManAggregates(module, aggregates::ironManScope(residency));
+            if (!module.IMAgg->isEmpty())
+                out.push_back({AggregateList::IronMan,
+                               QStringLiteral("Iron Man Aggregates") + suffix(residency, " (In State)", " (Out of State)"),
+                               readRows(*module.IMAqry)});
+        }
+    }
+    for (Residency residency : passes)
+        add(AggregateKind::FieldPistol, AggregateList::FieldPistol, residency);
+    module.RAggs->close();
+    return out;
 }
 
 } // namespace quickprint

@@ -23,6 +23,11 @@ TextLists standingsLists(TDataModule1& module, bool stateMatch);
 // transaction (on an error too the flags end cleared).
 TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match);
 
+// The high lady, senior and junior lists of Quick Print > Leaders: the winners of each award as Print >
+// Leaders reads them from the built and picked "HighScores.DB", under the titles "High Lady", "High
+// Senior" and "High Junior". Lists with no row are left out.
+TextLists highScoreLists(TDataModule1& module);
+
 // Quick Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards, re-entries left
 // out.
 TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames);
@@ -30,5 +35,16 @@ TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const
 // Quick Print > Class Changes and Cast Bullets: the award flags cleared, then one list over all cards.
 TextRows classChangeRows(TDataModule1& module);
 TextRows castBulletRows(TDataModule1& module);
+
+// Quick Print > Aggregate: the lists in print order, each read through RAggs with Print > Aggregate's
+// statement: 3 gun, 4 gun, Standing, Half Scale (with Big Bore), Fifth Scale and Iron Man (with Small
+// Bore; the Iron Man table rebuilt for the pass), in-state (or all), then in a State match the same out of
+// state, then Field Pistol (in-state, out-of-state) last. Only lists with rows.
+struct AggregateTextList {
+    AggregateList list;
+    QString title;
+    TextRows rows;
+};
+std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match);
 
 } // namespace quickprint

@@ -65,24 +65,27 @@ QString shooterName(const QString& shooter)
 
 enum class NotesText { AsStored, BlankWhenEmpty };
 
+struct Spec {
+    const char* field;
+    const char* header;
+};
+const Spec scoreSpecs[] = {{"Kind", "Kind"},   {"Event", "Event"},   {"Class", "Class"}, {"Shooter", "Shooter"},
+                           {"Pistol", "Pistol"}, {"Chicken", "C"},   {"Pig", "P"},       {"Turkey", "T"},
+                           {"Ram", "R"},         {"Total", "Total"}, {"ShootOff", "SO"}, {"Notes", "Notes"},
+                           {"State", "State"}};
+
 std::vector<Column> scoreColumns(const TextRows& rows, bool showState, NotesText notes)
 {
-    struct Spec {
-        const char* field;
-        const char* header;
-    };
-    static const Spec specs[] = {{"Kind", "Kind"},   {"Event", "Event"},   {"Class", "Class"}, {"Shooter", "Shooter"},
-                                 {"Pistol", "Pistol"}, {"Chicken", "C"},   {"Pig", "P"},       {"Turkey", "T"},
-                                 {"Ram", "R"},         {"Total", "Total"}, {"ShootOff", "SO"}, {"Notes", "Notes"},
-                                 {"State", "State"}};
     std::vector<Column> columns;
-    for (const Spec& s : specs) {
+    for (const Spec& s : scoreSpecs) {
         const QString field = QString::fromLatin1(s.field);
         if (field == QLatin1String("State") && !showState)
             continue;
+        const QString lowered = field.toLower();
         Column c{QString::fromLatin1(s.header), {}};
+        c.texts.reserve(qsizetype(rows.size()));
         for (const TextRow& row : rows) {
-            QString t = row.text(field);
+            QString t = row.textLowered(lowered);
             if (field == QLatin1String("Shooter"))
                 t = shooterName(t);
             else if (field == QLatin1String("Notes") && notes == NotesText::BlankWhenEmpty && t.isEmpty())
@@ -112,19 +115,54 @@ QString plainList(const TextRows& rows, const QString& title, const QString& sta
 
 } // namespace
 
-TextRows readRows(db::DataSet& dataSet)
+void TextRow::set(const QString& field, const QString& text)
+{
+    const QString name = field.toLower();
+    const qsizetype at = columns_ ? columns_->value(name, -1) : -1;
+    if (at >= 0) {
+        texts_[at] = text;
+        return;
+    }
+    // A new field: this row gets a name list of its own.
+    auto columns = columns_ ? std::make_shared<Columns>(*columns_) : std::make_shared<Columns>();
+    columns->insert(name, texts_.size());
+    texts_ << text;
+    columns_ = std::move(columns);
+}
+
+const QStringList& scoreListFields()
+{
+    static const QStringList fields = [] {
+        QStringList out;
+        for (const Spec& s : scoreSpecs)
+            out << QString::fromLatin1(s.field);
+        return out;
+    }();
+    return fields;
+}
+
+TextRows readRows(db::DataSet& dataSet, const QStringList& fields)
 {
     TextRows rows;
     if (!dataSet.active())
         return rows;
     const bool any = !dataSet.isEmpty();
     const auto mark = dataSet.bookmark();
+    auto columns = std::make_shared<TextRow::Columns>();
+    std::vector<int> read; // the data set's field positions, in the order of the texts
     const QStringList names = dataSet.fieldNames();
+    for (int i = 0; i < int(names.size()); ++i) {
+        if (!fields.isEmpty() && !fields.contains(names[i], Qt::CaseInsensitive))
+            continue;
+        columns->insert(names[i].toLower(), qsizetype(read.size())); // a repeated name keeps its last place, as set() would
+        read.push_back(i);
+    }
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
-        TextRow row;
-        for (const QString& name : names)
-            row.set(name, dataSet.fieldByName(name)->asString());
-        rows.push_back(std::move(row));
+        QStringList texts;
+        texts.reserve(qsizetype(read.size()));
+        for (int i : read)
+            texts << dataSet.field(i)->asString();
+        rows.emplace_back(columns, std::move(texts));
     }
     if (any && dataSet.bookmarkValid(mark))
         dataSet.gotoBookmark(mark);

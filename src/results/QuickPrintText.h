@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -15,19 +17,40 @@ class DataSet;
 
 namespace quickprint {
 
-// One row: each field's text by field name (names without regard to case).
+// One row: each field's text by field name (names without regard to case). The rows a reader makes
+// share one list of field names, so a long list costs one string per field and row.
 class TextRow {
 public:
-    void set(const QString& field, const QString& text) { texts_.insert(field.toLower(), text); }
-    QString text(const QString& field) const { return texts_.value(field.toLower()); }
+    using Columns = QHash<QString, qsizetype>; // lowered field name: position in the texts
+
+    TextRow() = default;
+    TextRow(std::shared_ptr<const Columns> columns, QStringList texts)
+        : columns_(std::move(columns)), texts_(std::move(texts))
+    {
+    }
+    void set(const QString& field, const QString& text);
+    QString text(const QString& field) const { return textLowered(field.toLower()); }
+    // For a writer that lowers each field name once for all its rows.
+    QString textLowered(const QString& loweredField) const
+    {
+        if (!columns_)
+            return {};
+        const qsizetype at = columns_->value(loweredField, -1);
+        return at < 0 ? QString() : texts_.value(at);
+    }
 
 private:
-    QHash<QString, QString> texts_;
+    std::shared_ptr<const Columns> columns_;
+    QStringList texts_;
 };
 using TextRows = std::vector<TextRow>;
 
-// Every row of the data set from its first, as field texts; the cursor is left where it was.
-TextRows readRows(db::DataSet& dataSet);
+// Every row of the data set from its first, as field texts (only the fields named, when given); the
+// cursor is left where it was.
+TextRows readRows(db::DataSet& dataSet, const QStringList& fields = {});
+
+// The fields the score lists and the class-change and high-score lists print.
+const QStringList& scoreListFields();
 
 // The date and time at the head of every list, as the system formats them.
 QString stampText(const QDateTime& when);

@@ -26,8 +26,8 @@ QString selectHead(const QString& kind, const QString& condition, Residency resi
         .arg(db::quoted(kind), condition, residencyTerm(residency));
 }
 
-ResultDiscipline row(const char* kind, const char* name, const char* tiesCaption, bool inFind, Colourer leaders,
-                     Colourer ties, bool (*inMatch)(const AwardMatch&))
+ResultDiscipline row(const char* kind, const char* name, const char* tiesCaption, bool inFind,
+                     bool (*inMatch)(const AwardMatch&))
 {
     ResultDiscipline d;
     d.kind = QString::fromLatin1(kind);
@@ -40,8 +40,6 @@ ResultDiscipline row(const char* kind, const char* name, const char* tiesCaption
         d.tiesCaption = QString::fromLatin1(tiesCaption);
     }
     d.inFind = inFind;
-    d.leadersColours = leaders;
-    d.tiesColours = ties;
     d.inMatch = inMatch;
     return d;
 }
@@ -58,18 +56,12 @@ void reopen(db::Query* query, const QString& sql)
 const QList<ResultDiscipline>& resultDisciplines()
 {
     static const QList<ResultDiscipline> table{
-        row("AP", "Air Pistol", "AP - ALL TIES", true, Colourer::Leaders, Colourer::Leaders,
-            [](const AwardMatch& m) { return m.HasAP; }),
-        row("FP", "Field Pistol", "Field Pistol - ALL TIES", true, Colourer::FieldPistol, Colourer::Leaders,
-            [](const AwardMatch& m) { return m.HasFP; }),
-        row("FS", "Fifth Scale", nullptr, false, Colourer::FifthScale, Colourer::Leaders,
-            [](const AwardMatch& m) { return m.HasSB; }),
-        row("SB", "Small Bore", "SB - ALL TIES", true, Colourer::Leaders, Colourer::Leaders,
-            [](const AwardMatch& m) { return m.HasSB; }),
-        row("HS", "Half Scale", "HS - ALL TIES", true, Colourer::HalfScale, Colourer::HalfScaleTies,
-            [](const AwardMatch& m) { return m.HasBB; }),
-        row("BB", "Big Bore", "BB - ALL TIES", true, Colourer::Leaders, Colourer::Leaders,
-            [](const AwardMatch& m) { return m.HasBB; }),
+        row("AP", "Air Pistol", "AP - ALL TIES", true, [](const AwardMatch& m) { return m.HasAP; }),
+        row("FP", "Field Pistol", "Field Pistol - ALL TIES", true, [](const AwardMatch& m) { return m.HasFP; }),
+        row("FS", "Fifth Scale", nullptr, false, [](const AwardMatch& m) { return m.HasSB; }),
+        row("SB", "Small Bore", "SB - ALL TIES", true, [](const AwardMatch& m) { return m.HasSB; }),
+        row("HS", "Half Scale", "HS - ALL TIES", true, [](const AwardMatch& m) { return m.HasBB; }),
+        row("BB", "Big Bore", "BB - ALL TIES", true, [](const AwardMatch& m) { return m.HasBB; }),
     };
     return table;
 }

@@ -28,8 +28,6 @@ struct ResultDiscipline {
     QString ties, tiesOut;       // of the tied lists; empty: no tied window
     QString tiesCaption;         // "AP - ALL TIES"
     bool inFind = false;
-    Colourer leadersColours = Colourer::Leaders;
-    Colourer tiesColours = Colourer::Leaders;
     bool (*inMatch)(const AwardMatch&) = nullptr;
 };
 

@@ -195,6 +195,17 @@ std::optional<CategorySlot> categoryOf(const awards::AwardMatch& match, const QS
     return std::nullopt;
 }
 
+void forEachEligibleCard(TDataModule1& module, const std::function<void(const EligibleCard&)>& visit)
+{
+    db::Query cards(module.Database2);
+    cards.setSql(QStringLiteral("select * from ScoreCard"));
+    cards.open();
+    const CardFields f(cards);
+    for (cards.first(); !cards.eof(); cards.next())
+        if (!f.reEntry->asBoolean())
+            visit({f.kind->asString(), f.event->asString(), f.cls->asString(), f.inState->asBoolean(), f.total->asFloat()});
+}
+
 quint16 cellTotal(double total)
 {
     return quint16(std::clamp(std::nearbyint(total), 0.0, 65535.0));

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class TDataModule1;
@@ -86,6 +87,15 @@ void CalcClassTopScores(TDataModule1& module, const awards::AwardMatch& match, C
 void CalcAwardCutoffScores(TDataModule1& module, const awards::AwardMatch& match, ClassCells& cells);
 // The three from one read of the cards.
 void RefreshCategoryScores(TDataModule1& module, const awards::AwardMatch& match, const CategoryCells& cells);
+
+// Reads every award-eligible score card (re-entries left out) through a query of its own, and gives
+// each card's Kind, event, class, residency and Total to visit.
+struct EligibleCard {
+    QString kind, event, cls;
+    bool inState = false;
+    double total = 0;
+};
+void forEachEligibleCard(TDataModule1& module, const std::function<void(const EligibleCard&)>& visit);
 
 // A total as a cell holds it: rounded, a half to the even neighbour.
 quint16 cellTotal(double total);

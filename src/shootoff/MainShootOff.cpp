@@ -4,9 +4,11 @@
 #include "data/MatchData.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/TieMarking.h"
 #include "shootoff/CategoryScores.h"
+#include "shootoff/SOffScores.h"
 #include "shootoff/ShootOffBuild.h"
 
 #include <QDir>
@@ -56,8 +58,34 @@ void TMainForm::BuildSOffTableInClass1Click(QObject*)
         ui::MessageDlg(QStringLiteral("Shoot off table has been built."), ui::mtInformation, ui::mbOK);
 }
 
-// Not built yet: says so and changes nothing.
+// Score > "Enter Shootoff Score": the shoot-off table in its form, on fresh category cells (the
+// removal of ties reads them).
 void TMainForm::EnterShootoff1Click(QObject*)
 {
-    CommandNotAvailable();
+    if (!MatchIsOpen()) // the Score menu serves an open match only
+        return;
+    if (!DataModule1->SOffTable->exists()) {
+        ui::MessageDlg(QStringLiteral("You need to build the shoot off table first."), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    const shootoff::CategoryCells cells{EventHighScores, ClassTopScores, AwardCutoffScores};
+    {
+        ui::BusyCursor busy;
+        shootoff::RefreshCategoryScores(*DataModule1, AwardSettings(), cells);
+    }
+    // The form is made for this use and freed after it, whatever happens while it is shown.
+    struct FormUse {
+        ~FormUse()
+        {
+            DataModule1->SOffTable->close();
+            delete SOffScoreForm;
+            SOffScoreForm = nullptr;
+        }
+    } use;
+    if (!SOffScoreForm)
+        SOffScoreForm = new TSOffScoreForm(AwardSettings(), cells, this);
+    DataModule1->SOffTable->open();
+    if (SOffScoreForm->Execute() != ui::mrOk)
+        return;
+    // "Update": the results are written back to the score cards here once that is built.
 }

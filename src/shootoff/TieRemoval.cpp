@@ -1,7 +1,6 @@
 #include "shootoff/TieRemoval.h"
 
 #include "data/MatchData.h"
-#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -36,23 +35,12 @@ int cellKey(const CategorySlot& s) { return (s.kind * EventSlots + s.event) * Cl
 // The award-eligible score cards of each class category, by their whole totals.
 QHash<int, QList<int>> cardTotals(TDataModule1& module, const awards::AwardMatch& match)
 {
-    db::Query cards(module.Database2);
-    cards.setSql(QStringLiteral("select * from ScoreCard"));
-    cards.open();
     QHash<int, QList<int>> out;
-    db::Field* kind = cards.fieldByName(QStringLiteral("Kind"));
-    db::Field* event = cards.fieldByName(QStringLiteral("Event"));
-    db::Field* cls = cards.fieldByName(QStringLiteral("Class"));
-    db::Field* inState = cards.fieldByName(QStringLiteral("InState"));
-    db::Field* total = cards.fieldByName(QStringLiteral("Total"));
-    db::Field* reEntry = cards.fieldByName(QStringLiteral("ReEntry"));
-    for (cards.first(); !cards.eof(); cards.next()) {
-        if (reEntry->asBoolean())
-            continue;
-        const auto s = categoryOf(match, kind->asString(), event->asString(), cls->asString(), inState->asBoolean());
+    forEachEligibleCard(module, [&](const EligibleCard& card) {
+        const auto s = categoryOf(match, card.kind, card.event, card.cls, card.inState);
         if (s && s->cls >= 0)
-            out[cellKey(*s)].append(cellTotal(total->asFloat()));
-    }
+            out[cellKey(*s)].append(cellTotal(card.total));
+    });
     return out;
 }
 

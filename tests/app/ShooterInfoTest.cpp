@@ -15,6 +15,7 @@
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -292,6 +293,24 @@ TEST_F(ShooterInfo, AddAndEditGoThroughTheEditorAndTheListFollows)
         });
         f.BitBtn3->click();
         EXPECT_EQ(f.Shooterqry->fieldByName("FirstName")->asString(), "Anne");
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Run by hand under xvfb-run with VENDRO_SCREENSHOT set, to look at the window as a director sees it.
+TEST_F(ShooterInfo, DISABLED_Screenshot)
+{
+    const QString path = qEnvironmentVariable("VENDRO_SCREENSHOT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set VENDRO_SCREENSHOT to the picture's path";
+    showShooterInfo([path](TShooterInfoForm& f) {
+        f.resize(1000, 500);
+        f.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(path));
     });
 }
 

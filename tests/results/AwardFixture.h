@@ -63,6 +63,14 @@ struct Case {
     std::vector<ShootOffSpec> shootOffs = {};
 };
 
+// A row of "AggScores.db": competitor (also its TROVAnumber), Kind, residency, then field = value pairs.
+struct AggRow {
+    const char* shooter;
+    const char* kind;
+    bool inState;
+    std::vector<std::pair<const char*, QVariant>> values;
+};
+
 class AwardFixture : public ::testing::Test {
 protected:
     std::unique_ptr<testsupport::ConnectedModule> match;
@@ -139,6 +147,23 @@ protected:
                 ADD_FAILURE() << "unknown mark " << mark.toStdString();
         }
         t.post();
+    }
+
+    void addAggregates(const std::vector<AggRow>& rows)
+    {
+        db::Table agg(dm->Database2, "AggScores.db");
+        agg.open();
+        for (const AggRow& r : rows) {
+            agg.append();
+            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
+            agg.fieldByName("Shooter")->setAsString(r.shooter);
+            agg.fieldByName("Kind")->setAsString(r.kind);
+            agg.fieldByName("InState")->setAsBoolean(r.inState);
+            for (const auto& [field, value] : r.values)
+                agg.fieldByName(field)->setValue(value);
+            agg.post();
+        }
+        agg.close();
     }
 
     // Sets a field of the card whose Shooter is name.

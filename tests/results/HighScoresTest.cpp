@@ -205,4 +205,40 @@ TEST_F(HighScores, EveryPairIsLookedAt)
         EXPECT_EQ(won, "Lady") << row.toStdString();
 }
 
+// The picking narrows the table and the lists pair by pair; a list read afterwards (the High Scores
+// window, the printed high scores) must see every row, whichever pairs had cards.
+TEST_F(HighScores, PickLeavesTheTableAndTheListsUnfiltered)
+{
+    const struct {
+        const char* title;
+        QList<Card> cards;
+        int rows, ladies, seniors, juniors;
+    } cases[] = {
+        {"a lady only, in the first pair", {{"1", "BB", "P", "Ann", 38, {"Lady"}}}, 1, 1, 0, 0},
+        {"every group, the last pair empty",
+         {{"1", "BB", "P", "Ann", 38, {"Lady"}}, {"2", "SB", "U", "Sam", 30, {"Senior"}}, {"3", "FP", "P", "Jo", 20, {"Junior"}}},
+         3, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dm->ScoreCards->open();
+        dm->ScoreCards->emptyTable();
+        addCards(c.cards);
+        build();
+        highscores::pickHighLadySeniorJunior(*dm);
+        db::Table* h = dm->HighScore;
+        EXPECT_TRUE(h->active());
+        EXPECT_FALSE(h->filtered());
+        EXPECT_EQ(h->recordCount(), c.rows);
+        const struct {
+            db::Query* list;
+            int rows;
+        } lists[] = {{dm->HiLady, c.ladies}, {dm->HiSenior, c.seniors}, {dm->HiJunior, c.juniors}};
+        for (const auto& l : lists) {
+            EXPECT_FALSE(l.list->filtered()) << l.list->objectName().toStdString();
+            EXPECT_EQ(l.list->recordCount(), l.rows) << l.list->objectName().toStdString();
+        }
+    }
+}
+
 } // namespace

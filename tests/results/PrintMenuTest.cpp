@@ -342,32 +342,10 @@ TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
 
 namespace {
 
-// Aggregate rows: competitor, Kind, residency, then field = value pairs.
-struct AggRow {
-    const char* shooter;
-    const char* kind;
-    bool inState;
-    std::vector<std::pair<const char*, QVariant>> values;
-};
+using awardtest::AggRow;
 
 class PrintAggregates : public PrintMenu {
 protected:
-    void addAggregates(const std::vector<AggRow>& rows)
-    {
-        db::Table agg(dm->Database2, "AggScores.db");
-        agg.open();
-        for (const AggRow& r : rows) {
-            agg.append();
-            agg.fieldByName("TROVAnumber")->setAsString(r.shooter);
-            agg.fieldByName("Shooter")->setAsString(r.shooter);
-            agg.fieldByName("Kind")->setAsString(r.kind);
-            agg.fieldByName("InState")->setAsBoolean(r.inState);
-            for (const auto& [field, value] : r.values)
-                agg.fieldByName(field)->setValue(value);
-            agg.post();
-        }
-        agg.close();
-    }
     // The lines of one member of a composite preview.
     static QStringList memberLines(const PreviewRecorder::Preview& preview, const QString& member)
     {
@@ -424,6 +402,54 @@ TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
               "Aggregate Scores (Out of State).pdf");
     EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, "Aggregates"), "Aggregate Scores.pdf");
     EXPECT_EQ(form->OutputMode, preview::AggregateMode);
+}
+
+// Eight Iron Man cards of a competitor: totals BB S R P U, SB S R P U.
+std::vector<CardSpec> ironManCards(const char* name, const std::array<int, 8>& totals, const char* marks = "")
+{
+    const char* kinds[] = {"BB", "BB", "BB", "BB", "SB", "SB", "SB", "SB"};
+    const char* events[] = {"S", "R", "P", "U", "S", "R", "P", "U"};
+    std::vector<CardSpec> cards;
+    for (size_t i = 0; i < 8; ++i)
+        cards.push_back({name, kinds[i], events[i], "A", totals[i], marks});
+    return cards;
+}
+
+TEST_F(PrintAggregates, TheIronManMemberClosesEachPassWithItsCompetitors)
+{
+    std::vector<CardSpec> cards = ironManCards("Iron, Jr: Ida (5 NRA)", {40, 30, 35, 20, 38, 28, 33, 19});
+    for (const CardSpec& c : ironManCards("Out: Olly (6)", {10, 11, 12, 13, 14, 15, 16, 17}, "out"))
+        cards.push_back(c);
+    const QStringList ida{"Iron Man Aggregates (In State)", "Ida Iron, Jr (NRA)", "S|R|P|U|Aggregate",
+                          "BB|40|30|35|20", "SB|38|28|33|19|243"};
+    const QStringList olly{"Iron Man Aggregates (Out of State)", "Olly Out", "S|R|P|U|Aggregate",
+                           "BB|10|11|12|13", "SB|14|15|16|17|108"};
+
+    // State: the in-state Iron Men after the other members, the out-of-state ones in the second pass.
+    open(awards::Level::State, cards);
+    form->HasSB = true;
+    addAggregates({{"Brown: Ann (7)", "BB", true, {{"Valid3gun", true}, {"Standing", 38}, {"Gun3", 93}}}});
+    PreviewRecorder recorder;
+    form->Aggregate2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"Aggregates (In State)", "Aggregates (Out of State)"}));
+    EXPECT_EQ(membersOf(recorder.previews[0]), QStringList({"AggReport: 3 Gun Aggregates (In State)",
+                                                            "IronMAggReport: Iron Man Aggregates (In State)"}));
+    EXPECT_EQ(memberLines(recorder.previews[0], "IronMAggReport").mid(1), ida.mid(1));
+    EXPECT_EQ(membersOf(recorder.previews[1]), QStringList({"IronMAggReport: Iron Man Aggregates (Out of State)"}));
+    EXPECT_EQ(memberLines(recorder.previews[1], "IronMAggReport").mid(1), olly.mid(1));
+    EXPECT_FALSE(dm->IMAgg->active());
+
+    // Local: one pass, everyone, highest first; Iron Men alone make a composite (no message).
+    open(awards::Level::Local, cards);
+    form->HasSB = true;
+    recorder.previews.clear();
+    form->Aggregate2Click(nullptr);
+    ASSERT_EQ(titlesOf(recorder), QStringList({"Aggregates"}));
+    EXPECT_EQ(membersOf(recorder.previews[0]), QStringList({"IronMAggReport: Iron Man Aggregates"}));
+    EXPECT_EQ(memberLines(recorder.previews[0], "IronMAggReport"),
+              QStringList({"Iron Man Aggregates"}) + ida.mid(1) + olly.mid(1, 4));
+    if (const QString keep = qEnvironmentVariable("VENDRO_PRINT_SAMPLES"); !keep.isEmpty())
+        report::writePdf(QDir(keep).filePath("ironman.pdf"), recorder.previews[0].pages);
 }
 
 TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
@@ -504,6 +530,27 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
     EXPECT_TRUE(recorder.previews.empty());
     EXPECT_TRUE(dm->HighScore->active());
     EXPECT_TRUE(dm->HighScore->isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Print > Leaders with high-score awards on builds the table from the cards, picks, and previews the
+// winners after the leaders (the pickers leave their lists narrowed: the reads must not inherit that).
+TEST_F(PrintMenu, LeadersPreviewsTheHighListsBuiltFromTheCards)
+{
+    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+                                {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
+                                {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"}});
+    PreviewRecorder recorder;
+    form->MatchFolder = match->folder.path();
+    form->HighScoreAwards = true;
+    form->Leaders2Click(nullptr);
+    const QStringList titles = titlesOf(recorder);
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.mid(titles.size() - 2), QStringList({"High Scores - Lady", "High Scores - Senior"}));
+    EXPECT_EQ(linesOf(recorder.previews.back()).filter("Gray: Bo").size(), 1);
 }
 
 } // namespace

@@ -204,6 +204,70 @@ TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextComma
     EXPECT_EQ(titles(), QStringList({"Standings (In State)", "Standings (Out of State)"}));
 }
 
+// With high-score awards on, Leaders goes on with the winners of High Lady, High Senior and High Junior,
+// built from the cards as Print > Leaders builds them: a junior lady who won High Junior is no High Lady.
+const std::vector<CardSpec> highMatch = {
+    {"Smith: John (12)", "BB", "P", "AAA", 38},
+    {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
+    {"Kid: Kay (8)", "BB", "P", "AAA", 36, "lady jr"},
+    {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"},
+};
+
+TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn)
+{
+    struct Case {
+        const char* name;
+        Handler handler;
+        QStringList titles; // printed jobs
+        QStringList files;  // files in the "A:" folder
+    };
+    const Case cases[] = {
+        {"Quick Print", &TMainForm::Leaders3Click, {"Match Leaders", "High Lady", "High Senior", "High Junior"}, {}},
+        {"Floppy", &TMainForm::Leaders4Click, {},
+         {"High Junior.txt", "High Lady.txt", "High Senior.txt", "Match Leaders.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        QDir(floppy()).removeRecursively();
+        open(awards::Level::Local, highMatch);
+        form->MatchFolder = match->folder.path();
+        form->HighScoreAwards = true;
+        (form.get()->*c.handler)(nullptr);
+        EXPECT_EQ(titles(), c.titles);
+        EXPECT_EQ(QDir(floppy()).entryList(QDir::Files, QDir::Name), c.files);
+        if (!jobs.empty()) {
+            EXPECT_EQ(names(jobs[1]), QStringList({"Brown: Ann"}));
+            EXPECT_EQ(names(jobs[2]), QStringList({"Gray: Bo"}));
+            EXPECT_EQ(names(jobs[3]), QStringList({"Kid: Kay"}));
+        }
+        // HighScore is left filtered as the view had it (here: not at all) and open.
+        EXPECT_TRUE(dm->HighScore->active());
+        EXPECT_EQ(dm->HighScore->filter(), "");
+        for (const QString& a : awardsByName())
+            EXPECT_EQ(a.toStdString(), "");
+        EXPECT_FALSE(form->FloppyMode);
+    }
+}
+
+// A high list that cannot be written ends the command with the error box: no later list is tried.
+TEST_F(QuickPrintCommands, AHighListThatCannotBeWrittenEndsLeaders)
+{
+    open(awards::Level::Local, highMatch);
+    form->MatchFolder = match->folder.path();
+    form->HighScoreAwards = true;
+    QFile blocker(dataFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    script.expectMessage(ui::mtWarning, "Could not write \"Match Leaders.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    script.expectMessage(ui::mtError, "Could not write \"High Lady.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    form->Leaders4Click();
+    script.verify();
+    EXPECT_FALSE(form->FloppyMode);
+    EXPECT_TRUE(jobs.empty());
+}
+
 TEST_F(QuickPrintCommands, NoPrinterIsWarnedOfOncePerCommand)
 {
     open(awards::Level::State, stateMatch);
@@ -243,6 +307,93 @@ TEST_F(QuickPrintCommands, LandscapeModeTogglesTheOrientationAndStoresItWhereThe
     form->LandscapeMode1Click();
     EXPECT_EQ(form->QPOrient, 1);
     EXPECT_FALSE(ui::RegistryKey::exists("QuickPrint"));
+}
+
+// The titles of the aggregate blocks of a text, in order (each block's second line: stamp, five spaces,
+// title).
+QStringList blockTitles(const QStringList& lines)
+{
+    QStringList out;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i - 1].isEmpty() && lines[i].contains("     ") && lines[i].contains("Aggregates"))
+            out << lines[i].section("     ", 1);
+    return out;
+}
+
+TEST_F(QuickPrintCommands, AggregatesGoOutAsOneJobOrOneFileInTheirOrder)
+{
+    std::vector<CardSpec> cards;
+    const char* kinds[] = {"BB", "BB", "BB", "BB", "SB", "SB", "SB", "SB"};
+    const char* events[] = {"S", "R", "P", "U", "S", "R", "P", "U"};
+    for (const char* who : {"Iron: Ida (5)", "Out: Olly (6)"})
+        for (int i = 0; i < 8; ++i)
+            cards.push_back({who, kinds[i], events[i], "A", 20 + i, who[0] == 'O' ? "out" : ""});
+    const std::vector<awardtest::AggRow> aggregates{
+        {"Brown: Ann (7)", "BB", true, {{"Valid3gun", true}, {"Gun3", 93}, {"Valid4gun", true}, {"Gun4", 120}}},
+        {"Far: Fay (8)", "BB", false, {{"Valid3gun", true}, {"Gun3", 80}}},
+        {"Half: Hal (9)", "HS", true, {{"ValidHS", true}, {"HsAgg", 50}}},
+        {"Field: Flo (10)", "FP", true, {{"ValidFP", true}, {"FP2gun", 60}}},
+        {"Field: Fox (11)", "FP", false, {{"ValidFP", true}, {"FP2gun", 55}}},
+    };
+    const QStringList stateTitles{"3 Gun Aggregates (In State)",       "4 Gun Aggregates (In State)",
+                                  "Half Scale Aggregates (In State)",  "Iron Man Aggregates (In State)",
+                                  "3 Gun Aggregates (out of state)",   "Iron Man Aggregates (Out of State)",
+                                  "Field Pistol Aggregates (In State)", "Field Pistol Aggregates (out of state)"};
+
+    // State, printed: one job, the in-state lists, the out-of-state ones, Field Pistol last.
+    open(awards::Level::State, cards);
+    form->HasSB = form->HasFP = true;
+    addAggregates(aggregates);
+    form->Aggregate3Click();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(blockTitles(jobs[0].lines), stateTitles);
+    // Each Iron Man block holds the competitors of its residency.
+    const QString text = jobs[0].lines.join('\n');
+    const QString inState = text.section("Iron Man Aggregates (In State)", 1).section("Aggregates (out of state)", 0, 0);
+    const QString outOfState = text.section("Iron Man Aggregates (Out of State)", 1).section("Field Pistol", 0, 0);
+    EXPECT_TRUE(inState.contains("Iron: Ida (5)\t") && !inState.contains("Olly")) << inState.toStdString();
+    EXPECT_TRUE(outOfState.contains("Out: Olly (6)\t") && !outOfState.contains("Ida")) << outOfState.toStdString();
+
+    // Local, on the floppy: one file "aggretages.txt" with every competitor in each list.
+    jobs.clear();
+    QDir(floppy()).removeRecursively();
+    open(awards::Level::Local, cards);
+    form->HasSB = form->HasFP = true;
+    addAggregates(aggregates);
+    form->Aggregate4Click();
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_FALSE(form->FloppyMode);
+    EXPECT_EQ(QDir(floppy()).entryList(QDir::Files), QStringList({"aggretages.txt"}));
+    QFile f(QDir(floppy()).filePath("aggretages.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(f.readAll()).split("\r\n");
+    EXPECT_EQ(blockTitles(lines), QStringList({"3 Gun Aggregates", "4 Gun Aggregates", "Half Scale Aggregates",
+                                               "Iron Man Aggregates", "Field Pistol Aggregates"}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^(Iron: Ida|Out: Olly) \\(\\d+\\)\t")).size(), 2);
+}
+
+TEST_F(QuickPrintCommands, AggregatesWithoutRowsOrWithoutAFloppySaySo)
+{
+    open(awards::Level::Local, localMatch);
+    // Nothing to print: no job, the message.
+    script.expectMessage(ui::mtInformation, "There are no Aggregate scores to print yet.");
+    form->Aggregate3Click();
+    script.verify();
+    EXPECT_TRUE(jobs.empty());
+    // On the floppy the (empty) file is made all the same.
+    script.expectMessage(ui::mtInformation, "There are no Aggregate scores to print yet.");
+    form->Aggregate4Click();
+    script.verify();
+    EXPECT_TRUE(QFile::exists(QDir(floppy()).filePath("aggretages.txt")));
+    // A floppy that cannot be written ends the command with the error box, and no second message.
+    QFile blocker(dataFolder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    script.expectMessage(ui::mtError, "Could not write \"aggretages.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    form->Aggregate4Click();
+    script.verify();
+    EXPECT_FALSE(form->FloppyMode);
 }
 
 } // namespace

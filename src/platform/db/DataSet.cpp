@@ -193,10 +193,12 @@ Field* DataSet::addField(const ColumnDef& column, bool required)
         // The fields made from the file's columns at an earlier open give way to the declared ones.
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
                       fields_.end());
+        fieldsChanged();
         declaredFields_ = true;
     }
     fields_.push_back(std::unique_ptr<Field>(new Field(this, column, false, required)));
     fields_.back()->index_ = int(fields_.size()) - 1;
+    fieldsChanged();
     return fields_.back().get();
 }
 
@@ -206,6 +208,7 @@ Field* DataSet::addCalcField(const QString& name, FieldType type, int size)
         throw Error(QStringLiteral("Cannot declare field '%1' while %2 is open.").arg(name, displayName()));
     fields_.push_back(std::unique_ptr<Field>(new Field(this, ColumnDef{name, type, size}, true, false)));
     fields_.back()->index_ = int(fields_.size()) - 1;
+    fieldsChanged();
     return fields_.back().get();
 }
 
@@ -220,15 +223,28 @@ void DataSet::clearFields()
     if (active())
         throw Error(QStringLiteral("Cannot remove the fields of %1 while it is open.").arg(displayName()));
     fields_.clear();
+    fieldsChanged();
     declaredFields_ = false;
+}
+
+size_t DataSet::NoCaseHash::operator()(const QString& name) const noexcept
+{
+    size_t h = 14695981039346656037ull;
+    for (QChar c : name)
+        h = (h ^ c.toCaseFolded().unicode()) * 1099511628211ull;
+    return h;
 }
 
 Field* DataSet::findField(const QString& name) const
 {
-    for (const auto& f : fields_)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    if (fieldsByNameStale_) {
+        fieldsByName_.clear();
+        for (const auto& f : fields_)
+            fieldsByName_.emplace(f->fieldName(), f.get()); // the first of equal names wins
+        fieldsByNameStale_ = false;
+    }
+    const auto found = fieldsByName_.find(name);
+    return found == fieldsByName_.end() ? nullptr : found->second;
 }
 
 Field* DataSet::fieldByName(const QString& name) const
@@ -285,6 +301,7 @@ void DataSet::bindFields()
             if (f->calculated())
                 made.push_back(std::move(f));
         fields_.swap(made);
+        fieldsChanged();
     }
     int nextCalc = int(columns_.size());
     for (size_t i = 0; i < fields_.size(); ++i) {
@@ -393,6 +410,7 @@ void DataSet::close()
     if (!declaredFields_)
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
                       fields_.end());
+    fieldsChanged();
     for (size_t i = 0; i < fields_.size(); ++i) {
         fields_[i]->index_ = int(i);
         fields_[i]->slot_ = -1;

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -246,6 +247,20 @@ private:
     Database* database_;
     DataSetState state_ = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
+    // Field names without regard to case, for fieldByName: every calculated field and every list looks
+    // fields up by name for each record. Made again on the first lookup after the fields change.
+    struct NoCaseHash {
+        size_t operator()(const QString& name) const noexcept;
+    };
+    struct NoCaseEqual {
+        bool operator()(const QString& a, const QString& b) const noexcept
+        {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    mutable std::unordered_map<QString, Field*, NoCaseHash, NoCaseEqual> fieldsByName_;
+    mutable bool fieldsByNameStale_ = true;
+    void fieldsChanged() { fieldsByNameStale_ = true; }
     bool declaredFields_ = false;
     QList<ColumnDef> columns_;
     QList<bool> notNull_;

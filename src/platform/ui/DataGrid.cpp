@@ -177,6 +177,10 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || readOnly_ || !set || !field || field->calculated()
         || effective_.value(index.column()).readOnly)
         return false;
+    if (validator_ && !validator_(*field, value)) {
+        ++refusedWrites_;
+        return false;
+    }
     try {
         set->setRecNo(index.row() + 1);
         set->edit();
@@ -188,6 +192,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             set->cancel();
         } catch (...) {
         }
+        ++refusedWrites_;
         ShowException(error);
         return false;
     }
@@ -214,6 +219,8 @@ protected:
             option->palette.setColor(QPalette::Text, colors.text);
             option->palette.setColor(QPalette::HighlightedText, colors.text);
         }
+        if (colors.bold)
+            option->font.setBold(true);
     }
 
 private:
@@ -303,6 +310,24 @@ void DataGrid::setOnCellAttribute(CellAttributeHandler handler)
     viewport()->update();
 }
 
+bool DataGrid::postEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    const QModelIndex index = currentIndex();
+    QWidget* editor = index.isValid() ? indexWidget(index) : nullptr;
+    if (!editor)
+        return true;
+    const int refused = model_->refusedWrites();
+    itemDelegateForIndex(index)->setModelData(editor, model_, index);
+    if (model_->refusedWrites() != refused)
+        return false;
+    // A post reopens the rows and with them the editors; one still open is closed as Enter would.
+    if (indexWidget(index) == editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 CellColors DataGrid::cellColors(int row, int column, bool selected) const
 {
     CellColors colors;
@@ -327,6 +352,15 @@ QString DataGrid::cellText(int row, int column) const
 void DataGrid::setFillWidth(bool fill)
 {
     fillWidth_ = fill;
+    sizeColumns();
+}
+
+void DataGrid::setFitWidth(bool fit)
+{
+    fitWidth_ = fit;
+    // A narrow window narrows its columns below the header's usual least width.
+    if (fit)
+        horizontalHeader()->setMinimumSectionSize(4);
     sizeColumns();
 }
 
@@ -378,7 +412,8 @@ void DataGrid::sizeColumns()
             total += w;
     }
     const int room = viewport()->width();
-    const double factor = fillWidth_ && total > 0 && room > total ? double(room) / total : 1.0;
+    const bool scale = total > 0 && ((fillWidth_ && room > total) || (fitWidth_ && room != total));
+    const double factor = scale ? double(room) / total : 1.0;
     int used = 0;
     int lastShown = -1;
     for (int c = 0; c < all.size(); ++c) {
@@ -390,7 +425,7 @@ void DataGrid::sizeColumns()
         lastShown = c;
     }
     // What rounding left over goes to the last column, so the columns end at the grid's edge.
-    if (factor > 1.0 && lastShown >= 0 && used < room)
+    if (factor != 1.0 && lastShown >= 0 && used < room)
         setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
 }
 
@@ -404,7 +439,7 @@ void DataGrid::showEvent(QShowEvent* event)
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (fillWidth_)
+    if (fillWidth_ || fitWidth_)
         sizeColumns();
 }
 
@@ -458,11 +493,21 @@ DataNavigator::DataNavigator(QWidget* parent) : QWidget(parent)
     } buttons[] = {{First, Qt::UpArrow, "First", "First record"},
                    {Prior, Qt::LeftArrow, "Prior", "Prior record"},
                    {Next, Qt::RightArrow, "Next", "Next record"},
-                   {Last, Qt::DownArrow, "Last", "Last record"}};
+                   {Last, Qt::DownArrow, "Last", "Last record"},
+                   {Delete, Qt::NoArrow, "Delete", "Delete record"},
+                   {Edit, Qt::NoArrow, "Edit", "Edit record"},
+                   {Post, Qt::NoArrow, "Post", "Post edit"},
+                   {Cancel, Qt::NoArrow, "Cancel", "Cancel edit"}};
+    const QHash<int, QString> glyphs{{Delete, QStringLiteral("\u2212")}, {Edit, QStringLiteral("\u270E")},
+                                     {Post, QStringLiteral("\u2713")}, {Cancel, QStringLiteral("\u2717")}};
     for (const auto& b : buttons) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setArrowType(b.arrow);
+        if (b.arrow != Qt::NoArrow)
+            button->setArrowType(b.arrow);
+        else
+            button->setText(glyphs.value(b.which));
+        button->setVisible(b.arrow != Qt::NoArrow);
         button->setToolTip(QString::fromLatin1(b.hint));
         button->setAutoRaise(false);
         button->setMinimumWidth(24);
@@ -482,9 +527,22 @@ void DataNavigator::click(Button which)
         case Prior: set->prior(); break;
         case Next: set->next(); break;
         case Last: set->last(); break;
+        case Delete:
+            if (!set->isEmpty() && MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, mbOKCancel) == mrOk)
+                set->remove();
+            break;
+        case Edit: set->edit(); break;
+        case Post: set->post(); break;
+        case Cancel: set->cancel(); break;
         }
     }
     emit clicked(which);
+}
+
+void DataNavigator::setEditButtons(bool shown)
+{
+    for (Button which : {Delete, Edit, Post, Cancel})
+        buttons_[which]->setVisible(shown);
 }
 
 } // namespace ui

@@ -52,9 +52,12 @@ struct GridCell {
 struct CellColors {
     QColor background;
     QColor text;
+    bool bold = false; // the cell's text in bold
 };
 
 using CellAttributeHandler = std::function<void(const GridCell& cell, CellColors& colors)>;
+// Asked before a typed value is posted; false refuses it (the handler says why) and nothing is posted.
+using CellValidator = std::function<bool(const db::Field& field, const QVariant& value)>;
 
 // The records of a data source's data set as a table model: one row per visible record, one column per
 // grid column (all of the data set's fields when none are set).
@@ -88,6 +91,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Posts the typed value to the record; a refused post is shown and the record is left as it was.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void setOnValidate(CellValidator validator) { validator_ = std::move(validator); }
+    // How many typed values were refused so far (by the validator or the data set).
+    int refusedWrites() const { return refusedWrites_; }
 
 signals:
     void cursorMoved(int row); // the data set's cursor stands on row (-1: no record)
@@ -104,6 +110,8 @@ private:
     QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
     QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
+    CellValidator validator_;
+    int refusedWrites_ = 0;
 };
 
 class DataGrid : public QTableView {
@@ -131,12 +139,20 @@ public:
     QStringList shownTitles() const;
 
     void setOnCellAttribute(CellAttributeHandler handler);
+    void setOnValidate(CellValidator validator) { model_->setOnValidate(std::move(validator)); }
+    // Posts the value typed into an open cell editor, as leaving the cell would. False when the post is
+    // refused: the editor then stays open with the typed text. True when nothing was being typed.
+    bool postEdit();
+    bool editing() const { return state() == QAbstractItemView::EditingState; }
     // The colours a cell is drawn with: the callback's, over the grid's own.
     CellColors cellColors(int row, int column, bool selected) const;
     QString cellText(int row, int column) const;
 
     // Widens the columns in proportion to their widths to fill the grid (never narrows them).
     void setFillWidth(bool fill);
+    // Widens or narrows the columns in proportion so that they end at the grid's edge: for a grid
+    // without a horizontal scroll bar, whose columns must all be in sight.
+    void setFitWidth(bool fit);
     void setAlternateRowColor(const QColor& color);
     void setRowHeight(int pixels);
     // Sizes the columns again (contents, given widths, fill).
@@ -153,6 +169,7 @@ private:
     DataSetModel* model_;
     CellAttributeHandler onCellAttribute_;
     bool fillWidth_ = false;
+    bool fitWidth_ = false;
     bool following_ = false;
     bool sizePending_ = false;
 };
@@ -160,13 +177,17 @@ private:
 class DataNavigator : public QWidget {
     Q_OBJECT
 public:
-    enum Button { First, Prior, Next, Last };
+    // The moving buttons are shown from the start; the editing ones (Delete after the question
+    // "Delete record?", Edit, Post, Cancel) only when asked for.
+    enum Button { First, Prior, Next, Last, Delete, Edit, Post, Cancel };
+    static constexpr int ButtonCount = Cancel + 1;
     explicit DataNavigator(QWidget* parent = nullptr);
+    void setEditButtons(bool shown);
 
     void setDataSource(db::DataSource* source) { source_ = source; }
     db::DataSource* dataSource() const { return source_; }
     QToolButton* button(Button which) const { return buttons_[which]; }
-    // Moves the cursor as the button does, then reports the click.
+    // Moves the cursor (or edits the record) as the button does, then reports the click.
     void click(Button which);
 
 signals:
@@ -174,7 +195,7 @@ signals:
 
 private:
     QPointer<db::DataSource> source_;
-    QToolButton* buttons_[4] = {};
+    QToolButton* buttons_[ButtonCount] = {};
 };
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QToolButton>
 
 using enginetest::EngineTest;
@@ -137,6 +138,49 @@ TEST_F(DataGridTest, RefusedEditIsShownAndTheRecordKept)
     EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
 }
 
+// A value typed into an open editor and not yet entered: postEdit posts it as leaving the cell would,
+// and a refused value (by the validator or by the table) keeps the editor open and the record unchanged.
+TEST_F(DataGridTest, PostEditPostsTheOpenEditorOrKeepsItWhenRefused)
+{
+    grid->setReadOnly(false);
+    grid->setColumns({ui::GridColumn("TROVAnumber"), ui::GridColumn("LastName"), ui::GridColumn("Total")});
+    QStringList asked;
+    grid->setOnValidate([&asked](const db::Field& field, const QVariant& value) {
+        asked << field.fieldName() + "=" + value.toString();
+        return value.toString() != "999";
+    });
+    grid->show();
+    EXPECT_TRUE(grid->postEdit()) << "nothing typed: nothing to post";
+
+    auto type = [this](int row, int column, const QString& text) {
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+        EXPECT_NE(editor, nullptr);
+        if (editor)
+            editor->setText(text);
+    };
+    type(1, 2, "41");
+    EXPECT_TRUE(grid->postEdit());
+    EXPECT_EQ(raw("People.db", "select Total from records where TROVAnumber = '5'"), QStringList({"41.0"}));
+    EXPECT_FALSE(grid->editing());
+
+    type(0, 2, "999");
+    EXPECT_FALSE(grid->postEdit());
+    EXPECT_TRUE(grid->editing()) << "the typed text stays to be mended";
+    EXPECT_EQ(raw("People.db", "select Total from records where TROVAnumber = '3'"), QStringList({"25.0"}));
+    EXPECT_EQ(asked, QStringList({"Total=41", "Total=999"}));
+
+    testsupport::DialogScript script;
+    script.expectMessage(ui::mtError, "Field 'LastName' must have a value", ui::mrOk, testsupport::TextMatch::Prefix);
+    type(0, 1, "");
+    EXPECT_FALSE(grid->postEdit());
+    script.verify();
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+    EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
+}
+
 TEST_F(DataGridTest, CellColoursComeFromTheCallbackForTheCellsRecord)
 {
     grid->setOnCellAttribute([](const ui::GridCell& cell, ui::CellColors& colors) {
@@ -217,6 +261,16 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
     QApplication::processEvents();
     const int room = grid->viewport()->width();
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), room);
+    EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+
+    // Filling never narrows; fitting narrows too, so that a grid without a scroll bar shows every column.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->resize(120, 200);
+    QApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+    grid->setFitWidth(true);
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
     EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
 
     // A grid out of sight sizes its columns to their contents when it is shown.
@@ -306,6 +360,40 @@ TEST_F(DataGridTest, NavigatorMovesTheCursorAndReportsTheClick)
     table->close();
     navigator.click(ui::DataNavigator::Next); // a closed data set: nothing moves, nothing fails
     EXPECT_EQ(clicks.size(), 7);
+}
+
+// The editing buttons: hidden until asked for; Delete asks first and deletes only on OK; Edit, Post and
+// Cancel work the record as their names say.
+TEST_F(DataGridTest, NavigatorEditingButtonsAskBeforeDeleting)
+{
+    ui::DataNavigator navigator;
+    navigator.setDataSource(source.get());
+    navigator.show();
+    EXPECT_FALSE(navigator.button(ui::DataNavigator::Delete)->isVisible());
+    navigator.setEditButtons(true);
+    EXPECT_TRUE(navigator.button(ui::DataNavigator::Delete)->isVisible());
+
+    testsupport::DialogScript script;
+    table->first(); // Cole
+    script.expectMessage(ui::mtConfirmation, "Delete record?", ui::mrCancel);
+    navigator.click(ui::DataNavigator::Delete);
+    script.expectMessage(ui::mtConfirmation, "Delete record?", ui::mrOk);
+    navigator.click(ui::DataNavigator::Delete);
+    script.verify();
+    EXPECT_EQ(raw("People.db", "select LastName from records order by TROVAnumber"), QStringList({"Avery", "Baker"}));
+
+    navigator.click(ui::DataNavigator::Edit);
+    EXPECT_EQ(table->state(), db::DataSetState::Edit);
+    table->fieldByName("LastName")->setAsString("Zed");
+    navigator.click(ui::DataNavigator::Cancel);
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+    navigator.click(ui::DataNavigator::Edit);
+    table->fieldByName("LastName")->setAsString("Ames");
+    navigator.click(ui::DataNavigator::Post);
+    EXPECT_EQ(raw("People.db", "select LastName from records order by TROVAnumber"), QStringList({"Ames", "Baker"}));
+
+    table->emptyTable();
+    navigator.click(ui::DataNavigator::Delete); // nothing to delete: no question
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// A match of 5,000 score cards over every Kind, six events and six classes, in a folder of its own, with
+// the data module connected to it: the common ground of the results benchmarks.
+#include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "results/Awards.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace benchmatch {
+
+struct FiveThousandCards {
+    QTemporaryDir dir;
+    std::unique_ptr<TDataModule1> module;
+    awards::AwardMatch settings;
+
+    FiveThousandCards()
+    {
+        layouts::writeTemplate(dir.path());
+        QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
+        module = std::make_unique<TDataModule1>();
+        module->RoundsFactor = 1;
+        module->Database1->setParams({"Path=" + dir.path()});
+        module->Database2->setParams({"Path=" + dir.path()});
+        module->Database1->open();
+        module->Database2->open();
+        db::Table& cards = *module->ScoreCards;
+        cards.open();
+        const char* kinds[] = {"BB", "BB", "SB", "HS", "FS", "AP", "FP", "N1"};
+        const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
+        const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
+        db::Transaction writing(module->Database2);
+        for (int i = 0; i < 5000; ++i) {
+            cards.append();
+            auto set = [&](const char* field, const QVariant& v) { cards.fieldByName(field)->setValue(v); };
+            set("TROVAnumber", QString::number(10000 + i));
+            set("Shooter", QStringLiteral("Last%1: First (%2)").arg(i % 997).arg(10000 + i));
+            set("Kind", kinds[i % 8]);
+            set("Event", events[(i / 8) % 6]);
+            set("Class", classes[(i / 48) % 6]);
+            set("ClassNumber", (i / 48) % 6 + 1);
+            set("Pistol", "Ruger Super Blackhawk");
+            const int banks[4] = {i % 11, (i / 3) % 11, (i / 7) % 11, (i / 13) % 11};
+            set("Chicken", banks[0]);
+            set("Pig", banks[1]);
+            set("Turkey", banks[2]);
+            set("Ram", banks[3]);
+            set("Total", banks[0] + banks[1] + banks[2] + banks[3]);
+            set("InState", true);
+            cards.post();
+        }
+        writing.commit();
+        settings.level = awards::Level::Local;
+        settings.HasBB = settings.HasSB = settings.HasFP = settings.HasAP = settings.HasNSCards = true;
+        settings.NSNames = {"Vintage", "", "", ""};
+    }
+};
+
+} // namespace benchmatch
