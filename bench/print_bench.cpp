@@ -1,6 +1,7 @@
 // Print > Standings of a 5,000-card match written to PDF (the lists read through the module's queries,
 // then each Kind's form generated and drawn), against the same forms drawing the same rows, read once
 // beforehand, with no queries. Prints the ratio.
+#include "GuiBenchMain.h"
 #include "FiveThousandCards.h"
 #include "platform/report/Export.h"
 #include "results/PrintLists.h"
@@ -81,12 +82,7 @@ BENCHMARK(DrawSameRowsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchgui::run(argc, argv);
     if (drawSeconds > 0)
         std::printf("Print > Standings to PDF / drawing the same rows: %.2f\n", printSeconds / drawSeconds);
     return 0;

@@ -1,5 +1,6 @@
 // Rendering a 50-page report to PDF, against drawing the same lines of text with QPdfWriter directly.
 // The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
+#include "GuiBenchMain.h"
 #include "platform/report/Export.h"
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
@@ -124,11 +125,5 @@ BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchgui::run(argc, argv);
 }

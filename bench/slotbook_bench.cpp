@@ -1,7 +1,7 @@
 // The slot book over 5,000 slots: opened in the Date sort with its filled count, and one Add's walk to
 // its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
 // same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's.
-#include "data/TableLayouts.h"
+#include "RelaysFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -20,16 +20,9 @@ namespace {
 constexpr int kDays = 10, kRelays = 25, kPositions = 10;
 const char* const kinds[] = {"BB", "SB"};
 
-struct Book {
-    QTemporaryDir dir;
-    sqlite3* raw = nullptr;
+struct Book : benchslots::RelaysFile {
     Book()
     {
-        const db::TableLayout layout = layouts::relays();
-        const QString path = QDir(dir.path()).filePath(layout.fileName);
-        db::createTableFile(path, layout);
-        sqlite3_open(path.toUtf8().constData(), &raw);
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw,
                            "INSERT INTO records (\"Date\", \"Kind\", \"Time\", \"Relay\", \"Position\", \"TROVAnumber\", "
@@ -60,9 +53,8 @@ struct Book {
                         sqlite3_reset(insert);
                     }
         sqlite3_finalize(insert);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        commit();
     }
-    ~Book() { sqlite3_close(raw); }
 };
 
 // The last slot of the Date sort: the walk to it is the longest.

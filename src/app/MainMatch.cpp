@@ -388,29 +388,30 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
 
     // Only a file that lacks a declared column is taken for an older layout; a locked, busy, damaged
     // or foreign file is reported by the engine and left as it is.
+    if (!fileExists(folder, QStringLiteral("MWriteup.db")))
+        CreateWriteupTable(folder);
+
     dm->Database2->open();
+    dm->ScoreCards->setOnFilterRecord({});
+    dm->ScoreCards->setFiltered(false);
     try {
         dm->ScoreCards->open();
-        dm->ScoreCards->close();
     } catch (const db::MissingColumnError&) {
         dm->Database2->close();
         UpgradeScoreCardTable(folder);
         dm->Database2->open();
+        dm->ScoreCards->open();
     }
 
-    if (!fileExists(folder, QStringLiteral("MWriteup.db")))
-        CreateWriteupTable(folder);
-
+    // Whether the match holds non-sanctioned cards: a card of a Kind "N*". The cards are read once,
+    // unfiltered, and the filter's own rule is asked of each (a large match opens noticeably faster).
     FilterValue = QStringLiteral("N*");
     FilterField = QStringLiteral("Kind");
-    dm->ScoreCards->setOnFilterRecord(FilterWildcard());
-    dm->ScoreCards->setFiltered(true);
-    dm->ScoreCards->open();
-    HasNSCards = dm->ScoreCards->recordCount() > 0;
-    dm->ScoreCards->close();
-    dm->ScoreCards->setOnFilterRecord({});
-    dm->ScoreCards->setFiltered(false);
-    dm->ScoreCards->open();
+    const RecordFilterFn nonSanctioned = FilterWildcard();
+    HasNSCards = false;
+    for (dm->ScoreCards->first(); !dm->ScoreCards->eof() && !HasNSCards; dm->ScoreCards->next())
+        HasNSCards = nonSanctioned(*dm->ScoreCards);
+    dm->ScoreCards->first();
 
     try {
         dm->Aggregates->open();

@@ -18,6 +18,17 @@ QString shownText(const db::DataSet& row, const QString& field)
     return f->dataType() == db::FieldType::Date ? shortDateText(f->asDate()) : f->asString();
 }
 
+void addShownDate(db::DataSet& book)
+{
+    const QString shown = QStringLiteral("ShownDate");
+    book.addCalcField(shown, db::FieldType::String, 30);
+    book.setOnCalcFields([shown](db::DataSet& row) {
+        const QString stored = row.fieldByName(QStringLiteral("Date"))->asString();
+        const QDate date = parseDateText(stored);
+        row.fieldByName(shown)->setAsString(date.isValid() ? shortDateText(date) : stored);
+    });
+}
+
 bool anyRow(db::DataSet& rows, const std::function<bool(db::DataSet&)>& test)
 {
     if (!rows.active())

@@ -3,9 +3,11 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
+#include "registration/CardLabelRep.h"
 #include "registration/PreRegSetupDlg.h"
 #include "registration/PreRegistrationForm.h"
 #include "registration/RegistrationForm.h"
+#include "registration/RpageSetup.h"
 #include "platform/db/Query.h"
 
 #include <QPushButton>
@@ -138,9 +140,33 @@ void TMainForm::ExportShooterInfo1Click(QObject*)
     CommandNotAvailable();
 }
 
+// Registration > "Print Score Card Labels": every booked slot of the match.
 void TMainForm::PrintScorecardlabels1Click(QObject*)
 {
-    CommandNotAvailable();
+    const QString noTable = QStringLiteral("There is no pre-registration database to open for this match.");
+    if (DataModule1 == nullptr) {
+        ui::MessageDlg(noTable, ui::mtInformation, ui::mbOK);
+        return;
+    }
+    db::Table& relays = *DataModule1->Relays;
+    struct CloseAfter {
+        db::Table& t;
+        ~CloseAfter() { t.close(); }
+    } closeAfter{relays};
+    try {
+        relays.open();
+    } catch (const db::Error&) {
+        ui::MessageDlg(noTable, ui::mtInformation, ui::mbOK);
+        return;
+    }
+    if (relays.recordCount() < 2) {
+        ui::MessageDlg("You have not set up the pre-registration table yet.", ui::mtInformation, ui::mbOK);
+        return;
+    }
+    TCardLabels labels(DataModule1->Database2);
+    labelpage::run(labels, TCardLabels::LabelWidth, this);
+    labels.FilterOn = false;
+    labels.previewLabels();
 }
 
 void TMainForm::ExportScorecarddb1Click(QObject*)

@@ -17,7 +17,13 @@
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
 #include "registration/PreRegDlg.h"
+#include "platform/report/TextPrinter.h"
+#include "registration/CardLabelRep.h"
+#include "registration/PreRegGForm.h"
 #include "registration/RNEditForm.h"
+#include "registration/RpageSetup.h"
+#include "registration/SlotList.h"
+#include "registration/TrophyCountRep.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -70,12 +76,7 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
 
     RegQry = new db::Query(DataModule1->Database2, this);
     RegQry->setObjectName("RegQry");
-    RegQry->addCalcField(shownDate, db::FieldType::String, 30);
-    RegQry->setOnCalcFields([](db::DataSet& row) {
-        const QString stored = row.fieldByName(QStringLiteral("Date"))->asString();
-        const QDate date = parseDateText(stored);
-        row.fieldByName(shownDate)->setAsString(date.isValid() ? shortDateText(date) : stored);
-    });
+    regfilters::addShownDate(*RegQry);
     RegQrySrc = new db::DataSource(RegQry, this);
     RegQrySrc->setObjectName("RegQrySrc");
 
@@ -119,7 +120,7 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
     Labels1->setObjectName("Labels1");
     PrintLabels1 = Labels1->addAction("Print Labels");
     PrintLabels1->setObjectName("PrintLabels1");
-    connect(PrintLabels1, &QAction::triggered, this, [this] { PrintLabels1Click(); });
+    connect(PrintLabels1, &QAction::triggered, this, [this] { ui::RunCommand([this] { PrintLabels1Click(); }); });
 
     Panel4 = new QLabel;
     Panel4->setObjectName("Panel4");
@@ -205,7 +206,10 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
             [this](const QPoint& at) { PopupMenu1->popup(ExDBGrid1->viewport()->mapToGlobal(at)); });
     connect(ExDBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { ui::RunCommand([this] { ExDBGrid1DblClick(); }); });
-    connect(RegQry, &db::DataSet::currentChanged, this, [this] { RegQrySrcDataChange(); });
+    connect(RegQry, &db::DataSet::currentChanged, this, [this] {
+        if (!dataChangeDetached_)
+            RegQrySrcDataChange();
+    });
     body->addWidget(ExDBGrid1, 1);
     resize(1000, 640);
 }
@@ -498,15 +502,109 @@ void TPreRegForm::BitBtn10Click()
     reopenAt(key);
 }
 
-void TPreRegForm::notAvailable()
+// ---- Counts, the printed list, the chart and the labels ------------------------------------------------
+
+void TPreRegForm::BitBtn8Click()
 {
-    ui::MessageDlg(QStringLiteral("This command is not available yet."), ui::mtInformation, ui::mbOK);
+    db::Query& sortQ = *DataModule1->SortQ;
+    const QString sortQSql = sortQ.sql();
+    BitBtn8->setEnabled(false);
+    try {
+        ui::BusyCursor busy;
+        RegQry->close();
+        dataChangeDetached_ = true;
+        if (TrophyCount == nullptr)
+            TrophyCount = new TTrophyCount;
+        // One read of the slot table, so every number on the page comes from the same moment.
+        sortQ.close();
+        sortQ.setFilter({});
+        sortQ.setFiltered(false);
+        sortQ.setSql(QStringLiteral("select * from relays"));
+        sortQ.open();
+        const trophycount::Counts counts = trophycount::countSlots(sortQ);
+        sortQ.close();
+        TrophyCount->setCounts(counts);
+        busy.restore();
+        TrophyCount->previewModal();
+    } catch (...) {
+        try {
+            restoreAfterCounts(sortQSql);
+        } catch (const std::exception&) {
+            // The error that ended the counts is the one shown.
+        }
+        throw;
+    }
+    restoreAfterCounts(sortQSql);
 }
 
-void TPreRegForm::BitBtn8Click() { notAvailable(); }
-void TPreRegForm::BitBtn6Click() { notAvailable(); }
-void TPreRegForm::BitBtn11Click() { notAvailable(); }
-void TPreRegForm::PrintLabels1Click() { notAvailable(); }
+void TPreRegForm::restoreAfterCounts(const QString& sortQSql)
+{
+    db::Query& sortQ = *DataModule1->SortQ;
+    sortQ.close();
+    sortQ.setFilter({});
+    sortQ.setFiltered(false);
+    sortQ.setSql(sortQSql);
+    db::Table& relays = relaysTable();
+    relays.close();
+    relays.setFilter({});
+    relays.setFiltered(false);
+    relays.open();
+    dataChangeDetached_ = false;
+    BitBtn8->setEnabled(true);
+    BitBtn4Click();
+}
+
+void TPreRegForm::BitBtn6Click()
+{
+    PrintSlotList(*RegQry, QStringLiteral("Pre-registration: ") + SortCaption);
+}
+
+void TPreRegForm::PrintSlotList(db::DataSet& query, const QString& title)
+{
+    report::TextJob job;
+    job.title = title;
+    job.settings.fontName = QStringLiteral("Courier");
+    job.settings.pitch = report::TextPrintSettings::Pitch::Fixed;
+    job.settings.pointSize = 11;
+    job.settings.landscape = true;
+    if (!report::textPrinterAvailable()) {
+        ui::MessageDlg(QStringLiteral("There is no default printer currently selected."), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    const std::vector<slotlist::SlotRow> rows = slotlist::readRows(query);
+    job.lines = slotlist::listLines(title, slotlist::headers(query), rows);
+    ui::BusyCursor busy;
+    if (!report::printTextJob(job)) {
+        busy.restore();
+        ui::MessageDlg(QStringLiteral("There is no default printer currently selected."), ui::mtWarning, ui::mbOK);
+    }
+}
+
+void TPreRegForm::BitBtn11Click()
+{
+    preRegGraph(this)->Execute();
+}
+
+void TPreRegForm::PrintLabels1Click()
+{
+    db::Table& relays = relaysTable();
+    if (!relays.active())
+        relays.open();
+    if (relays.recordCount() <= 1)
+        return;
+    TCardLabels labels(DataModule1->Database2);
+    labelpage::run(labels, TCardLabels::LabelWidth, this);
+    labels.WherePart = WherePart;
+    if (RegQry->filtered()) {
+        labels.FilterOn = true;
+        labels.FilterText = RegQry->filter();
+        labels.UseWildcard = recordFilter_ != RecordFilterKind::None;
+        labels.FilterRuleUsed = recordFilter_ == RecordFilterKind::Exact ? FilterRule::MatchExact : FilterRule::Wildcard;
+        labels.FilterField = FilterField;
+        labels.FilterValue = FilterValue;
+    }
+    labels.previewLabels();
+}
 
 void TPreRegForm::BitBtn1Click()
 {

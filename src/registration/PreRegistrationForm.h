@@ -18,6 +18,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace db {
+class DataSet;
 class DataSource;
 class Query;
 } // namespace db
@@ -49,6 +50,8 @@ public:
     void BitBtn6Click();  // "Print"
     void BitBtn11Click(); // "Graph"
     void PrintLabels1Click();
+    // The book's rows as a plain text list on the text-printing device.
+    void PrintSlotList(db::DataSet& query, const QString& title);
     void BitBtn1Click();  // "Done"
 
     // The Filter menu.
@@ -109,13 +112,16 @@ private:
     void applySort(slotbook::Sort sort);
     void reopenAt(const slotbook::SlotKey& key);
     void showStatus();
-    void notAvailable();
     // The rows shown, walked from the first; the cursor goes back where it was.
     bool anyRow(const std::function<bool(db::DataSet&)>& test);
     void setRecordFilter(RecordFilterKind kind);
     // Closes the book, lets change set its filter, marks it filtered and opens it again.
     void refilter(const std::function<void()>& change);
     bool dateFilter(const char* compare, const char* extra);
+
+    // While the counts run, the book's grid does not follow the slot table.
+    bool dataChangeDetached_ = false;
+    void restoreAfterCounts(const QString& sortQSql);
 
     slotbook::Sort sort_ = slotbook::Sort::Date;
     QList<slotbook::RowPaint> paint_;

@@ -2,21 +2,6 @@
 // changes nothing.
 #include "app/Main.h"
 
-void TMainForm::Aggregate1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ClassChanges1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CastBullets1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 void TMainForm::MatchRecap1Click(QObject*)
 {
     CommandNotAvailable();

@@ -150,6 +150,11 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     line.text = keyName + QLatin1Char('=') + clean;
 
     const int existing = findKey(sectionName, keyName);
+    // Writing back a value the file already holds changes nothing: the file is left as it is (the
+    // settings are written key by key, and most keys keep their values).
+    if (existing >= 0 && lines_[existing].text == lines_[existing].key + QLatin1Char('=') + clean
+        && QFileInfo::exists(fileName_))
+        return;
     if (existing >= 0) {
         line.key = lines_[existing].key;
         line.section = lines_[existing].section;

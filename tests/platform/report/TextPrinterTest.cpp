@@ -1,5 +1,6 @@
 // The text-printing device: a job rendered to PDF and read back with pdftotext, positions and all.
 #include "platform/report/TextPrinter.h"
+#include "support/PdfWords.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -16,35 +17,17 @@ using namespace report;
 
 namespace {
 
-struct Word {
-    double x;
-    double y;
-    QString text;
-};
+using Word = testsupport::PdfWord;
+using testsupport::runProgram;
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return runProgram(program, args);
 }
 
-// Every word of the PDF with its left edge and baseline row, in reading order.
 std::vector<Word> words(const QString& pdf)
 {
-    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
-    static const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
-    std::vector<Word> out;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Word& a, const Word& b) {
-        return a.y < b.y - 0.5 || (std::abs(a.y - b.y) <= 0.5 && a.x < b.x);
-    });
-    return out;
+    return testsupport::pdfWords(pdf);
 }
 
 class TextPrinter : public ::testing::Test {

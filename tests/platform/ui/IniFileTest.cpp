@@ -135,3 +135,21 @@ TEST(IniFile, AnUnwritableValueIsRefusedBeforeTheFileIsTouched)
     EXPECT_THROW(ini.WriteString("", "Rounds", "1"), ui::IniFileError);
     EXPECT_EQ(readAll(path), QByteArray("[Format]\r\nRounds=40\r\n"));
 }
+
+// A value written back unchanged leaves the file alone, so an edit another program made since is kept;
+// a file deleted meanwhile is written again.
+TEST(IniFile, AnUnchangedValueLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("club.ini");
+    writeAll(path, "[Club]\r\nName=Rim Rock\r\n");
+    ui::IniFile ini(path);
+    writeAll(path, "[Club]\r\nName=Rim Rock\r\nPhone=555\r\n"); // another workstation's edit
+    ini.WriteString("Club", "Name", "Rim Rock");
+    EXPECT_EQ(readAll(path), QByteArray("[Club]\r\nName=Rim Rock\r\nPhone=555\r\n"));
+    ini.WriteString("Club", "Name", "Rim Rock Club");
+    EXPECT_EQ(ui::IniFile(path).ReadString("Club", "Name", ""), "Rim Rock Club");
+    ASSERT_TRUE(QFile::remove(path));
+    ini.WriteString("Club", "Name", "Rim Rock Club");
+    EXPECT_EQ(ui::IniFile(path).ReadString("Club", "Name", ""), "Rim Rock Club");
+}

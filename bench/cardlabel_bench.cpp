@@ -1,0 +1,193 @@
+// The score-card labels of 5,000 booked slots rendered to PDF, against drawing the same texts with
+// QPdfWriter directly; and the slot book's counts over the same 5,000 slots, read through the query engine,
+// against one grouped SQLite query. Each "ratio" counter is the program's time over the direct one's.
+#include "GuiBenchMain.h"
+#include "RelaysFile.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/report/Export.h"
+#include "registration/CardLabelRep.h"
+#include "registration/TrophyCountRep.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Slots = 5000;
+const char* const kinds[] = {"BB", "SB", "AP", "HS"};
+const char* const events[] = {"P", "R", "S", "U"};
+const char* const classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
+
+// A folder whose "Relays.db" holds 5,000 booked slots.
+struct Slots5000 : benchslots::RelaysFile {
+    Slots5000()
+    {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO records (\"TROVAnumber\", \"LastName\", \"FirstName\", \"Address\", \"City\", "
+                           "\"State\", \"Zip\", \"Kind\", \"Event\", \"Class\", \"Relay\", \"Position\", \"Time\", \"Date\") "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        for (int n = 0; n < Slots; ++n) {
+            const QByteArray number = QByteArray::number(10000 + n / 4);
+            const QByteArray last = "Last" + QByteArray::number((n * 7919) % 1250);
+            const QByteArray date = QDate(2004, 5, 14).addDays(n % 3).toString(Qt::ISODate).toUtf8();
+            const QByteArray texts[] = {number, last, "First", "1 Main Street", "Springfield", "OH", "45000",
+                                        kinds[n % 4], events[(n / 4) % 4], classes[n % 6]};
+            for (int i = 0; i < 10; ++i)
+                sqlite3_bind_text(insert, i + 1, texts[i].constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 11, 1 + n % 25);
+            sqlite3_bind_int(insert, 12, 1 + n % 10);
+            sqlite3_bind_text(insert, 13, "08:30", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 14, date.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        commit();
+    }
+};
+
+Slots5000& data()
+{
+    static Slots5000 d;
+    return d;
+}
+
+// The same labels drawn straight onto a PDF: 30 a page, the texts of each label at their places.
+void drawDirect(sqlite3* raw, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(720);
+    writer.setPageSize(QPageSize(QSizeF(8.3, 11), QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    QFont plain("Arial");
+    plain.setPointSizeF(8);
+    QFont bold = plain;
+    bold.setBold(true);
+    const double s = 10; // points to device units
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT \"LastName\", \"FirstName\", \"TROVAnumber\", \"Address\", \"City\", \"State\", \"Zip\", "
+                       "\"Kind\", \"Relay\", \"Position\", \"Date\", \"Time\" FROM records ORDER BY \"LastName\", \"FirstName\"",
+                       -1, &select, nullptr);
+    auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
+    int onPage = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        if (onPage == 30) {
+            writer.newPage();
+            onPage = 0;
+        }
+        const double x = (0.3 + (onPage / 10) * 2.6925) * 72 * s;
+        const double y = (0.6 + (onPage % 10)) * 72 * s;
+        const double h = 0.17 * 72 * s;
+        auto at = [&](double left, double top, double width, const QString& t, Qt::Alignment a = Qt::AlignLeft) {
+            p.drawText(QRectF(x + left * 72 * s, y + top * 72 * s, width * 72 * s, h), a | Qt::AlignVCenter, t);
+        };
+        p.setFont(bold);
+        at(0, 0.03, 1.25, text(0) + ", " + text(1) + "  ");
+        p.setFont(plain);
+        at(1.25, 0.03, 0.72, text(2), Qt::AlignRight);
+        at(0, 0.21, 2.3, text(3));
+        at(0, 0.40, 2.3, text(4) + ", " + text(5));
+        at(0, 0.57, 2.3, text(6));
+        at(0, 0.76, 0.3, text(7));
+        at(0.33, 0.76, 0.11, "R:");
+        at(0.44, 0.76, 0.26, text(8));
+        at(0.75, 0.76, 0.1, "P:");
+        at(0.85, 0.76, 0.26, text(9));
+        at(1.125, 0.76, 0.6, QDate::fromString(text(10), Qt::ISODate).toString("M/d/yyyy"));
+        at(1.74, 0.76, 0.24, text(11), Qt::AlignRight);
+        ++onPage;
+    }
+    sqlite3_finalize(select);
+}
+
+template <class F>
+double best(F f)
+{
+    double b = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        b = std::min(b, t.nsecsElapsed() / 1e9);
+    }
+    return b;
+}
+
+void BM_CardLabelsToPdf(benchmark::State& state)
+{
+    QTemporaryDir out;
+    const double direct = best([&] { drawDirect(data().raw, out.filePath("direct.pdf")); });
+    db::Session session("Bench");
+    db::Database database(&session, "Scores");
+    database.setParams({"Path=" + data().dir.path()});
+    database.open();
+    TCardLabels labels(&database);
+    double total = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const report::PageModel m = labels.generate();
+        labels.Cards->close();
+        report::writePdf(out.filePath("labels.pdf"), m);
+        total += t.nsecsElapsed() / 1e9;
+        pages = m.pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["ratio"] = total / double(state.iterations()) / direct;
+}
+BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond);
+
+int groupedCounts(sqlite3* raw)
+{
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT \"Kind\", \"Event\", \"Class\", COUNT(*) FROM records GROUP BY \"Kind\", \"Event\", \"Class\"",
+                       -1, &select, nullptr);
+    int total = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        total += sqlite3_column_int(select, 3);
+    sqlite3_finalize(select);
+    return total;
+}
+
+void BM_Counts(benchmark::State& state)
+{
+    const double direct = best([] { benchmark::DoNotOptimize(groupedCounts(data().raw)); });
+    db::Session session("Bench");
+    db::Database database(&session, "Scores");
+    database.setParams({"Path=" + data().dir.path()});
+    database.open();
+    db::Query query(&database);
+    double total = 0;
+    int ironMan = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        query.close();
+        query.setSql("select * from relays");
+        query.open();
+        ironMan = trophycount::countSlots(query).ironMan;
+        query.close();
+        total += t.nsecsElapsed() / 1e9;
+    }
+    state.counters["ironMan"] = ironMan;
+    state.counters["ratio"] = total / double(state.iterations()) / direct;
+}
+BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchgui::run(argc, argv);
+}

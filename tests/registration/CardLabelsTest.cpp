@@ -1,0 +1,353 @@
+// The score-card labels: from the slot book under each of its filters, and from Registration > "Print
+// Score Card Labels"; what a label holds, where it sits on the sheet, and the page set-up asked first.
+#include "SlotBookFixture.h"
+
+#include "app/Main.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/report/TextPrinter.h"
+#include "registration/CardLabelRep.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+#include <deque>
+
+using namespace regtest;
+
+namespace {
+
+// One label read back from the page model: where it sits and its texts in reading order.
+struct Label {
+    int page;
+    double x;
+    double y;
+    QStringList texts;
+};
+
+// The labels of the pages, in the order they fill the sheet: down each column, then across.
+std::vector<Label> readLabels(const report::PageModel& model)
+{
+    std::vector<Label> out;
+    for (int p = 0; p < model.pageCount(); ++p) {
+        std::vector<Label> onPage;
+        const auto items = model.page(p).textItems();
+        for (const report::TextItem* t : items)
+            if (t->font.bold)
+                onPage.push_back({p, t->rect.left(), t->rect.top(), {}});
+        for (const report::TextItem* t : items)
+            for (Label& l : onPage)
+                if (t->rect.left() >= l.x - 0.01 && t->rect.left() < l.x + report::inches(TCardLabels::LabelWidth)
+                    && t->rect.top() >= l.y - 0.01 && t->rect.top() < l.y + report::inches(TCardLabels::LabelHeight) - 1)
+                    l.texts << t->text;
+        std::sort(onPage.begin(), onPage.end(), [](const Label& a, const Label& b) {
+            return a.x < b.x - 0.5 || (std::abs(a.x - b.x) <= 0.5 && a.y < b.y);
+        });
+        out.insert(out.end(), onPage.begin(), onPage.end());
+    }
+    return out;
+}
+
+QStringList names(const std::vector<Label>& labels)
+{
+    QStringList out;
+    for (const Label& l : labels)
+        out << l.texts.value(0).trimmed() + " " + l.texts.value(1) + " " + l.texts.value(l.texts.indexOf("R:") - 1);
+    return out;
+}
+
+class CardLabelsTest : public SlotBookTest {
+protected:
+    void SetUp() override
+    {
+        SlotBookTest::SetUp();
+        setSlots({
+            {"2004-06-01", "BB", 1, 1, "12", "Young", "Al", "P", "A"},
+            {"2004-06-01", "BB", 1, 2},
+            {"2004-06-01", "SB", 2, 1, "120", "Adams", "Bo", "P", "A"},
+            {"2004-06-12", "BB", 3, 1, "1234", "Adams", "Ann", "R", "B"},
+            {"2004-06-12", "HS", 3, 2, "12", "Young", "Al", "U", "A"},
+            {"2005-01-02", "BB", 1, 1, "45", "Moss", "Cy", "S", "C"},
+            {"2005-01-02", "SB", 1, 2},
+        });
+    }
+
+public:
+    // The next filter dialog of the book, its boxes filled.
+    void answerFilter(const char* dialog, std::vector<std::pair<const char*, const char*>> boxes)
+    {
+        script.expectModal(dialog, [=](QDialog& shown) {
+            for (const auto& [name, text] : boxes)
+                shown.findChild<QLineEdit*>(name)->setText(text);
+            shown.findChild<QPushButton*>("BitBtn1")->click();
+            return shown.result();
+        });
+    }
+    // The page set-up, confirmed as offered (or changed by fill).
+    void answerPageSetup(std::function<void(QDialog&)> fill = {})
+    {
+        script.expectModal("RepPageSetup", [=](QDialog& d) {
+            if (fill)
+                fill(d);
+            return int(ui::mrOk);
+        });
+    }
+    // "Print Labels" of the book: the page set-up confirmed, the one preview's labels.
+    std::vector<Label> printFromBook()
+    {
+        report::PreviewRecorder previews;
+        answerPageSetup();
+        book->PrintLabels1Click();
+        script.verify();
+        EXPECT_EQ(previews.previews.size(), 1u);
+        return previews.previews.empty() ? std::vector<Label>{} : readLabels(previews.previews[0].pages);
+    }
+};
+
+TEST_F(CardLabelsTest, ALabelHoldsTheCompetitorAndTheSlotWithItsCuts)
+{
+    setSlots({{"2004-05-14", "BB", 3, 2, "77"}, {"2004-05-14", "BB", 3, 3}});
+    db::Table& relays = *module().Relays;
+    relays.open();
+    relays.first();
+    relays.edit();
+    const std::pair<const char*, QString> fields[] = {
+        {"LastName", QString(35, 'L')}, {"FirstName", QString(35, 'F')}, {"Suffix", "Jr"},
+        {"Address", "1 Main St"},       {"City", QString(50, 'C')},      {"State", "Ohio"},
+        {"Country", QString(45, 'K')},  {"Zip", "12345-6789"}};
+    for (const auto& [field, value] : fields)
+        relays.fieldByName(field)->setAsString(value);
+    relays.post();
+    openBook();
+    const auto labels = printFromBook();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].texts,
+              (QStringList{QString(30, 'L') + ", " + QString(30, 'F') + "  Jr", "77", "1 Main St",
+                           QString(45, 'C') + ", Ohio", QString(40, 'K') + "    12345-6789", "BB", "R:", "3", "P:",
+                           "2", "5/14/2004", "08:30"}));
+
+    // Without suffix the name ends with the two blanks; without country the postal code stands alone.
+    relays.first();
+    relays.edit();
+    relays.fieldByName("Suffix")->clear();
+    relays.fieldByName("Country")->clear();
+    relays.post();
+    const auto again = printFromBook();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].texts.value(0), QString(30, 'L') + ", " + QString(30, 'F') + "  ");
+    EXPECT_EQ(again[0].texts.value(4), "12345-6789");
+}
+
+TEST_F(CardLabelsTest, TheBookPrintsExactlyTheFilledSlotsItShowsByName)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CardLabelsTest&)> filter;
+        QStringList labels; // name, number and Kind, in label order
+    } cases[] = {
+        {"no filter", [](CardLabelsTest&) {},
+         {"Adams, Ann 1234 BB", "Adams, Bo 120 SB", "Moss, Cy 45 BB", "Young, Al 12 BB", "Young, Al 12 HS"}},
+        {"Kind BB",
+         [](CardLabelsTest& t) {
+             t.answerFilter("PreRegFilter", {{"Edit2", "BB"}});
+             t.book->Kind1Click();
+         },
+         {"Adams, Ann 1234 BB", "Moss, Cy 45 BB", "Young, Al 12 BB"}},
+        {"date *2004",
+         [](CardLabelsTest& t) {
+             t.answerFilter("PreRegFilter", {{"Edit1", "*2004"}});
+             t.book->Date1Click();
+         },
+         {"Adams, Ann 1234 BB", "Adams, Bo 120 SB", "Young, Al 12 BB", "Young, Al 12 HS"}},
+        {"exact number 12",
+         [](CardLabelsTest& t) {
+             t.answerFilter("PreRegFilter2", {{"Edit1", "12"}});
+             t.book->TROVAnumber1Click();
+         },
+         {"Young, Al 12 BB", "Young, Al 12 HS"}},
+        {"two numbers 45 and 120",
+         [](CardLabelsTest& t) {
+             t.answerFilter("PreRegFilter1", {{"Edit1", "45"}, {"Edit2", "120"}});
+             t.book->TROVAnumbers1Click();
+         },
+         {"Adams, Bo 120 SB", "Moss, Cy 45 BB"}},
+        {"date and Kind",
+         [](CardLabelsTest& t) {
+             t.answerFilter("PreRegFilter", {{"Edit1", "6/12*"}, {"Edit2", "HS"}});
+             t.book->DateKind1Click();
+         },
+         {"Young, Al 12 HS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openBook();
+        c.filter(*this);
+        script.verify();
+        const int shownRows = book->RegQry->recordCount();
+        EXPECT_EQ(names(printFromBook()), c.labels);
+        // The book is as it was: the same filter, the same rows.
+        EXPECT_EQ(book->RegQry->recordCount(), shownRows);
+        EXPECT_TRUE(module().Relays->active());
+        book.reset();
+    }
+}
+
+TEST_F(CardLabelsTest, LabelsFillDownThenAcrossWithoutGapsForEmptySlots)
+{
+    std::vector<Slot> list;
+    static std::deque<QByteArray> texts;
+    for (int i = 0; i < 24; ++i) {
+        texts.push_back(QString("N%1").arg(i, 2, 10, QChar('0')).toLatin1());
+        const char* number = texts.back().constData();
+        list.push_back({"2004-06-01", "BB", i + 1, 1, number, number, "X"});
+        list.push_back({"2004-06-01", "BB", i + 1, 2}); // empty: no label, no gap
+    }
+    setSlots(list);
+    openBook();
+    const auto labels = printFromBook();
+    ASSERT_EQ(labels.size(), 24u);
+    // 10.2 inches between the margins hold ten labels a column; three columns a page.
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int onPage = int(i % 30);
+        EXPECT_EQ(labels[i].texts.value(1), QString("N%1").arg(i, 2, 10, QChar('0')));
+        EXPECT_NEAR(labels[i].x, report::inches(0.3 + (onPage / 10) * (TCardLabels::LabelWidth + 0.38)), 0.5);
+        EXPECT_NEAR(labels[i].y, report::inches(0.6 + (onPage % 10) * 1.0 + 0.03), 0.5);
+    }
+}
+
+TEST_F(CardLabelsTest, TheBookPrintsNothingWithOneSlotAndOnePageWithoutLabelsWhenAllAreEmpty)
+{
+    setSlots({{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}});
+    openBook();
+    {
+        report::PreviewRecorder previews;
+        book->PrintLabels1Click(); // no page set-up, no message
+        EXPECT_TRUE(previews.previews.empty());
+    }
+    book.reset();
+    setSlots({{"2004-06-01", "BB", 1, 1}, {"2004-06-01", "BB", 1, 2}});
+    openBook();
+    report::PreviewRecorder previews;
+    answerPageSetup();
+    book->PrintLabels1Click();
+    ASSERT_EQ(previews.previews.size(), 1u);
+    EXPECT_EQ(previews.previews[0].pages.pageCount(), 1);
+    EXPECT_TRUE(readLabels(previews.previews[0].pages).empty());
+}
+
+TEST_F(CardLabelsTest, ThePageSetUpOffersTheLabelsDesignAndItsAnswerShapesThePage)
+{
+    openBook();
+    report::PreviewRecorder previews;
+    QStringList offered;
+    script.expectModal("RepPageSetup", [&](QDialog& d) {
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
+            offered << d.findChild<QLineEdit*>(name)->text();
+        offered << (d.findChild<QRadioButton*>("Portrait")->isChecked() ? "Portrait" : "Landscape");
+        d.findChild<QLineEdit*>("Edit7")->setText("x"); // refused, and asked again
+        return int(ui::mrOk);
+    });
+    script.expectMessage(ui::mtWarning, "Number must be a whole number of 1 or more.");
+    answerPageSetup([](QDialog& d) {
+        d.findChild<QLineEdit*>("Edit7")->setText("4");
+        d.findChild<QRadioButton*>("Landscape")->setChecked(true);
+    });
+    book->PrintLabels1Click();
+    script.verify();
+    // 8.2975 in across on 8.3 in: offered without a question.
+    EXPECT_EQ(offered, (QStringList{"0.6", "0.2", "0.3", "0.3", "11", "8.3", "3", "0.38", "Portrait"}));
+    ASSERT_EQ(previews.previews.size(), 1u);
+    const report::Page& page = previews.previews[0].pages.page(0);
+    EXPECT_DOUBLE_EQ(page.size.width(), report::inches(11));
+    EXPECT_DOUBLE_EQ(page.size.height(), report::inches(8.3));
+    // Four columns across the landscape sheet.
+    const auto labels = readLabels(previews.previews[0].pages);
+    ASSERT_EQ(labels.size(), 5u);
+}
+
+// Each of the book's commands runs from its button or menu item, through the dialog seams, and none of
+// them shows a message.
+TEST_F(CardLabelsTest, TheBooksCommandsRunFromTheirButtonsAndMenu)
+{
+    openBook();
+    report::PreviewRecorder previews;
+    std::vector<report::TextJob> jobs;
+    report::setTextJobSink([&](const report::TextJob& job) { jobs.push_back(job); });
+    book->BitBtn8->click();
+    book->BitBtn6->click();
+    report::setTextJobSink({});
+    int graphed = 0;
+    script.expectModal("PreRegGraph", [&](QDialog& d) {
+        graphed = d.findChild<QCheckBox*>("BBBox")->isChecked() ? 1 : -1;
+        return int(ui::mrOk);
+    });
+    book->BitBtn11->click();
+    answerPageSetup();
+    book->PrintLabels1->trigger();
+    script.verify();
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('|').toStdString();
+    ASSERT_EQ(previews.previews.size(), 2u);
+    EXPECT_EQ(previews.previews[0].title, "Discipline Count Summary");
+    EXPECT_EQ(readLabels(previews.previews[1].pages).size(), 5u);
+    EXPECT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(graphed, 1);
+}
+
+class ScoreCardLabelsCommand : public CardLabelsTest {
+protected:
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+};
+
+TEST_F(ScoreCardLabelsCommand, PrintsEveryFilledSlotAndClosesTheSlotTable)
+{
+    report::PreviewRecorder previews;
+    answerPageSetup();
+    form->PrintScoreCardLabels2->trigger();
+    script.verify();
+    ASSERT_EQ(previews.previews.size(), 1u);
+    EXPECT_EQ(names(readLabels(previews.previews[0].pages)),
+              (QStringList{"Adams, Ann 1234 BB", "Adams, Bo 120 SB", "Moss, Cy 45 BB", "Young, Al 12 BB", "Young, Al 12 HS"}));
+    EXPECT_FALSE(module().Relays->active());
+}
+
+TEST_F(ScoreCardLabelsCommand, EachFailureSaysWhatWentWrongAndTheSlotTableIsClosed)
+{
+    // One slot: not set up.
+    setSlots({{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}});
+    script.expectMessage(ui::mtInformation, "You have not set up the pre-registration table yet.");
+    form->PrintScoreCardLabels2->trigger();
+    script.verify();
+    EXPECT_FALSE(module().Relays->active());
+
+    // A preview that fails shows its own error.
+    setSlots({{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}, {"2004-06-01", "BB", 1, 2}});
+    answerPageSetup();
+    report::setPreviewHost([](const QString&, const report::PageModel&) { throw db::Error("The printer is gone."); });
+    script.expectMessage("The printer is gone.");
+    form->PrintScoreCardLabels2->trigger();
+    report::setPreviewHost({});
+    script.verify();
+    EXPECT_FALSE(module().Relays->active());
+
+    // No slot table in the match folder.
+    module().Relays->close();
+    ASSERT_TRUE(QFile::remove(data.folder.filePath("Relays.db")));
+    script.expectMessage(ui::mtInformation, "There is no pre-registration database to open for this match.");
+    form->PrintScoreCardLabels2->trigger();
+    script.verify();
+    EXPECT_FALSE(module().Relays->active());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// "Graph" of the slot book: the free rows as squares per Kind at (day of the month, relay).
+#include "SlotBookFixture.h"
+
+#include "platform/db/Table.h"
+#include "registration/PreRegGForm.h"
+#include "support/QStringPrint.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <deque>
+#include <set>
+
+using namespace regtest;
+
+namespace {
+
+class OpenSlotChart : public SlotBookTest {
+protected:
+    void TearDown() override
+    {
+        graph.reset();
+        SlotBookTest::TearDown();
+    }
+
+    // Every slot of a Kind: days × relays × positions, those of booked (day, relay) filled.
+    static void addKind(std::vector<Slot>& out, const char* kind, const QStringList& days, int relays, int positions,
+                        const std::set<std::pair<QString, int>>& booked = {}, bool allBooked = false)
+    {
+        static std::deque<QByteArray> keep; // the texts the rows point at
+        for (const QString& day : days)
+            for (int r = 1; r <= relays; ++r)
+                for (int p = 1; p <= positions; ++p) {
+                    keep.push_back(day.toLatin1());
+                    const bool full = allBooked || booked.count({day, r}) > 0;
+                    out.push_back({keep.back().constData(), kind, r, p, full ? "77" : "", full ? "Busy" : ""});
+                }
+    }
+
+    void show(const std::vector<Slot>& rows)
+    {
+        setSlots(rows);
+        module().Relays->open();
+        graph = std::make_unique<TPreRegGraph>();
+        graph->FormActivate();
+    }
+
+    QScatterSeries& series(const char* kind)
+    {
+        for (int k = 1; k <= 6; ++k)
+            if (TPreRegGraph::kindName(k) == kind)
+                return *graph->series[size_t(k - 1)];
+        throw std::logic_error("no such Kind");
+    }
+    QCheckBox& box(const char* kind) { return *graph->findChild<QCheckBox*>(QString(kind) + "Box"); }
+    // The span of an axis; it is drawn half a step wider, so the squares on its ends show whole.
+    std::pair<double, double> days() const { return span(graph->dayAxisSpan(), graph->bottomAxis); }
+    std::pair<double, double> relays() const { return span(graph->relayAxisSpan(), graph->leftAxis); }
+    static std::pair<double, double> span(std::pair<int, int> s, const QValueAxis* axis)
+    {
+        EXPECT_DOUBLE_EQ(axis->min(), s.first - 0.5);
+        EXPECT_DOUBLE_EQ(axis->max(), s.second + 0.5);
+        return {s.first, s.second};
+    }
+
+    std::unique_ptr<TPreRegGraph> graph;
+};
+
+const QStringList may{"2004-05-14", "2004-05-15", "2004-05-16"};
+
+TEST_F(OpenSlotChart, BigBoreOverThreeDaysWithOneRelayBooked)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "BB", may, 20, 2, {{"2004-05-15", 5}});
+    show(rows);
+    EXPECT_EQ(days(), std::make_pair(14.0, 16.0));
+    EXPECT_EQ(relays(), std::make_pair(1.0, 20.0));
+    const QList<QPointF> points = series("BB").points();
+    EXPECT_EQ(points.size(), 3 * 20 * 2 - 2);
+    EXPECT_FALSE(points.contains(QPointF(15, 5)));
+    EXPECT_EQ(points.count(QPointF(14, 5)), 2);
+    EXPECT_EQ(points.count(QPointF(16, 20)), 2);
+    EXPECT_TRUE(box("BB").isChecked());
+    for (const char* other : {"HS", "FP", "AP", "SB", "FS"}) {
+        EXPECT_FALSE(box(other).isChecked()) << other;
+        EXPECT_TRUE(series(other).points().isEmpty()) << other;
+    }
+    // The slot table is handed back as it was: open, unfiltered.
+    EXPECT_TRUE(module().Relays->active());
+    EXPECT_FALSE(module().Relays->filtered());
+    EXPECT_TRUE(module().Relays->filter().isEmpty());
+}
+
+TEST_F(OpenSlotChart, AFullyBookedKindKeepsItsBoxAndItsRangeAKindWithoutSlotsDoesNot)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "HS", {"2004-05-20", "2004-05-21"}, 6, 2, {}, true);
+    show(rows);
+    EXPECT_TRUE(box("HS").isChecked());
+    EXPECT_TRUE(series("HS").points().isEmpty());
+    EXPECT_FALSE(box("FP").isChecked());
+    EXPECT_EQ(days(), std::make_pair(20.0, 21.0));
+    EXPECT_EQ(relays(), std::make_pair(1.0, 6.0));
+    // Checking a Kind without rows plots nothing and unchecks it again.
+    box("FP").click();
+    EXPECT_FALSE(box("FP").isChecked());
+    EXPECT_EQ(relays(), std::make_pair(1.0, 6.0));
+}
+
+TEST_F(OpenSlotChart, TheAxesSpanEveryKindAndUncheckingLeavesThemAlone)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "BB", may, 25, 1);
+    addKind(rows, "FS", {"2004-05-17"}, 5, 1); // plotted after Big Bore
+    show(rows);
+    EXPECT_EQ(relays(), std::make_pair(1.0, 25.0));
+    EXPECT_EQ(days(), std::make_pair(14.0, 17.0));
+    EXPECT_EQ(series("FS").points().size(), 5);
+
+    box("BB").click(); // unchecked
+    EXPECT_TRUE(series("BB").points().isEmpty());
+    EXPECT_EQ(relays(), std::make_pair(1.0, 25.0));
+    EXPECT_EQ(days(), std::make_pair(14.0, 17.0));
+    box("BB").click(); // checked again: plotted again
+    EXPECT_EQ(series("BB").points().size(), 75);
+
+    // Shown again, the chart is cleared and plotted from the table as it is then.
+    graph->FormActivate();
+    EXPECT_EQ(series("BB").points().size(), 75);
+    EXPECT_EQ(series("FS").points().size(), 5);
+}
+
+TEST_F(OpenSlotChart, AMonthEndPlotsItsDaysOfTheMonthAndAnUnreadableDateIsLeftOut)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "SB", {"2004-04-30", "2004-05-01", "2004-05-02"}, 2, 1);
+    rows.push_back({"5/3/2004", "SB", 9, 1});
+    show(rows);
+    QList<double> xs;
+    for (const QPointF& p : series("SB").points())
+        if (!xs.contains(p.x()))
+            xs << p.x();
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (QList<double>{1, 2, 30}));
+    EXPECT_EQ(days(), std::make_pair(1.0, 30.0));
+    EXPECT_EQ(relays(), std::make_pair(1.0, 2.0));
+}
+
+TEST_F(OpenSlotChart, TheWindowAndItsSeriesLookAsDesigned)
+{
+    show({});
+    EXPECT_EQ(graph->windowTitle(), "Match Pre-Registration");
+    EXPECT_EQ(graph->Chart1->title(), "Colored Rectangles Mark Available Slots");
+    EXPECT_EQ(graph->bottomAxis->titleText(), "Match Date");
+    EXPECT_EQ(graph->leftAxis->titleText(), "Relay Number");
+    EXPECT_EQ(graph->bottomAxis->tickInterval(), 1);
+    EXPECT_EQ(graph->leftAxis->tickInterval(), 1);
+    EXPECT_EQ(graph->leftAxis->minorTickCount(), 0);
+    struct Look {
+        const char* kind;
+        QColor edge;
+        QColor fill;
+    } looks[] = {{"BB", Qt::red, QColor(0, 255, 0)},          {"HS", QColor(0, 128, 0), QColor(255, 128, 255)},
+                 {"FP", Qt::yellow, QColor(0, 255, 255)},     {"AP", Qt::blue, QColor(192, 192, 192)},
+                 {"SB", QColor(128, 128, 128), QColor(255, 255, 128)}, {"FS", QColor(255, 0, 255), QColor(0, 128, 255)}};
+    for (const Look& l : looks) {
+        QScatterSeries& s = series(l.kind);
+        EXPECT_EQ(s.name(), l.kind);
+        EXPECT_EQ(s.borderColor(), l.edge) << l.kind;
+        EXPECT_EQ(s.color(), l.fill) << l.kind;
+        EXPECT_EQ(s.markerShape(), QScatterSeries::MarkerShapeRectangle);
+        EXPECT_EQ(s.markerSize(), 6);
+    }
+    // The boxes from left to right.
+    QStringList order;
+    for (QCheckBox* b : graph->boxes)
+        order << b->text();
+    EXPECT_EQ(order, (QStringList{"BB", "HS", "FP", "AP", "SB", "FS"}));
+    EXPECT_EQ(TPreRegGraph::DayOfMonthText("5/14/2004"), "14");
+    EXPECT_EQ(TPreRegGraph::DayOfMonthText("5/4/2004"), "4");
+    EXPECT_EQ(TPreRegGraph::DayOfMonthText("14.5.2004"), "14");
+}
+
+// With VENDRO_SCREENSHOTS set to a folder, the chart of a small match is saved there as a picture.
+TEST_F(OpenSlotChart, Screenshot)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "BB", may, 12, 2, {{"2004-05-15", 5}, {"2004-05-14", 2}});
+    addKind(rows, "SB", {"2004-05-15", "2004-05-16"}, 8, 2, {{"2004-05-16", 3}});
+    addKind(rows, "AP", {"2004-05-14"}, 6, 2);
+    show(rows);
+    graph->show();
+    const QImage shot = graph->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("VENDRO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(shot.save(folder + "/open-slot-chart.png"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// A PDF read back with pdftotext: every word with its left edge and top, in reading order.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace testsupport {
+
+struct PdfWord {
+    double x;
+    double y;
+    QString text;
+};
+
+// The standard output of a program run to its end (30 s at most).
+QString runProgram(const QString& program, const QStringList& args);
+std::vector<PdfWord> pdfWords(const QString& pdf);
+
+} // namespace testsupport
