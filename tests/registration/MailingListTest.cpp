@@ -349,6 +349,33 @@ TEST_F(WithAMatch, TheListIsTheRegistrysAndStaysSoAfterTheMatchIsClosed)
     EXPECT_TRUE(previews.previews[0].pages.pageTexts(0).contains("Jo Doe "));
 }
 
+TEST_F(WithAMatch, AfterTheScoreCardLabelsOfTheMatchTheMailingListIsWarnedOf)
+{
+    module->Relays->open();
+    for (const char* position : {"1", "2"})
+        addEntry(*module->Relays, {{"Date", "2004-05-09"}, {"Kind", "BB"}, {"Relay", "1"}, {"Position", position},
+                                   {"TROVAnumber", *position == '1' ? "9" : ""}, {"LastName", "Doe"}, {"FirstName", "Jo"}});
+    module->Relays->close();
+    report::PreviewRecorder previews;
+    Boxes first, second;
+    confirmPageSetup(&first);
+    form->PrintScoreCardLabels2Click();
+    confirmPageSetup(&second);
+    script.expectMessage(ui::mtWarning, "The labels need 9.235 in across; the page is 8.3 in wide. Print anyway?", ui::mrNo);
+    // No shows the dialog again; a sheet the labels fit on prints without a question.
+    script.expectModal("RepPageSetup", [](QDialog& d) {
+        d.findChild<QLineEdit*>("Edit6")->setText("8.5");
+        d.findChild<QLineEdit*>("Edit8")->setText("0");
+        return int(ui::mrOk);
+    });
+    form->MailingList1Click();
+    EXPECT_EQ(first, (Boxes{{"Edit1", "0.6"}, {"Edit2", "0.2"}, {"Edit3", "0.3"}, {"Edit4", "0.3"}, {"Edit5", "11"},
+                            {"Edit6", "8.3"}, {"Edit7", "3"}, {"Edit8", "0.38"}, {"Orientation", "Portrait"}}));
+    EXPECT_EQ(second, first);
+    ASSERT_EQ(previews.previews.size(), 2u);
+    EXPECT_DOUBLE_EQ(MailList->page.paperWidth, report::inches(8.5));
+}
+
 TEST_F(WithAMatch, CurrentMatchPrintsTheEntriesACardNames)
 {
     // One entry per case, with the card that may name it.
