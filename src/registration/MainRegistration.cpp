@@ -129,17 +129,6 @@ void TMainForm::PrintConfirmationLetters1Click(QObject* Sender)
     ShowRegistrations1Click(Sender);
 }
 
-// Not built yet: each says so and changes nothing.
-void TMainForm::ImportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ExportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 // Registration > "Print Score Card Labels": every booked slot of the match.
 void TMainForm::PrintScorecardlabels1Click(QObject*)
 {
@@ -167,14 +156,4 @@ void TMainForm::PrintScorecardlabels1Click(QObject*)
     labelpage::run(labels, TCardLabels::LabelWidth, this);
     labels.FilterOn = false;
     labels.previewLabels();
-}
-
-void TMainForm::ExportScorecarddb1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ImportScorecarddb1Click(QObject*)
-{
-    CommandNotAvailable();
 }
