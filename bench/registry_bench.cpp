@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include "RawSqlite.h"
 #include <sqlite3.h>
 #include <string>
 
@@ -23,13 +24,7 @@ namespace {
 constexpr int kCards = 5000;
 constexpr int kTheirCards = 8;
 
-sqlite3* openRaw(const QString& path)
-{
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &raw);
-    sqlite3_busy_timeout(raw, 5000);
-    return raw;
-}
+using benchratio::openRaw;
 
 // Numbers: the competitor "X1" has every 625th card; everyone else has one number per card.
 QByteArray numberOf(int card)

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  libsqlite3-dev libarchive-dev libxlsxwriter-dev
+  libsqlite3-dev libarchive-dev libxlsxwriter-dev libcsv-dev
   libgtest-dev libbenchmark-dev cmake g++ pkg-config
   xvfb xauth fonts-dejavu-core poppler-utils unzip
 )

@@ -35,6 +35,8 @@ struct MatchRules;
 }
 namespace ui {
 class StatusPanels;
+class TSMIWizardDlg;
+class TSMEWizardDlg;
 struct GridCell;
 struct CellColors;
 } // namespace ui
@@ -43,6 +45,12 @@ struct AwardMatch;
 }
 namespace quickprint {
 class TextRow;
+}
+namespace newsplaces {
+struct NewsMatch;
+}
+namespace recap {
+struct ClubDetails;
 }
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
@@ -435,6 +443,13 @@ public:
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();
 
+    // --- Data exchange: score cards and the competitor registry in and out ------------------------
+    // The wizards, made on first use and kept.
+    ui::TSMIWizardDlg* SMIWizardDlg1 = nullptr;
+    ui::TSMEWizardDlg* SMEWizardDlg1 = nullptr;
+    // The folder the wizards keep their specifications in: "Specs" of the data folder.
+    QString SpecsFolder() const;
+
     // --- Printable forms ---------------------------------------------------------------------------
     // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of
     // the program folder.
@@ -532,6 +547,15 @@ public:
     void PickFPWinners();
     void PickAPWinners();
     void PickNSWinners();
+    // The pickers' rule operations on the form's state. PickEventChampion: SortQ open on the event's
+    // award list, ScoreCards filtered to the same group. RankAndPickClass: ScoreCards filtered to the
+    // class group; WhereText selects the class list, OrderClause picks the report-rank places.
+    // PickClassPlaces: SortQ open on the class list, ScoreCards filtered to the same group. A list row's
+    // card is looked up in the group; the changed cards are posted in one transaction and ScoreCards
+    // keeps its filter.
+    void PickEventChampion(const QString& Kind, const QString& Event);
+    void RankAndPickClass(const QString& WhereText, const QString& OrderClause);
+    void PickClassPlaces();
     // Tie marking (the work is in results/TieMarking).
     void MarkFPTies();
     void MarkBBTies();
@@ -573,6 +597,28 @@ public:
     // --- Aggregate views (the work is in results/AggregateViews) -----------------------------------
     // Rebuilds "IMAgg.DB" for the scope "BOTH", "IN" or "OUT"; IMAqry ends open.
     void BuildIronManAggregates(const QString& scope);
+
+    // --- Match Reports: the Standings Report, the news and its class places (results/NewsPlaces,
+    // results/MatchReportLists, results/IMRep) ------------------------------------------------------
+    // Builds and previews the Standings Report (Sender emailReport1) or the news (TROVANews1).
+    void InternationalMatchReport1Click(QObject* Sender = nullptr);
+    // The write-up steps of the news: each marks its discipline's class places outside an International match.
+    void BBMatchWriteup1Click(QObject* Sender = nullptr);
+    void HalfScaleMatchWriteup1Click(QObject* Sender = nullptr);
+    void SBMatchWriteup1Click(QObject* Sender = nullptr);
+    void FieldPistolMatchWriteup1Click(QObject* Sender = nullptr);
+    void APMatchWriteup1Click(QObject* Sender = nullptr);
+    void MarkBBClassPlaces();
+    void MarkHSClassPlaces();
+    void MarkSBClassPlaces();
+    void MarkFSClassPlaces();
+    void MarkFPClassPlaces();
+    void MarkAPClassPlaces();
+    // The open match as the news class places see it.
+    newsplaces::NewsMatch NewsSettings() const;
+    // Match Recap (results/Recap): the 14 club settings it shows and changes.
+    recap::ClubDetails RecapClubDetails() const;
+    void SetRecapClubDetails(const recap::ClubDetails& details);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

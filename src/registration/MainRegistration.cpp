@@ -129,17 +129,6 @@ void TMainForm::PrintConfirmationLetters1Click(QObject* Sender)
     ShowRegistrations1Click(Sender);
 }
 
-// Not built yet: each says so and changes nothing.
-void TMainForm::ImportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ExportShooterInfo1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
 // Registration > "Print Score Card Labels": every booked slot of the match.
 void TMainForm::PrintScorecardlabels1Click(QObject*)
 {
@@ -169,16 +158,7 @@ void TMainForm::PrintScorecardlabels1Click(QObject*)
     labels.previewLabels();
 }
 
-void TMainForm::ExportScorecarddb1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::ImportScorecarddb1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
+// Not built yet: each says so and changes nothing.
 void TMainForm::MailingList1Click(QObject*)
 {
     CommandNotAvailable();

@@ -85,6 +85,17 @@ double keyValue(const Card& card, SortKey key)
     return 0;
 }
 
+// -1 when a comes before b by the keys, 1 when after, 0 when the keys are equal.
+int compareCards(const Card& a, const Card& b, const SortOrder& order)
+{
+    for (SortKey key : order) {
+        const double x = keyValue(a, key), y = keyValue(b, key);
+        if (x != y)
+            return x > y ? -1 : 1;
+    }
+    return 0;
+}
+
 // A UChamp that stands at the top total of its event list; one below it counts as none.
 bool holdsTitle(const Card& card, int eventTop) { return card.uChamp && card.wholeTotal() == eventTop; }
 
@@ -128,18 +139,40 @@ Card* decideByRounds(const CardList& tied, const QString& kind, const QString& e
     return tied.first();
 }
 
+// The rows of "ShootOff.db", read through a cursor of its own, so that the module's SOffTable stays as
+// it is.
+QVector<ShootOffRow> readShootOffs(TDataModule1& module)
+{
+    QVector<ShootOffRow> out;
+    db::Table table(module.Database2, module.SOffTable->tableName());
+    table.open();
+    auto f = [&](const QString& name) { return table.fieldByName(name); };
+    db::Field *trova = f("TROVAnumber"), *kind = f("Kind"), *event = f("Event"), *total = f("Total");
+    db::Field *rank = f("Rank"), *inState = f("InState");
+    std::array<db::Field*, 10> rounds{};
+    for (int r = 0; r < 10; ++r)
+        rounds[size_t(r)] = f(QStringLiteral("R%1").arg(r + 1));
+    for (table.first(); !table.eof(); table.next()) {
+        ShootOffRow row;
+        row.trovaNumber = trova->asString();
+        row.kind = kind->asString();
+        row.event = event->asString();
+        row.total = total->asFloat();
+        row.rank = rank->asFloat();
+        row.inState = inState->asBoolean();
+        for (int r = 0; r < 10; ++r)
+            row.rounds[size_t(r)] = rounds[size_t(r)]->asFloat();
+        out.append(row);
+    }
+    return out;
+}
+
 // The cards of the open match, read once, and written back where a picker changed them.
 class Picking {
 public:
-    Picking(TDataModule1& module, const AwardMatch& match) : module_(module), match_(match), cards_(module)
+    Picking(TDataModule1& module, const AwardMatch& match)
+        : match_(match), context_(pickContext(module, match.level)), cards_(module)
     {
-        context_.level = match.level;
-        context_.awardPlaces = module.AwardPlaces;
-        context_.secondPlaceMin = module.SecondPlaceMin;
-        context_.thirdPlaceMin = module.ThirdPlaceMin;
-        context_.shootOffTable = module.SOffTable->exists();
-        if (context_.shootOffTable)
-            readShootOffs();
     }
 
     void write() { cards_.write(); }
@@ -196,32 +229,6 @@ private:
         RankAndPickClass(cards, top->wholeTotal(), d.placeOrder, context_);
     }
 
-    // Read through a cursor of its own, so that the module's SOffTable stays as it is.
-    void readShootOffs()
-    {
-        db::Table table(module_.Database2, module_.SOffTable->tableName());
-        table.open();
-        auto f = [&](const QString& name) { return table.fieldByName(name); };
-        db::Field *trova = f("TROVAnumber"), *kind = f("Kind"), *event = f("Event"), *total = f("Total");
-        db::Field *rank = f("Rank"), *inState = f("InState");
-        std::array<db::Field*, 10> rounds{};
-        for (int r = 0; r < 10; ++r)
-            rounds[size_t(r)] = f(QStringLiteral("R%1").arg(r + 1));
-        for (table.first(); !table.eof(); table.next()) {
-            ShootOffRow row;
-            row.trovaNumber = trova->asString();
-            row.kind = kind->asString();
-            row.event = event->asString();
-            row.total = total->asFloat();
-            row.rank = rank->asFloat();
-            row.inState = inState->asBoolean();
-            for (int r = 0; r < 10; ++r)
-                row.rounds[size_t(r)] = rounds[size_t(r)]->asFloat();
-            context_.shootOffs.append(row);
-        }
-    }
-
-    TDataModule1& module_;
     AwardMatch match_;
     PickContext context_;
     MatchCards cards_;
@@ -236,6 +243,12 @@ CardList MatchCards::ofKind(const QString& kind, bool withReEntries)
         if (card.kind == kind && (withReEntries || !card.reEntry))
             out.append(&card);
     return out;
+}
+
+Card* MatchCards::find(qint64 rowid)
+{
+    const auto at = byRowid_.constFind(rowid);
+    return at == byRowid_.constEnd() ? nullptr : &cards_[size_t(*at)];
 }
 
 MatchCards::MatchCards(TDataModule1& module) : module_(module)
@@ -339,13 +352,59 @@ const Discipline& discipline(const QString& name) { return rowNamed(disciplines(
 void sortCards(CardList& cards, const SortOrder& order)
 {
     std::sort(cards.begin(), cards.end(), [&](const Card* a, const Card* b) {
-        for (SortKey key : order) {
-            const double x = keyValue(*a, key), y = keyValue(*b, key);
-            if (x != y)
-                return x > y;
-        }
-        return a->stored < b->stored;
+        const int by = compareCards(*a, *b, order);
+        return by != 0 ? by < 0 : a->stored < b->stored;
     });
+}
+
+SortOrder sortOrderOf(const QString& orderClause)
+{
+    static const QHash<QString, SortKey> keys{{QStringLiteral("total"), SortKey::Total},
+                                              {QStringLiteral("sorank"), SortKey::SORank},
+                                              {QStringLiteral("shootoff"), SortKey::ShootOff},
+                                              {QStringLiteral("ram"), SortKey::Ram},
+                                              {QStringLiteral("turkey"), SortKey::Turkey},
+                                              {QStringLiteral("pig"), SortKey::Pig},
+                                              {QStringLiteral("chicken"), SortKey::Chicken}};
+    QString text = orderClause.simplified();
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    static const QString head = QStringLiteral("order by ");
+    if (!text.startsWith(head, Qt::CaseInsensitive))
+        throw db::Error(QStringLiteral("\"%1\" is not an order clause.").arg(orderClause.trimmed()));
+    SortOrder order;
+    for (const QString& term : text.mid(head.size()).split(QLatin1Char(','))) {
+        const QStringList words = term.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto key = words.isEmpty() ? keys.constEnd() : keys.constFind(words.first().toLower());
+        // SQL sorts upward unless told otherwise.
+        const bool descending = words.size() == 2 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        const bool ascending = words.size() == 1
+                               || (words.size() == 2 && words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0);
+        if (key == keys.constEnd() || !(ascending || descending) || (*key == SortKey::SORank) != ascending)
+            throw db::Error(QStringLiteral("The award lists cannot be sorted by \"%1\".").arg(term.trimmed()));
+        order.append(*key);
+    }
+    return order;
+}
+
+void raiseManualPlaces(CardList& cards)
+{
+    static const SortOrder places{SortKey::Total, SortKey::ManualPlace};
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const Card* a, const Card* b) { return compareCards(*a, *b, places) < 0; });
+}
+
+PickContext pickContext(TDataModule1& module, Level level)
+{
+    PickContext context;
+    context.level = level;
+    context.awardPlaces = module.AwardPlaces;
+    context.secondPlaceMin = module.SecondPlaceMin;
+    context.thirdPlaceMin = module.ThirdPlaceMin;
+    context.shootOffTable = module.SOffTable->exists();
+    if (context.shootOffTable)
+        context.shootOffs = readShootOffs(module);
+    return context;
 }
 
 void ClearAwardFlags(TDataModule1& module)

@@ -140,6 +140,8 @@ public:
     explicit MatchCards(TDataModule1& module);
     // The cards of a Kind in stored order, without re-entries unless asked.
     CardList ofKind(const QString& kind, bool withReEntries = false);
+    // The card of a record of the score-card file by its row id; nullptr when there is none.
+    Card* find(qint64 rowid);
     // Posts every changed card in one transaction; ScoreCards ends unfiltered on its first card.
     void write();
 
@@ -154,6 +156,12 @@ private:
 
 // Orders cards by keys, then by stored order.
 void sortCards(CardList& cards, const SortOrder& order);
+// The keys of an order clause such as " order by Total DESC, SORank ASC, Ram DESC"; throws db::Error for
+// a field or direction the keys cannot sort by (every key but SORank runs from the highest value down).
+SortOrder sortOrderOf(const QString& orderClause);
+// Moves a shoot-off's places (UFirst, then USecond, then UThird) ahead among equal totals and keeps the
+// list's order otherwise: a class list in class-place order, whatever it was sorted by after Total.
+void raiseManualPlaces(CardList& cards);
 
 // A shoot-off row of "ShootOff.db".
 struct ShootOffRow {
@@ -170,6 +178,8 @@ struct PickContext {
     QVector<ShootOffRow> shootOffs; // its rows, when it exists
     int awardPlaces = 0, secondPlaceMin = 0, thirdPlaceMin = 0;
 };
+// The context of the open match at a level: the module's award settings and "ShootOff.db" read now.
+PickContext pickContext(TDataModule1& module, Level level);
 
 // The event list's champion (list in the event order). A UChamp card below the list's top total counts
 // as no UChamp. In a State match the shoot-off rows compared are those of the list's residency.

@@ -16,16 +16,7 @@ namespace {
 
 using awards::Residency;
 
-std::unique_ptr<report::MemoryRecords> readQuery(db::Query& query, const QString& sql,
-                                                 const QHash<QString, QVariant>& overrides = {})
-{
-    query.close();
-    query.setSql(sql);
-    query.open();
-    auto rows = reports::copyRows(query, overrides);
-    query.close();
-    return rows;
-}
+using reports::readRows;
 
 // The passes of a per-Kind report: all cards, or in-state then out-of-state in a State match.
 QList<Residency> passes(const awards::AwardMatch& match)
@@ -102,7 +93,7 @@ PrintLists leadersLists(TDataModule1& module, const awards::AwardMatch& match, b
                 keep(lists,
                      k.prefix + QStringLiteral(" - Match Leaders")
                          + residencySuffix(residency, " (In State)", " (Out of State)"),
-                     readQuery(lead, awards::leadersSql(k.kind, residency, shootOffTable)));
+                     readRows(lead, awards::leadersSql(k.kind, residency, shootOffTable)));
     };
     try {
         awards::RunResultCommand(module, [&] { awards::PickLeaders(module, match); }, read,
@@ -128,7 +119,7 @@ PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match,
             keep(lists,
                  k.prefix + QStringLiteral(" - Standings")
                      + residencySuffix(residency, " (In State)", " (Out of State)"),
-                 readQuery(stand, standingsSql(k.kind, residency, shootOffTable), manualFlagsOff));
+                 readRows(stand, standingsSql(k.kind, residency, shootOffTable), manualFlagsOff));
     return lists;
 }
 
@@ -156,7 +147,7 @@ PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
     };
     for (const auto& g : groups)
         keep(lists, g.title,
-             readQuery(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
+             readRows(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
     const struct {
         const char* query;
         const char* flag;
@@ -179,7 +170,7 @@ PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, cons
         [&] {
             for (Residency residency : passes(match))
                 keep(lists, QStringLiteral("TIES - ALL") + residencySuffix(residency, " (In State)", " (out of state)"),
-                     readQuery(stand, tiedScoresSql(residency)));
+                     readRows(stand, tiedScoresSql(residency)));
         },
         awards::AfterReading::KeepFlags);
     return lists;
@@ -188,7 +179,7 @@ PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, cons
 std::unique_ptr<report::MemoryRecords> classChangeRows(TDataModule1& module)
 {
     awards::ClearAwardFlags(module);
-    return readQuery(*module.query(QStringLiteral("Stand")),
+    return readRows(*module.query(QStringLiteral("Stand")),
                      QStringLiteral("select * from ScoreCard where (Unclassified = true) or (MadeLeg = true) or "
                                     "(JumpClass = true) order by Shooter, Kind;"));
 }
@@ -196,7 +187,7 @@ std::unique_ptr<report::MemoryRecords> classChangeRows(TDataModule1& module)
 std::unique_ptr<report::MemoryRecords> castBulletRows(TDataModule1& module)
 {
     awards::ClearAwardFlags(module);
-    return readQuery(*module.query(QStringLiteral("Stand")),
+    return readRows(*module.query(QStringLiteral("Stand")),
                      QStringLiteral("select * from ScoreCard where (CastBullets = true) order by Kind ASC, Event ASC, "
                                     "ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, "
                                     "Chicken DESC;"));
@@ -274,7 +265,7 @@ std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::Aw
         const bool bigTitle = f.kind == AggregateKind::ThreeGun || f.kind == AggregateKind::FourGun;
         const QString title = QString::fromLatin1(f.title)
                               + residencySuffix(residency, " (In State)", bigTitle ? " (Out of State)" : " (out of state)");
-        auto rows = readQuery(*module.query(QString::fromLatin1(f.query)), aggregateSql(f.kind, residency));
+        auto rows = readRows(*module.query(QString::fromLatin1(f.query)), aggregateSql(f.kind, residency));
         if (rows->recordCount() > 0)
             lists.push_back({int(f.kind), {title, std::move(rows)}});
     }

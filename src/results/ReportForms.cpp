@@ -1,6 +1,7 @@
 #include "results/ReportForms.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 
 namespace reports {
 
@@ -38,6 +39,17 @@ std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHas
     return rows;
 }
 
+std::unique_ptr<report::MemoryRecords> readRows(db::Query& query, const QString& sql,
+                                                const QHash<QString, QVariant>& overrides)
+{
+    query.close();
+    query.setSql(sql);
+    query.open();
+    auto rows = copyRows(query, overrides);
+    query.close();
+    return rows;
+}
+
 report::FontSpec valueFont()
 {
     report::FontSpec f;
@@ -72,6 +84,14 @@ void ResultForm::show()
 {
     page.duplex = false;
     preview();
+}
+
+void ResultForm::setUpMatchReportForm(const QString& objectName, const QString& title, bool printsEmpty)
+{
+    setObjectName(objectName);
+    reportTitle = title;
+    printIfEmpty = printsEmpty;
+    page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = report::inches(0.5);
 }
 
 report::Band& ResultForm::addTitle(bool dated, double height)

@@ -14,6 +14,7 @@
 
 namespace db {
 class DataSet;
+class Query;
 }
 
 namespace reports {
@@ -26,6 +27,9 @@ QString FormatReportName(const QString& stored, bool nraMark = false);
 // Every row of the data set from its first, every field (calculated ones included) by name, with the
 // fields named in overrides set to the value given there.
 std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHash<QString, QVariant>& overrides = {});
+// The rows of a query given sql: closed, given the statement, opened, copied and closed again.
+std::unique_ptr<report::MemoryRecords> readRows(db::Query& query, const QString& sql,
+                                                const QHash<QString, QVariant>& overrides = {});
 
 // The fonts of the forms: values 9 pt, heads and groups bold 10 pt.
 report::FontSpec valueFont();
@@ -43,6 +47,11 @@ public:
     report::MemoryRecords* rows() const { return rows_.get(); }
     // Switches duplex off and previews; returns when the preview is closed.
     void show();
+    // The match reports' set-up: the member's object name and title, half an inch of margin on every
+    // side, and whether it prints without rows.
+    void setUpMatchReportForm(const QString& objectName, const QString& title, bool printsEmpty);
+    // The width between the margins.
+    double printWidth() const { return page.size().width() - page.leftMargin - page.rightMargin; }
 
 protected:
     // The title band: the date and time at the left (when dated) and the report title centred, bold.

@@ -68,6 +68,22 @@ inline void writeCards(const QString& folder, const QList<Card>& cards)
     }
 }
 
+// Appends rows (field, value) to a table file of folder, as another copy of the program would.
+inline void writeRows(const QString& folder, const QString& file, const QList<QList<QPair<QString, QVariant>>>& rows)
+{
+    db::Session session("RowWriter");
+    db::Database database(&session, "RowWriterDb");
+    database.setParams({"Path=" + folder});
+    db::Table table(&database, file);
+    table.open();
+    for (const auto& row : rows) {
+        table.append();
+        for (const auto& [field, value] : row)
+            table.fieldByName(field)->setValue(value);
+        table.post();
+    }
+}
+
 class StandingsFixture : public ::testing::Test {
 protected:
     void SetUp() override

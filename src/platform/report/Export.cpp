@@ -59,8 +59,6 @@ void exportTo(ExportKind kind, const QString& path, const PageModel& model)
     }
 }
 
-namespace {
-
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -69,6 +67,8 @@ void writeWhole(const QString& path, const QByteArray& bytes)
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Error(QStringLiteral("Cannot write file %1").arg(path));
 }
+
+namespace {
 
 // Where an item sits across the page: its left edge, right edge or centre, by its alignment.
 double anchor(const TextItem& t)
@@ -213,8 +213,6 @@ void writeHtml(const QString& path, const PageModel& model)
 
 // ---- RTF ----
 
-namespace {
-
 QByteArray rtfEscaped(const QString& text)
 {
     QByteArray out;
@@ -235,6 +233,8 @@ QByteArray rtfEscaped(const QString& text)
     }
     return out;
 }
+
+namespace {
 
 int twips(double points) { return int(std::lround(points * 20)); }
 

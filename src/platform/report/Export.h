@@ -32,6 +32,12 @@ void writeSpreadsheet(const QString& path, const PageModel& model);
 void writeRtf(const QString& path, const std::vector<const PageModel*>& models);
 QByteArray rtfDocument(const std::vector<const PageModel*>& models);
 
+// Writes bytes to path whole: under a temporary name that takes the file's place only once complete.
+void writeWhole(const QString& path, const QByteArray& bytes);
+// Text for an RTF document: "\\", "{" and "}" escaped, tabs as \tab, other control characters dropped,
+// characters beyond ASCII as \u escapes.
+QByteArray rtfEscaped(const QString& text);
+
 // The page's text as lines of plain text, items placed by their position across the page.
 QStringList plainTextLines(const Page& page);
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -32,14 +33,21 @@ bool familyInstalled(const QString& name)
     return false;
 }
 
+// A family is taken as fixed-pitch only when the font it resolves to is: an alias such as "Monospace" can
+// be listed as fixed while it resolves to a font that is not.
+bool resolvesFixedPitch(const QString& family)
+{
+    return QFontDatabase::isFixedPitch(family) && QFontInfo(QFont(family)).fixedPitch();
+}
+
 QString fixedPitchFamily()
 {
     const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (familyInstalled(system) && QFontDatabase::isFixedPitch(system))
+    if (familyInstalled(system) && resolvesFixedPitch(system))
         return system;
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families)
-        if (QFontDatabase::isFixedPitch(family))
+        if (resolvesFixedPitch(family))
             return family;
     return system;
 }
@@ -100,7 +108,7 @@ QFont textPrintFont(const TextPrintSettings& settings)
         // Courier and its like are fixed-pitch; a missing family of unknown pitch is taken as fixed
         // too, since the lists rely on columns.
         family = fixedPitchFamily();
-    } else if (settings.pitch == TextPrintSettings::Pitch::Fixed && !QFontDatabase::isFixedPitch(family)) {
+    } else if (settings.pitch == TextPrintSettings::Pitch::Fixed && !resolvesFixedPitch(family)) {
         family = fixedPitchFamily();
     }
     QFont font(family);

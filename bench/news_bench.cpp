@@ -1,0 +1,149 @@
+// The news of a 5,000-card match: the class places marked over every group, the picked cards and the
+// other lists read, and the composite's pages generated; against SQLite selecting every row of the
+// score-card file once, each column read. Prints the ratio.
+#include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "results/CustomPrev.h"
+#include "results/IMRep.h"
+#include "results/MatchReportLists.h"
+#include "results/NewsPlaces.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct Match {
+    QTemporaryDir dir;
+    std::unique_ptr<TDataModule1> module;
+
+    Match()
+    {
+        layouts::writeTemplate(dir.path());
+        QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
+        module = std::make_unique<TDataModule1>();
+        module->RoundsFactor = 1;
+        module->Database1->setParams({"Path=" + dir.path()});
+        module->Database2->setParams({"Path=" + dir.path()});
+        module->Database1->open();
+        module->Database2->open();
+        db::Table& cards = *module->ScoreCards;
+        cards.open();
+        const char* kinds[] = {"BB", "BB", "SB", "HS", "FS", "AP", "FP", "N1"};
+        const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
+        const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
+        db::Transaction writing(module->Database2);
+        for (int i = 0; i < 5000; ++i) {
+            cards.append();
+            auto set = [&](const char* field, const QVariant& v) { cards.fieldByName(field)->setValue(v); };
+            set("TROVAnumber", QString::number(10000 + i));
+            set("Shooter", QStringLiteral("Last%1: First (%2)").arg(i % 997).arg(10000 + i));
+            set("Kind", kinds[i % 8]);
+            set("Event", events[(i / 8) % 6]);
+            set("Class", classes[(i / 48) % 6]);
+            set("ClassNumber", (i / 48) % 6 + 1);
+            set("Pistol", "Ruger Super Blackhawk");
+            set("Total", i % 41);
+            set("Ram", i % 11);
+            set("TROVAmember", i % 3 != 0);
+            set("ForceReport", i % 97 == 0);
+            set("InState", true);
+            cards.post();
+        }
+        writing.commit();
+        cards.close();
+    }
+    QString file() const { return QDir(dir.path()).filePath("ScoreCard.db"); }
+};
+
+Match& match()
+{
+    static Match m;
+    return m;
+}
+
+void NewsPlacesAndPages(benchmark::State& state)
+{
+    int pages = 0;
+    newsplaces::NewsMatch settings;
+    settings.level = awards::Level::Regional;
+    settings.rounds = 40;
+    for (auto _ : state) {
+        matchreport::ReportInput input;
+        input.composite = matchreport::Composite::News;
+        matchreport::Content content = matchreport::readMatchReport(*match().module, input, [&] {
+            newsplaces::markDrivers(*match().module, settings, newsplaces::newsDrivers());
+        });
+        TIMReport composite(preview::NewsMode);
+        composite.fill(std::move(content), {}, QString());
+        pages = composite.QRCompositeReport1.generate().pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+void SqliteSelectsTheRows(benchmark::State& state)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT * FROM records", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(stmt);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    state.counters["rows"] = double(rows) / double(state.iterations());
+}
+
+BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SqliteSelectsTheRows)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double news = reporter.times["NewsPlacesAndPages/iterations:3"];
+    const double direct = reporter.times["SqliteSelectsTheRows"];
+    if (direct > 0)
+        std::printf("News (places and pages) / SQLite selecting the rows: %.1f\n", news / direct);
+    return 0;
+}

@@ -1,0 +1,416 @@
+#include "platform/ui/ExchangeFormats.h"
+
+#include "platform/db/TableFile.h"
+#include "platform/report/Export.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <csv.h>
+#include <xlsxwriter.h>
+
+namespace ui {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+bool blank(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+bool numeric(db::FieldType type)
+{
+    return type == db::FieldType::Float || type == db::FieldType::Currency || type == db::FieldType::Integer
+           || type == db::FieldType::SmallInt;
+}
+
+// A number as plain digits: no exponent, no thousands, at most 15 significant digits.
+QString plainNumber(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e')))
+        text = QString::number(value, 'f', 0);
+    return text;
+}
+
+// "," between each three digits of the whole part.
+QString grouped(const QString& plain)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    QString digits = negative ? plain.mid(1) : plain;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? digits : digits.left(point);
+    const QString fraction = point < 0 ? QString() : digits.mid(point);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
+}
+
+QString sqlText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString sqlName(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString sqlValue(const QVariant& value, db::FieldType type)
+{
+    if (blank(value))
+        return QStringLiteral("NULL");
+    if (numeric(type))
+        return plainNumber(value.toDouble());
+    if (type == db::FieldType::Boolean)
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return sqlText(exchangeText(value, type));
+}
+
+// A delimited field: quoted, with its quotes doubled, when it holds the delimiter, a quote, a line
+// break or spaces at its ends (which a reader would trim).
+QString delimitedField(const QString& text, QChar delimiter)
+{
+    const bool quote = text.contains(delimiter) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+                       || text.contains(QLatin1Char('\r')) || text != text.trimmed();
+    if (!quote)
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString delimited(const ExportTable& table, QChar delimiter)
+{
+    QString out;
+    for (const QVariantList& row : table.rows) {
+        QStringList fields;
+        for (int c = 0; c < table.columns.size(); ++c)
+            fields << delimitedField(exchangeText(row.value(c), table.columns[c].type), delimiter);
+        out += fields.join(delimiter) + crlf;
+    }
+    return out;
+}
+
+QString htmlText(const QString& text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return out;
+}
+
+QString html(const ExportTable& table)
+{
+    QString out = QStringLiteral("<html>") + crlf + QStringLiteral("<head><meta charset=\"utf-8\"><title>")
+                  + htmlText(table.name) + QStringLiteral("</title></head>") + crlf + QStringLiteral("<body>") + crlf
+                  + QStringLiteral("<table border=\"1\">") + crlf;
+    for (const QVariantList& row : table.rows) {
+        out += QStringLiteral("<tr>");
+        for (int c = 0; c < table.columns.size(); ++c)
+            out += QStringLiteral("<td>") + htmlText(exchangeText(row.value(c), table.columns[c].type))
+                   + QStringLiteral("</td>");
+        out += QStringLiteral("</tr>") + crlf;
+    }
+    return out + QStringLiteral("</table>") + crlf + QStringLiteral("</body>") + crlf + QStringLiteral("</html>") + crlf;
+}
+
+// Entities for markup; a carriage return as a reference, which a reader keeps; other control characters,
+// which XML cannot hold, are left out.
+QString xmlText(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&apos;"); break;
+        case '\r': out += QStringLiteral("&#13;"); break;
+        case '\n':
+        case '\t': out += c; break;
+        default:
+            if (c.unicode() >= 0x20)
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString xml(const ExportTable& table)
+{
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + crlf + QStringLiteral("<Table name=\"")
+                  + xmlText(table.name) + QStringLiteral("\">") + crlf;
+    for (const QVariantList& row : table.rows) {
+        out += QStringLiteral("<Row>");
+        for (int c = 0; c < table.columns.size(); ++c)
+            out += QStringLiteral("<Field name=\"") + xmlText(table.columns[c].field) + QStringLiteral("\">")
+                   + xmlText(exchangeText(row.value(c), table.columns[c].type)) + QStringLiteral("</Field>");
+        out += QStringLiteral("</Row>") + crlf;
+    }
+    return out + QStringLiteral("</Table>") + crlf;
+}
+
+QByteArray rtfCell(const QString& text)
+{
+    QByteArray out;
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        out += (i > 0 ? QByteArray("\\line ") : QByteArray()) + report::rtfEscaped(lines[i]);
+    return out;
+}
+
+QByteArray rtf(const ExportTable& table)
+{
+    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n";
+    QByteArray rowStart = "\\trowd\\trgaph60";
+    for (int c = 0; c < table.columns.size(); ++c)
+        rowStart += "\\cellx" + QByteArray::number((c + 1) * 1440);
+    for (const QVariantList& row : table.rows) {
+        out += rowStart + "\\pard\\intbl ";
+        for (int c = 0; c < table.columns.size(); ++c)
+            out += rtfCell(exchangeText(row.value(c), table.columns[c].type)) + "\\cell ";
+        out += "\\row\r\n";
+    }
+    return out + "}\r\n";
+}
+
+QString sql(const ExportTable& table)
+{
+    QStringList names;
+    for (const ExportColumn& column : table.columns)
+        names << sqlName(column.field);
+    const QString head = QStringLiteral("INSERT INTO ") + sqlName(table.name) + QStringLiteral(" (")
+                         + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+    QString out;
+    for (const QVariantList& row : table.rows) {
+        QStringList values;
+        for (int c = 0; c < table.columns.size(); ++c)
+            values << sqlValue(row.value(c), table.columns[c].type);
+        out += head + values.join(QStringLiteral(", ")) + QStringLiteral(");") + crlf;
+    }
+    return out;
+}
+
+QByteArray xlsx(const ExportTable& table)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw db::Error(QStringLiteral("Cannot create a temporary folder for the spreadsheet."));
+    const QString path = folder.filePath(QStringLiteral("export.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        throw db::Error(QStringLiteral("Cannot create file %1").arg(path));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; r < table.rows.size(); ++r) {
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const QVariant value = table.rows[r].value(c);
+            if (blank(value))
+                continue;
+            const db::FieldType type = table.columns[c].type;
+            if (numeric(type))
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value.toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                       exchangeText(value, type).toUtf8().constData(), nullptr);
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        throw db::Error(QStringLiteral("Cannot write the spreadsheet."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("Cannot open file %1").arg(path));
+    return file.readAll();
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("Cannot open file %1").arg(path));
+    return file.readAll();
+}
+
+// UTF-8 when the bytes are valid UTF-8 (the exports write it), else Latin-1, as older programs write.
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
+}
+
+struct CsvRows {
+    bool utf8 = true;
+    QStringList record;
+    QList<QStringList> rows;
+};
+
+void csvField(void* data, size_t length, void* context)
+{
+    auto* rows = static_cast<CsvRows*>(context);
+    const char* bytes = static_cast<const char*>(data);
+    rows->record << (rows->utf8 ? QString::fromUtf8(bytes, qsizetype(length)) : QString::fromLatin1(bytes, qsizetype(length)));
+}
+
+void csvRecord(int, void* context)
+{
+    auto* rows = static_cast<CsvRows*>(context);
+    rows->rows << rows->record;
+    rows->record.clear();
+}
+
+int noSpace(unsigned char) { return 0; }
+
+QList<QStringList> readDelimited(const QString& path, char delimiter)
+{
+    QByteArray bytes = readWhole(path);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    CsvRows rows;
+    rows.utf8 = isUtf8(bytes);
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        throw db::Error(QStringLiteral("Cannot read %1: out of memory.").arg(path));
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    csv_set_space_func(&parser, noSpace); // spaces inside a field are the field's own
+    const bool parsed = csv_parse(&parser, bytes.constData(), size_t(bytes.size()), csvField, csvRecord, &rows)
+                            == size_t(bytes.size())
+                        && csv_fini(&parser, csvField, csvRecord, &rows) == 0;
+    const QString reason = QString::fromLatin1(csv_strerror(csv_error(&parser)));
+    csv_free(&parser);
+    if (!parsed)
+        throw db::Error(QStringLiteral("Cannot read %1: %2.").arg(path, reason));
+    return rows.rows;
+}
+
+QList<QStringList> readXml(const QString& path)
+{
+    const QByteArray bytes = readWhole(path);
+    QXmlStreamReader reader(bytes);
+    QList<QStringList> rows;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("Row"))
+            continue;
+        QStringList record;
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("Field"))
+                record << reader.readElementText();
+            else
+                reader.skipCurrentElement();
+        }
+        rows << record;
+    }
+    if (reader.hasError())
+        throw db::Error(QStringLiteral("Cannot read %1: %2 (line %3).").arg(path, reader.errorString()).arg(reader.lineNumber()));
+    return rows;
+}
+
+} // namespace
+
+QString exchangeText(const QVariant& value, db::FieldType type)
+{
+    if (blank(value))
+        return {};
+    switch (type) {
+    case db::FieldType::String: return value.toString();
+    case db::FieldType::Float:
+    case db::FieldType::Integer:
+    case db::FieldType::SmallInt: return grouped(plainNumber(value.toDouble()));
+    case db::FieldType::Currency: {
+        const double amount = value.toDouble();
+        const QString text = grouped(QString::number(std::fabs(amount), 'f', 2));
+        return (amount < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + text;
+    }
+    case db::FieldType::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case db::FieldType::Date: return QLocale::c().toString(value.toDate(), QStringLiteral("M/d/yyyy"));
+    }
+    return value.toString();
+}
+
+QVariant exchangeValue(const QString& text, const db::ColumnDef& column)
+{
+    if (!numeric(column.type))
+        return db::convertValue(text, column);
+    QString number = text.trimmed();
+    number.remove(QLatin1Char(','));
+    number.remove(QLatin1Char('$'));
+    return db::convertValue(number, column);
+}
+
+QList<ExportFormat> exportFormats()
+{
+    return {ExportFormat::Text, ExportFormat::Html, ExportFormat::Xml, ExportFormat::Rtf,
+            ExportFormat::Sql,  ExportFormat::Clipboard, ExportFormat::Xlsx};
+}
+
+QString exportFormatName(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Text: return QStringLiteral("Delimited text (CSV)");
+    case ExportFormat::Html: return QStringLiteral("HTML");
+    case ExportFormat::Xml: return QStringLiteral("XML");
+    case ExportFormat::Rtf: return QStringLiteral("Rich text (RTF)");
+    case ExportFormat::Sql: return QStringLiteral("SQL");
+    case ExportFormat::Clipboard: return QStringLiteral("Clipboard");
+    case ExportFormat::Xlsx: return QStringLiteral("Excel spreadsheet (XLSX)");
+    }
+    return {};
+}
+
+QByteArray exportBytes(ExportFormat format, const ExportTable& table)
+{
+    switch (format) {
+    case ExportFormat::Text: return delimited(table, QLatin1Char(',')).toUtf8();
+    case ExportFormat::Clipboard: return delimited(table, QLatin1Char('\t')).toUtf8();
+    case ExportFormat::Html: return html(table).toUtf8();
+    case ExportFormat::Xml: return xml(table).toUtf8();
+    case ExportFormat::Rtf: return rtf(table);
+    case ExportFormat::Sql: return sql(table).toUtf8();
+    case ExportFormat::Xlsx: return xlsx(table);
+    }
+    return {};
+}
+
+void writeExport(ExportFormat format, const ExportTable& table, const QString& path)
+{
+    const QByteArray bytes = exportBytes(format, table);
+    if (format == ExportFormat::Clipboard) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes));
+        return;
+    }
+    try {
+        report::writeWhole(path, bytes);
+    } catch (const std::exception& error) {
+        throw db::Error(QString::fromStdString(error.what()));
+    }
+}
+
+QList<ImportFormat> importFormats() { return {ImportFormat::Text, ImportFormat::Xml}; }
+
+QString importFormatName(ImportFormat format)
+{
+    switch (format) {
+    case ImportFormat::Text: return QStringLiteral("Delimited text (CSV)");
+    case ImportFormat::Xml: return QStringLiteral("XML");
+    }
+    return {};
+}
+
+QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter)
+{
+    return format == ImportFormat::Xml ? readXml(path) : readDelimited(path, delimiter);
+}
+
+} // namespace ui

@@ -1,0 +1,267 @@
+#include "platform/ui/SMIWizardDlg.h"
+
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/IniFile.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+const QString mappingSection = QStringLiteral("Mapping");
+const char delimiters[] = {',', ';', '\t'};
+
+QString keyText(const QVariantList& values)
+{
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts << (v.isValid() ? v.toString() : QString());
+    return parts.join(QChar(0x1f));
+}
+
+QString rowError(int row, const QString& reason) { return QStringLiteral("Row %1: %2").arg(row).arg(reason); }
+
+} // namespace
+
+ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, const QList<int>& mapping,
+                            const QStringList& keyFields, const QStringList& requiredFields)
+{
+    QList<db::ColumnDef> columns;
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        const db::Field* field = target.field(i);
+        if (!field->calculated())
+            columns << db::ColumnDef{field->fieldName(), field->dataType(), field->size()};
+    }
+    QList<int> keySlots, requiredSlots;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (keyFields.contains(columns[i].name, Qt::CaseInsensitive))
+            keySlots << i;
+        if (requiredFields.contains(columns[i].name, Qt::CaseInsensitive))
+            requiredSlots << i;
+    }
+    auto keyOf = [&keySlots](const QVariantList& values) {
+        QVariantList key;
+        for (int slot : keySlots)
+            key << values.value(slot);
+        return keyText(key);
+    };
+
+    // The keys the table holds, whatever its filter shows.
+    QHash<QString, int> known;
+    {
+        const bool wasFiltered = target.filtered();
+        const db::Bookmark mark = target.bookmark();
+        target.setFiltered(false);
+        for (target.first(); !target.eof(); target.next()) {
+            QVariantList values;
+            for (const db::ColumnDef& column : columns)
+                values << target.fieldByName(column.name)->value();
+            known.insert(keyOf(values), 0);
+        }
+        target.setFiltered(wasFiltered);
+        if (mark.isValid() && target.bookmarkValid(mark))
+            target.gotoBookmark(mark);
+    }
+
+    // Every row is checked before the first is written.
+    ImportOutcome outcome;
+    QList<std::pair<int, QVariantList>> added; // row number, values
+    QHash<QString, int> inFile;
+    for (int r = 0; r < rows.size(); ++r) {
+        const int rowNumber = r + 1;
+        QVariantList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const int source = mapping.value(i);
+            const QString text = source > 0 ? rows[r].value(source - 1) : QString();
+            try {
+                values << exchangeValue(text, columns[i]);
+            } catch (const db::Error& error) {
+                throw db::Error(rowError(rowNumber, error.message()));
+            }
+        }
+        for (int slot : requiredSlots)
+            if (!values[slot].isValid())
+                throw db::Error(rowError(rowNumber, QStringLiteral("%1 is empty.").arg(columns[slot].name)));
+        const QString key = keyOf(values);
+        if (!keySlots.isEmpty() && known.contains(key)) {
+            ++outcome.unchanged;
+            continue;
+        }
+        if (!keySlots.isEmpty()) {
+            if (inFile.contains(key))
+                throw db::Error(rowError(rowNumber, QStringLiteral("the same %1 as row %2.")
+                                                         .arg(columns[keySlots.first()].name)
+                                                         .arg(inFile.value(key))));
+            inFile.insert(key, rowNumber);
+        }
+        added << std::pair{rowNumber, values};
+    }
+
+    db::Transaction transaction(target.database());
+    for (const auto& [rowNumber, values] : added) {
+        target.append();
+        for (int i = 0; i < columns.size(); ++i)
+            target.fieldByName(columns[i].name)->setValue(values[i]);
+        try {
+            target.post();
+        } catch (const db::Error& error) {
+            target.cancel();
+            throw db::Error(rowError(rowNumber, error.message()));
+        }
+    }
+    transaction.commit();
+    outcome.added = int(added.size());
+    outcome.ran = true;
+    return outcome;
+}
+
+TSMIWizardDlg::TSMIWizardDlg(QWidget* parent)
+    : ExchangeWizard(QStringLiteral("SMIWizardDlg1"), QStringLiteral("Import Wizard"), parent)
+{
+    for (ImportFormat format : importFormats())
+        FormatList->addItem(importFormatName(format));
+    FormatList->setCurrentRow(0);
+    formatPage()->insertWidget(0, new QLabel(QStringLiteral("Import records from:"), this));
+    auto* delimiterRow = new QHBoxLayout;
+    Delimiter = new QComboBox(this);
+    Delimiter->setObjectName(QStringLiteral("Delimiter"));
+    Delimiter->addItems({QStringLiteral("Comma"), QStringLiteral("Semicolon"), QStringLiteral("Tab")});
+    delimiterRow->addWidget(new QLabel(QStringLiteral("Fields of a text file are separated by:"), this));
+    delimiterRow->addWidget(Delimiter);
+    delimiterRow->addStretch(1);
+    filePage()->addLayout(delimiterRow);
+    filePage()->addWidget(new QLabel(QStringLiteral("Every row is checked first; a row that is refused is named "
+                                                    "and nothing is imported."),
+                                     this));
+    filePage()->addStretch(1);
+    MappingGrid = new QTableWidget(this);
+    MappingGrid->setObjectName(QStringLiteral("MappingGrid"));
+    MappingGrid->setColumnCount(2);
+    MappingGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Column of the file")});
+    MappingGrid->horizontalHeader()->setStretchLastSection(true);
+    MappingGrid->verticalHeader()->hide();
+    fieldsPage()->addWidget(new QLabel(QStringLiteral("Each field takes the column of the file given here:"), this));
+    fieldsPage()->addWidget(MappingGrid);
+}
+
+void TSMIWizardDlg::setDataSet(db::Table* target)
+{
+    target_ = target;
+    fields_.clear();
+    if (target_)
+        for (int i = 0; i < target_->fieldCount(); ++i)
+            if (!target_->field(i)->calculated())
+                fields_ << target_->field(i)->fieldName();
+    fillMapping();
+}
+
+void TSMIWizardDlg::setSourceColumns(const QStringList& fields)
+{
+    sourceColumns_ = fields;
+    fillMapping();
+}
+
+void TSMIWizardDlg::fillMapping()
+{
+    MappingGrid->setRowCount(int(fields_.size()));
+    for (int i = 0; i < fields_.size(); ++i) {
+        auto* name = new QTableWidgetItem(fields_[i]);
+        name->setFlags(Qt::ItemIsEnabled);
+        MappingGrid->setItem(i, 0, name);
+        auto* column = new QSpinBox(MappingGrid);
+        column->setObjectName(QStringLiteral("Column_") + fields_[i]);
+        column->setRange(0, 999);
+        column->setSpecialValueText(QStringLiteral("(not imported)"));
+        column->setValue(sourceColumns_.isEmpty() ? i + 1 : int(sourceColumns_.indexOf(fields_[i])) + 1);
+        MappingGrid->setCellWidget(i, 1, column);
+    }
+}
+
+QList<int> TSMIWizardDlg::mapping() const
+{
+    QList<int> out;
+    for (int i = 0; i < MappingGrid->rowCount(); ++i)
+        out << static_cast<const QSpinBox*>(MappingGrid->cellWidget(i, 1))->value();
+    return out;
+}
+
+void TSMIWizardDlg::setMapping(const QString& field, int column)
+{
+    const qsizetype row = fields_.indexOf(field);
+    if (row >= 0)
+        static_cast<QSpinBox*>(MappingGrid->cellWidget(int(row), 1))->setValue(column);
+}
+
+ImportFormat TSMIWizardDlg::chosenFormat() const
+{
+    const int row = FormatList->currentRow();
+    const QList<ImportFormat> formats = importFormats();
+    return row >= 0 && row < formats.size() ? formats[row] : ImportFormat::Text;
+}
+
+char TSMIWizardDlg::chosenDelimiter() const
+{
+    const int index = Delimiter->currentIndex();
+    return index >= 0 && index < int(sizeof delimiters) ? delimiters[index] : ',';
+}
+
+ImportOutcome TSMIWizardDlg::Execute()
+{
+    restart();
+    if (ShowModal(*this) != mrOk || !target_)
+        return {};
+    const QString path = FileName->text().trimmed();
+    if (path.isEmpty()) {
+        MessageDlg(QStringLiteral("Please choose the file to import."), mtWarning, mbOK);
+        return {};
+    }
+    BusyCursor busy;
+    const QList<QStringList> rows = readImportFile(chosenFormat(), path, chosenDelimiter());
+    return importRecords(*target_, rows, mapping(), keyFields_, requiredFields_);
+}
+
+void TSMIWizardDlg::writeSpec(IniFile& spec) const
+{
+    spec.WriteString(QStringLiteral("Specification"), QStringLiteral("Delimiter"), Delimiter->currentText());
+    const QList<int> columns = mapping();
+    for (int i = 0; i < fields_.size(); ++i)
+        spec.WriteInteger(mappingSection, fields_[i], columns.value(i));
+}
+
+void TSMIWizardDlg::readSpec(const IniFile& spec)
+{
+    const int delimiter =
+        Delimiter->findText(spec.ReadString(QStringLiteral("Specification"), QStringLiteral("Delimiter"), QString()));
+    if (delimiter >= 0)
+        Delimiter->setCurrentIndex(delimiter);
+    const QList<int> columns = mapping();
+    for (int i = 0; i < fields_.size(); ++i)
+        setMapping(fields_[i], spec.ReadInteger(mappingSection, fields_[i], columns.value(i)));
+}
+
+void TSMIWizardDlg::browse()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Import from");
+    options.fileName = FileName->text();
+    options.filter = chosenFormat() == ImportFormat::Xml ? QStringLiteral("XML files|*.xml")
+                                                         : QStringLiteral("Text files|*.csv;*.txt|All files|*.*");
+    const QString path = GetOpenFileName(options, this);
+    if (!path.isEmpty())
+        FileName->setText(path);
+}
+
+} // namespace ui

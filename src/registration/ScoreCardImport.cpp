@@ -1,0 +1,299 @@
+#include "registration/ScoreCardImport.h"
+
+#include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/Transaction.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <memory>
+
+namespace exchange {
+
+namespace {
+
+enum { Cards, Aggregates, HighScores, IronMan, NonMembers };
+
+// The columns of an imported table's file in file order (a calculated field of the data module, such as
+// the cards' Converted, is a column of the file as well): fields go by these positions.
+QList<db::ColumnDef> columnsOf(int index) { return layouts::byFileName(importFileNames()[index]).columns; }
+
+int slotOf(const QList<db::ColumnDef>& columns, const char* name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return i;
+    throw db::Error(QStringLiteral("The table has no field %1.").arg(QLatin1String(name)));
+}
+
+QString textAt(const QVariantList& row, int slot)
+{
+    const QVariant v = row.value(slot);
+    return v.isValid() ? v.toString() : QString();
+}
+
+// The cards' identity for "already in this match": number, Kind, Event, ReEntry and the four counts.
+struct CardKey {
+    QList<int> keySlots;
+    explicit CardKey(const QList<db::ColumnDef>& columns)
+    {
+        for (const char* name : {"TROVAnumber", "Kind", "Event", "ReEntry", "Chicken", "Pig", "Turkey", "Ram"})
+            keySlots << slotOf(columns, name);
+    }
+    QString of(const QVariantList& row) const
+    {
+        QStringList parts;
+        for (int slot : keySlots) {
+            const QVariant v = row.value(slot);
+            // A blank compares as 0, false or empty text, as the engine's filters do.
+            parts << (v.isValid() ? v.toString() : QString());
+        }
+        return parts.join(QChar(0x1f));
+    }
+};
+
+// The rows of an open table in file column order, whatever its filter shows.
+QList<QVariantList> rowsOf(db::Table& table, const QList<db::ColumnDef>& columns)
+{
+    QList<db::Field*> fields;
+    for (const db::ColumnDef& column : columns)
+        fields << table.fieldByName(column.name);
+    const bool wasFiltered = table.filtered();
+    const db::Bookmark mark = table.bookmark();
+    table.setFiltered(false);
+    QList<QVariantList> out;
+    for (table.first(); !table.eof(); table.next()) {
+        QVariantList row;
+        for (const db::Field* field : fields)
+            row << field->value();
+        out << row;
+    }
+    table.setFiltered(wasFiltered);
+    if (mark.isValid() && table.bookmarkValid(mark))
+        table.gotoBookmark(mark);
+    return out;
+}
+
+// Opens a table of the module for the command and closes it again when it was closed before.
+class OpenFor {
+public:
+    explicit OpenFor(db::Table* table) : table_(table), wasOpen_(table->active())
+    {
+        if (!wasOpen_)
+            table_->open();
+    }
+    ~OpenFor()
+    {
+        if (!wasOpen_)
+            table_->close();
+    }
+    OpenFor(const OpenFor&) = delete;
+    OpenFor& operator=(const OpenFor&) = delete;
+
+private:
+    db::Table* table_;
+    bool wasOpen_;
+};
+
+int nonMemberNumber(const QString& number)
+{
+    static const QRegularExpression nNumber(QStringLiteral("^[Nn]([0-9]{1,9})$"));
+    const QRegularExpressionMatch m = nNumber.match(number.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+const std::array<QString, ImportTableCount>& importFileNames()
+{
+    static const std::array<QString, ImportTableCount> names = {
+        QStringLiteral("ScoreCard.db"), QStringLiteral("AggScores.db"), QStringLiteral("HighScores.db"),
+        QStringLiteral("IMAgg.db"), QStringLiteral("NShooters.db")};
+    return names;
+}
+
+db::Table* importTarget(TDataModule1& module, int index)
+{
+    db::Table* const targets[ImportTableCount] = {module.ScoreCards, module.Aggregates, module.HighScore,
+                                                  module.IMAgg, module.NShooters};
+    return targets[index];
+}
+
+ScoreCardImport::ScoreCardImport(TDataModule1& module) : module_(module) {}
+
+void ScoreCardImport::read(int index, const QString& folder)
+{
+    rows_[index].clear();
+    if (folder.isEmpty())
+        return;
+    const QString& fileName = importFileNames()[index];
+    const QList<db::ColumnDef> columns = columnsOf(index);
+    // A match that never made a table (the high scores come with the first standings of a match with
+    // high-score awards) has nothing of it to give; a match without the table takes nothing of it.
+    if (!QFileInfo::exists(db::resolvePath(folder, fileName)) || !importTarget(module_, index)->exists())
+        return;
+
+    db::Database database(module_.Session1, QStringLiteral("Import of ") + fileName);
+    database.setParams({QStringLiteral("Path=") + folder});
+    database.open();
+    db::Table source(&database, fileName);
+    source.open();
+    if (source.fieldCount() > columns.size())
+        throw db::Error(QStringLiteral("%1 in %2 has %3 fields, more than the %4 of this match's %1: it is not a "
+                                       "table of this program's layout.")
+                            .arg(fileName, folder)
+                            .arg(source.fieldCount())
+                            .arg(columns.size()));
+    QList<QVariantList>& rows = rows_[index];
+    int rowNumber = 0;
+    for (source.first(); !source.eof(); source.next()) {
+        ++rowNumber;
+        QVariantList row;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i >= source.fieldCount()) {
+                row << QVariant();
+                continue;
+            }
+            try {
+                row << db::convertValue(source.field(i)->asString(), columns[i]);
+            } catch (const db::Error& error) {
+                throw db::Error(QStringLiteral("%1, row %2: %3").arg(fileName).arg(rowNumber).arg(error.message()));
+            }
+        }
+        rows << row;
+    }
+    source.close();
+}
+
+void ScoreCardImport::settle()
+{
+    const QList<db::ColumnDef> cardColumns = columnsOf(Cards);
+    for (QVariantList& card : rows_[Cards]) {
+        card[slotOf(cardColumns, "SORank")] = 0;
+        card[slotOf(cardColumns, "ShootOff")] = 0.0;
+        for (const char* flag : {"UChamp", "UFirst", "USecond", "UThird"})
+            card[slotOf(cardColumns, flag)] = false;
+    }
+
+    // The non-members of the match, and the highest N-number anywhere in the match or the import.
+    const QList<db::ColumnDef> nsColumns = columnsOf(NonMembers);
+    const int nsNumber = slotOf(nsColumns, "TROVAnumber");
+    const int nsLast = slotOf(nsColumns, "LastName");
+    const int nsFirst = slotOf(nsColumns, "FirstName");
+    QList<QVariantList> here;
+    int highest = 0;
+    {
+        OpenFor nonMembers(module_.NShooters);
+        here = rowsOf(*module_.NShooters, nsColumns);
+        OpenFor cards(module_.ScoreCards);
+        for (const QVariantList& card : rowsOf(*module_.ScoreCards, cardColumns))
+            highest = std::max(highest, nonMemberNumber(textAt(card, slotOf(cardColumns, "TROVAnumber"))));
+    }
+    QHash<QString, QString> holder; // number -> names of the person holding it here
+    const auto names = [&](const QVariantList& row) { return textAt(row, nsLast) + QChar(0x1f) + textAt(row, nsFirst); };
+    for (const QVariantList& row : here) {
+        holder.insert(textAt(row, nsNumber), names(row));
+        highest = std::max(highest, nonMemberNumber(textAt(row, nsNumber)));
+    }
+    for (int t = 0; t < ImportTableCount; ++t) {
+        const int number = slotOf(columnsOf(t), "TROVAnumber");
+        for (const QVariantList& row : rows_[t])
+            highest = std::max(highest, nonMemberNumber(textAt(row, number)));
+    }
+
+    QList<QVariantList> kept;
+    QHash<QString, QString> newNumber;
+    for (QVariantList row : rows_[NonMembers]) {
+        const QString number = textAt(row, nsNumber);
+        const auto held = holder.constFind(number);
+        if (held != holder.constEnd()) {
+            if (*held == names(row))
+                continue; // the same person under the same number: already here
+            const QString given = QStringLiteral("N") + QString::number(++highest);
+            newNumber.insert(number, given);
+            renumbered_ << std::pair{number, given};
+            row[nsNumber] = given;
+        }
+        kept << row;
+    }
+    rows_[NonMembers] = kept;
+    if (newNumber.isEmpty())
+        return;
+    for (int t = 0; t < NonMembers; ++t) {
+        const QList<db::ColumnDef> columns = columnsOf(t);
+        const int number = slotOf(columns, "TROVAnumber");
+        const int shooter = slotOf(columns, "Shooter");
+        for (QVariantList& row : rows_[t]) {
+            const auto given = newNumber.constFind(textAt(row, number));
+            if (given == newNumber.constEnd())
+                continue;
+            const QString old = textAt(row, number);
+            row[number] = *given;
+            // The display name ends in the number: "Last: First (N3)" or "(N3 NRA)".
+            QString name = textAt(row, shooter);
+            name.replace(QStringLiteral("(") + old + QStringLiteral(")"), QStringLiteral("(") + *given + QStringLiteral(")"));
+            name.replace(QStringLiteral("(") + old + QStringLiteral(" NRA)"),
+                         QStringLiteral("(") + *given + QStringLiteral(" NRA)"));
+            row[shooter] = db::convertValue(name, columns[shooter]);
+        }
+    }
+}
+
+int ScoreCardImport::duplicateCards() const
+{
+    if (rows_[Cards].isEmpty())
+        return 0;
+    const QList<db::ColumnDef> columns = columnsOf(Cards);
+    const CardKey key(columns);
+    QHash<QString, int> here;
+    {
+        OpenFor cards(module_.ScoreCards);
+        for (const QVariantList& card : rowsOf(*module_.ScoreCards, columns))
+            ++here[key.of(card)];
+    }
+    int count = 0;
+    for (const QVariantList& card : rows_[Cards])
+        if (here.contains(key.of(card)))
+            ++count;
+    return count;
+}
+
+void ScoreCardImport::write()
+{
+    std::vector<std::unique_ptr<OpenFor>> open;
+    for (int t = 0; t < ImportTableCount; ++t)
+        if (!rows_[t].isEmpty())
+            open.push_back(std::make_unique<OpenFor>(importTarget(module_, t)));
+    db::Transaction transaction(module_.Database2);
+    for (int t = 0; t < ImportTableCount; ++t) {
+        db::Table* target = importTarget(module_, t);
+        // A calculated field of the module takes nothing: the module computes it.
+        QList<std::pair<int, db::Field*>> fields;
+        const QList<db::ColumnDef> columns = columnsOf(t);
+        for (int i = 0; i < columns.size(); ++i)
+            if (db::Field* field = target->findField(columns[i].name); field && !field->calculated())
+                fields << std::pair{i, field};
+        int rowNumber = 0;
+        for (const QVariantList& row : rows_[t]) {
+            ++rowNumber;
+            target->append();
+            for (const auto& [slot, field] : fields)
+                field->setValue(row[slot]);
+            try {
+                target->post();
+            } catch (const db::Error& error) {
+                target->cancel();
+                throw db::Error(QStringLiteral("%1, row %2: %3").arg(importFileNames()[t]).arg(rowNumber).arg(error.message()));
+            }
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace exchange

@@ -1,0 +1,190 @@
+#include "results/NewsPlaces.h"
+
+#include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Types.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <deque>
+
+namespace newsplaces {
+
+namespace {
+
+const QStringList sixClasses = {"INT", "AAA", "AA", "A", "B", "C"};
+const QStringList fiveClasses = {"INT", "AAA", "AA", "A", "B"};
+const QStringList threeClasses = {"INT", "AAA", "AA"};
+
+// A driver's events by the classes they walk; an entry of two codes is a pair shot as one event.
+struct DriverRow {
+    const char* name;
+    QList<QStringList> six, five, three;
+};
+
+QList<DriverRow> driverTable(bool combine)
+{
+    const QStringList smallBoreProduction = combine ? QStringList{"P"} : QStringList{"PSS", "PA"};
+    return {
+        {"BB", {{"P"}, {"U"}, {"R"}}, {{"S"}, {"US"}}, {{"UAS"}}},
+        {"HS", {{"UHS"}}, {}, {{"UHSAS", "UASHS"}}},
+        {"SB", {smallBoreProduction, {"U"}, {"R"}}, {{"S"}, {"US"}}, {{"UAS"}}},
+        {"FS", {{"UFS"}}, {}, {{"UASFS"}}},
+        {"FP", {}, {{"P"}, {"PAS"}}, {}},
+        {"AP", {{"P"}, {"U"}, {"R"}}, {{"S"}, {"US"}, {"USIS"}}, {{"UAS"}}},
+    };
+}
+
+// Which places a level gives: Local 1st, State 1st and 2nd, Regional and International all three.
+int placesOf(awards::Level level)
+{
+    switch (level) {
+    case awards::Level::Local: return 1;
+    case awards::Level::State: return 2;
+    case awards::Level::Regional:
+    case awards::Level::International: break;
+    }
+    return 3;
+}
+
+} // namespace
+
+QList<Group> groupsOf(const QString& driver, bool combine)
+{
+    for (const DriverRow& row : driverTable(combine)) {
+        if (driver != QLatin1String(row.name))
+            continue;
+        QList<Group> groups;
+        const QString kind = QString::fromLatin1(row.name);
+        const std::pair<const QList<QStringList>*, const QStringList*> parts[] = {
+            {&row.six, &sixClasses}, {&row.five, &fiveClasses}, {&row.three, &threeClasses}};
+        for (const auto& [events, classes] : parts)
+            for (const QStringList& event : *events)
+                for (const QString& cls : *classes)
+                    groups.append({kind, event, cls});
+        return groups;
+    }
+    throw db::Error(QStringLiteral("There are no news class places for %1.").arg(driver));
+}
+
+QStringList newsDrivers() { return {"BB", "HS", "SB", "FS", "FP", "AP"}; }
+
+void sortNewsOrder(QList<NewsCard*>& cards, bool shootOffTable)
+{
+    std::stable_sort(cards.begin(), cards.end(), [shootOffTable](const NewsCard* a, const NewsCard* b) {
+        if (a->classNumber != b->classNumber)
+            return a->classNumber < b->classNumber;
+        if (a->total != b->total)
+            return a->total > b->total;
+        if (shootOffTable) {
+            if (a->soRank != b->soRank)
+                return a->soRank < b->soRank;
+        } else if (a->shootOff != b->shootOff) {
+            return a->shootOff > b->shootOff;
+        }
+        for (auto count : {&NewsCard::ram, &NewsCard::turkey, &NewsCard::pig, &NewsCard::chicken})
+            if (a->*count != b->*count)
+                return a->*count > b->*count;
+        return false;
+    });
+}
+
+void MarkClassPlaces(const QList<NewsCard*>& sortedList, const NewsMatch& match)
+{
+    for (NewsCard* card : sortedList)
+        if (card->forced || (match.rounds > 0 && card->total == double(match.rounds)))
+            card->picked = true;
+    // The places go down the member rows in list order, each to that row's own card, whatever was picked
+    // before; a non-member row is passed over.
+    bool NewsCard::*place[] = {&NewsCard::first, &NewsCard::second, &NewsCard::third};
+    const int places = placesOf(match.level);
+    int given = 0;
+    for (NewsCard* card : sortedList) {
+        if (given == places)
+            break;
+        if (!card->member || card->reEntry)
+            continue;
+        card->*place[given++] = true;
+        card->picked = true;
+    }
+}
+
+void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList& drivers)
+{
+    db::Table& table = *module.ScoreCards;
+    table.close();
+    table.setFilter(QString());
+    table.setFiltered(false);
+    table.open();
+    auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
+    db::Field *kind = f("Kind"), *event = f("Event"), *cls = f("Class"), *classNumber = f("ClassNumber");
+    db::Field *total = f("Total"), *soRank = f("SORank"), *shootOff = f("ShootOff"), *ram = f("Ram");
+    db::Field *turkey = f("Turkey"), *pig = f("Pig"), *chicken = f("Chicken"), *member = f("TROVAmember");
+    db::Field *reEntry = f("ReEntry"), *forced = f("ForceReport"), *picked = f("Picked"), *first = f("First");
+    db::Field *second = f("Second"), *third = f("Third");
+
+    std::deque<NewsCard> cards;
+    // The cards by Kind, event and class, in stored order.
+    QHash<QString, QList<NewsCard*>> byGroup;
+    auto key = [](const QString& k, const QString& e, const QString& c) { return k + QChar(1) + e + QChar(1) + c; };
+    for (table.first(); !table.eof(); table.next()) {
+        NewsCard c;
+        c.stored = int(cards.size());
+        c.kind = kind->asString();
+        c.event = event->asString();
+        c.className = cls->asString();
+        c.classNumber = classNumber->asFloat();
+        c.total = total->asFloat();
+        c.soRank = soRank->asFloat();
+        c.shootOff = shootOff->asFloat();
+        c.ram = ram->asFloat();
+        c.turkey = turkey->asFloat();
+        c.pig = pig->asFloat();
+        c.chicken = chicken->asFloat();
+        c.member = member->asBoolean();
+        c.reEntry = reEntry->asBoolean();
+        c.forced = forced->asBoolean();
+        c.picked = picked->asBoolean();
+        c.first = first->asBoolean();
+        c.second = second->asBoolean();
+        c.third = third->asBoolean();
+        cards.push_back(c);
+        if (!c.reEntry)
+            byGroup[key(c.kind, c.event, c.className)].append(&cards.back());
+    }
+    std::vector<NewsCard> before(cards.begin(), cards.end());
+
+    for (const QString& driver : drivers)
+        for (const Group& group : groupsOf(driver, match.combine)) {
+            QList<NewsCard*> list;
+            for (const QString& e : group.events)
+                list += byGroup.value(key(group.kind, e, group.className));
+            if (list.isEmpty())
+                continue;
+            // A pair's cards keep the table's order among themselves before the sort.
+            std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
+            sortNewsOrder(list, match.shootOffTable);
+            MarkClassPlaces(list, match);
+        }
+
+    db::Transaction transaction(module.Database2);
+    size_t i = 0;
+    for (table.first(); !table.eof(); table.next(), ++i) {
+        const NewsCard& now = cards[i];
+        const NewsCard& was = before[i];
+        if (now.picked == was.picked && now.first == was.first && now.second == was.second && now.third == was.third)
+            continue;
+        table.edit();
+        picked->setAsBoolean(now.picked);
+        first->setAsBoolean(now.first);
+        second->setAsBoolean(now.second);
+        third->setAsBoolean(now.third);
+        table.post();
+    }
+    transaction.commit();
+    table.first();
+}
+
+} // namespace newsplaces

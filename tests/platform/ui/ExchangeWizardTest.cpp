@@ -1,0 +1,316 @@
+// The import and export wizards: value formats, each export format's escaping, reading the import
+// formats back, the spreadsheet file, the import's checks and the saved specifications.
+#include "platform/db/EngineFixture.h"
+#include "platform/ui/ExchangeFormats.h"
+#include "platform/ui/SMEWizardDlg.h"
+#include "platform/ui/SMIWizardDlg.h"
+#include "support/DialogScript.h"
+#include "support/QStringPrint.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::DialogScript;
+using testsupport::TextMatch;
+
+namespace {
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(ExchangeValues, TheWizardsFormatsAndTheirWayBack)
+{
+    struct Case {
+        QVariant value;
+        db::FieldType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QString("O'Brien"), db::FieldType::String, "O'Brien"},
+        {1234.5, db::FieldType::Float, "1,234.5"},
+        {3.0, db::FieldType::Float, "3"},
+        {-1234567.25, db::FieldType::Float, "-1,234,567.25"},
+        {0.1, db::FieldType::Float, "0.1"},
+        {1234.5, db::FieldType::Currency, "$1,234.50"},
+        {-2.0, db::FieldType::Currency, "-$2.00"},
+        {12345, db::FieldType::Integer, "12,345"},
+        {true, db::FieldType::Boolean, "True"},
+        {false, db::FieldType::Boolean, "False"},
+        {QDate(2004, 3, 5), db::FieldType::Date, "3/5/2004"},
+        {QDate(2003, 11, 12), db::FieldType::Date, "11/12/2003"},
+        {QVariant(), db::FieldType::Float, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ui::exchangeText(c.value, c.type), c.text);
+        const db::ColumnDef column{"F", c.type, c.type == db::FieldType::String ? 20 : 0};
+        const QVariant back = ui::exchangeValue(c.text, column);
+        if (c.type == db::FieldType::Float || c.type == db::FieldType::Currency)
+            EXPECT_DOUBLE_EQ(back.toDouble(), c.value.toDouble());
+        else
+            EXPECT_EQ(back, c.value);
+    }
+    EXPECT_THROW(ui::exchangeValue("lots", {"Score", db::FieldType::Float, 0}), db::Error);
+    EXPECT_THROW(ui::exchangeValue("Maybe", {"Lady", db::FieldType::Boolean, 0}), db::Error);
+    EXPECT_THROW(ui::exchangeValue("13/45/2004", {"Day", db::FieldType::Date, 0}), db::Error);
+}
+
+// Two records with every character a format must escape.
+ui::ExportTable awkwardTable()
+{
+    ui::ExportTable table;
+    table.name = "Shooters";
+    table.columns = {{"Name", db::FieldType::String}, {"Score", db::FieldType::Float}, {"Member", db::FieldType::Boolean}};
+    table.rows = {{QString("O'Brien, \"Pat\""), 1234.5, true}, {QString::fromUtf8("<b>&\xc3\xa9{\\}"), QVariant(), false}};
+    return table;
+}
+
+TEST(ExportFormats, EachEscapesWhatItMust)
+{
+    struct Case {
+        ui::ExportFormat format;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {ui::ExportFormat::Text, "\"O'Brien, \"\"Pat\"\"\",\"1,234.5\",True\r\n"
+                                 "<b>&\xc3\xa9{\\},,False\r\n"},
+        {ui::ExportFormat::Clipboard, "\"O'Brien, \"\"Pat\"\"\"\t1,234.5\tTrue\r\n"
+                                      "<b>&\xc3\xa9{\\}\t\tFalse\r\n"},
+        {ui::ExportFormat::Html, "<html>\r\n<head><meta charset=\"utf-8\"><title>Shooters</title></head>\r\n<body>\r\n"
+                                 "<table border=\"1\">\r\n"
+                                 "<tr><td>O&#39;Brien, &quot;Pat&quot;</td><td>1,234.5</td><td>True</td></tr>\r\n"
+                                 "<tr><td>&lt;b&gt;&amp;\xc3\xa9{\\}</td><td></td><td>False</td></tr>\r\n"
+                                 "</table>\r\n</body>\r\n</html>\r\n"},
+        {ui::ExportFormat::Xml,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Table name=\"Shooters\">\r\n"
+         "<Row><Field name=\"Name\">O&apos;Brien, &quot;Pat&quot;</Field><Field name=\"Score\">1,234.5</Field>"
+         "<Field name=\"Member\">True</Field></Row>\r\n"
+         "<Row><Field name=\"Name\">&lt;b&gt;&amp;\xc3\xa9{\\}</Field><Field name=\"Score\"></Field>"
+         "<Field name=\"Member\">False</Field></Row>\r\n</Table>\r\n"},
+        {ui::ExportFormat::Sql,
+         "INSERT INTO \"Shooters\" (\"Name\", \"Score\", \"Member\") VALUES ('O''Brien, \"Pat\"', 1234.5, TRUE);\r\n"
+         "INSERT INTO \"Shooters\" (\"Name\", \"Score\", \"Member\") VALUES ('<b>&\xc3\xa9{\\}', NULL, FALSE);\r\n"},
+        {ui::ExportFormat::Rtf,
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n"
+         "\\trowd\\trgaph60\\cellx1440\\cellx2880\\cellx4320\\pard\\intbl O'Brien, \"Pat\"\\cell 1,234.5\\cell True\\cell \\row\r\n"
+         "\\trowd\\trgaph60\\cellx1440\\cellx2880\\cellx4320\\pard\\intbl <b>&\\u233?\\{\\\\\\}\\cell \\cell False\\cell \\row\r\n"
+         "}\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ui::exportFormatName(c.format).toStdString());
+        EXPECT_EQ(ui::exportBytes(c.format, awkwardTable()).toStdString(), c.expected.toStdString());
+    }
+}
+
+TEST(ExportFormats, TextAndXmlReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    ui::ExportTable table = awkwardTable();
+    table.rows << QVariantList{QString(" padded \r\nsecond line"), 2.0, false};
+    for (auto [exported, imported] : {std::pair{ui::ExportFormat::Text, ui::ImportFormat::Text},
+                                      std::pair{ui::ExportFormat::Xml, ui::ImportFormat::Xml}}) {
+        SCOPED_TRACE(ui::exportFormatName(exported).toStdString());
+        const QString path = dir.filePath("out." + QString::number(int(exported)));
+        ui::writeExport(exported, table, path);
+        const QList<QStringList> rows = ui::readImportFile(imported, path);
+        ASSERT_EQ(rows.size(), 3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(rows[r].value(c), ui::exchangeText(table.rows[r][c], table.columns[c].type)) << r << "," << c;
+    }
+}
+
+TEST(ImportFormats, OlderFilesAndBrokenOnes)
+{
+    QTemporaryDir dir;
+    // A file of an older program: Latin-1, semicolons, a blank line.
+    const QString latin = dir.filePath("latin.csv");
+    writeAll(latin, "A1;Ren\xe9;\"x;y\"\r\n\r\nA2;Bo;z\r\n");
+    EXPECT_EQ(ui::readImportFile(ui::ImportFormat::Text, latin, ';'),
+              (QList<QStringList>{{"A1", QString::fromUtf8("Ren\xc3\xa9"), "x;y"}, {"A2", "Bo", "z"}}));
+
+    const QString open = dir.filePath("open.csv");
+    writeAll(open, "A1,\"never closed\r\n");
+    EXPECT_THROW(ui::readImportFile(ui::ImportFormat::Text, open), db::Error);
+    const QString xml = dir.filePath("bad.xml");
+    writeAll(xml, "<Table><Row><Field>1</Row></Table>");
+    EXPECT_THROW(ui::readImportFile(ui::ImportFormat::Xml, xml), db::Error);
+    EXPECT_THROW(ui::readImportFile(ui::ImportFormat::Text, dir.filePath("missing.csv")), db::Error);
+}
+
+TEST(ExportFormats, TheSpreadsheetIsAWholeZipAndAFileThatCannotBeMadeIsAnError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    ui::writeExport(ui::ExportFormat::Xlsx, awkwardTable(), path);
+    QProcess unzip;
+    unzip.start("unzip", {"-t", path});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+
+    // A file that cannot be made is an error, not a success.
+    EXPECT_THROW(ui::writeExport(ui::ExportFormat::Xlsx, awkwardTable(), dir.filePath("no/such/folder/x.xlsx")),
+                 db::Error);
+    EXPECT_THROW(ui::writeExport(ui::ExportFormat::Text, awkwardTable(), dir.filePath("no/such/folder/x.csv")),
+                 db::Error);
+}
+
+class WizardFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db::createTableFile(dir.filePath("People.db"), enginetest::peopleLayout());
+        database.setParams({"Path=" + dir.path()});
+        database.open();
+        people.open();
+        for (const auto& [number, last, first] : {std::tuple{"A1", "Smith", "Ann"}, std::tuple{"A2", "Lee", "Bo"}}) {
+            people.append();
+            people.fieldByName("TROVAnumber")->setAsString(number);
+            people.fieldByName("LastName")->setAsString(last);
+            people.fieldByName("FirstName")->setAsString(first);
+            people.post();
+        }
+    }
+    QStringList numbers()
+    {
+        QStringList out;
+        for (people.first(); !people.eof(); people.next())
+            out << people.fieldByName("TROVAnumber")->asString() + " " + people.fieldByName("LastName")->asString();
+        return out;
+    }
+    ui::ImportOutcome import(const QList<QStringList>& rows)
+    {
+        return ui::importRecords(people, rows, {1, 2, 3, 4}, {"TROVAnumber"}, {"TROVAnumber", "LastName", "FirstName"});
+    }
+    QTemporaryDir dir;
+    db::Session session{"Wizards"};
+    db::Database database{&session, "WizardsDb"};
+    db::Table people{&database, "People.db"};
+    DialogScript script;
+};
+
+TEST_F(WizardFixture, ImportAddsNewKeysLeavesKnownOnesAndRefusesABadRowWhole)
+{
+    const ui::ImportOutcome outcome = import({{"A3", "O'Brien", "Pat", "1,250.5"}, {"A1", "Changed", "Name", ""}});
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_EQ(outcome.unchanged, 1);
+    EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee", "A3 O'Brien"}));
+
+    struct Case {
+        QList<QStringList> rows;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{{"A4", "Good", "Row", ""}, {"A5", "", "Nolast", ""}}, "Row 2: LastName is empty."},
+        {{{"A4", "Good", "Row", ""}, {"A5", "Bad", "Total", "lots"}}, "Row 2: 'lots' is not a valid number for field 'Total'."},
+        {{{"A4", "Good", "Row", ""}, {"A4", "Again", "Row", ""}}, "Row 2: the same TROVAnumber as row 1."},
+        {{{"", "No", "Number", ""}}, "Row 1: TROVAnumber is empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            import(c.rows);
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee", "A3 O'Brien"}));
+    }
+}
+
+TEST_F(WizardFixture, ASpecificationIsSavedLoadedAndDeletedInItsFolder)
+{
+    const QString specs = dir.filePath("Data/Specs");
+    ui::TSMEWizardDlg wizard;
+    wizard.setSpecsFolder(specs);
+    wizard.setDataSet(&people);
+    wizard.FormatList->setCurrentRow(int(ui::exportFormats().indexOf(ui::ExportFormat::Xml)));
+    wizard.FileName->setText(dir.filePath("people.xml"));
+    wizard.ColumnList->item(3)->setCheckState(Qt::Unchecked);
+    wizard.SpecName->setCurrentText("Club list");
+    wizard.SaveSpecButton->click();
+    EXPECT_TRUE(QFile::exists(specs + "/Club list.ini"));
+    EXPECT_EQ(wizard.specNames(), QStringList{"Club list"});
+    EXPECT_EQ(wizard.SpecName->count(), 1);
+
+    wizard.FormatList->setCurrentRow(0);
+    wizard.FileName->clear();
+    wizard.ColumnList->item(3)->setCheckState(Qt::Checked);
+    wizard.SpecName->setCurrentText("Club list");
+    wizard.LoadSpecButton->click();
+    EXPECT_EQ(wizard.chosenFormat(), ui::ExportFormat::Xml);
+    EXPECT_EQ(wizard.FileName->text(), dir.filePath("people.xml"));
+    EXPECT_EQ(wizard.chosenFields(), (QStringList{"TROVAnumber", "LastName", "FirstName"}));
+
+    // The import wizard does not take an export's specification.
+    ui::TSMIWizardDlg importer;
+    importer.setSpecsFolder(specs);
+    importer.setDataSet(&people);
+    importer.SpecName->setCurrentText("Club list");
+    script.expectMessage(ui::mtError, "The specification Club list is not one of this wizard.");
+    importer.LoadSpecButton->click();
+    script.verify();
+
+    // A name that would lead out of the folder is refused.
+    wizard.SpecName->setCurrentText("../outside");
+    script.expectMessage(ui::mtError, "A specification name cannot hold", ui::mrOk, TextMatch::Prefix);
+    wizard.SaveSpecButton->click();
+    script.verify();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Data/outside.ini")));
+
+    wizard.SpecName->setCurrentText("Club list");
+    script.expectMessage(ui::mtConfirmation, "Delete the specification Club list?", ui::mrNo);
+    wizard.DeleteSpecButton->click();
+    EXPECT_TRUE(QFile::exists(specs + "/Club list.ini"));
+    script.expectMessage(ui::mtConfirmation, "Delete the specification Club list?", ui::mrYes);
+    wizard.DeleteSpecButton->click();
+    EXPECT_FALSE(QFile::exists(specs + "/Club list.ini"));
+    EXPECT_TRUE(wizard.specNames().isEmpty());
+}
+
+TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsSpecification)
+{
+    // A file whose columns are in another order: first name, number, last name.
+    const QString file = dir.filePath("in.csv");
+    writeAll(file, "Cy,A7,Ray\r\n");
+    ui::TSMIWizardDlg wizard;
+    wizard.setSpecsFolder(dir.filePath("Specs"));
+    wizard.setDataSet(&people);
+    EXPECT_EQ(wizard.mapping(), (QList<int>{1, 2, 3, 4}));
+    script.expectModal("SMIWizardDlg1", [&](QDialog&) {
+        wizard.FileName->setText(file);
+        wizard.setMapping("TROVAnumber", 2);
+        wizard.setMapping("LastName", 3);
+        wizard.setMapping("FirstName", 1);
+        wizard.setMapping("Total", 0);
+        wizard.SpecName->setCurrentText("Reordered");
+        wizard.SaveSpecButton->click();
+        return int(ui::mrOk);
+    });
+    const ui::ImportOutcome outcome = wizard.Execute();
+    EXPECT_EQ(outcome.added, 1);
+    EXPECT_TRUE(numbers().contains("A7 Ray"));
+
+    ui::TSMIWizardDlg again;
+    again.setSpecsFolder(dir.filePath("Specs"));
+    again.setDataSet(&people);
+    again.SpecName->setCurrentText("Reordered");
+    again.LoadSpecButton->click();
+    EXPECT_EQ(again.mapping(), (QList<int>{2, 3, 1, 0}));
+    EXPECT_EQ(again.FileName->text(), file);
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// Score > Import Scorecard db: another match's five tables appended to the open match in one go.
+#include "app/StandingsFixture.h"
+#include "app/BBForm.h"
+#include "data/TableLayouts.h"
+#include "platform/db/TableFile.h"
+#include "platform/ui/StatusPanels.h"
+#include "support/QStringPrint.h"
+
+#include <QAction>
+#include <QFile>
+
+using namespace standingstest;
+using testsupport::TextMatch;
+
+namespace {
+
+using Values = QList<QPair<QString, QVariant>>;
+
+// Replaces a table file of folder by an empty one of layout (an older or foreign layout).
+void replaceTable(const QString& folder, const db::TableLayout& layout)
+{
+    const QString path = QDir(folder).filePath(layout.fileName);
+    QFile::remove(path);
+    db::createTableFile(path, layout);
+}
+
+QStringList texts(db::Table& table, const char* field)
+{
+    QStringList out;
+    const bool wasOpen = table.active();
+    if (!wasOpen)
+        table.open();
+    for (table.first(); !table.eof(); table.next())
+        out << table.fieldByName(field)->asString();
+    if (!wasOpen)
+        table.close();
+    return out;
+}
+
+class ScoreCardImport : public StandingsFixture {
+protected:
+    // The other match: two Big Bore cards, one of them of the non-member N1, with its derived rows.
+    void makeSource()
+    {
+        makeMatch(local(), {{"BB", "P", "A", "Lee: Ann (100)", 30, true, {{"Chicken", 10.0}, {"Ram", 5.0}}},
+                            {"BB", "R", "B", "Roe: Rick (N1)", 22, true, {{"TROVAnumber", "N1"}}}});
+        source = folder;
+        withHighScores(source);
+        writeRows(source, "AggScores.db", {{{"TROVAnumber", "N1"}, {"Shooter", "Roe: Rick (N1)"}, {"Kind", "BB"}}});
+        writeRows(source, "HighScores.db", {{{"TROVAnumber", "100"}, {"Shooter", "Lee: Ann (100)"}, {"Kind", "BB"}}});
+        writeRows(source, "IMAgg.db", {{{"TROVAnumber", "N1"}, {"Shooter", "Roe: Rick (N1)"}, {"AggScore", 55.0}}});
+        writeRows(source, "NShooters.db", {{{"TROVAnumber", "N1"}, {"LastName", "Roe"}, {"FirstName", "Rick"}}});
+    }
+    // The high-score table, which a match makes with its first standings when it has high-score awards.
+    void withHighScores(const QString& match)
+    {
+        QFile::copy(QDir(program.templateFolder()).filePath("HighScores.db"), QDir(match).filePath("HighScores.db"));
+    }
+    // The open match: one card of its own.
+    void makeTarget(const QList<Values>& nonMembers = {})
+    {
+        makeMatch(local(), {{"BB", "P", "AA", "Own: Card (7)", 35, true, {{"TROVAnumber", "7"}}}});
+        withHighScores(folder);
+        writeRows(folder, "NShooters.db", nonMembers);
+        openMatch();
+    }
+    // Answers the five open dialogs with the file of each table in from (an empty text cancels that one).
+    void runImport(const QStringList& picks)
+    {
+        for (const QString& pick : picks)
+            script.expectOpenFile(pick);
+        form->ImportScorecarddb1->trigger();
+    }
+    QStringList fromSource() const
+    {
+        QStringList picks;
+        for (const char* file : {"ScoreCard.db", "AggScores.db", "HighScores.db", "IMAgg.db", "NShooters.db"})
+            picks << QDir(source).filePath(file);
+        return picks;
+    }
+    int count(db::Table* table) { return int(texts(*table, "TROVAnumber").size()); }
+    // The row counts of the five tables of the open match.
+    QList<int> counts()
+    {
+        return {count(DataModule1->ScoreCards), count(DataModule1->Aggregates), count(DataModule1->HighScore),
+                count(DataModule1->IMAgg), count(DataModule1->NShooters)};
+    }
+    QString source;
+};
+
+TEST_F(ScoreCardImport, AnotherMatchsTablesAreAppendedAndTheWindowsRebuilt)
+{
+    makeSource();
+    makeTarget();
+    ASSERT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 1");
+    runImport(fromSource());
+    EXPECT_EQ(counts(), (QList<int>{3, 1, 1, 1, 1}));
+    EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 3");
+    auto* bb = window<TBBMatch>();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(column(bb->grid(0)), QStringList({"Own: Card (7)", "Lee: Ann (100)"}));
+    EXPECT_EQ(column(bb->grid(bb->tabIndex("Revolver"))), QStringList({"Roe: Rick (N1)"}));
+    EXPECT_EQ(texts(*DataModule1->IMAgg, "AggScore"), QStringList({"55"}));
+
+    // Each dialog proposes its table; the first keeps the match-file filter, the later ones "AggScores.db".
+    const QList<ui::FileDialogOptions> dialogs = script.openDialogs();
+    ASSERT_EQ(dialogs.size(), 6); // File > Open, then the five
+    EXPECT_EQ(dialogs[1].fileName, "ScoreCard.db");
+    EXPECT_EQ(dialogs[1].filter, "Score Cards|ScoreCard.db|Competitor|Shooters.db");
+    EXPECT_EQ(dialogs[5].fileName, "NShooters.db");
+    EXPECT_EQ(dialogs[5].filter, "AggScores.db|AggScores.db");
+    EXPECT_EQ(form->OpenDialog.filter, "Score Cards|ScoreCard.db|Competitor|Shooters.db");
+}
+
+TEST_F(ScoreCardImport, ImportedCardsCarryNoShootOffResult)
+{
+    makeMatch(local(), {{"BB", "P", "A", "Lee: Ann (100)", 30, true,
+                         {{"SORank", 2}, {"ShootOff", 7.0}, {"UChamp", true}, {"UFirst", true}, {"USecond", true},
+                          {"UThird", true}, {"Champion", true}}}});
+    source = folder;
+    makeTarget();
+    runImport(fromSource());
+    db::Table& cards = *DataModule1->ScoreCards;
+    for (cards.first(); !cards.eof(); cards.next()) {
+        if (cards.fieldByName("TROVAnumber")->asString() != "100")
+            continue;
+        EXPECT_EQ(cards.fieldByName("SORank")->asInteger(), 0);
+        EXPECT_EQ(cards.fieldByName("ShootOff")->asFloat(), 0.0);
+        for (const char* flag : {"UChamp", "UFirst", "USecond", "UThird"})
+            EXPECT_FALSE(cards.fieldByName(flag)->asBoolean()) << flag;
+        // What the other match decided outside the shoot-off stays.
+        EXPECT_TRUE(cards.fieldByName("Champion")->asBoolean());
+    }
+}
+
+TEST_F(ScoreCardImport, ANonMemberWhoseNumberIsTakenIsRenumberedEverywhere)
+{
+    makeSource();
+    makeTarget({{{"TROVAnumber", "N1"}, {"LastName", "Doe"}, {"FirstName", "Jane"}},
+                {{"TROVAnumber", "N4"}, {"LastName", "Poe"}, {"FirstName", "Ed"}}});
+    runImport(fromSource());
+    // The next free number after the highest of the match (N4).
+    EXPECT_EQ(texts(*DataModule1->NShooters, "TROVAnumber"), QStringList({"N1", "N4", "N5"}));
+    EXPECT_EQ(texts(*DataModule1->NShooters, "FirstName"), QStringList({"Jane", "Ed", "Rick"}));
+    const QStringList cardNumbers = texts(*DataModule1->ScoreCards, "TROVAnumber");
+    EXPECT_TRUE(cardNumbers.contains("N5"));
+    EXPECT_FALSE(cardNumbers.contains("N1"));
+    EXPECT_TRUE(texts(*DataModule1->ScoreCards, "Shooter").contains("Roe: Rick (N5)"));
+    EXPECT_EQ(texts(*DataModule1->Aggregates, "TROVAnumber"), QStringList({"N5"}));
+    EXPECT_EQ(texts(*DataModule1->Aggregates, "Shooter"), QStringList({"Roe: Rick (N5)"}));
+    EXPECT_EQ(texts(*DataModule1->IMAgg, "Shooter"), QStringList({"Roe: Rick (N5)"}));
+    // A member's number is never touched.
+    EXPECT_EQ(texts(*DataModule1->HighScore, "TROVAnumber"), QStringList({"100"}));
+}
+
+TEST_F(ScoreCardImport, CardsAlreadyInTheMatchAreImportedAgainOnlyOnYes)
+{
+    makeSource();
+    makeTarget();
+    runImport(fromSource());
+    ASSERT_EQ(counts(), (QList<int>{3, 1, 1, 1, 1}));
+
+    const QString question = "2 of these score cards are already in this match. Import them again?";
+    script.expectMessage(ui::mtConfirmation, question, ui::mrNo);
+    runImport(fromSource());
+    EXPECT_EQ(counts(), (QList<int>{3, 1, 1, 1, 1}));
+
+    // Yes: the cards and their rows are doubled; the non-member, already here as he is, is not.
+    script.expectMessage(ui::mtConfirmation, question, ui::mrYes);
+    runImport(fromSource());
+    EXPECT_EQ(counts(), (QList<int>{5, 2, 2, 2, 1}));
+    EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 5");
+}
+
+TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& source)> spoil;
+        const char* message; // the start of the error
+    };
+    const Case cases[] = {
+        {"a value of the fourth table that does not convert",
+         [](const QString& folder) {
+             db::TableLayout layout = layouts::imAgg();
+             layout.columns[2].type = db::FieldType::String; // BBstanding as text
+             layout.columns[2].size = 10;
+             replaceTable(folder, layout);
+             writeRows(folder, "IMAgg.db", {{{"TROVAnumber", "N1"}, {"BBstanding", "12"}},
+                                            {{"TROVAnumber", "100"}, {"BBstanding", "lots"}}});
+         },
+         "IMAgg.db, row 2: 'lots' is not a valid number for field 'BBstanding'."},
+        {"a source wider than the match's table",
+         [](const QString& folder) {
+             db::TableLayout layout = layouts::aggScores();
+             layout.columns << db::ColumnDef{"Extra", db::FieldType::String, 5};
+             replaceTable(folder, layout);
+             writeRows(folder, "AggScores.db", {{{"TROVAnumber", "N1"}, {"Shooter", "Roe: Rick (N1)"}}});
+         },
+         "AggScores.db in "},
+        {"a row the match's table refuses after the first four tables are written",
+         [](const QString& folder) {
+             // A file of another program that holds a non-member without a last name.
+             db::TableLayout layout = layouts::nShooters();
+             layout.required.clear();
+             layout.uniqueIndex.clear();
+             replaceTable(folder, layout);
+             writeRows(folder, "NShooters.db", {{{"TROVAnumber", "N1"}, {"LastName", "Roe"}, {"FirstName", "Rick"}},
+                                                {{"TROVAnumber", "N7"}, {"FirstName", "Nameless"}}});
+         },
+         "NShooters.db, row 2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSource();
+        c.spoil(source);
+        makeTarget();
+        const QList<int> before = counts();
+        script.expectMessage(ui::mtError, c.message, ui::mrOk, TextMatch::Prefix);
+        runImport(fromSource());
+        script.verify();
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 1");
+        EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Own: Card (7)"}));
+        form->FileCloseItemClick();
+    }
+}
+
+TEST_F(ScoreCardImport, TheOpenMatchsOwnFolderIsRefused)
+{
+    makeSource();
+    makeTarget();
+    script.expectOpenFile(QDir(folder).filePath("ScoreCard.db"));
+    script.expectMessage(ui::mtWarning, "These are the open match's own tables.");
+    form->ImportScorecarddb1->trigger();
+    EXPECT_EQ(counts(), (QList<int>{1, 0, 0, 0, 0}));
+}
+
+TEST_F(ScoreCardImport, AnOlderLayoutFillsTheFieldsItHas)
+{
+    // A score-card file of an older layout: only its first ten fields.
+    makeSource();
+    db::TableLayout older = layouts::scoreCard();
+    older.columns = older.columns.mid(0, 10);
+    replaceTable(source, older);
+    writeRows(source, "ScoreCard.db", {{{"TROVAnumber", "200"}, {"Kind", "BB"}, {"Event", "P"},
+                                        {"Shooter", "Old: Layout (200)"}, {"Class", "A"}}});
+    makeTarget();
+    runImport(fromSource());
+    db::Table& cards = *DataModule1->ScoreCards;
+    ASSERT_TRUE(texts(cards, "TROVAnumber").contains("200"));
+    for (cards.first(); !cards.eof(); cards.next())
+        if (cards.fieldByName("TROVAnumber")->asString() == "200") {
+            EXPECT_EQ(cards.fieldByName("Shooter")->asString(), "Old: Layout (200)");
+            EXPECT_TRUE(cards.fieldByName("Total")->isNull());
+            EXPECT_FALSE(cards.fieldByName("InState")->asBoolean());
+        }
+    EXPECT_EQ(count(DataModule1->ScoreCards), 2);
+}
+
+TEST_F(ScoreCardImport, ACancelledFirstDialogStillOffersTheOtherFour)
+{
+    makeSource();
+    makeTarget();
+    QStringList picks = fromSource();
+    picks[0].clear();
+    // Any file picked in the folder stands for the table's own file there.
+    picks[1] = QDir(source).filePath("match.ini");
+    runImport(picks);
+    EXPECT_EQ(counts(), (QList<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(script.openDialogs().size(), 6);
+}
+
+} // namespace
