@@ -439,6 +439,16 @@ public:
     RecordFilterFn FilterExactText() const;
     RecordFilterFn FilterExactNumber() const;
 
+    // --- Mailing list (the forms and reports are in registration/) ----------------------------------
+    // Opens MailLst in the registry's folder; while Database1 has no folder, in "Matches" of the program
+    // folder. A missing list is made from the template, an older layout upgraded; any other failure
+    // throws db::Error and nothing is renamed.
+    void OpenMailingListTable();
+    // The same for Shooters (Create List's left pane).
+    void OpenMailingListRegistry();
+    // The two label prints of the menu.
+    void PrintMailingList(bool currentMatchOnly, const QString& title);
+
     // --- Backup, restore and the floppy copy ----------------------------------------------------
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();

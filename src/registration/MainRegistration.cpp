@@ -157,24 +157,3 @@ void TMainForm::PrintScorecardlabels1Click(QObject*)
     labels.FilterOn = false;
     labels.previewLabels();
 }
-
-// Not built yet: each says so and changes nothing.
-void TMainForm::MailingList1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CurrentMatch1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::CreateList1Click(QObject*)
-{
-    CommandNotAvailable();
-}
-
-void TMainForm::Review1Click(QObject*)
-{
-    CommandNotAvailable();
-}

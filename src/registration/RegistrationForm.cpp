@@ -12,6 +12,14 @@
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
 #include "registration/RegSummaryRep.h"
+#include "registration/ConfLetterSetup.h"
+#include "registration/ConfLetters.h"
+#include "registration/MailListRep.h"
+#include "registration/RegMailRep.h"
+#include "platform/ui/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QAction>
 #include <QEvent>
@@ -38,6 +46,7 @@ void warn(const char* text)
 }
 
 const char* const noDateMatch = "There is nothing in the database's date field that matches.";
+const char* const nothingToPrint = "There are no registered competitors... nothing to print.";
 
 } // namespace
 
@@ -145,6 +154,11 @@ TRegistrations::TRegistrations(QWidget* parent) : QDialog(parent)
             [this](const QPoint& at) { PopupMenu1->popup(ExDBGrid1->viewport()->mapToGlobal(at)); });
     connect(ExDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { OneLetter1Click(); });
     resize(1000, 600);
+
+    OpenPictureDialog1.defaultExt = QStringLiteral("jpg");
+    OpenPictureDialog1.filter = QStringLiteral("All (*.jpg;*.jpeg;*.bmp;*.png)|*.jpg;*.jpeg;*.bmp;*.png|JPEG Image File "
+                                               "(*.jpg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|PNG Image File (*.png)|*.png");
+    OpenPictureDialog1.filterIndex = 2;
 
     // On creation the list is unfiltered, by number.
     RegQry->close();
@@ -388,19 +402,133 @@ void TRegistrations::Delete1Click()
         shooters.close();
 }
 
+bool TRegistrations::prepareLetters()
+{
+    if (!RegQry->active() || RegQry->isEmpty()) {
+        warn(nothingToPrint);
+        return false;
+    }
+    const QString textsPath = letters::confTitlePath();
+    const letters::LetterTexts texts = letters::readLetterTexts(textsPath);
+    if (!texts.readable)
+        letters::warnUnreadable(texts);
+    const QString named = texts.lines[3];
+    ui::FileDialogOptions options = OpenPictureDialog1;
+    if (named.isEmpty()) {
+        options.initialDir = ui::programFolder();
+    } else {
+        const QFileInfo file(QDir::fromNativeSeparators(named));
+        options.initialDir = file.absolutePath();
+        options.fileName = file.fileName();
+    }
+    const QString chosen = ui::GetOpenFileName(options, this);
+    PicturePath = chosen.isEmpty() ? QString() : QFileInfo(chosen).absoluteFilePath();
+    const bool samePicture = !named.isEmpty() && QFileInfo(QDir::fromNativeSeparators(named)).absoluteFilePath() == PicturePath;
+    if (!PicturePath.isEmpty() && !samePicture && texts.readable)
+        letters::writeLetterTexts(textsPath, {texts.lines[0], texts.lines[1], texts.lines[2], QDir::toNativeSeparators(PicturePath)});
+    TConfLettersRep* letters = confLettersRep();
+    letters->PicturePath = PicturePath;
+    letters->Reg->close();
+    letters->Reg->setSql(RegQry->sql());
+    return true;
+}
+
+void TRegistrations::askLetterTexts()
+{
+    TLetterSetup* setup = letterSetup(this);
+    setup->Execute();
+    TConfLettersRep* letters = confLettersRep();
+    letters->LetterTitle = setup->LetterTitle;
+    letters->FooterText = setup->FooterText;
+    letters->SignatureText = setup->SignatureText;
+}
+
+void TRegistrations::previewAddressLabels()
+{
+    TRegMail* labels = regMail();
+    mailing::runLabelPageSetup(*labels);
+    const db::Bookmark at = RegQry->bookmark();
+    labels->prepare(*RegQry);
+    labels->previewModal();
+    if (RegQry->active() && RegQry->bookmarkValid(at))
+        RegQry->gotoBookmark(at);
+}
+
 void TRegistrations::OneLetter1Click()
 {
-    ui::MessageDlg(QStringLiteral("This command is not available yet."), ui::mtInformation, ui::mbOK);
+    if (!prepareLetters())
+        return;
+    const QString number = RegQry->fieldByName(QStringLiteral("TROVAnumber"))->asString();
+    const QString oneNumber = QStringLiteral("TROVAnumber = ") + db::quoted(number);
+    db::Query& reg = *confLettersRep()->Reg;
+    reg.setOnFilterRecord({});
+    reg.setFilter(oneNumber);
+    reg.setFiltered(true);
+    askLetterTexts();
+    confLettersRep()->previewLetters();
+
+    // The competitor's mailing label, from the registry.
+    TMailList* label = mailList();
+    label->CurrentMatchOnly = false;
+    label->reportTitle = QStringLiteral("Mailing Label");
+    mailing::runLabelPageSetup(*label);
+    db::Query& address = *label->AMail;
+    address.close();
+    address.setSql(QStringLiteral("Select * from Shooters order by LastName;"));
+    address.setOnFilterRecord({});
+    address.setFilter(oneNumber);
+    address.setFiltered(true);
+    struct ClearFilter {
+        db::Query& query;
+        ~ClearFilter()
+        {
+            query.close();
+            query.setFilter({});
+            query.setFiltered(false);
+        }
+    } clearAfter{address};
+    address.open();
+    if (address.recordCount() != 1) {
+        ui::MessageDlg(QStringLiteral("Could not find the mailing address for %1.").arg(number), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    label->previewLabels();
+    FormActivate();
 }
 
 void TRegistrations::AllLetters1Click()
 {
-    OneLetter1Click();
+    if (!prepareLetters())
+        return;
+    TConfLettersRep* letters = confLettersRep();
+    db::Query& reg = *letters->Reg;
+    if (Panel3->text() != QLatin1String("FILTERS ON")) {
+        reg.setOnFilterRecord({});
+        reg.setFilter({});
+        reg.setFiltered(false);
+    } else {
+        if (RegQry->hasOnFilterRecord()) {
+            letters->FilterField = FilterField;
+            letters->FilterValue = FilterValue;
+            reg.setOnFilterRecord([letters](db::DataSet& row) { return letters->FilterWildcard(row); });
+        } else {
+            reg.setOnFilterRecord({});
+        }
+        reg.setFilter(RegQry->filter());
+        reg.setFiltered(true);
+    }
+    askLetterTexts();
+    letters->previewLetters();
+    previewAddressLabels();
+    FormActivate();
 }
 
 void TRegistrations::AddressLabelsOnly1Click()
 {
-    OneLetter1Click();
+    if (!RegQry->active() || RegQry->isEmpty())
+        return warn(nothingToPrint);
+    previewAddressLabels();
+    FormActivate();
 }
 
 void TRegistrations::done(int result)

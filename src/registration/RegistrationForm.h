@@ -2,6 +2,8 @@
 // "Registered Competitors": the registrations of the match, found, filtered, sorted and deleted, and the
 // registration summary of what is listed.
 
+#include "platform/ui/Dialogs.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -70,6 +72,7 @@ public:
     QString FilterCaption;
     QString PicturePath;
     QString SortText;
+    ui::FileDialogOptions OpenPictureDialog1; // the letterhead picture of a letter run
 
 public slots:
     void done(int result) override; // closes the query and drops its filter
@@ -82,6 +85,13 @@ private:
     void filtered(const QString& caption);
     void checkSort(QAction* item);
     bool anyRow(const std::function<bool(db::DataSet&)>& test);
+    // The first steps of a letter run: false (with the warning) when nothing is listed; else the picture
+    // chosen and handed to the letter report with the list's query text.
+    bool prepareLetters();
+    // The letter-text dialog; its three texts go to the letter report.
+    void askLetterTexts();
+    // The address labels of the registrations listed.
+    void previewAddressLabels();
 };
 
 // Runs the registration summary over the registrations with the given title; the command waits until the

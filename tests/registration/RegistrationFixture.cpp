@@ -1,5 +1,7 @@
 #include "RegistrationFixture.h"
 
+#include "registration/RegistrationForm.h"
+
 namespace regtest {
 
 QList<Row> RegistrationTest::rows(db::Table& table, const QStringList& fields)
@@ -40,6 +42,16 @@ void RegistrationTest::addRow(db::Table& table, const Row& values)
     table.post();
     if (!wasOpen)
         table.close();
+}
+
+std::unique_ptr<TRegistrations> RegistrationTest::openRegisteredList()
+{
+    module().Relays->open();
+    module().Registered->open();
+    auto list = std::make_unique<TRegistrations>();
+    list->FormActivate();
+    list->ShowAll1Click();
+    return list;
 }
 
 } // namespace regtest

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+
+class TRegistrations;
 
 namespace regtest {
 
@@ -32,6 +35,8 @@ protected:
     int rowCount(db::Table& table);
     // Appends one row with the given fields and posts it; the table is left as it was (open or closed).
     void addRow(db::Table& table, const Row& values);
+    // The registered competitors list over the slot and registration tables, opened, unfiltered.
+    std::unique_ptr<TRegistrations> openRegisteredList();
 
     testsupport::ConnectedModule data;
     testsupport::DialogScript script;

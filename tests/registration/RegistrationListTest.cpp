@@ -43,11 +43,7 @@ protected:
         for (const Row& row : registrations)
             addRow(*module().Registered, row);
         addRow(*module().Shooters, {{"TROVAnumber", "312"}, {"LastName", "Baker"}, {"FirstName", "Bo"}});
-        module().Relays->open();
-        module().Registered->open();
-        list = std::make_unique<TRegistrations>();
-        list->FormActivate();
-        list->ShowAll1Click();
+        list = openRegisteredList();
     }
     void TearDown() override
     {

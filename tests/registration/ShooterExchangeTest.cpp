@@ -1,6 +1,8 @@
 // File > Export and Import Shooter Info, and Score > Export Scorecard db: the registry out through the
 // Shooter Info grid's columns and back in, before any match, with one open and after a Close.
 #include "app/StandingsFixture.h"
+#include "data/TableLayouts.h"
+#include "platform/db/TableFile.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -13,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,10 +215,31 @@ TEST_F(ShooterExchange, AfterACloseTheRegistryOfDatabase1sFolderIsUsed)
     standingstest::writeRows(elsewhere.path(), "Shooters.db", {{{"TROVAnumber", "Z1"}, {"LastName", "Far"}, {"FirstName", "Away"}}});
     DataModule1->Database1->setParams({"Path=" + elsewhere.path()});
     exportTo(files.filePath("closed.csv"));
-    EXPECT_TRUE(readFile(files.filePath("closed.csv")).startsWith("Z1,,,Far,,Away,")) << readFile(files.filePath("closed.csv")).toStdString();
+    const QByteArray text = readFile(files.filePath("closed.csv"));
+    EXPECT_TRUE(text.startsWith("Z1,,,Far,,Away,")) << text.toStdString();
     EXPECT_EQ(DataModule1->Database1->folder(), elsewhere.path());
     EXPECT_FALSE(DataModule1->Database1->connected());
     EXPECT_FALSE(DataModule1->Shooters->active());
+}
+
+TEST_F(ShooterExchange, AnOlderRegistryIsUpgradedFirstAndSpecificationsLiveInTheDataFolder)
+{
+    // A registry of an older layout: without Suffix, Country and the two memberships.
+    const QString path = QDir(program.matchesFolder()).filePath("Shooters.db");
+    db::TableLayout older = layouts::shooters();
+    older.columns = older.columns.mid(0, 12);
+    QFile::remove(path);
+    db::createTableFile(path, older);
+    standingstest::writeRows(program.matchesFolder(), "Shooters.db",
+                             {{{"TROVAnumber", "A5"}, {"LastName", "Old"}, {"FirstName", "Layout"}}});
+    exportTo(files.filePath("older.csv"), [](ui::TSMEWizardDlg& wizard) {
+        wizard.SpecName->setCurrentText("Mine");
+        wizard.SaveSpecButton->click();
+    });
+    const QByteArray text = readFile(files.filePath("older.csv"));
+    EXPECT_TRUE(text.startsWith("A5,,,Old,,Layout,")) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("OldshFormat.db")));
+    EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("Specs/Mine.ini")));
 }
 
 } // namespace

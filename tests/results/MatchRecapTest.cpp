@@ -1,6 +1,7 @@
 // Match Reports > Match Recap on small matches: the member entry counts by the junior answer, the one or
 // two dialogs by screen height, what Cancel keeps, the amounts as printed, the empty date, a fee that is
 // no number, a missing "Recap.txt", and the recap's PDF read back.
+#include "app/BrDateForm.h"
 #include "app/Main.h"
 #include "data/DateText.h"
 #include "platform/report/Export.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -211,6 +213,26 @@ TEST_F(MatchRecap, AFeeThatIsNoNumberIsRefusedAtOk)
     EXPECT_EQ(valueAfter(*page, "Field Pistol:"), "  10.00");
     EXPECT_EQ(valueAfter(*page, "New Membership Fees:  $"), "  25.00");
     EXPECT_EQ(valueAfter(*page, "Total Membership Fees:  $"), "  45.00");
+}
+
+TEST_F(MatchRecap, TheCalendarOpensOnTheMatchDateForADateThatReadsAsNone)
+{
+    open(entries);
+    const auto page = run(true, {{"RecapDialog", [this](TRecapDialogBase& d) {
+                                      d.Edit3->setText("later");
+                                      script.expectModal("BrDateForm", [](QDialog& calendar) {
+                                          auto& c = static_cast<TBrDateForm&>(calendar);
+                                          EXPECT_EQ(c.GetDate(), QDate(2026, 5, 2));
+                                          c.SetDate(QDate(2026, 5, 9));
+                                          return int(ui::mrOk);
+                                      });
+                                      d.PopupCalBtnFrom->click();
+                                      EXPECT_TRUE(d.ClubDataChanged); // a changed date writes the club settings again
+                                  }}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(valueAfter(*page, "Date match was Scheduled:"), shortDateText(QDate(2026, 5, 9)));
+    // The date is printed only: the match keeps its own.
+    EXPECT_EQ(form->CurrentMatchDate, QDate(2026, 5, 2));
 }
 
 TEST_F(MatchRecap, AMissingRecapTextStopsBeforeAnyDialog)

@@ -802,6 +802,23 @@ void DataSet::reload()
     emit dataChanged();
 }
 
+void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList& values)
+{
+    std::vector<Record> rows = rows_;
+    for (Record& record : rows) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            record.values[columns[i]] = values[qsizetype(i)];
+        computeCalc(record.values);
+    }
+    // Only a complete set of records takes the old one's place: a calculated field that fails leaves
+    // the data set as it was.
+    rows_ = std::move(rows);
+    sortRows();
+    rebuildView();
+    moveToView(0);
+    emit dataChanged();
+}
+
 void DataSet::refresh()
 {
     checkBrowse("refresh");

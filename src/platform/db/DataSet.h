@@ -138,6 +138,7 @@ public:
     void setFiltered(bool filtered);
     bool filtered() const { return filtered_; }
     void setOnFilterRecord(RecordFilter filter);
+    bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
     // The names of the values of a record, in record order: the file's columns, then the calculated
     // fields. A record given to a predicate has exactly these.
     QStringList recordColumns() const;
@@ -216,6 +217,11 @@ protected:
     void moveToView(int viewIndex);
     int fileColumnCount() const { return int(columns_.size()); }
     const QList<ColumnDef>& fileColumns() const { return columns_; }
+
+    // After this process set columns (file column positions) to values on every record of the file,
+    // with no other change to it since the records were read: the records take the values without a
+    // re-read, calculated fields computed again, order and filter applied, the cursor on the first.
+    void assignInMemory(const std::vector<int>& columns, const QVariantList& values);
 
     // Reads every record of a table file of database, for data sets that read files themselves.
     static std::shared_ptr<detail::TableFile> openTableFile(Database* database, const QString& fileName);

@@ -237,12 +237,18 @@ void Table::assignAll(const QList<QPair<QString, QVariant>>& values)
         columns.push_back(column);
         converted << convertValue(value, file->columns()[column]);
     }
+    // Nothing else written to the file since its records were read: they take the values in place of a
+    // re-read of the whole file.
+    const bool wasFresh = wasActive && !file_->hasMoved() && fresh();
     {
         detail::WriteScope scope(file, database()->activeTransaction());
         file->updateAll(columns, converted);
         scope.commit();
     }
-    if (wasActive) {
+    if (wasActive && wasFresh) {
+        wrote(true);
+        assignInMemory(columns, converted);
+    } else if (wasActive) {
         refresh();
         first();
     }

@@ -301,6 +301,7 @@ private:
             printBand(r_.findBand(BandType::Title));
         columnTop_ = y_;
         printBand(r_.findBand(BandType::ColumnHeader));
+        bodyTop_ = y_;
     }
 
     void finishPage()
@@ -446,6 +447,10 @@ private:
             b->beforePrint(*b, print);
         if (!print)
             return;
+        if (b->newPage && !inFooter_ && y_ > bodyTop_ + 0.01) {
+            finishPage();
+            startPage();
+        }
         const bool previousColumnar = currentColumnar_;
         currentColumnar_ = isColumnar(b->type) && columns_ > 1;
         const double bandWidth = currentColumnar_ ? columnWidth_ : width_;
@@ -540,7 +545,7 @@ private:
     GenerationSink* sink_;
     PageModel model_;
     QSizeF size_;
-    double left_ = 0, width_ = 0, columnWidth_ = 0, bottom_ = 0, y_ = 0, columnTop_ = 0;
+    double left_ = 0, width_ = 0, columnWidth_ = 0, bottom_ = 0, y_ = 0, columnTop_ = 0, bodyTop_ = 0;
     int columns_ = 1, column_ = 0, pageNo_ = 0, lastProgress_ = -1;
     bool currentColumnar_ = false, inFooter_ = false;
     Band* pageFooter_ = nullptr;

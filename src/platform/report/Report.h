@@ -85,6 +85,7 @@ public:
     bool enabled = true;
     bool frameTop = false;    // a rule along the band's top edge
     bool frameBottom = false; // a rule along its bottom edge
+    bool newPage = false;     // starts a new page unless nothing has printed below the page's headers yet
 
     // Before the band prints, with the data set on the band's record: may change elements, or set
     // printBand false to leave the band out this time.

@@ -697,6 +697,52 @@ TEST_F(EngineTest, AFileDeletedOrReplacedUnderAnOpenCursorIsNeverReadAgain)
     }
 }
 
+// An open table takes the assigned values without reading the file again only when nothing else wrote to
+// the file since it read its records: what it shows is always what the file holds, calculated fields and
+// order included, and a rolled-back assignment shows the records as they were.
+TEST_F(EngineTest, AssignAllOnAnOpenTableShowsWhatTheFileHolds)
+{
+    make(peopleLayout());
+    db::Table table(database.get(), "People.db");
+    for (const auto& column : peopleLayout().columns)
+        table.addField(column);
+    table.addCalcField("Half", db::FieldType::Float);
+    table.setOnCalcFields([](db::DataSet& set) { set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2); });
+    table.open();
+    for (int i = 1; i <= 3; ++i)
+        add(table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
+    auto shown = [&] {
+        QStringList out;
+        for (table.first(); !table.eof(); table.next())
+            out << table.fieldByName("LastName")->asString() + ":" + table.fieldByName("Total")->asString() + "/" +
+                       table.fieldByName("Half")->asString();
+        table.first();
+        return out;
+    };
+    table.last();
+    table.assignAll({{"Total", 8}});
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(shown(), QStringList({"B:8/4", "C:8/4", "D:8/4"}));
+
+    // Another cursor's write since: the table reads the file and shows that write as well.
+    {
+        auto other = open("People.db");
+        other->first();
+        other->edit();
+        other->fieldByName("LastName")->setAsString("Z");
+        other->post();
+    }
+    table.assignAll({{"Total", 6}});
+    EXPECT_EQ(shown(), QStringList({"Z:6/3", "C:6/3", "D:6/3"}));
+
+    {
+        db::Transaction transaction(database.get());
+        table.assignAll({{"Total", 2}});
+        EXPECT_EQ(shown(), QStringList({"Z:2/1", "C:2/1", "D:2/1"}));
+    } // rolled back
+    EXPECT_EQ(shown(), QStringList({"Z:6/3", "C:6/3", "D:6/3"}));
+}
+
 TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
 {
     make(peopleLayout());

@@ -1,0 +1,143 @@
+#include "registration/MailListRep.h"
+
+#include "data/MatchData.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/report/DataSetRecords.h"
+#include "registration/RpageSetup.h"
+
+TMailList* MailList = nullptr;
+
+TMailList* mailList()
+{
+    if (MailList == nullptr)
+        MailList = new TMailList;
+    return MailList;
+}
+
+namespace mailing {
+
+namespace {
+
+QString text(const db::DataSet& row, const char* name)
+{
+    return row.fieldByName(QString::fromLatin1(name))->asString();
+}
+
+} // namespace
+
+QStringList labelLines(const db::DataSet& row, int countryCut)
+{
+    const QString country = text(row, "Country");
+    const QString zip = text(row, "Zip").left(10);
+    return {text(row, "FirstName").left(30) + QLatin1Char(' ') + text(row, "LastName").left(40) + QLatin1Char(' ') +
+                text(row, "Suffix").left(4),
+            text(row, "Address"), text(row, "City").left(30) + QStringLiteral(", ") + text(row, "State").left(20),
+            country.isEmpty() ? zip : country.left(countryCut) + QStringLiteral("  ") + zip};
+}
+
+bool cardNamesEntry(const QString& cardNumber, const QString& cardShooter, const QString& number,
+                    const QString& lastName, const QString& firstName, const QString& suffix)
+{
+    if (!number.isEmpty() && cardNumber.compare(number, Qt::CaseInsensitive) == 0)
+        return true;
+    if (lastName.isEmpty() || firstName.isEmpty())
+        return false;
+    // The name part of a card's Shooter text; what follows it is the number in parentheses, or nothing
+    // where the text was cut to the column.
+    const QString name = suffix.isEmpty() ? lastName + QStringLiteral(": ") + firstName
+                                          : lastName + QStringLiteral(", ") + suffix + QStringLiteral(": ") + firstName;
+    if (!cardShooter.startsWith(name, Qt::CaseInsensitive))
+        return false;
+    return cardShooter.size() == name.size() || cardShooter.at(name.size()) == QLatin1Char(' ');
+}
+
+void addLabelLines(report::Band& band, const std::function<QStringList()>& lines)
+{
+    static const double tops[] = {0.0625, 0.28125, 0.5, 0.7083};
+    for (int i = 0; i < 4; ++i) {
+        report::Element& e = band.addExpression(QStringLiteral("QRLabelLine%1").arg(i + 1),
+                                                QRectF(0, report::inches(tops[i]), report::inches(2.625), 13),
+                                                [lines, i] { return lines().value(i); });
+        e.font = {QStringLiteral("Arial"), 10};
+    }
+}
+
+void setLabelDesignPage(report::PageSetup& page)
+{
+    page.paper = report::PaperSize::Letter;
+    page.orientation = report::Orientation::Portrait;
+    page.columns = 3;
+    page.columnSpace = 0;
+    page.topMargin = report::inches(0.5);
+    page.bottomMargin = report::inches(0.5);
+    page.leftMargin = report::inches(0.5);
+    page.rightMargin = report::inches(0.1);
+}
+
+void runLabelPageSetup(report::Report& labels)
+{
+    labelpage::run(labels, 2.625);
+}
+
+} // namespace mailing
+
+TMailList::TMailList(QObject* parent) : report::Report(parent)
+{
+    setObjectName("MailList");
+    mailing::setLabelDesignPage(page);
+    printIfEmpty = true;
+    AMail = new db::Query(DataModule1->Database1, this);
+    AMail->setObjectName("AMail");
+    AMail->setSql(QStringLiteral("Select * from MailingList order by LastName;"));
+    records_ = std::make_unique<report::DataSetRecords>(*AMail);
+    dataSet = records_.get();
+
+    report::Band& label = detail(report::inches(1));
+    label.name = QStringLiteral("QRBand3");
+    mailing::addLabelLines(label, [this] { return mailing::labelLines(*AMail, 40); });
+    label.beforePrint = [this](report::Band& band, bool& print) { QRBand3BeforePrint(band, print); };
+    beforePrint = [this] { QuickRepBeforePrint(); };
+}
+
+TMailList::~TMailList()
+{
+    if (MailList == this)
+        MailList = nullptr;
+}
+
+void TMailList::QuickRepBeforePrint()
+{
+    if (!AMail->active())
+        AMail->open();
+}
+
+void TMailList::QuickRepAfterPrint()
+{
+    AMail->close();
+}
+
+void TMailList::QRBand3BeforePrint(report::Band&, bool& printBand)
+{
+    printBand = true;
+    if (!CurrentMatchOnly)
+        return;
+    db::Table& cards = *DataModule1->ScoreCards;
+    const auto field = [this](const char* name) { return AMail->fieldByName(QString::fromLatin1(name))->asString(); };
+    const QString number = field("TROVAnumber"), last = field("LastName"), first = field("FirstName"),
+                  suffix = field("Suffix");
+    for (cards.first(); !cards.eof(); cards.next())
+        if (mailing::cardNamesEntry(cards.fieldByName(QStringLiteral("TROVAnumber"))->asString(),
+                                    cards.fieldByName(QStringLiteral("Shooter"))->asString(), number, last, first, suffix))
+            return;
+    printBand = false;
+}
+
+void TMailList::previewLabels()
+{
+    struct CloseAfter {
+        TMailList* report;
+        ~CloseAfter() { report->QuickRepAfterPrint(); }
+    } closeAfter{this};
+    preview();
+}
