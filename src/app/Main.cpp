@@ -104,11 +104,6 @@ QString installedFamily(const QFont& font, bool fixedPitch)
 
 } // namespace
 
-void CommandNotAvailable()
-{
-    ui::MessageDlg(QStringLiteral("This command is not available yet."), ui::mtInformation, ui::mbOK);
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));

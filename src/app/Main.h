@@ -677,5 +677,3 @@ extern bool RefreshPending;
 void TableChangedCallback();
 extern const QString ProgramVersion;
 
-// What an unfinished command shows in place of its work.
-void CommandNotAvailable();

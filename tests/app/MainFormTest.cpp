@@ -407,22 +407,17 @@ TEST_F(MainFormTest, ShortcutsAndHints)
     EXPECT_EQ(form->StatusBar->toolTip(), "Click here to change the width settings.");
 }
 
-TEST_F(MainFormTest, AnUnfinishedCommandSaysSoAndChangesNothing)
+TEST_F(MainFormTest, NoCommandSaysItIsUnfinished)
 {
-    // Commands of the later subsystems, among them items with check marks that must not move. A command
-    // that has since been built answers its own dialogs with Cancel and is left to its own tests.
+    // Commands of the later subsystems, each answering its own dialogs with Cancel: none of them may
+    // still show the placeholder of an unfinished command.
     const char* items[] = {"PreRegister1",  "Setup1",       "EnterShootoff1",        "BuildSOffTableALL1",
                            "LandscapeMode1", "ShowState1",  "PrintScoreCardLabels2", "PrintConfirmationLetters1",
                            "CreateList1",    "Review1",     "ExportScorecarddb1",    "BackupMatches1"};
-    int stubs = 0;
     for (const char* name : items) {
         SCOPED_TRACE(name);
         auto* action = child<QAction>(form.get(), name);
         ASSERT_NE(action, nullptr);
-        QList<bool> checks;
-        const QList<QAction*> all = form->findChildren<QAction*>();
-        for (QAction* a : all)
-            checks << a->isChecked();
         QStringList shown;
         ui::setMessageHandler([&](const QString& text, ui::MsgType, ui::Buttons) {
             shown << text;
@@ -437,14 +432,8 @@ TEST_F(MainFormTest, AnUnfinishedCommandSaysSoAndChangesNothing)
         ui::setModalHandler({});
         ui::setOpenFileHandler({});
         ui::setSaveFileHandler({});
-        if (shown != QStringList{notAvailable})
-            continue;
-        ++stubs;
-        for (int k = 0; k < all.size(); ++k)
-            EXPECT_EQ(all[k]->isChecked(), checks[k]) << all[k]->objectName().toStdString();
+        EXPECT_FALSE(shown.contains(notAvailable));
     }
-    if (stubs == 0)
-        GTEST_SKIP() << "every command of the list is built";
 }
 
 TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesOn)
