@@ -457,8 +457,8 @@ public:
     // The wizards, made on first use and kept.
     ui::TSMIWizardDlg* SMIWizardDlg1 = nullptr;
     ui::TSMEWizardDlg* SMEWizardDlg1 = nullptr;
-    // The folder the wizards keep their specifications in: "Specs" of the data folder.
-    QString SpecsFolder() const;
+    // The folder the wizards keep their presets in: "Presets" of the data folder.
+    QString PresetsFolder() const;
 
     // --- Printable forms ---------------------------------------------------------------------------
     // One row per item of the Printable Forms menu, in menu order: the picture it prints from "forms" of

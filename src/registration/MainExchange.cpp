@@ -83,16 +83,16 @@ private:
 
 } // namespace
 
-QString TMainForm::SpecsFolder() const
+QString TMainForm::PresetsFolder() const
 {
-    return QFileInfo(ClubIni()).dir().filePath(QStringLiteral("Specs"));
+    return QFileInfo(ClubIni()).dir().filePath(QStringLiteral("Presets"));
 }
 
 void TMainForm::ImportShooterInfo1Click(QObject*)
 {
     RegistryForExchange registry(*this);
     ui::TSMIWizardDlg* wizard = ui::formInstance(SMIWizardDlg1, this);
-    wizard->setSpecsFolder(SpecsFolder());
+    wizard->setPresetsFolder(PresetsFolder());
     wizard->setDataSet(DataModule1->Shooters);
     // Proposed: the columns as Export Shooter Info writes them, the Shooter Info grid's.
     QStringList exported;
@@ -120,7 +120,7 @@ void TMainForm::ExportShooterInfo1Click(QObject*)
     } closeAfter{info->Shooterqry};
     info->Shooterqry->open();
     ui::TSMEWizardDlg* wizard = ui::formInstance(SMEWizardDlg1, this);
-    wizard->setSpecsFolder(SpecsFolder());
+    wizard->setPresetsFolder(PresetsFolder());
     wizard->setDataSet(DataModule1->Shooters);
     wizard->setTableName(QStringLiteral("Shooters"));
     wizard->setColumnsFromGrid(*info->ExDBGrid1);
@@ -147,7 +147,7 @@ void TMainForm::ExportScorecarddb1Click(QObject*)
         }
     } closeAfter{cards, !wasOpen};
     ui::TSMEWizardDlg* wizard = ui::formInstance(SMEWizardDlg1, this);
-    wizard->setSpecsFolder(SpecsFolder());
+    wizard->setPresetsFolder(PresetsFolder());
     wizard->setDataSet(cards);
     wizard->setTableName(QStringLiteral("ScoreCard"));
     wizard->setColumnsFromDataSet();

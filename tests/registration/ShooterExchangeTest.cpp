@@ -222,7 +222,7 @@ TEST_F(ShooterExchange, AfterACloseTheRegistryOfDatabase1sFolderIsUsed)
     EXPECT_FALSE(DataModule1->Shooters->active());
 }
 
-TEST_F(ShooterExchange, AnOlderRegistryIsUpgradedFirstAndSpecificationsLiveInTheDataFolder)
+TEST_F(ShooterExchange, AnOlderRegistryIsUpgradedFirstAndPresetsLiveInTheDataFolder)
 {
     // A registry of an older layout: without Suffix, Country and the two memberships.
     const QString path = QDir(program.matchesFolder()).filePath("Shooters.db");
@@ -233,13 +233,13 @@ TEST_F(ShooterExchange, AnOlderRegistryIsUpgradedFirstAndSpecificationsLiveInThe
     standingstest::writeRows(program.matchesFolder(), "Shooters.db",
                              {{{"TROVAnumber", "A5"}, {"LastName", "Old"}, {"FirstName", "Layout"}}});
     exportTo(files.filePath("older.csv"), [](ui::TSMEWizardDlg& wizard) {
-        wizard.SpecName->setCurrentText("Mine");
-        wizard.SaveSpecButton->click();
+        wizard.PresetName->setCurrentText("Mine");
+        wizard.SavePresetButton->click();
     });
     const QByteArray text = readFile(files.filePath("older.csv"));
     EXPECT_TRUE(text.startsWith("A5,,,Old,,Layout,")) << text.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("OldshFormat.db")));
-    EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("Specs/Mine.ini")));
+    EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("Presets/Mine.ini")));
 }
 
 } // namespace

@@ -22,8 +22,8 @@ namespace {
 
 const char* const pageTitles[] = {"Step 1 of 3: choose the format", "Step 2 of 3: choose the file",
                                   "Step 3 of 3: choose the fields"};
-const QString specSuffix = QStringLiteral(".ini");
-const QString specSection = QStringLiteral("Specification");
+const QString presetSuffix = QStringLiteral(".ini");
+const QString presetSection = QStringLiteral("Preset");
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
@@ -71,24 +71,24 @@ ExchangeWizard::ExchangeWizard(const QString& objectName, const QString& caption
     filePage()->addLayout(fileRow);
     connect(BrowseButton, &QPushButton::clicked, this, [this] { browse(); });
 
-    auto* specRow = new QHBoxLayout;
-    SpecName = new QComboBox(this);
-    SpecName->setObjectName(QStringLiteral("SpecName"));
-    SpecName->setEditable(true);
-    SpecName->setMinimumWidth(160);
-    SaveSpecButton = button(this, "SaveSpecButton", "Save");
-    LoadSpecButton = button(this, "LoadSpecButton", "Load");
-    DeleteSpecButton = button(this, "DeleteSpecButton", "Delete");
-    specRow->addWidget(new QLabel(QStringLiteral("Specification:"), this));
-    specRow->addWidget(SpecName, 1);
-    specRow->addWidget(SaveSpecButton);
-    specRow->addWidget(LoadSpecButton);
-    specRow->addWidget(DeleteSpecButton);
-    layout->addLayout(specRow);
+    auto* presetRow = new QHBoxLayout;
+    PresetName = new QComboBox(this);
+    PresetName->setObjectName(QStringLiteral("PresetName"));
+    PresetName->setEditable(true);
+    PresetName->setMinimumWidth(160);
+    SavePresetButton = button(this, "SavePresetButton", "Save");
+    LoadPresetButton = button(this, "LoadPresetButton", "Load");
+    DeletePresetButton = button(this, "DeletePresetButton", "Delete");
+    presetRow->addWidget(new QLabel(QStringLiteral("Preset:"), this));
+    presetRow->addWidget(PresetName, 1);
+    presetRow->addWidget(SavePresetButton);
+    presetRow->addWidget(LoadPresetButton);
+    presetRow->addWidget(DeletePresetButton);
+    layout->addLayout(presetRow);
     // A failed save or load is told and the wizard stays open.
-    connect(SaveSpecButton, &QPushButton::clicked, this, [this] { RunCommand([this] { saveSpec(); }); });
-    connect(LoadSpecButton, &QPushButton::clicked, this, [this] { RunCommand([this] { loadSpec(); }); });
-    connect(DeleteSpecButton, &QPushButton::clicked, this, [this] { RunCommand([this] { deleteSpec(); }); });
+    connect(SavePresetButton, &QPushButton::clicked, this, [this] { RunCommand([this] { savePreset(); }); });
+    connect(LoadPresetButton, &QPushButton::clicked, this, [this] { RunCommand([this] { loadPreset(); }); });
+    connect(DeletePresetButton, &QPushButton::clicked, this, [this] { RunCommand([this] { deletePreset(); }); });
 
     auto* buttons = new QHBoxLayout;
     BackButton = button(this, "BackButton", "< Back");
@@ -119,91 +119,91 @@ void ExchangeWizard::showPage(int index)
 void ExchangeWizard::restart()
 {
     showPage(0);
-    refreshSpecList();
+    refreshPresetList();
 }
 
-void ExchangeWizard::refreshSpecList()
+void ExchangeWizard::refreshPresetList()
 {
-    const QString typed = SpecName->currentText();
-    SpecName->clear();
-    SpecName->addItems(specNames());
-    SpecName->setCurrentText(typed);
+    const QString typed = PresetName->currentText();
+    PresetName->clear();
+    PresetName->addItems(presetNames());
+    PresetName->setCurrentText(typed);
 }
 
-QStringList ExchangeWizard::specNames() const
+QStringList ExchangeWizard::presetNames() const
 {
-    if (specsFolder_.isEmpty())
+    if (presetsFolder_.isEmpty())
         return {};
     QStringList names;
     const QStringList files =
-        QDir(specsFolder_).entryList({QStringLiteral("*") + specSuffix}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    // Only this wizard's: an export's specification means nothing to the import.
+        QDir(presetsFolder_).entryList({QStringLiteral("*") + presetSuffix}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Only this wizard's: an export's preset means nothing to the import.
     for (const QString& file : files)
-        if (IniFile(QDir(specsFolder_).filePath(file)).ReadString(specSection, QStringLiteral("Wizard"), QString()) == kind())
+        if (IniFile(QDir(presetsFolder_).filePath(file)).ReadString(presetSection, QStringLiteral("Wizard"), QString()) == kind())
             names << QFileInfo(file).completeBaseName();
     return names;
 }
 
-QString ExchangeWizard::specPath(const QString& name) const
+QString ExchangeWizard::presetPath(const QString& name) const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        throw db::Error(QStringLiteral("Please type a name for the specification."));
+        throw db::Error(QStringLiteral("Please type a name for the preset."));
     static const QString refused = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : trimmed)
         if (refused.contains(c) || c.unicode() < 0x20)
-            throw db::Error(QStringLiteral("A specification name cannot hold any of \\ / : * ? \" < > |."));
+            throw db::Error(QStringLiteral("A preset name cannot hold any of \\ / : * ? \" < > |."));
     if (trimmed.startsWith(QLatin1Char('.')))
-        throw db::Error(QStringLiteral("A specification name cannot begin with a point."));
-    if (specsFolder_.isEmpty())
-        throw db::Error(QStringLiteral("There is no folder for specifications."));
-    return QDir(specsFolder_).filePath(trimmed + specSuffix);
+        throw db::Error(QStringLiteral("A preset name cannot begin with a point."));
+    if (presetsFolder_.isEmpty())
+        throw db::Error(QStringLiteral("There is no folder for presets."));
+    return QDir(presetsFolder_).filePath(trimmed + presetSuffix);
 }
 
-void ExchangeWizard::saveSpec()
+void ExchangeWizard::savePreset()
 {
-    const QString path = specPath(SpecName->currentText());
-    QDir().mkpath(specsFolder_);
-    IniFile spec(path);
-    for (const QString& section : spec.ReadSections())
-        spec.EraseSection(section);
-    spec.WriteString(specSection, QStringLiteral("Wizard"), kind());
+    const QString path = presetPath(PresetName->currentText());
+    QDir().mkpath(presetsFolder_);
+    IniFile preset(path);
+    for (const QString& section : preset.ReadSections())
+        preset.EraseSection(section);
+    preset.WriteString(presetSection, QStringLiteral("Wizard"), kind());
     const QListWidgetItem* format = FormatList->currentItem();
-    spec.WriteString(specSection, QStringLiteral("Format"), format ? format->text() : QString());
-    spec.WriteString(specSection, QStringLiteral("FileName"), FileName->text());
-    writeSpec(spec);
-    refreshSpecList();
+    preset.WriteString(presetSection, QStringLiteral("Format"), format ? format->text() : QString());
+    preset.WriteString(presetSection, QStringLiteral("FileName"), FileName->text());
+    writePreset(preset);
+    refreshPresetList();
 }
 
-void ExchangeWizard::loadSpec()
+void ExchangeWizard::loadPreset()
 {
-    const QString name = SpecName->currentText().trimmed();
-    const QString path = specPath(name);
+    const QString name = PresetName->currentText().trimmed();
+    const QString path = presetPath(name);
     if (!QFileInfo::exists(path))
-        throw db::Error(QStringLiteral("There is no specification named %1.").arg(name));
-    const IniFile spec(path);
-    if (spec.ReadString(specSection, QStringLiteral("Wizard"), QString()) != kind())
-        throw db::Error(QStringLiteral("The specification %1 is not one of this wizard.").arg(name));
-    const QString format = spec.ReadString(specSection, QStringLiteral("Format"), QString());
+        throw db::Error(QStringLiteral("There is no preset named %1.").arg(name));
+    const IniFile preset(path);
+    if (preset.ReadString(presetSection, QStringLiteral("Wizard"), QString()) != kind())
+        throw db::Error(QStringLiteral("The preset %1 is not one of this wizard.").arg(name));
+    const QString format = preset.ReadString(presetSection, QStringLiteral("Format"), QString());
     const QList<QListWidgetItem*> found = FormatList->findItems(format, Qt::MatchExactly);
     if (!found.isEmpty())
         FormatList->setCurrentItem(found.first());
-    FileName->setText(spec.ReadString(specSection, QStringLiteral("FileName"), QString()));
-    readSpec(spec);
+    FileName->setText(preset.ReadString(presetSection, QStringLiteral("FileName"), QString()));
+    readPreset(preset);
 }
 
-void ExchangeWizard::deleteSpec()
+void ExchangeWizard::deletePreset()
 {
-    const QString name = SpecName->currentText().trimmed();
-    const QString path = specPath(name);
+    const QString name = PresetName->currentText().trimmed();
+    const QString path = presetPath(name);
     if (!QFileInfo::exists(path))
-        throw db::Error(QStringLiteral("There is no specification named %1.").arg(name));
-    if (MessageDlg(QStringLiteral("Delete the specification %1?").arg(name), mtConfirmation, mbYesNo) != mrYes)
+        throw db::Error(QStringLiteral("There is no preset named %1.").arg(name));
+    if (MessageDlg(QStringLiteral("Delete the preset %1?").arg(name), mtConfirmation, mbYesNo) != mrYes)
         return;
     if (!QFile::remove(path))
         throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
-    SpecName->setCurrentText(QString());
-    refreshSpecList();
+    PresetName->setCurrentText(QString());
+    refreshPresetList();
 }
 
 } // namespace ui

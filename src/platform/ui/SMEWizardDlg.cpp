@@ -150,17 +150,17 @@ bool TSMEWizardDlg::Execute()
     return true;
 }
 
-void TSMEWizardDlg::writeSpec(IniFile& spec) const
+void TSMEWizardDlg::writePreset(IniFile& preset) const
 {
     for (int i = 0; i < ColumnList->count(); ++i)
-        spec.WriteBool(columnsSection, ColumnList->item(i)->text(), ColumnList->item(i)->checkState() == Qt::Checked);
+        preset.WriteBool(columnsSection, ColumnList->item(i)->text(), ColumnList->item(i)->checkState() == Qt::Checked);
 }
 
-void TSMEWizardDlg::readSpec(const IniFile& spec)
+void TSMEWizardDlg::readPreset(const IniFile& preset)
 {
     for (int i = 0; i < ColumnList->count(); ++i) {
         QListWidgetItem* item = ColumnList->item(i);
-        item->setCheckState(spec.ReadBool(columnsSection, item->text(), true) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(preset.ReadBool(columnsSection, item->text(), true) ? Qt::Checked : Qt::Unchecked);
     }
 }
 

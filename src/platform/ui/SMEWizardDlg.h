@@ -41,8 +41,8 @@ public:
 
 protected:
     QString kind() const override { return QStringLiteral("Export"); }
-    void writeSpec(IniFile& spec) const override;
-    void readSpec(const IniFile& spec) override;
+    void writePreset(IniFile& preset) const override;
+    void readPreset(const IniFile& preset) override;
     void browse() override;
 
 private:

@@ -233,23 +233,23 @@ ImportOutcome TSMIWizardDlg::Execute()
     return importRecords(*target_, rows, mapping(), keyFields_, requiredFields_);
 }
 
-void TSMIWizardDlg::writeSpec(IniFile& spec) const
+void TSMIWizardDlg::writePreset(IniFile& preset) const
 {
-    spec.WriteString(QStringLiteral("Specification"), QStringLiteral("Delimiter"), Delimiter->currentText());
+    preset.WriteString(QStringLiteral("Preset"), QStringLiteral("Delimiter"), Delimiter->currentText());
     const QList<int> columns = mapping();
     for (int i = 0; i < fields_.size(); ++i)
-        spec.WriteInteger(mappingSection, fields_[i], columns.value(i));
+        preset.WriteInteger(mappingSection, fields_[i], columns.value(i));
 }
 
-void TSMIWizardDlg::readSpec(const IniFile& spec)
+void TSMIWizardDlg::readPreset(const IniFile& preset)
 {
     const int delimiter =
-        Delimiter->findText(spec.ReadString(QStringLiteral("Specification"), QStringLiteral("Delimiter"), QString()));
+        Delimiter->findText(preset.ReadString(QStringLiteral("Preset"), QStringLiteral("Delimiter"), QString()));
     if (delimiter >= 0)
         Delimiter->setCurrentIndex(delimiter);
     const QList<int> columns = mapping();
     for (int i = 0; i < fields_.size(); ++i)
-        setMapping(fields_[i], spec.ReadInteger(mappingSection, fields_[i], columns.value(i)));
+        setMapping(fields_[i], preset.ReadInteger(mappingSection, fields_[i], columns.value(i)));
 }
 
 void TSMIWizardDlg::browse()

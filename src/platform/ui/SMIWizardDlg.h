@@ -50,15 +50,15 @@ public:
     ImportFormat chosenFormat() const;
     char chosenDelimiter() const;
     QList<int> mapping() const;                           // per target field, its column (0: none)
-    void setMapping(const QString& field, int column);    // for the mapping page and specifications
+    void setMapping(const QString& field, int column);    // for the mapping page and presets
 
     QComboBox* Delimiter = nullptr;       // page 2: "Comma", "Semicolon", "Tab"
     QTableWidget* MappingGrid = nullptr;  // page 3: one row per field of the table, its column of the file
 
 protected:
     QString kind() const override { return QStringLiteral("Import"); }
-    void writeSpec(IniFile& spec) const override;
-    void readSpec(const IniFile& spec) override;
+    void writePreset(IniFile& preset) const override;
+    void readPreset(const IniFile& preset) override;
     void browse() override;
 
 private:

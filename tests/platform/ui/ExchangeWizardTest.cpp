@@ -1,5 +1,5 @@
 // The import and export wizards: value formats, each export format's escaping, reading the import
-// formats back, the spreadsheet file, the import's checks and the saved specifications.
+// formats back, the spreadsheet file, the import's checks and the saved presets.
 #include "platform/db/EngineFixture.h"
 #include "platform/ui/ExchangeFormats.h"
 #include "platform/ui/SMEWizardDlg.h"
@@ -231,63 +231,63 @@ TEST_F(WizardFixture, ImportAddsNewKeysLeavesKnownOnesAndRefusesABadRowWhole)
     }
 }
 
-TEST_F(WizardFixture, ASpecificationIsSavedLoadedAndDeletedInItsFolder)
+TEST_F(WizardFixture, APresetIsSavedLoadedAndDeletedInItsFolder)
 {
-    const QString specs = dir.filePath("Data/Specs");
+    const QString presets = dir.filePath("Data/Presets");
     ui::TSMEWizardDlg wizard;
-    wizard.setSpecsFolder(specs);
+    wizard.setPresetsFolder(presets);
     wizard.setDataSet(&people);
     wizard.FormatList->setCurrentRow(int(ui::exportFormats().indexOf(ui::ExportFormat::Xml)));
     wizard.FileName->setText(dir.filePath("people.xml"));
     wizard.ColumnList->item(3)->setCheckState(Qt::Unchecked);
-    wizard.SpecName->setCurrentText("Club list");
-    wizard.SaveSpecButton->click();
-    EXPECT_TRUE(QFile::exists(specs + "/Club list.ini"));
-    EXPECT_EQ(wizard.specNames(), QStringList{"Club list"});
-    EXPECT_EQ(wizard.SpecName->count(), 1);
+    wizard.PresetName->setCurrentText("Club list");
+    wizard.SavePresetButton->click();
+    EXPECT_TRUE(QFile::exists(presets + "/Club list.ini"));
+    EXPECT_EQ(wizard.presetNames(), QStringList{"Club list"});
+    EXPECT_EQ(wizard.PresetName->count(), 1);
 
     wizard.FormatList->setCurrentRow(0);
     wizard.FileName->clear();
     wizard.ColumnList->item(3)->setCheckState(Qt::Checked);
-    wizard.SpecName->setCurrentText("Club list");
-    wizard.LoadSpecButton->click();
+    wizard.PresetName->setCurrentText("Club list");
+    wizard.LoadPresetButton->click();
     EXPECT_EQ(wizard.chosenFormat(), ui::ExportFormat::Xml);
     EXPECT_EQ(wizard.FileName->text(), dir.filePath("people.xml"));
     EXPECT_EQ(wizard.chosenFields(), (QStringList{"TROVAnumber", "LastName", "FirstName"}));
 
-    // The import wizard does not take an export's specification.
+    // The import wizard does not take an export's preset.
     ui::TSMIWizardDlg importer;
-    importer.setSpecsFolder(specs);
+    importer.setPresetsFolder(presets);
     importer.setDataSet(&people);
-    importer.SpecName->setCurrentText("Club list");
-    script.expectMessage(ui::mtError, "The specification Club list is not one of this wizard.");
-    importer.LoadSpecButton->click();
+    importer.PresetName->setCurrentText("Club list");
+    script.expectMessage(ui::mtError, "The preset Club list is not one of this wizard.");
+    importer.LoadPresetButton->click();
     script.verify();
 
     // A name that would lead out of the folder is refused.
-    wizard.SpecName->setCurrentText("../outside");
-    script.expectMessage(ui::mtError, "A specification name cannot hold", ui::mrOk, TextMatch::Prefix);
-    wizard.SaveSpecButton->click();
+    wizard.PresetName->setCurrentText("../outside");
+    script.expectMessage(ui::mtError, "A preset name cannot hold", ui::mrOk, TextMatch::Prefix);
+    wizard.SavePresetButton->click();
     script.verify();
     EXPECT_FALSE(QFile::exists(dir.filePath("Data/outside.ini")));
 
-    wizard.SpecName->setCurrentText("Club list");
-    script.expectMessage(ui::mtConfirmation, "Delete the specification Club list?", ui::mrNo);
-    wizard.DeleteSpecButton->click();
-    EXPECT_TRUE(QFile::exists(specs + "/Club list.ini"));
-    script.expectMessage(ui::mtConfirmation, "Delete the specification Club list?", ui::mrYes);
-    wizard.DeleteSpecButton->click();
-    EXPECT_FALSE(QFile::exists(specs + "/Club list.ini"));
-    EXPECT_TRUE(wizard.specNames().isEmpty());
+    wizard.PresetName->setCurrentText("Club list");
+    script.expectMessage(ui::mtConfirmation, "Delete the preset Club list?", ui::mrNo);
+    wizard.DeletePresetButton->click();
+    EXPECT_TRUE(QFile::exists(presets + "/Club list.ini"));
+    script.expectMessage(ui::mtConfirmation, "Delete the preset Club list?", ui::mrYes);
+    wizard.DeletePresetButton->click();
+    EXPECT_FALSE(QFile::exists(presets + "/Club list.ini"));
+    EXPECT_TRUE(wizard.presetNames().isEmpty());
 }
 
-TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsSpecification)
+TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsPreset)
 {
     // A file whose columns are in another order: first name, number, last name.
     const QString file = dir.filePath("in.csv");
     writeAll(file, "Cy,A7,Ray\r\n");
     ui::TSMIWizardDlg wizard;
-    wizard.setSpecsFolder(dir.filePath("Specs"));
+    wizard.setPresetsFolder(dir.filePath("Presets"));
     wizard.setDataSet(&people);
     EXPECT_EQ(wizard.mapping(), (QList<int>{1, 2, 3, 4}));
     script.expectModal("SMIWizardDlg1", [&](QDialog&) {
@@ -296,8 +296,8 @@ TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsSpecification)
         wizard.setMapping("LastName", 3);
         wizard.setMapping("FirstName", 1);
         wizard.setMapping("Total", 0);
-        wizard.SpecName->setCurrentText("Reordered");
-        wizard.SaveSpecButton->click();
+        wizard.PresetName->setCurrentText("Reordered");
+        wizard.SavePresetButton->click();
         return int(ui::mrOk);
     });
     const ui::ImportOutcome outcome = wizard.Execute();
@@ -305,10 +305,10 @@ TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsSpecification)
     EXPECT_TRUE(numbers().contains("A7 Ray"));
 
     ui::TSMIWizardDlg again;
-    again.setSpecsFolder(dir.filePath("Specs"));
+    again.setPresetsFolder(dir.filePath("Presets"));
     again.setDataSet(&people);
-    again.SpecName->setCurrentText("Reordered");
-    again.LoadSpecButton->click();
+    again.PresetName->setCurrentText("Reordered");
+    again.LoadPresetButton->click();
     EXPECT_EQ(again.mapping(), (QList<int>{2, 3, 1, 0}));
     EXPECT_EQ(again.FileName->text(), file);
 }
