@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace benchmatch {
@@ -20,7 +21,11 @@ struct FiveThousandCards {
     std::unique_ptr<TDataModule1> module;
     awards::AwardMatch settings;
 
-    FiveThousandCards()
+    // Sets one field of the card being written.
+    using SetField = std::function<void(const char* field, const QVariant& value)>;
+
+    // more, when given, sets further fields of card i (or other values of the ones set here).
+    explicit FiveThousandCards(const std::function<void(int i, const SetField& set)>& more = {})
     {
         layouts::writeTemplate(dir.path());
         QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
@@ -53,6 +58,8 @@ struct FiveThousandCards {
             set("Ram", banks[3]);
             set("Total", banks[0] + banks[1] + banks[2] + banks[3]);
             set("InState", true);
+            if (more)
+                more(i, set);
             cards.post();
         }
         writing.commit();
@@ -60,6 +67,7 @@ struct FiveThousandCards {
         settings.HasBB = settings.HasSB = settings.HasFP = settings.HasAP = settings.HasNSCards = true;
         settings.NSNames = {"Vintage", "", "", ""};
     }
+    QString file() const { return QDir(dir.path()).filePath("ScoreCard.db"); }
 };
 
 } // namespace benchmatch

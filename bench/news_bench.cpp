@@ -1,11 +1,7 @@
 // The news of a 5,000-card match: the class places marked over every group, the picked cards and the
 // other lists read, and the composite's pages generated; against SQLite selecting every row of the
 // score-card file once, each column read. Prints the ratio.
-#include "data/MatchData.h"
-#include "data/TableLayouts.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "FiveThousandCards.h"
 #include "results/CustomPrev.h"
 #include "results/IMRep.h"
 #include "results/MatchReportLists.h"
@@ -22,52 +18,17 @@
 
 namespace {
 
-struct Match {
-    QTemporaryDir dir;
-    std::unique_ptr<TDataModule1> module;
-
-    Match()
-    {
-        layouts::writeTemplate(dir.path());
-        QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
-        module = std::make_unique<TDataModule1>();
-        module->RoundsFactor = 1;
-        module->Database1->setParams({"Path=" + dir.path()});
-        module->Database2->setParams({"Path=" + dir.path()});
-        module->Database1->open();
-        module->Database2->open();
-        db::Table& cards = *module->ScoreCards;
-        cards.open();
-        const char* kinds[] = {"BB", "BB", "SB", "HS", "FS", "AP", "FP", "N1"};
-        const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
-        const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
-        db::Transaction writing(module->Database2);
-        for (int i = 0; i < 5000; ++i) {
-            cards.append();
-            auto set = [&](const char* field, const QVariant& v) { cards.fieldByName(field)->setValue(v); };
-            set("TROVAnumber", QString::number(10000 + i));
-            set("Shooter", QStringLiteral("Last%1: First (%2)").arg(i % 997).arg(10000 + i));
-            set("Kind", kinds[i % 8]);
-            set("Event", events[(i / 8) % 6]);
-            set("Class", classes[(i / 48) % 6]);
-            set("ClassNumber", (i / 48) % 6 + 1);
-            set("Pistol", "Ruger Super Blackhawk");
-            set("Total", i % 41);
-            set("Ram", i % 11);
-            set("TROVAmember", i % 3 != 0);
-            set("ForceReport", i % 97 == 0);
-            set("InState", true);
-            cards.post();
-        }
-        writing.commit();
-        cards.close();
-    }
-    QString file() const { return QDir(dir.path()).filePath("ScoreCard.db"); }
-};
-
-Match& match()
+// The shared match, with totals over the whole range, members and forced cards.
+benchmatch::FiveThousandCards& match()
 {
-    static Match m;
+    static benchmatch::FiveThousandCards m([](int i, const benchmatch::FiveThousandCards::SetField& set) {
+        set("Total", i % 41);
+        set("Ram", i % 11);
+        set("TROVAmember", i % 3 != 0);
+        set("ForceReport", i % 97 == 0);
+    });
+    static const bool closed = (m.module->ScoreCards->close(), true); // the news opens what it reads
+    (void)closed;
     return m;
 }
 
