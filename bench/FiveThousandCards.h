@@ -19,7 +19,7 @@ namespace benchmatch {
 struct FiveThousandCards {
     QTemporaryDir dir;
     std::unique_ptr<TDataModule1> module;
-    awards::AwardMatch settings;
+    OpenMatch settings;
 
     // Sets one field of the card being written.
     using SetField = std::function<void(const char* field, const QVariant& value)>;
@@ -63,7 +63,7 @@ struct FiveThousandCards {
             cards.post();
         }
         writing.commit();
-        settings.level = awards::Level::Local;
+        settings.setLevel(MatchLevel::Local);
         settings.HasBB = settings.HasSB = settings.HasFP = settings.HasAP = settings.HasNSCards = true;
         settings.NSNames = {"Vintage", "", "", ""};
     }

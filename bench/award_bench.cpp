@@ -85,8 +85,8 @@ Match& match()
 
 void EnginePickAll(benchmark::State& state)
 {
-    awards::AwardMatch regional;
-    regional.level = awards::Level::Regional;
+    OpenMatch regional;
+    regional.setLevel(MatchLevel::Regional);
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     regional.NSNames = {"Vintage Rifle", "", "", ""};
     for (auto _ : state)
@@ -153,8 +153,8 @@ void SqliteAwardQueries(benchmark::State& state)
 
 void EngineMarkTies(benchmark::State& state)
 {
-    awards::AwardMatch regional;
-    regional.level = awards::Level::Regional;
+    OpenMatch regional;
+    regional.setLevel(MatchLevel::Regional);
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     for (auto _ : state)
         awards::MarkTiedScores(*match().module, regional, {});

@@ -36,8 +36,8 @@ void NewsPlacesAndPages(benchmark::State& state)
 {
     int pages = 0;
     newsplaces::NewsMatch settings;
-    settings.level = awards::Level::Regional;
-    settings.rounds = 40;
+    settings.setLevel(MatchLevel::Regional);
+    settings.Rounds = 40;
     for (auto _ : state) {
         matchreport::ReportInput input;
         input.composite = matchreport::Composite::News;

@@ -16,10 +16,10 @@ namespace {
 using shootoffbench::exec;
 using shootoffbench::readAll;
 
-awards::AwardMatch regional()
+OpenMatch regional()
 {
-    awards::AwardMatch m;
-    m.level = awards::Level::Regional;
+    OpenMatch m;
+    m.setLevel(MatchLevel::Regional);
     m.HasBB = m.HasSB = m.HasFP = m.HasAP = m.HasNSCards = true;
     return m;
 }

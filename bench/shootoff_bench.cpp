@@ -27,8 +27,8 @@ Match& match()
 void EngineBuild(benchmark::State& state)
 {
     Match& m = match();
-    awards::AwardMatch regional;
-    regional.level = awards::Level::Regional;
+    OpenMatch regional;
+    regional.setLevel(MatchLevel::Regional);
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     shootoff::BuildRequest request{regional, {m.high, m.top, m.cut}, {}, [] { return true; }, {}};
     for (auto _ : state)
@@ -42,8 +42,8 @@ void EngineBuild(benchmark::State& state)
 void EngineCategoryCells(benchmark::State& state)
 {
     Match& m = match();
-    awards::AwardMatch regional;
-    regional.level = awards::Level::Regional;
+    OpenMatch regional;
+    regional.setLevel(MatchLevel::Regional);
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     for (auto _ : state)
         shootoff::RefreshCategoryScores(*m.module, regional, {m.high, m.top, m.cut});

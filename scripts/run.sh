@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds what the program needs (no tests, no benchmarks), and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# The program, its template tables, the data folder's registry files, and the help pages, pictures and
+# printable forms it ships.
+bash scripts/build.sh Vendro Template Registry Resources
 exec build/Vendro "$@"

@@ -3,6 +3,7 @@
 // three-panel status bar, and the settings, folders and modes of the open match that every other form,
 // report and calculated field reads through MainForm.
 
+#include "data/MatchSettings.h"
 #include "platform/ui/Dialogs.h"
 // The preview class the main window registers with the report engine as it is created.
 #include "results/MainPreview.h"
@@ -40,17 +41,11 @@ class TSMEWizardDlg;
 struct GridCell;
 struct CellColors;
 } // namespace ui
-namespace awards {
-struct AwardMatch;
-}
 namespace quickprint {
 class TextRow;
 }
 namespace newsplaces {
 struct NewsMatch;
-}
-namespace recap {
-struct ClubDetails;
 }
 
 // The category score tables: two kind slots per Kind (in-state or all cards, out-of-state), the event
@@ -65,7 +60,8 @@ struct ResultViewSteps {
     bool arrangeOnlyWhenMade = false;
 };
 
-class TMainForm : public QMainWindow {
+// The main window holds the club settings as its own members, under their names, through ClubDetails.
+class TMainForm : public QMainWindow, public ClubDetails {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -253,21 +249,7 @@ public:
     quint16 Rounds = 0;
     QString FilterValue;
     QString FilterField;
-    // ClubSettings
-    QString ClubName;
-    QString ClubCity;
-    QString ClubState;
-    QString DirectorName;
-    QString DirectorAddress;
-    QString DirectorCity;
-    QString DirectorState;
-    QString DirectorZip;
-    QString DirectorNumber;
-    QString DirectorDayAC;
-    QString DirectorEveAC;
-    QString DirectorDayPhone;
-    QString DirectorEvePhone;
-    QString DirectorEMail;
+    // The club settings (ClubName, DirectorName, ...) are the members of the base ClubDetails.
     std::array<QString, 4> NSNames; // display names of the events N1 to N4
     QString DataFolder;             // folder of the club settings file
     qint32 Width1 = 0;
@@ -547,8 +529,10 @@ public:
     QString QPLastError;
 
     // --- Award picking (the work is in results/Awards) ---------------------------------------------
-    // The open match as the award pickers see it.
-    awards::AwardMatch AwardSettings() const;
+    // The settings of the open match as its "match.ini" holds them.
+    MatchSettings CurrentMatchSettings() const;
+    // The open match as the award, tie, shoot-off and news work reads it.
+    OpenMatch AwardSettings() const;
     void ClearAwardFlags();
     void PickBBWinners();
     void PickHSWinners();
@@ -627,8 +611,8 @@ public:
     // The open match as the news class places see it.
     newsplaces::NewsMatch NewsSettings() const;
     // Match Recap (results/Recap): the 14 club settings it shows and changes.
-    recap::ClubDetails RecapClubDetails() const;
-    void SetRecapClubDetails(const recap::ClubDetails& details);
+    ClubDetails RecapClubDetails() const;
+    void SetRecapClubDetails(const ClubDetails& details);
 
     // Default size of the window as designed, before it is maximized.
     static constexpr int DesignedClientWidth = 1024;

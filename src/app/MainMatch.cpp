@@ -219,22 +219,35 @@ void TMainForm::LoadMatchIni()
                        ui::mtWarning, ui::mbOK);
 }
 
+MatchSettings TMainForm::CurrentMatchSettings() const
+{
+    MatchSettings s;
+    s.LocalMatch = LocalMatch;
+    s.StateMatch = StateMatch;
+    s.RegionalMatch = RegionalMatch;
+    s.InternationalMatch = InternationalMatch;
+    s.HomeState = HomeState;
+    s.HasBB = HasBB;
+    s.HasSB = HasSB;
+    s.HasFP = HasFP;
+    s.HasAP = HasAP;
+    s.Combine = Combine;
+    s.HighScoreAwards = HighScoreAwards;
+    s.Rounds = Rounds;
+    if (DataModule1) {
+        s.SecondPlaceMin = DataModule1->SecondPlaceMin;
+        s.ThirdPlaceMin = DataModule1->ThirdPlaceMin;
+        s.AwardPlaces = DataModule1->AwardPlaces;
+    }
+    s.CurrentMatchDate = CurrentMatchDate;
+    return s;
+}
+
 void TMainForm::SaveMatchIni()
 {
     // A match folder deleted or moved away is never made again by writing its settings.
     if (!MatchFolder.isEmpty() && QFileInfo(MatchFolder).isDir()) {
-        MatchSettings s;
-        s.StateMatch = StateMatch;
-        s.HomeState = HomeState;
-        s.HasBB = HasBB;
-        s.HasSB = HasSB;
-        s.HasFP = HasFP;
-        s.HasAP = HasAP;
-        s.Combine = Combine;
-        s.HighScoreAwards = HighScoreAwards;
-        s.Rounds = Rounds;
-        s.SecondPlaceMin = DataModule1 ? DataModule1->SecondPlaceMin : 0;
-        s.ThirdPlaceMin = DataModule1 ? DataModule1->ThirdPlaceMin : 0;
+        MatchSettings s = CurrentMatchSettings();
         s.CurrentMatchDate = CurrentMatchDate.isValid() ? CurrentMatchDate : QDate::currentDate();
         ui::IniFile ini(db::resolvePath(MatchFolder, matchIniName));
         writeSavedMatchSettings(s, writerOf(ini));
@@ -246,20 +259,7 @@ void TMainForm::LoadClubIni()
 {
     const ui::IniFile ini(db::resolvePath(QFileInfo(ClubIni()).absolutePath(), clubIniName));
     const ClubSettings c = readClubSettings(readerOf(ini));
-    ClubName = c.ClubName;
-    ClubCity = c.ClubCity;
-    ClubState = c.ClubState;
-    DirectorName = c.DirectorName;
-    DirectorAddress = c.DirectorAddress;
-    DirectorCity = c.DirectorCity;
-    DirectorState = c.DirectorState;
-    DirectorZip = c.DirectorZip;
-    DirectorNumber = c.DirectorNumber;
-    DirectorDayAC = c.DirectorDayAC;
-    DirectorDayPhone = c.DirectorDayPhone;
-    DirectorEveAC = c.DirectorEveAC;
-    DirectorEvePhone = c.DirectorEvePhone;
-    DirectorEMail = c.DirectorEMail;
+    static_cast<ClubDetails&>(*this) = c;
     for (int i = 0; i < 4; ++i)
         NSNames[i] = c.NSNames.value(i);
 }
@@ -267,20 +267,7 @@ void TMainForm::LoadClubIni()
 void TMainForm::SaveClubIni()
 {
     ClubSettings c;
-    c.ClubName = ClubName;
-    c.ClubCity = ClubCity;
-    c.ClubState = ClubState;
-    c.DirectorName = DirectorName;
-    c.DirectorAddress = DirectorAddress;
-    c.DirectorCity = DirectorCity;
-    c.DirectorState = DirectorState;
-    c.DirectorZip = DirectorZip;
-    c.DirectorNumber = DirectorNumber;
-    c.DirectorDayAC = DirectorDayAC;
-    c.DirectorDayPhone = DirectorDayPhone;
-    c.DirectorEveAC = DirectorEveAC;
-    c.DirectorEvePhone = DirectorEvePhone;
-    c.DirectorEMail = DirectorEMail;
+    static_cast<ClubDetails&>(c) = *this;
     c.NSNames = QStringList(NSNames.begin(), NSNames.end());
     const QString folder = QFileInfo(ClubIni()).absolutePath();
     QDir().mkpath(folder);

@@ -4,6 +4,7 @@
 // settings file.
 
 #include "data/DateText.h"
+#include "data/MatchSettings.h"
 #include "data/RecordFilters.h"
 
 #include <QDate>
@@ -24,28 +25,6 @@ double roundsFactorFor(int rounds);
 using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;
 using IniWrite = std::function<void(const QString& section, const QString& key, const QString& value)>;
 
-// The settings of one match as "match.ini" holds them in its section "Format".
-struct MatchSettings {
-    bool LocalMatch = true;
-    bool StateMatch = false;
-    bool RegionalMatch = false;
-    bool InternationalMatch = false;
-    QString HomeState = QStringLiteral(" ");
-    bool HasBB = false;
-    bool HasSB = false;
-    bool HasFP = false;
-    bool HasAP = false;
-    bool Combine = false;
-    bool HighScoreAwards = false;
-    int Rounds = 40;
-    int SecondPlaceMin = 0;
-    int ThirdPlaceMin = 0;
-    int AwardPlaces = 0;
-    QDate CurrentMatchDate;
-    // The text of a "Date" that read as no date (the date then is today's).
-    QString unreadableDate;
-};
-
 // Reads the settings with the defaults of a missing key; a date that is missing or reads as no date is
 // today's.
 MatchSettings readMatchSettings(const IniRead& read);
@@ -56,10 +35,7 @@ void writeNewMatchSettings(const MatchSettings& settings, const IniWrite& write)
 void writeSavedMatchSettings(const MatchSettings& settings, const IniWrite& write);
 
 // The club and match director of the club settings file, and the names of the non-sanctioned events.
-struct ClubSettings {
-    QString ClubName, ClubCity, ClubState;
-    QString DirectorName, DirectorAddress, DirectorCity, DirectorState, DirectorZip, DirectorNumber;
-    QString DirectorDayAC, DirectorDayPhone, DirectorEveAC, DirectorEvePhone, DirectorEMail;
+struct ClubSettings : ClubDetails {
     QStringList NSNames = {QStringLiteral("Vintage Rifle"), QString(), QString(), QString()};
 };
 

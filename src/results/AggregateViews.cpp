@@ -11,7 +11,6 @@
 
 namespace aggregates {
 
-using awards::AwardMatch;
 using awards::Residency;
 
 IronManScope ironManScope(const QString& scope)
@@ -210,11 +209,11 @@ CellPaint aggregateCellPaint(AggColouring colouring, const QString& field,
 
 namespace {
 
-bool always(const AwardMatch&) { return true; }
-bool hasAP(const AwardMatch& m) { return m.HasAP; }
-bool hasFP(const AwardMatch& m) { return m.HasFP; }
-bool hasSB(const AwardMatch& m) { return m.HasSB; }
-bool hasBB(const AwardMatch& m) { return m.HasBB; }
+bool always(const OpenMatch&) { return true; }
+bool hasAP(const OpenMatch& m) { return m.HasAP; }
+bool hasFP(const OpenMatch& m) { return m.HasFP; }
+bool hasSB(const OpenMatch& m) { return m.HasSB; }
+bool hasBB(const OpenMatch& m) { return m.HasBB; }
 
 AggregateColumn col(const char* field, const char* title = nullptr)
 {
@@ -270,7 +269,7 @@ QList<AggregateColumn> ironManColumns()
 AggregateView view(const char* className, const char* formName, const char* caption, const char* titleBar,
                    const char* kind, const char* validFlag, const char* orderField, const char* upper,
                    const char* lower, bool lowerOwnSql, QList<AggregateColumn> columns, AggColouring colouring,
-                   bool (*inMatch)(const AwardMatch&))
+                   bool (*inMatch)(const OpenMatch&))
 {
     AggregateView v;
     v.className = QString::fromLatin1(className);
@@ -345,9 +344,9 @@ QString aggregateSql(const AggregateView& view, Residency residency)
         .arg(db::quoted(view.kind), view.validFlag, term, view.orderField);
 }
 
-QList<AggregateLists> openAggregateLists(TDataModule1& dm, const AwardMatch& match)
+QList<AggregateLists> openAggregateLists(TDataModule1& dm, const OpenMatch& match)
 {
-    const bool split = match.level == awards::Level::State;
+    const bool split = match.level() == MatchLevel::State;
     buildIronManAggregates(dm, IronManScope::Both);
     QList<AggregateLists> out;
     auto keep = [&](const AggregateView& v, db::Query* upper, db::Query* lower) {

@@ -68,7 +68,7 @@ struct AggregateView {
     bool lowerOwnSql = false; // the lower list keeps the module's own SQL
     QList<AggregateColumn> columns;
     AggColouring colouring = AggColouring::White;
-    bool (*inMatch)(const awards::AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
 };
 
 // Iron Man first, then Air Pistol, Field Pistol, Fifth Scale, Small Bore, Half Scale and Big Bore.
@@ -85,7 +85,7 @@ struct AggregateLists {
 // Show > Aggregate's lists: rebuilds the Iron Man table for everyone, gives each view of the match its
 // SQL and opens it; gives back, in window order, those whose upper list holds a row, or in a State match
 // either list.
-QList<AggregateLists> openAggregateLists(TDataModule1& dm, const awards::AwardMatch& match);
+QList<AggregateLists> openAggregateLists(TDataModule1& dm, const OpenMatch& match);
 
 // Show > Class Changes and Show > Cast Bullets: the list reopened with its own SQL.
 db::Query* openClassChanges(TDataModule1& dm);

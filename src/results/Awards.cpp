@@ -42,7 +42,7 @@ QList<EventRule> events(std::initializer_list<std::pair<const char*, int>> list)
     return out;
 }
 
-Discipline sanctioned(const char* kind, QList<EventRule> eventRules, bool (*inMatch)(const AwardMatch&))
+Discipline sanctioned(const char* kind, QList<EventRule> eventRules, bool (*inMatch)(const OpenMatch&))
 {
     Discipline d = sanctionedRow<Discipline>(kind, std::move(eventRules), inMatch);
     d.champions = true;
@@ -59,15 +59,15 @@ QList<Discipline> makeDisciplines()
     ns.writesNotes = true;
     ns.placeOrder = {SortKey::Total, SortKey::Ram,     SortKey::Turkey,
                      SortKey::Pig,   SortKey::Chicken, SortKey::ShootOff};
-    ns.inMatch = [](const AwardMatch& m) { return m.HasNSCards; };
+    ns.inMatch = [](const OpenMatch& m) { return m.HasNSCards; };
     return {ns,
             sanctioned("AP", events({{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}}),
-                       [](const AwardMatch& m) { return m.HasAP; }),
-            sanctioned("FP", events({{"P", 5}, {"PAS", 5}}), [](const AwardMatch& m) { return m.HasFP; }),
-            sanctioned("SB", gunEvents, [](const AwardMatch& m) { return m.HasSB; }),
-            sanctioned("FS", events({{"UFS", 6}, {"UASFS", 3}}), [](const AwardMatch& m) { return m.HasSB; }),
-            sanctioned("HS", events({{"UHS", 6}, {"UASHS", 3}}), [](const AwardMatch& m) { return m.HasBB; }),
-            sanctioned("BB", gunEvents, [](const AwardMatch& m) { return m.HasBB; })};
+                       [](const OpenMatch& m) { return m.HasAP; }),
+            sanctioned("FP", events({{"P", 5}, {"PAS", 5}}), [](const OpenMatch& m) { return m.HasFP; }),
+            sanctioned("SB", gunEvents, [](const OpenMatch& m) { return m.HasSB; }),
+            sanctioned("FS", events({{"UFS", 6}, {"UASFS", 3}}), [](const OpenMatch& m) { return m.HasSB; }),
+            sanctioned("HS", events({{"UHS", 6}, {"UASHS", 3}}), [](const OpenMatch& m) { return m.HasBB; }),
+            sanctioned("BB", gunEvents, [](const OpenMatch& m) { return m.HasBB; })};
 }
 
 double keyValue(const Card& card, SortKey key)
@@ -170,8 +170,8 @@ QVector<ShootOffRow> readShootOffs(TDataModule1& module)
 // The cards of the open match, read once, and written back where a picker changed them.
 class Picking {
 public:
-    Picking(TDataModule1& module, const AwardMatch& match)
-        : match_(match), context_(pickContext(module, match.level)), cards_(module)
+    Picking(TDataModule1& module, const OpenMatch& match)
+        : match_(match), context_(pickContext(module, match.level())), cards_(module)
     {
     }
 
@@ -179,7 +179,7 @@ public:
 
     void pick(const Discipline& d)
     {
-        const bool residency = d.residency && match_.level == Level::State;
+        const bool residency = d.residency && match_.level() == MatchLevel::State;
         const QList<int> passes = residency ? QList<int>{0, 1} : QList<int>{-1}; // out, in; or all cards
         for (const QString& kind : d.kinds) {
             const CardList cards = cards_.ofKind(kind);
@@ -197,7 +197,7 @@ public:
                     sortCards(list, eventOrder(context_.shootOffTable));
                     lists.append(list);
                 }
-                if (d.champions && match_.level != Level::Local)
+                if (d.champions && match_.level() != MatchLevel::Local)
                     for (int p = 0; p < passes.size(); ++p)
                         if (!lists[p].isEmpty())
                             PickEventChampion(lists[p], kind, rule.event, residency, passes[p] == 1, context_);
@@ -229,7 +229,7 @@ private:
         RankAndPickClass(cards, top->wholeTotal(), d.placeOrder, context_);
     }
 
-    AwardMatch match_;
+    OpenMatch match_;
     PickContext context_;
     MatchCards cards_;
 };
@@ -394,7 +394,7 @@ void raiseManualPlaces(CardList& cards)
                      [](const Card* a, const Card* b) { return compareCards(*a, *b, places) < 0; });
 }
 
-PickContext pickContext(TDataModule1& module, Level level)
+PickContext pickContext(TDataModule1& module, MatchLevel level)
 {
     PickContext context;
     context.level = level;
@@ -418,14 +418,14 @@ void ClearAwardFlags(TDataModule1& module)
                                   {QStringLiteral("MatReportRank"), 0}});
 }
 
-void PickWinners(TDataModule1& module, const AwardMatch& match, const Discipline& discipline)
+void PickWinners(TDataModule1& module, const OpenMatch& match, const Discipline& discipline)
 {
     Picking picking(module, match);
     picking.pick(discipline);
     picking.write();
 }
 
-void PickLeaders(TDataModule1& module, const AwardMatch& match)
+void PickLeaders(TDataModule1& module, const OpenMatch& match)
 {
     db::Transaction transaction(module.Database2);
     ClearAwardFlags(module);
@@ -485,7 +485,7 @@ Card* PickEventChampion(const CardList& list, const QString& kind, const QString
 
 void RankAndPickClass(CardList list, int eventTop, const SortOrder& placeOrder, const PickContext& context)
 {
-    if (context.level == Level::Local || !context.shootOffTable) {
+    if (context.level == MatchLevel::Local || !context.shootOffTable) {
         sortCards(list, classPlaceOrder);
         PickClassPlaces(list, eventTop, context);
         return;

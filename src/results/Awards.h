@@ -4,6 +4,7 @@
 // differs between them (events, classes walked, residency passes, sort keys, order of calls) is a row
 // of the discipline table below. Nothing here needs a window.
 
+#include "data/MatchSettings.h"
 #include "platform/db/Types.h"
 
 #include <QHash>
@@ -22,18 +23,6 @@ class Field;
 }
 
 namespace awards {
-
-// What the pickers need of the open match.
-enum class Level { Local, State, Regional, International };
-struct AwardMatch {
-    Level level = Level::Local;
-    bool HasBB = false;
-    bool HasSB = false;
-    bool HasFP = false;
-    bool HasAP = false;
-    bool HasNSCards = false;
-    std::array<QString, 4> NSNames; // the display names of the events N1 to N4
-};
 
 // The keys a list is ordered by; every key but SORank runs from the highest value down.
 enum class SortKey { Total, ManualPlace, SORank, ShootOff, Ram, Turkey, Pig, Chicken };
@@ -58,7 +47,7 @@ struct Discipline {
     // The order that picks the report-rank places (those run only while "ShootOff.db" exists).
     SortOrder placeOrder;
     // Whether the discipline belongs to the match.
-    bool (*inMatch)(const AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
 };
 
 // The row of a discipline table by its name; throws db::Error naming what for another name.
@@ -73,7 +62,7 @@ const Row& rowNamed(const QList<Row>& table, const QString& name, const char* wh
 
 // A sanctioned discipline's row: its one Kind, its events, split by residency in a State match.
 template <typename Row, typename Events>
-Row sanctionedRow(const char* kind, Events events, bool (*inMatch)(const AwardMatch&))
+Row sanctionedRow(const char* kind, Events events, bool (*inMatch)(const OpenMatch&))
 {
     Row row;
     row.name = QString::fromLatin1(kind);
@@ -95,10 +84,10 @@ void ClearAwardFlags(TDataModule1& module);
 
 // Picks the champions and class awards of one discipline. ScoreCards ends open, unfiltered and on its
 // first card; the cards' writes are one transaction.
-void PickWinners(TDataModule1& module, const AwardMatch& match, const Discipline& discipline);
+void PickWinners(TDataModule1& module, const OpenMatch& match, const Discipline& discipline);
 
 // ClearAwardFlags, then the picker of every discipline of the match in the leaders' order.
-void PickLeaders(TDataModule1& module, const AwardMatch& match);
+void PickLeaders(TDataModule1& module, const OpenMatch& match);
 
 // A result command's writes: one transaction on the score cards in which mark() sets the flags and
 // read() reads what the command shows or prints; with ClearAfterReading the flags are cleared again
@@ -173,13 +162,13 @@ struct ShootOffRow {
 
 // What a rule operation knows of the match beside its list.
 struct PickContext {
-    Level level = Level::Local;
+    MatchLevel level = MatchLevel::Local;
     bool shootOffTable = false;     // "ShootOff.db" exists
     QVector<ShootOffRow> shootOffs; // its rows, when it exists
     int awardPlaces = 0, secondPlaceMin = 0, thirdPlaceMin = 0;
 };
 // The context of the open match at a level: the module's award settings and "ShootOff.db" read now.
-PickContext pickContext(TDataModule1& module, Level level);
+PickContext pickContext(TDataModule1& module, MatchLevel level);
 
 // The event list's champion (list in the event order). A UChamp card below the list's top total counts
 // as no UChamp. In a State match the shoot-off rows compared are those of the list's residency.

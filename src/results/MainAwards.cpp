@@ -9,18 +9,10 @@
 #include <deque>
 #include <optional>
 
-awards::AwardMatch TMainForm::AwardSettings() const
+OpenMatch TMainForm::AwardSettings() const
 {
-    awards::AwardMatch match;
-    // The first level set, as the status line reads it.
-    match.level = InternationalMatch ? awards::Level::International
-                  : RegionalMatch    ? awards::Level::Regional
-                  : StateMatch       ? awards::Level::State
-                                     : awards::Level::Local;
-    match.HasBB = HasBB;
-    match.HasSB = HasSB;
-    match.HasFP = HasFP;
-    match.HasAP = HasAP;
+    OpenMatch match;
+    static_cast<MatchSettings&>(match) = CurrentMatchSettings();
     match.HasNSCards = HasNSCards;
     match.NSNames = NSNames;
     return match;
@@ -44,7 +36,7 @@ class RuleCall {
 public:
     enum class Lookup { ShooterKindEvent, ShooterAlone };
 
-    RuleCall(TDataModule1& module, awards::Level level)
+    RuleCall(TDataModule1& module, MatchLevel level)
         : module_(module), table_(*module.ScoreCards), filter_(table_.filter()), filtered_(table_.filtered())
     {
         if (!table_.active())
@@ -99,7 +91,7 @@ public:
         for (const awards::Discipline& d : awards::disciplines())
             if (d.kinds.contains(first.kind)) {
                 everyEvent = d.events.isEmpty();
-                byResidency = d.residency && context_.level == awards::Level::State;
+                byResidency = d.residency && context_.level == MatchLevel::State;
             }
         int top = first.wholeTotal();
         for (const awards::Card* card : cards_->ofKind(first.kind))
@@ -149,14 +141,14 @@ void reopen(db::Query& query, const QString& sql)
 
 void TMainForm::PickEventChampion(const QString& Kind, const QString& Event)
 {
-    const awards::Level level = AwardSettings().level;
+    const MatchLevel level = AwardSettings().level();
     RuleCall call(*DataModule1, level);
     const awards::CardList list = call.list(RuleCall::Lookup::ShooterKindEvent);
     // A State match's event lists are of one residency; its shoot-offs are then compared within it.
     const bool oneResidency =
         !list.isEmpty()
         && std::all_of(list.begin(), list.end(), [&](const awards::Card* c) { return c->inState == list.first()->inState; });
-    awards::PickEventChampion(list, Kind, Event, level == awards::Level::State && oneResidency,
+    awards::PickEventChampion(list, Kind, Event, level == MatchLevel::State && oneResidency,
                               !list.isEmpty() && list.first()->inState, call.context());
     db::Query& q = *DataModule1->SortQ;
     if (q.filtered()) {
@@ -170,10 +162,10 @@ void TMainForm::PickEventChampion(const QString& Kind, const QString& Event)
 
 void TMainForm::RankAndPickClass(const QString& WhereText, const QString& OrderClause)
 {
-    const awards::Level level = AwardSettings().level;
+    const MatchLevel level = AwardSettings().level();
     const awards::SortOrder placeOrder = awards::sortOrderOf(OrderClause);
     RuleCall call(*DataModule1, level);
-    const bool classPlaces = level == awards::Level::Local || !call.context().shootOffTable;
+    const bool classPlaces = level == MatchLevel::Local || !call.context().shootOffTable;
     reopen(*DataModule1->SortQ, WhereText + (classPlaces ? classPlaceOrder : OrderClause + QLatin1Char(';')));
     const awards::CardList list =
         call.list(classPlaces ? RuleCall::Lookup::ShooterAlone : RuleCall::Lookup::ShooterKindEvent);
@@ -183,7 +175,7 @@ void TMainForm::RankAndPickClass(const QString& WhereText, const QString& OrderC
 
 void TMainForm::PickClassPlaces()
 {
-    RuleCall call(*DataModule1, AwardSettings().level);
+    RuleCall call(*DataModule1, AwardSettings().level());
     awards::CardList list = call.list(RuleCall::Lookup::ShooterAlone);
     awards::raiseManualPlaces(list);
     awards::PickClassPlaces(list, call.eventTop(list), call.context());

@@ -20,9 +20,7 @@
 newsplaces::NewsMatch TMainForm::NewsSettings() const
 {
     newsplaces::NewsMatch m;
-    m.level = AwardSettings().level;
-    m.rounds = Rounds;
-    m.combine = Combine;
+    static_cast<OpenMatch&>(m) = AwardSettings();
     m.shootOffTable = DataModule1->SOffTable->exists();
     return m;
 }

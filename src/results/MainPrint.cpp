@@ -214,8 +214,8 @@ void TMainForm::Competitor1Click(QObject*)
 // out-of-state apart in a State match.
 void TMainForm::Aggregate2Click(QObject*)
 {
-    const awards::AwardMatch match = AwardSettings();
-    const bool split = match.level == awards::Level::State;
+    const OpenMatch match = AwardSettings();
+    const bool split = match.level() == MatchLevel::State;
     const QList<awards::Residency> passes =
         split ? QList<awards::Residency>{awards::Residency::InState, awards::Residency::OutOfState}
               : QList<awards::Residency>{awards::Residency::All};

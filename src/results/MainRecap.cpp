@@ -18,30 +18,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-recap::ClubDetails TMainForm::RecapClubDetails() const
-{
-    return {ClubName,       ClubCity,       ClubState,     DirectorName,     DirectorAddress,
-            DirectorCity,   DirectorState,  DirectorZip,   DirectorNumber,   DirectorDayAC,
-            DirectorDayPhone, DirectorEveAC, DirectorEvePhone, DirectorEMail};
-}
+ClubDetails TMainForm::RecapClubDetails() const { return *this; }
 
-void TMainForm::SetRecapClubDetails(const recap::ClubDetails& c)
-{
-    ClubName = c.ClubName;
-    ClubCity = c.ClubCity;
-    ClubState = c.ClubState;
-    DirectorName = c.DirectorName;
-    DirectorAddress = c.DirectorAddress;
-    DirectorCity = c.DirectorCity;
-    DirectorState = c.DirectorState;
-    DirectorZip = c.DirectorZip;
-    DirectorNumber = c.DirectorNumber;
-    DirectorDayAC = c.DirectorDayAC;
-    DirectorDayPhone = c.DirectorDayPhone;
-    DirectorEveAC = c.DirectorEveAC;
-    DirectorEvePhone = c.DirectorEvePhone;
-    DirectorEMail = c.DirectorEMail;
-}
+void TMainForm::SetRecapClubDetails(const ClubDetails& c) { static_cast<ClubDetails&>(*this) = c; }
 
 void TMainForm::MatchRecap1Click(QObject*)
 {

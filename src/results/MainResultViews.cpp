@@ -73,7 +73,7 @@ using awards::ResultView;
 // holds a row. The non-sanctioned window comes first.
 bool showResultWindows(TMainForm& form, ResultView view, bool shootOffTable)
 {
-    const awards::AwardMatch match = form.AwardSettings();
+    const OpenMatch match = form.AwardSettings();
     bool made = false;
     if (awards::openNonSanctionedList(*DataModule1, match, view)) {
         if (view == ResultView::Leaders)

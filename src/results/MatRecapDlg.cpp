@@ -22,7 +22,7 @@ TRecapDialog3* RecapDialog3 = nullptr;
 namespace {
 
 using Edit = QLineEdit* TRecapDialogBase::*;
-using Setting = QString recap::ClubDetails::*;
+using Setting = QString ClubDetails::*;
 
 // The club and director fields: which setting each shows. Editing one of them (or the date) marks the
 // club data changed.
@@ -30,21 +30,21 @@ struct SettingField {
     Edit edit;
     Setting setting;
 };
-const SettingField clubFields[] = {{&TRecapDialogBase::Edit1, &recap::ClubDetails::ClubName},
-                                   {&TRecapDialogBase::Edit2, &recap::ClubDetails::ClubCity},
-                                   {&TRecapDialogBase::Edit4, &recap::ClubDetails::ClubState}};
+const SettingField clubFields[] = {{&TRecapDialogBase::Edit1, &ClubDetails::ClubName},
+                                   {&TRecapDialogBase::Edit2, &ClubDetails::ClubCity},
+                                   {&TRecapDialogBase::Edit4, &ClubDetails::ClubState}};
 const SettingField directorFields[] = {
-    {&TRecapDialogBase::Edit9, &recap::ClubDetails::DirectorName},
-    {&TRecapDialogBase::Edit10, &recap::ClubDetails::DirectorAddress},
-    {&TRecapDialogBase::Edit11, &recap::ClubDetails::DirectorCity},
-    {&TRecapDialogBase::Edit12, &recap::ClubDetails::DirectorState},
-    {&TRecapDialogBase::Edit13, &recap::ClubDetails::DirectorZip},
-    {&TRecapDialogBase::Edit14, &recap::ClubDetails::DirectorDayAC},
-    {&TRecapDialogBase::Edit15, &recap::ClubDetails::DirectorDayPhone},
-    {&TRecapDialogBase::Edit16, &recap::ClubDetails::DirectorEveAC},
-    {&TRecapDialogBase::Edit17, &recap::ClubDetails::DirectorEvePhone},
-    {&TRecapDialogBase::Edit18, &recap::ClubDetails::DirectorNumber},
-    {&TRecapDialogBase::Edit22, &recap::ClubDetails::DirectorEMail}};
+    {&TRecapDialogBase::Edit9, &ClubDetails::DirectorName},
+    {&TRecapDialogBase::Edit10, &ClubDetails::DirectorAddress},
+    {&TRecapDialogBase::Edit11, &ClubDetails::DirectorCity},
+    {&TRecapDialogBase::Edit12, &ClubDetails::DirectorState},
+    {&TRecapDialogBase::Edit13, &ClubDetails::DirectorZip},
+    {&TRecapDialogBase::Edit14, &ClubDetails::DirectorDayAC},
+    {&TRecapDialogBase::Edit15, &ClubDetails::DirectorDayPhone},
+    {&TRecapDialogBase::Edit16, &ClubDetails::DirectorEveAC},
+    {&TRecapDialogBase::Edit17, &ClubDetails::DirectorEvePhone},
+    {&TRecapDialogBase::Edit18, &ClubDetails::DirectorNumber},
+    {&TRecapDialogBase::Edit22, &ClubDetails::DirectorEMail}};
 
 // The fee fields with their labels: the six disciplines in recap order, then the memberships.
 struct FeeField {
@@ -219,9 +219,9 @@ void TRecapDialogBase::setCounts(const std::array<int, recap::KindCount>& counts
         (this->*feeFields[i].edit)->setText(QString::number(counts[size_t(i)]));
 }
 
-recap::ClubDetails TRecapDialogBase::clubDetails() const
+ClubDetails TRecapDialogBase::clubDetails() const
 {
-    recap::ClubDetails out = club;
+    ClubDetails out = club;
     if (panels_ & ClubPanel)
         for (const SettingField& f : clubFields)
             out.*f.setting = (this->*f.edit)->text();

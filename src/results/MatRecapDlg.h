@@ -22,7 +22,7 @@ public:
 
     // The club settings the fields are filled from, and the date the calendar opens on when the date
     // field reads as none.
-    recap::ClubDetails club;
+    ClubDetails club;
     QDate matchDate;
     // A club, director or date field was edited since the dialog was last activated.
     bool ClubDataChanged = false;
@@ -37,7 +37,7 @@ public:
     // The counts into the fee fields, in recap::recapKinds() order.
     void setCounts(const std::array<int, recap::KindCount>& counts);
     // club with the fields of this dialog's panels in place.
-    recap::ClubDetails clubDetails() const;
+    ClubDetails clubDetails() const;
     // The fee amounts as typed (an empty field 0; call after OK).
     std::array<double, recap::KindCount> fees() const;
     double renewals() const;

@@ -42,7 +42,7 @@ void TMatRecap::fill(const recap::RecapValues& v)
     put(0, 20, width, reportTitle, font(18), Align::Center).rect.setHeight(24);
     put(0, 100, width, QStringLiteral("Club Information + Match Director Information"), font(12, false, true),
         Align::Center);
-    const recap::ClubDetails& c = v.club;
+    const ClubDetails& c = v.club;
     double y = 126;
     const double step = 22;
     put(0, y, 80, QStringLiteral("Club Name:"), font());

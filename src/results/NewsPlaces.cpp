@@ -38,13 +38,13 @@ QList<DriverRow> driverTable(bool combine)
 }
 
 // Which places a level gives: Local 1st, State 1st and 2nd, Regional and International all three.
-int placesOf(awards::Level level)
+int placesOf(MatchLevel level)
 {
     switch (level) {
-    case awards::Level::Local: return 1;
-    case awards::Level::State: return 2;
-    case awards::Level::Regional:
-    case awards::Level::International: break;
+    case MatchLevel::Local: return 1;
+    case MatchLevel::State: return 2;
+    case MatchLevel::Regional:
+    case MatchLevel::International: break;
     }
     return 3;
 }
@@ -94,12 +94,12 @@ void sortNewsOrder(QList<NewsCard*>& cards, bool shootOffTable)
 void MarkClassPlaces(const QList<NewsCard*>& sortedList, const NewsMatch& match)
 {
     for (NewsCard* card : sortedList)
-        if (card->forced || (match.rounds > 0 && card->total == double(match.rounds)))
+        if (card->forced || (match.Rounds > 0 && card->total == double(match.Rounds)))
             card->picked = true;
     // The places go down the member rows in list order, each to that row's own card, whatever was picked
     // before; a non-member row is passed over.
     bool NewsCard::*place[] = {&NewsCard::first, &NewsCard::second, &NewsCard::third};
-    const int places = placesOf(match.level);
+    const int places = placesOf(match.level());
     int given = 0;
     for (NewsCard* card : sortedList) {
         if (given == places)
@@ -157,7 +157,7 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     std::vector<NewsCard> before(cards.begin(), cards.end());
 
     for (const QString& driver : drivers)
-        for (const Group& group : groupsOf(driver, match.combine)) {
+        for (const Group& group : groupsOf(driver, match.Combine)) {
             QList<NewsCard*> list;
             for (const QString& e : group.events)
                 list += byGroup.value(key(group.kind, e, group.className));

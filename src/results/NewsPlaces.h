@@ -15,10 +15,7 @@ class TDataModule1;
 namespace newsplaces {
 
 // What the marking needs of the open match.
-struct NewsMatch {
-    awards::Level level = awards::Level::Local;
-    quint16 rounds = 0;         // a Total equal to it is a perfect score
-    bool combine = false;       // Small Bore production shot as one event P
+struct NewsMatch : OpenMatch {
     bool shootOffTable = false; // "ShootOff.db" exists: equal totals go by SORank
 };
 

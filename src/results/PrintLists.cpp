@@ -19,9 +19,9 @@ using awards::Residency;
 using reports::readRows;
 
 // The passes of a per-Kind report: all cards, or in-state then out-of-state in a State match.
-QList<Residency> passes(const awards::AwardMatch& match)
+QList<Residency> passes(const OpenMatch& match)
 {
-    if (match.level == awards::Level::State)
+    if (match.level() == MatchLevel::State)
         return {Residency::InState, Residency::OutOfState};
     return {Residency::All};
 }
@@ -73,7 +73,7 @@ QString tiedScoresSql(Residency residency)
 
 } // namespace
 
-QList<KindTitle> printKinds(const awards::AwardMatch& match)
+QList<KindTitle> printKinds(const OpenMatch& match)
 {
     QList<KindTitle> kinds;
     for (const char* kind : {"BB", "HS", "SB", "FS", "FP", "AP"})
@@ -83,7 +83,7 @@ QList<KindTitle> printKinds(const awards::AwardMatch& match)
     return kinds;
 }
 
-PrintLists leadersLists(TDataModule1& module, const awards::AwardMatch& match, bool shootOffTable)
+PrintLists leadersLists(TDataModule1& module, const OpenMatch& match, bool shootOffTable)
 {
     PrintLists lists;
     db::Query& lead = *module.query(QStringLiteral("RLead"));
@@ -106,7 +106,7 @@ PrintLists leadersLists(TDataModule1& module, const awards::AwardMatch& match, b
     return lists;
 }
 
-PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match, bool shootOffTable)
+PrintLists standingsLists(TDataModule1& module, const OpenMatch& match, bool shootOffTable)
 {
     awards::ClearAwardFlags(module);
     PrintLists lists;
@@ -161,7 +161,7 @@ PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
     return lists;
 }
 
-PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames)
+PrintLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
 {
     PrintLists lists;
     db::Query& stand = *module.query(QStringLiteral("Stand"));
@@ -202,25 +202,25 @@ struct AggregateStatement {
     const char* where;
     const char* order;
     const char* title;
-    bool (*inMatch)(const awards::AwardMatch&);
+    bool (*inMatch)(const OpenMatch&);
 };
 
 const std::vector<AggregateStatement>& aggregateStatements()
 {
     static const std::vector<AggregateStatement> forms{
         {AggregateKind::ThreeGun, "BBAg3gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid3gun = true)",
-         "Kind ASC, Gun3 DESC", "3 Gun Aggregates", [](const awards::AwardMatch&) { return true; }},
+         "Kind ASC, Gun3 DESC", "3 Gun Aggregates", [](const OpenMatch&) { return true; }},
         {AggregateKind::FourGun, "BBAg4gun", "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (Valid4gun = true)",
-         "Kind ASC, Gun4 DESC", "4 Gun Aggregates", [](const awards::AwardMatch&) { return true; }},
+         "Kind ASC, Gun4 DESC", "4 Gun Aggregates", [](const OpenMatch&) { return true; }},
         {AggregateKind::Standing, "BBStAgg",
          "(Kind <> 'HS') and (Kind <> 'FP') and (Kind <> 'FS') and (ValidStanding = true)", "Kind ASC, StAgg DESC",
-         "Standing Aggregates", [](const awards::AwardMatch&) { return true; }},
+         "Standing Aggregates", [](const OpenMatch&) { return true; }},
         {AggregateKind::HalfScale, "HSAggs", "(Kind = 'HS') and (ValidHS = true)", "Kind ASC, HSAgg DESC",
-         "Half Scale Aggregates", [](const awards::AwardMatch& m) { return m.HasBB; }},
+         "Half Scale Aggregates", [](const OpenMatch& m) { return m.HasBB; }},
         {AggregateKind::FifthScale, "FSAggs", "(Kind = 'FS') and (ValidUFS = true)", "Kind ASC, UFAgg DESC",
-         "Fifth Scale Aggregates", [](const awards::AwardMatch& m) { return m.HasSB; }},
+         "Fifth Scale Aggregates", [](const OpenMatch& m) { return m.HasSB; }},
         {AggregateKind::FieldPistol, "FPAgg", "(Kind = 'FP') and (ValidFP = true)", "FP2Gun DESC",
-         "Field Pistol Aggregates", [](const awards::AwardMatch& m) { return m.HasFP; }},
+         "Field Pistol Aggregates", [](const OpenMatch& m) { return m.HasFP; }},
     };
     return forms;
 }
@@ -245,7 +245,7 @@ QString aggregateSql(AggregateKind kind, Residency residency)
         .arg(QLatin1String(f.where), residencyClause, QLatin1String(f.order));
 }
 
-bool aggregateInMatch(AggregateKind kind, const awards::AwardMatch& match)
+bool aggregateInMatch(AggregateKind kind, const OpenMatch& match)
 {
     return statementOf(kind).inMatch(match);
 }
@@ -255,7 +255,7 @@ QString aggregateTitle(AggregateKind kind)
     return QString::fromLatin1(statementOf(kind).title);
 }
 
-std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match, Residency residency)
+std::vector<AggregateList> aggregateLists(TDataModule1& module, const OpenMatch& match, Residency residency)
 {
     std::vector<AggregateList> lists;
     for (const AggregateStatement& f : aggregateStatements()) {

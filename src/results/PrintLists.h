@@ -20,7 +20,7 @@ struct KindTitle {
     QString kind;
     QString prefix;
 };
-QList<KindTitle> printKinds(const awards::AwardMatch& match);
+QList<KindTitle> printKinds(const OpenMatch& match);
 
 // One report to preview: its title and its rows.
 struct PrintList {
@@ -32,11 +32,11 @@ using PrintLists = std::vector<PrintList>;
 // Print > Leaders: picks the leaders, reads the placed cards of each Kind (in-state, then out-of-state
 // in a State match) and clears the award flags again, all in one transaction (on an error too the flags
 // end cleared). Only lists with rows are given back.
-PrintLists leadersLists(TDataModule1& module, const awards::AwardMatch& match, bool shootOffTable);
+PrintLists leadersLists(TDataModule1& module, const OpenMatch& match, bool shootOffTable);
 
 // Print > Standings: clears the award flags, then every card of each Kind, placed or not, re-entries
 // included, with the manual award flags off in the copy.
-PrintLists standingsLists(TDataModule1& module, const awards::AwardMatch& match, bool shootOffTable);
+PrintLists standingsLists(TDataModule1& module, const OpenMatch& match, bool shootOffTable);
 
 // The high-score lists of Print > Leaders (Lady, Senior, Junior: the picked rows of "HighScores.DB")
 // read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score view's lists again.
@@ -49,7 +49,7 @@ struct HighScoreTitles {
 PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles = {});
 
 // Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries.
-PrintLists tiedLists(TDataModule1& module, const awards::AwardMatch& match,
+PrintLists tiedLists(TDataModule1& module, const OpenMatch& match,
                      const std::function<void()>& applyNSNames);
 
 // Print > Class Changes and Print > Cast Bullets: one list over all cards (no rows: empty list).
@@ -62,13 +62,13 @@ struct AggregateList {
     int kind = 0;
     PrintList list;
 };
-std::vector<AggregateList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match,
+std::vector<AggregateList> aggregateLists(TDataModule1& module, const OpenMatch& match,
                                           awards::Residency residency);
 
 // The statement of an aggregate form's list (a form's AggregateKind) in Print > Aggregate, whether the
 // match prints it, and its title without the residency.
 QString aggregateSql(AggregateKind kind, awards::Residency residency);
-bool aggregateInMatch(AggregateKind kind, const awards::AwardMatch& match);
+bool aggregateInMatch(AggregateKind kind, const OpenMatch& match);
 QString aggregateTitle(AggregateKind kind);
 
 // Print > Aggregate's Iron Man member, one pass: rebuilds the Iron Man table for the pass's competitors

@@ -66,11 +66,11 @@ TextLists standingsLists(TDataModule1& module, bool stateMatch)
                       " (In State)", " (Out of State)");
 }
 
-TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match)
+TextLists leadersLists(TDataModule1& module, const OpenMatch& match)
 {
     TextLists lists;
     db::Query& lead = *module.query(QStringLiteral("RLead"));
-    const bool state = match.level == awards::Level::State;
+    const bool state = match.level() == MatchLevel::State;
     try {
         awards::RunResultCommand(
             module, [&] { awards::PickLeaders(module, match); },
@@ -108,11 +108,11 @@ TextLists highScoreLists(TDataModule1& module)
     return lists;
 }
 
-TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames)
+TextLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
 {
     TextLists lists;
     db::Query& stand = *module.query(QStringLiteral("Stand"));
-    const bool state = match.level == awards::Level::State;
+    const bool state = match.level() == MatchLevel::State;
     awards::RunResultCommand(
         module,
         [&] {
@@ -143,10 +143,10 @@ TextRows castBulletRows(TDataModule1& module)
                    QStringLiteral("select * from ScoreCard where (CastBullets = true)") + scoreOrder);
 }
 
-std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match)
+std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const OpenMatch& match)
 {
     using awards::Residency;
-    const bool split = match.level == awards::Level::State;
+    const bool split = match.level() == MatchLevel::State;
     std::vector<AggregateTextList> out;
     auto suffix = [split](Residency residency, const char* in, const char* outOfState) {
         return !split ? QString() : QString::fromLatin1(residency == Residency::InState ? in : outOfState);

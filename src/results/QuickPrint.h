@@ -21,7 +21,7 @@ TextLists standingsLists(TDataModule1& module, bool stateMatch);
 
 // Quick Print > Leaders: picks the leaders, reads the placed cards and clears the flags again, all in one
 // transaction (on an error too the flags end cleared).
-TextLists leadersLists(TDataModule1& module, const awards::AwardMatch& match);
+TextLists leadersLists(TDataModule1& module, const OpenMatch& match);
 
 // The high lady, senior and junior lists of Quick Print > Leaders: the winners of each award as Print >
 // Leaders reads them from the built and picked "HighScores.DB", under the titles "High Lady", "High
@@ -30,7 +30,7 @@ TextLists highScoreLists(TDataModule1& module);
 
 // Quick Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards, re-entries left
 // out.
-TextLists tiedLists(TDataModule1& module, const awards::AwardMatch& match, const std::function<void()>& applyNSNames);
+TextLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames);
 
 // Quick Print > Class Changes and Cast Bullets: the award flags cleared, then one list over all cards.
 TextRows classChangeRows(TDataModule1& module);
@@ -45,6 +45,6 @@ struct AggregateTextList {
     QString title;
     TextRows rows;
 };
-std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const awards::AwardMatch& match);
+std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const OpenMatch& match);
 
 } // namespace quickprint

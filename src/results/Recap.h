@@ -3,6 +3,8 @@
 // amounts read and printed, the club and match-director details, and the association's remittance and
 // postal lines. No window here.
 
+#include "data/MatchSettings.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -31,14 +33,6 @@ QString amountText(double amount);
 
 // One dialog on a screen of more than 550 pixels; two on a smaller one.
 bool oneDialog(int screenHeight);
-
-// The club settings the recap shows and changes.
-struct ClubDetails {
-    QString ClubName, ClubCity, ClubState;
-    QString DirectorName, DirectorAddress, DirectorCity, DirectorState, DirectorZip, DirectorNumber;
-    QString DirectorDayAC, DirectorDayPhone, DirectorEveAC, DirectorEvePhone, DirectorEMail;
-    bool operator==(const ClubDetails&) const = default;
-};
 
 // The association's lines of "Recap.txt" in folder: lines 1 to 3 the remittance address, 4 and 5 the
 // postal address of the memberships. Throws db::Error "Cannot open file <path>" when it cannot be read.

@@ -27,7 +27,7 @@ QString selectHead(const QString& kind, const QString& condition, Residency resi
 }
 
 ResultDiscipline row(const char* kind, const char* name, const char* tiesCaption, bool inFind,
-                     bool (*inMatch)(const AwardMatch&))
+                     bool (*inMatch)(const OpenMatch&))
 {
     ResultDiscipline d;
     d.kind = QString::fromLatin1(kind);
@@ -56,12 +56,12 @@ void reopen(db::Query* query, const QString& sql)
 const QList<ResultDiscipline>& resultDisciplines()
 {
     static const QList<ResultDiscipline> table{
-        row("AP", "Air Pistol", "AP - ALL TIES", true, [](const AwardMatch& m) { return m.HasAP; }),
-        row("FP", "Field Pistol", "Field Pistol - ALL TIES", true, [](const AwardMatch& m) { return m.HasFP; }),
-        row("FS", "Fifth Scale", nullptr, false, [](const AwardMatch& m) { return m.HasSB; }),
-        row("SB", "Small Bore", "SB - ALL TIES", true, [](const AwardMatch& m) { return m.HasSB; }),
-        row("HS", "Half Scale", "HS - ALL TIES", true, [](const AwardMatch& m) { return m.HasBB; }),
-        row("BB", "Big Bore", "BB - ALL TIES", true, [](const AwardMatch& m) { return m.HasBB; }),
+        row("AP", "Air Pistol", "AP - ALL TIES", true, [](const OpenMatch& m) { return m.HasAP; }),
+        row("FP", "Field Pistol", "Field Pistol - ALL TIES", true, [](const OpenMatch& m) { return m.HasFP; }),
+        row("FS", "Fifth Scale", nullptr, false, [](const OpenMatch& m) { return m.HasSB; }),
+        row("SB", "Small Bore", "SB - ALL TIES", true, [](const OpenMatch& m) { return m.HasSB; }),
+        row("HS", "Half Scale", "HS - ALL TIES", true, [](const OpenMatch& m) { return m.HasBB; }),
+        row("BB", "Big Bore", "BB - ALL TIES", true, [](const OpenMatch& m) { return m.HasBB; }),
     };
     return table;
 }
@@ -95,9 +95,9 @@ QString findTitle(ResultView find)
                                             : QStringLiteral("Lady Competitors");
 }
 
-QList<ResultLists> openResultLists(TDataModule1& module, const AwardMatch& match, ResultView view, bool shootOffTable)
+QList<ResultLists> openResultLists(TDataModule1& module, const OpenMatch& match, ResultView view, bool shootOffTable)
 {
-    const bool split = match.level == Level::State;
+    const bool split = match.level() == MatchLevel::State;
     QList<ResultLists> out;
     for (const ResultDiscipline& d : resultDisciplines()) {
         if (!d.inMatch(match) || (view == ResultView::TiedScores && d.ties.isEmpty())
@@ -125,7 +125,7 @@ QList<ResultLists> openResultLists(TDataModule1& module, const AwardMatch& match
     return out;
 }
 
-db::Query* openNonSanctionedList(TDataModule1& module, const AwardMatch& match, ResultView view)
+db::Query* openNonSanctionedList(TDataModule1& module, const OpenMatch& match, ResultView view)
 {
     if (!match.HasNSCards || (view != ResultView::Leaders && view != ResultView::TiedScores))
         return nullptr;

@@ -28,7 +28,7 @@ struct ResultDiscipline {
     QString ties, tiesOut;       // of the tied lists; empty: no tied window
     QString tiesCaption;         // "AP - ALL TIES"
     bool inFind = false;
-    bool (*inMatch)(const AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
 };
 
 // The result disciplines in the order their windows are made: AP, FP, FS, SB, HS, BB.
@@ -50,11 +50,11 @@ struct ResultLists {
 // Puts the view's SQL into the lists of every discipline of the match that the view shows and opens
 // them; gives back those that hold a row, in window order. For Leaders, shootOffTable chooses the
 // tie-break on the total (SORank while "ShootOff.db" exists).
-QList<ResultLists> openResultLists(TDataModule1& module, const AwardMatch& match, ResultView view,
+QList<ResultLists> openResultLists(TDataModule1& module, const OpenMatch& match, ResultView view,
                                    bool shootOffTable);
 // The non-sanctioned list of Leaders (NSLeaders) or Tied Scores (NSShOffs), reopened with its own SQL
 // when the match holds NS cards; nullptr when it is not shown or holds no row.
-db::Query* openNonSanctionedList(TDataModule1& module, const AwardMatch& match, ResultView view);
+db::Query* openNonSanctionedList(TDataModule1& module, const OpenMatch& match, ResultView view);
 
 // The colours of a row whose Event is event. An event without a rule paints white with window text
 // (an invalid font colour); the White colourer paints every row white.

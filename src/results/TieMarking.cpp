@@ -26,7 +26,7 @@ QList<TieEvent> sameEvents(std::initializer_list<const char*> events)
     return out;
 }
 
-TieDiscipline sanctioned(const char* kind, QList<TieEvent> events, bool (*inMatch)(const AwardMatch&))
+TieDiscipline sanctioned(const char* kind, QList<TieEvent> events, bool (*inMatch)(const OpenMatch&))
 {
     return sanctionedRow<TieDiscipline>(kind, std::move(events), inMatch);
 }
@@ -36,22 +36,22 @@ QList<TieDiscipline> makeTieDisciplines()
     TieDiscipline ns;
     ns.name = QStringLiteral("NS");
     ns.kinds = {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
-    ns.inMatch = [](const AwardMatch& m) { return m.HasNSCards; };
+    ns.inMatch = [](const OpenMatch& m) { return m.HasNSCards; };
     // The Half Scale alias: a card entered as "UHSAS" stands in the UASHS group but never in its list.
     QList<TieEvent> halfScale = sameEvents({"UHS"});
     halfScale.append({QStringLiteral("UASHS"), {QStringLiteral("UHSAS"), QStringLiteral("UASHS")}});
     return {ns,
-            sanctioned("AP", sameEvents({"P", "U", "S", "US", "USIS", "UAS"}), [](const AwardMatch& m) { return m.HasAP; }),
-            sanctioned("FP", sameEvents({"P", "PAS"}), [](const AwardMatch& m) { return m.HasFP; }),
-            sanctioned("SB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const AwardMatch& m) { return m.HasSB; }),
-            sanctioned("FS", sameEvents({"UFS", "UASFS"}), [](const AwardMatch& m) { return m.HasSB; }),
-            sanctioned("HS", halfScale, [](const AwardMatch& m) { return m.HasBB; }),
-            sanctioned("BB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const AwardMatch& m) { return m.HasBB; })};
+            sanctioned("AP", sameEvents({"P", "U", "S", "US", "USIS", "UAS"}), [](const OpenMatch& m) { return m.HasAP; }),
+            sanctioned("FP", sameEvents({"P", "PAS"}), [](const OpenMatch& m) { return m.HasFP; }),
+            sanctioned("SB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasSB; }),
+            sanctioned("FS", sameEvents({"UFS", "UASFS"}), [](const OpenMatch& m) { return m.HasSB; }),
+            sanctioned("HS", halfScale, [](const OpenMatch& m) { return m.HasBB; }),
+            sanctioned("BB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasBB; })};
 }
 
-void markTies(MatchCards& cards, const AwardMatch& match, const TieDiscipline& d)
+void markTies(MatchCards& cards, const OpenMatch& match, const TieDiscipline& d)
 {
-    const bool residency = d.residency && match.level == Level::State;
+    const bool residency = d.residency && match.level() == MatchLevel::State;
     const QList<int> passes = residency ? QList<int>{1, 0} : QList<int>{-1}; // in, out; or all cards
     for (const QString& kind : d.kinds) {
         const CardList all = cards.ofKind(kind, true);
@@ -119,14 +119,14 @@ void MarkEventTies(const CardList& group, const CardList& list)
             card->awards.picked = true;
 }
 
-void MarkTies(TDataModule1& module, const AwardMatch& match, const TieDiscipline& discipline)
+void MarkTies(TDataModule1& module, const OpenMatch& match, const TieDiscipline& discipline)
 {
     MatchCards cards(module);
     markTies(cards, match, discipline);
     cards.write();
 }
 
-void MarkTiedScores(TDataModule1& module, const AwardMatch& match, const std::function<void()>& applyNSNames)
+void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
 {
     db::Transaction transaction(module.Database2);
     ClearAwardFlags(module);

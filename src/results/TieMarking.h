@@ -27,7 +27,7 @@ struct TieDiscipline {
     QStringList kinds; // "N1" to "N4" for NS
     QList<TieEvent> events; // empty: every card of a Kind is one group
     bool residency = false; // in-state and out-of-state groups in a State match
-    bool (*inMatch)(const AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
 };
 
 // The tie markers in the order MarkTiedScores runs them: NS, AP, FP, SB, FS, HS, BB.
@@ -37,11 +37,11 @@ const TieDiscipline& tieDiscipline(const QString& name);
 
 // Marks the ties of one discipline (Picked, never cleared here) in one transaction; ScoreCards ends
 // unfiltered on its first card.
-void MarkTies(TDataModule1& module, const AwardMatch& match, const TieDiscipline& discipline);
+void MarkTies(TDataModule1& module, const OpenMatch& match, const TieDiscipline& discipline);
 
 // ClearAwardFlags, then every tie marker of the match, in one transaction: afterwards exactly the cards
 // that take part in a tie carry Picked. applyNSNames runs first when the match holds NS cards.
-void MarkTiedScores(TDataModule1& module, const AwardMatch& match, const std::function<void()>& applyNSNames);
+void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames);
 
 // The rule over one group: group holds the group's cards (re-entries included), list the tie list's
 // cards (its event, no re-entries). A top tie marks each tied row's own card; a class pair marks every

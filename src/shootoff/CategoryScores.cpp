@@ -24,7 +24,7 @@ QList<CategoryEvent> events(std::initializer_list<std::pair<const char*, int>> l
     return out;
 }
 
-CategoryKind sanctioned(const char* name, int number, bool (*inMatch)(const awards::AwardMatch&),
+CategoryKind sanctioned(const char* name, int number, bool (*inMatch)(const OpenMatch&),
                         QList<CategoryEvent> list, BuildRule build)
 {
     CategoryKind kind;
@@ -44,13 +44,13 @@ QList<CategoryKind> makeKinds()
     ns.name = QStringLiteral("NS");
     ns.number = 0;
     ns.nonSanctioned = true;
-    ns.inMatch = [](const awards::AwardMatch& m) { return m.HasNSCards; };
+    ns.inMatch = [](const OpenMatch& m) { return m.HasNSCards; };
     for (int n = 1; n <= 4; ++n)
         ns.events.append({QStringLiteral("N%1").arg(n), n, 0});
-    const auto ap = [](const awards::AwardMatch& m) { return m.HasAP; };
-    const auto fp = [](const awards::AwardMatch& m) { return m.HasFP; };
-    const auto sb = [](const awards::AwardMatch& m) { return m.HasSB; };
-    const auto bb = [](const awards::AwardMatch& m) { return m.HasBB; };
+    const auto ap = [](const OpenMatch& m) { return m.HasAP; };
+    const auto fp = [](const OpenMatch& m) { return m.HasFP; };
+    const auto sb = [](const OpenMatch& m) { return m.HasSB; };
+    const auto bb = [](const OpenMatch& m) { return m.HasBB; };
     return {
         ns,
         sanctioned("AP", 1, ap, events({{"P", 6}, {"U", 6}, {"S", 6}, {"US", 6}, {"USIS", 6}, {"UAS", 6}}),
@@ -77,7 +77,7 @@ struct CardFields {
           total(d.fieldByName(QStringLiteral("Total"))), reEntry(d.fieldByName(QStringLiteral("ReEntry")))
     {
     }
-    std::optional<CategorySlot> slot(const awards::AwardMatch& match) const
+    std::optional<CategorySlot> slot(const OpenMatch& match) const
     {
         if (reEntry->asBoolean())
             return std::nullopt;
@@ -96,7 +96,7 @@ struct Targets {
 // back, and fills the targets: the event high from the first card of an event category (its fraction
 // cut off), the class top from the first of a class category and the cut-off from the card in place
 // AwardPlaces (all rounded).
-void fill(TDataModule1& module, const awards::AwardMatch& match, const Targets& targets)
+void fill(TDataModule1& module, const OpenMatch& match, const Targets& targets)
 {
     if (targets.high)
         std::fill(&(*targets.high)[0][0], &(*targets.high)[0][0] + KindSlots * EventSlots, quint16(0));
@@ -168,9 +168,9 @@ const QStringList& buildOrder()
     return order;
 }
 
-QList<int> halves(const awards::AwardMatch& match) { return isState(match) ? QList<int>{0, 1} : QList<int>{0}; }
+QList<int> halves(const OpenMatch& match) { return isState(match) ? QList<int>{0, 1} : QList<int>{0}; }
 
-std::optional<CategorySlot> categoryOf(const awards::AwardMatch& match, const QString& kind, const QString& event,
+std::optional<CategorySlot> categoryOf(const OpenMatch& match, const QString& kind, const QString& event,
                                        const QString& className, bool inState)
 {
     const bool ns = kind.size() == 2 && kind.startsWith(QLatin1Char('N')) && kind.at(1) >= QLatin1Char('1') &&
@@ -211,22 +211,22 @@ quint16 cellTotal(double total)
     return quint16(std::clamp(std::nearbyint(total), 0.0, 65535.0));
 }
 
-void CalcEventHighScores(TDataModule1& module, const awards::AwardMatch& match, EventCells& cells)
+void CalcEventHighScores(TDataModule1& module, const OpenMatch& match, EventCells& cells)
 {
     fill(module, match, {&cells, nullptr, nullptr});
 }
 
-void CalcClassTopScores(TDataModule1& module, const awards::AwardMatch& match, ClassCells& cells)
+void CalcClassTopScores(TDataModule1& module, const OpenMatch& match, ClassCells& cells)
 {
     fill(module, match, {nullptr, &cells, nullptr});
 }
 
-void CalcAwardCutoffScores(TDataModule1& module, const awards::AwardMatch& match, ClassCells& cells)
+void CalcAwardCutoffScores(TDataModule1& module, const OpenMatch& match, ClassCells& cells)
 {
     fill(module, match, {nullptr, nullptr, &cells});
 }
 
-void RefreshCategoryScores(TDataModule1& module, const awards::AwardMatch& match, const CategoryCells& cells)
+void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells)
 {
     fill(module, match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores});
 }

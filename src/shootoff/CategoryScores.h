@@ -51,7 +51,7 @@ struct CategoryKind {
     QString name; // "NS", "AP", ...
     int number = 0; // kind number: KindSlot = 2 * number + half
     bool nonSanctioned = false; // events are the Kinds N1 to N4, no event or class term
-    bool (*inMatch)(const awards::AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
     QList<CategoryEvent> events;
     BuildRule build; // sanctioned Kinds only
 };
@@ -66,8 +66,8 @@ const QStringList& buildOrder();
 inline int kindSlot(const CategoryKind& kind, int half) { return 2 * kind.number + half; }
 // The residency halves walked: 0 (in-state in a State match, all cards otherwise), and 1 (out-of-state)
 // only in a State match.
-QList<int> halves(const awards::AwardMatch& match);
-inline bool isState(const awards::AwardMatch& match) { return match.level == awards::Level::State; }
+QList<int> halves(const OpenMatch& match);
+inline bool isState(const OpenMatch& match) { return match.level() == MatchLevel::State; }
 
 // Where a card's cells are: its KindSlot and EventSlot, and its ClassSlot when it belongs to a class
 // category (-1 for a class outside the event's classes, "UNC" among them). None for a card of a Kind
@@ -75,18 +75,18 @@ inline bool isState(const awards::AwardMatch& match) { return match.level == awa
 struct CategorySlot {
     int kind = 0, event = 0, cls = -1;
 };
-std::optional<CategorySlot> categoryOf(const awards::AwardMatch& match, const QString& kind, const QString& event,
+std::optional<CategorySlot> categoryOf(const OpenMatch& match, const QString& kind, const QString& event,
                                        const QString& className, bool inState);
 
 // The fillers. Each sets its whole table to 0, then fills the cells of the categories of the match's
 // Kinds from the score cards that can take an award (re-entries left out). Each reads the cards once
 // through SortQ in the category order (a read per category would read the whole file for each of some
 // 300 categories), whose open state, filter and SQL are put back; ScoreCards is not touched.
-void CalcEventHighScores(TDataModule1& module, const awards::AwardMatch& match, EventCells& cells);
-void CalcClassTopScores(TDataModule1& module, const awards::AwardMatch& match, ClassCells& cells);
-void CalcAwardCutoffScores(TDataModule1& module, const awards::AwardMatch& match, ClassCells& cells);
+void CalcEventHighScores(TDataModule1& module, const OpenMatch& match, EventCells& cells);
+void CalcClassTopScores(TDataModule1& module, const OpenMatch& match, ClassCells& cells);
+void CalcAwardCutoffScores(TDataModule1& module, const OpenMatch& match, ClassCells& cells);
 // The three from one read of the cards.
-void RefreshCategoryScores(TDataModule1& module, const awards::AwardMatch& match, const CategoryCells& cells);
+void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells);
 
 // Reads every award-eligible score card (re-entries left out) through a query of its own, and gives
 // each card's Kind, event, class, residency and Total to visit.

@@ -99,7 +99,7 @@ const std::vector<std::pair<int, const char*>> rifleCaptions = {{0, "P"}, {1, "R
 
 } // namespace
 
-TSOffScoreForm::TSOffScoreForm(const awards::AwardMatch& match, const shootoff::CategoryCells& cells, QWidget* parent)
+TSOffScoreForm::TSOffScoreForm(const OpenMatch& match, const shootoff::CategoryCells& cells, QWidget* parent)
     : QDialog(parent), match_(match), cells_(cells)
 {
     setObjectName(QStringLiteral("SOffScoreForm"));

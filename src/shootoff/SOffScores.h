@@ -29,7 +29,7 @@ class TSOffScoreForm : public QDialog {
     Q_OBJECT
 public:
     // The match and the category cells (refreshed by the caller) that the removal of ties reads.
-    TSOffScoreForm(const awards::AwardMatch& match, const shootoff::CategoryCells& cells, QWidget* parent = nullptr);
+    TSOffScoreForm(const OpenMatch& match, const shootoff::CategoryCells& cells, QWidget* parent = nullptr);
     ~TSOffScoreForm() override;
 
     // Activation, maximized, then shown modally; the modal result.
@@ -69,7 +69,7 @@ public:
     bool PostPendingEdit();
 
     // The match the form was made for (its level and disciplines).
-    const awards::AwardMatch& match() const { return match_; }
+    const OpenMatch& match() const { return match_; }
     // The category cells the caller refreshed before showing the form.
     const shootoff::CategoryCells& cells() const { return cells_; }
     bool StateMatch() const { return shootoff::isState(match_); }
@@ -139,7 +139,7 @@ private:
     bool press(QButtonGroup* group, const std::function<void()>& handler);
     void restoreButton(QButtonGroup* group, QAbstractButton* before);
 
-    awards::AwardMatch match_;
+    OpenMatch match_;
     shootoff::CategoryCells cells_;
     QAbstractButton* pressedBefore_ = nullptr; // the group's button down when a press began
 };

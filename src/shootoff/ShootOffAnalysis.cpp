@@ -28,7 +28,7 @@ struct AnalysisEvent {
 
 struct AnalysisKind {
     QString kind;
-    bool (*inMatch)(const awards::AwardMatch&) = nullptr;
+    bool (*inMatch)(const OpenMatch&) = nullptr;
     QList<AnalysisEvent> events;
 };
 
@@ -43,8 +43,8 @@ QList<AnalysisEvent> events(std::initializer_list<std::pair<const char*, int>> l
 const QList<AnalysisKind>& analysisKinds()
 {
     static const QList<AnalysisKind> table = [] {
-        const auto bb = [](const awards::AwardMatch& m) { return m.HasBB; };
-        const auto sb = [](const awards::AwardMatch& m) { return m.HasSB; };
+        const auto bb = [](const OpenMatch& m) { return m.HasBB; };
+        const auto sb = [](const OpenMatch& m) { return m.HasSB; };
         const auto gun = events({{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}});
         QList<AnalysisEvent> hs = events({{"UHS", 6}, {"UASHS", 3}});
         hs[1].classEvents = QStringList{QStringLiteral("UHSAS"), QStringLiteral("UASHS")};
@@ -53,9 +53,9 @@ const QList<AnalysisKind>& analysisKinds()
             {QStringLiteral("HS"), bb, hs},
             {QStringLiteral("SB"), sb, gun},
             {QStringLiteral("FS"), sb, events({{"UFS", 6}, {"UASFS", 3}})},
-            {QStringLiteral("AP"), [](const awards::AwardMatch& m) { return m.HasAP; },
+            {QStringLiteral("AP"), [](const OpenMatch& m) { return m.HasAP; },
              events({{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}})},
-            {QStringLiteral("FP"), [](const awards::AwardMatch& m) { return m.HasFP; }, events({{"P", 5}, {"PAS", 5}})},
+            {QStringLiteral("FP"), [](const OpenMatch& m) { return m.HasFP; }, events({{"P", 5}, {"PAS", 5}})},
         };
     }();
     return table;
@@ -116,7 +116,7 @@ void RankTieGroups(const Pass& pass)
 // event has one, else read from the cards (once, when first needed).
 class EventTops {
 public:
-    EventTops(TDataModule1& module, const awards::AwardMatch& match, const EventCells& cells)
+    EventTops(TDataModule1& module, const OpenMatch& match, const EventCells& cells)
         : module_(module), match_(match), cells_(cells)
     {
     }
@@ -147,7 +147,7 @@ private:
     }
 
     TDataModule1& module_;
-    const awards::AwardMatch& match_;
+    const OpenMatch& match_;
     const EventCells& cells_;
     bool read_ = false;
     QHash<QString, int> fromCards_;
@@ -213,7 +213,7 @@ void applyShootOffFilter(db::DataSet& dataSet, const QString& text)
     dataSet.open();
 }
 
-void AnalyzeShootOffs(TDataModule1& module, const awards::AwardMatch& match, const EventCells& eventHigh,
+void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventCells& eventHigh,
                       const QString& filter)
 {
     db::Table& table = *module.SOffTable;

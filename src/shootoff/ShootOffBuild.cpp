@@ -132,7 +132,7 @@ void reverseStoredOrder(db::Table& t)
     }
 }
 
-void addRows(TDataModule1& module, const awards::AwardMatch& match)
+void addRows(TDataModule1& module, const OpenMatch& match)
 {
     db::Table& table = *module.SOffTable;
     RowWriter writer(table);

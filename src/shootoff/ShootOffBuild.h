@@ -16,7 +16,7 @@ enum class BuildOutcome {
 };
 
 struct BuildRequest {
-    awards::AwardMatch match;
+    OpenMatch match;
     CategoryCells cells;
     QString templateFolder;             // the program's "Template"
     std::function<bool()> confirmClear; // asked when the table exists; false keeps it

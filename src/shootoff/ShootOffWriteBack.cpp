@@ -99,7 +99,7 @@ int rankKey(const ShootOffRow& row)
 
 class WriteBack {
 public:
-    WriteBack(TDataModule1& module, const awards::AwardMatch& match) : module_(module), match_(match)
+    WriteBack(TDataModule1& module, const OpenMatch& match) : module_(module), match_(match)
     {
         db::Table& t = *module.ScoreCards;
         // The cards as ScoreCards read them: a card changed since by another workstation is refused.
@@ -241,7 +241,7 @@ private:
             if (card->row)
                 r.shootOff = card->row->stageSum();
             if (card->row && card->row->champion) {
-                const bool local = match_.level == awards::Level::Local;
+                const bool local = match_.level() == MatchLevel::Local;
                 r.uChamp = !local;
                 r.uFirst = local;
             } else if (!card->reEntry && card->cls != QLatin1String("UNC")) {
@@ -264,7 +264,7 @@ private:
     }
 
     TDataModule1& module_;
-    const awards::AwardMatch& match_;
+    const OpenMatch& match_;
     std::vector<Card> cards_;
     QHash<QString, std::vector<Card*>> byGroup_;
     QHash<QString, std::vector<int>> eligibleTotals_;
@@ -280,7 +280,7 @@ void closeUnfiltered(db::DataSet& dataSet)
 
 } // namespace
 
-void WriteShootOffResults(TDataModule1& module, const awards::AwardMatch& match)
+void WriteShootOffResults(TDataModule1& module, const OpenMatch& match)
 {
     closeUnfiltered(*module.SortQ);
     closeUnfiltered(*module.SOQry);

@@ -22,6 +22,6 @@ namespace shootoff {
 //   or an unclassified card. A champion row's card: in a Local match UFirst, else UChamp; no other flag.
 // - An NS row sets only ShootOff, on the card with its number, Kind and whole Total.
 // Afterwards ScoreCards and SOffTable are open without a filter, SortQ and SOQry closed without one.
-void WriteShootOffResults(TDataModule1& module, const awards::AwardMatch& match);
+void WriteShootOffResults(TDataModule1& module, const OpenMatch& match);
 
 } // namespace shootoff

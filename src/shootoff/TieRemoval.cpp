@@ -33,7 +33,7 @@ bool isNS(const QString& kind)
 int cellKey(const CategorySlot& s) { return (s.kind * EventSlots + s.event) * ClassSlots + s.cls; }
 
 // The award-eligible score cards of each class category, by their whole totals.
-QHash<int, QList<int>> cardTotals(TDataModule1& module, const awards::AwardMatch& match)
+QHash<int, QList<int>> cardTotals(TDataModule1& module, const OpenMatch& match)
 {
     QHash<int, QList<int>> out;
     forEachEligibleCard(module, [&](const EligibleCard& card) {
@@ -63,7 +63,7 @@ void judgeCutoff(std::vector<Row*> atCut, int places)
 
 } // namespace
 
-int RemoveAnimalCountTies(TDataModule1& module, const awards::AwardMatch& match, const CategoryCells& cells)
+int RemoveAnimalCountTies(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells)
 {
     db::Table& t = *module.SOffTable;
     t.close();
@@ -86,7 +86,7 @@ int RemoveAnimalCountTies(TDataModule1& module, const awards::AwardMatch& match,
         rows.push_back(r);
     }
 
-    const bool local = match.level == awards::Level::Local;
+    const bool local = match.level() == MatchLevel::Local;
     QHash<int, std::vector<Row*>> atCut;
     for (Row& r : rows) {
         if (isNS(r.kind)) {

@@ -17,6 +17,6 @@ namespace shootoff {
 // - another row of its Kind, event, class and Total (in a State match also residency) has the same four
 //   counts, wherever it is stored.
 // SOffTable ends open, unfiltered, on its first row. Returns the number of rows left.
-int RemoveAnimalCountTies(TDataModule1& module, const awards::AwardMatch& match, const CategoryCells& cells);
+int RemoveAnimalCountTies(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells);
 
 } // namespace shootoff

@@ -233,17 +233,17 @@ TEST_F(AggregateLists, WindowsInOrderEachWithItsListsAndOnlyTheMatchsDisciplines
         {"Fp", "FP", true, {{"ValidFP", false}, {"FP2gun", 30}}},
         {"ApStand", "AP", true, {{"ValidStanding", true}, {"StAgg", 60}}},
     });
-    awards::AwardMatch match;
+    OpenMatch match;
     match.HasBB = match.HasSB = match.HasFP = true;
 
     // Local: every competitor in the upper list, no lower list; a list without rows makes no window.
-    match.level = awards::Level::Local;
+    match.setLevel(MatchLevel::Local);
     EXPECT_EQ(describe(aggregates::openAggregateLists(*dm, match)),
               "TIMAgg: Ida,Ivan,Olly / -; TFSAgg: Fs / -; TSB4Agg: Sb4 / -; THSAgg: Hs / -; "
               "TBBAggs: Bo3high,Bout3,Bo3 / -");
 
     // State: in-state above, out-of-state below (highest first), a window when either list holds a row.
-    match.level = awards::Level::State;
+    match.setLevel(MatchLevel::State);
     match.HasAP = true;
     EXPECT_EQ(describe(aggregates::openAggregateLists(*dm, match)),
               "TIMAgg: Ida,Ivan / Olly; TAPStandAgg: ApStand / ; TAPAggs: Ap3 / ; TFSAgg: Fs / ; "
@@ -254,10 +254,10 @@ TEST_F(AggregateLists, WindowsInOrderEachWithItsListsAndOnlyTheMatchsDisciplines
 TEST_F(AggregateLists, NoAggregatesGiveNoLists)
 {
     start({}, {{"Ann", "BB", "S", "A", 40}});
-    awards::AwardMatch match;
+    OpenMatch match;
     match.HasBB = match.HasSB = match.HasFP = match.HasAP = true;
-    for (awards::Level level : {awards::Level::Local, awards::Level::State}) {
-        match.level = level;
+    for (MatchLevel level : {MatchLevel::Local, MatchLevel::State}) {
+        match.setLevel(level);
         EXPECT_TRUE(aggregates::openAggregateLists(*dm, match).isEmpty());
     }
     EXPECT_TRUE(dm->IMAqry->active());

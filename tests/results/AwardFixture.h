@@ -14,8 +14,6 @@
 
 namespace awardtest {
 
-using awards::Level;
-
 // A card: its Shooter (also its TROVAnumber), Kind, event, class, total, and marks separated by spaces:
 // "re" re-entry, "out" out of state (in state otherwise), "uc" "u1" "u2" "u3" the manual flags,
 // "so=N" ShootOff hits, "rank=N" SORank, "ram=N" rams, "m" a TROVA member, "nra" an NRA member,
@@ -49,7 +47,7 @@ struct Expect {
 };
 
 struct Settings {
-    Level level = Level::Local;
+    MatchLevel level = MatchLevel::Local;
     bool shootOffTable = false;
     int secondMin = 1, thirdMin = 1, places = 3;
 };
@@ -221,15 +219,15 @@ protected:
             EXPECT_EQ(got.value(e.name).toStdString(), e.awards) << "card " << e.name;
     }
 
-    awards::AwardMatch matchOf(Level level)
+    OpenMatch matchOf(MatchLevel level)
     {
-        awards::AwardMatch m;
-        m.level = level;
+        OpenMatch m;
+        m.setLevel(level);
         m.HasBB = m.HasSB = m.HasFP = m.HasAP = m.HasNSCards = true;
         m.NSNames = {"Vintage Rifle", "Lever Action Pistols of the Old West", "Third", "Fourth"};
         return m;
     }
-    void pick(Level level) { awards::PickLeaders(*dm, matchOf(level)); }
+    void pick(MatchLevel level) { awards::PickLeaders(*dm, matchOf(level)); }
 
     void checkCases(const std::vector<Case>& cases)
     {

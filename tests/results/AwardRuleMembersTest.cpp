@@ -6,7 +6,6 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 class AwardRuleMembers : public AwardFixture {
@@ -20,10 +19,10 @@ protected:
         match.reset();
         start(s, cards, shootOffs);
         form = std::make_unique<TMainForm>();
-        form->LocalMatch = s.level == Level::Local;
-        form->StateMatch = s.level == Level::State;
-        form->RegionalMatch = s.level == Level::Regional;
-        form->InternationalMatch = s.level == Level::International;
+        form->LocalMatch = s.level == MatchLevel::Local;
+        form->StateMatch = s.level == MatchLevel::State;
+        form->RegionalMatch = s.level == MatchLevel::Regional;
+        form->InternationalMatch = s.level == MatchLevel::International;
         form->NSNames = matchOf(s.level).NSNames;
     }
 
@@ -64,7 +63,7 @@ protected:
     void pickEventThroughMembers(const Settings& s, const QString& kind, const QString& event, const QStringList& classes)
     {
         const QString order = orderClause(s.shootOffTable);
-        const QStringList passes = s.level == Level::State
+        const QStringList passes = s.level == MatchLevel::State
                                        ? QStringList{" and (InState = false) ", " and (InState = true) "}
                                        : QStringList{QString()};
         QStringList withCards;
@@ -73,7 +72,7 @@ protected:
             if (!dm->SortQ->isEmpty())
                 withCards.append(pass);
         }
-        if (s.level != Level::Local)
+        if (s.level != MatchLevel::Local)
             for (const QString& pass : withCards) {
                 filterCards(filterHead(kind) + pass + eventPiece(event));
                 openSortQ(selectHead(kind) + pass + eventPiece(event) + order + ";");
@@ -102,19 +101,19 @@ const QStringList bbClasses{"INT", "AAA", "AA", "A", "B", "C"};
 
 TEST_F(AwardRuleMembers, AnEventWalkedThroughTheMembersMarksWhatItsPickerMarks)
 {
-    const Settings regional{Level::Regional, false, 1, 1, 3};
-    const Settings withTable{Level::Regional, true, 1, 1, 2};
+    const Settings regional{MatchLevel::Regional, false, 1, 1, 3};
+    const Settings withTable{MatchLevel::Regional, true, 1, 1, 2};
     const std::vector<Case> cases{
         {"a UChamp at the top total is champion though it sorts behind; its class has no first", regional,
          {{"A", "BB", "P", "AAA", 38, "so=9"}, {"B", "BB", "P", "AA", 38, "uc"}, {"C", "BB", "P", "AA", 36}},
          {{"A", "1P"}, {"B", "CP"}, {"C", "2P"}}},
-        {"a Local match: a UChamp under the event's top is no title in its own class", {Level::Local, false, 1, 1, 3},
+        {"a Local match: a UChamp under the event's top is no title in its own class", {MatchLevel::Local, false, 1, 1, 3},
          {{"A", "BB", "P", "AAA", 39}, {"B", "BB", "P", "AA", 38, "uc"}, {"C", "BB", "P", "AA", 37}},
          {{"A", "1P"}, {"B", "1P"}, {"C", "2P"}}},
         {"a UChamp under the top total counts as none", regional,
          {{"A", "BB", "P", "AAA", 38, "uc"}, {"B", "BB", "P", "AAA", 39}}, {{"B", "C1P"}, {"A", "2P"}}},
         {"class places with minimums: three cards get no third under ThirdPlaceMin 4, two no second under 3",
-         {Level::Local, false, 3, 4, 3},
+         {MatchLevel::Local, false, 3, 4, 3},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}, {"C", "BB", "P", "AAA", 36},
           {"D", "BB", "P", "AA", 30}, {"E", "BB", "P", "AA", 29}},
          {{"A", "1P"}, {"B", "2P"}, {"C", ""}, {"D", "1P"}, {"E", ""}}},
@@ -125,7 +124,7 @@ TEST_F(AwardRuleMembers, AnEventWalkedThroughTheMembersMarksWhatItsPickerMarks)
          {{"A", "BB", "P", "AAA", 38, "rank=1"}, {"B", "BB", "P", "AAA", 38, "rank=1"}},
          {{"A", "P#1"}, {"B", "CP#2"}},
          {{"A", "BB", "P", 38, 1, true, {3}}, {"B", "BB", "P", 38, 1, true, {5}}}},
-        {"a State match: a champion and class places in each residency", {Level::State, false, 1, 1, 3},
+        {"a State match: a champion and class places in each residency", {MatchLevel::State, false, 1, 1, 3},
          {{"O", "BB", "P", "AAA", 39, "out"}, {"O2", "BB", "P", "AAA", 37, "out"}, {"I", "BB", "P", "AAA", 36},
           {"R", "BB", "P", "AAA", 40, "re"}},
          {{"O", "C1P"}, {"O2", "2P"}, {"I", "C1P"}, {"R", ""}}},
@@ -143,7 +142,7 @@ TEST_F(AwardRuleMembers, AnEventWalkedThroughTheMembersMarksWhatItsPickerMarks)
 // SortQ open on a class list in the picker's class order, ScoreCards filtered to that class.
 TEST_F(AwardRuleMembers, ClassPlacesFromTheOpenClassList)
 {
-    const Settings local{Level::Local, false, 1, 1, 3};
+    const Settings local{MatchLevel::Local, false, 1, 1, 3};
     const std::vector<Case> cases{
         {"first, second and third in order", local,
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}, {"C", "BB", "P", "AAA", 36}},
@@ -151,7 +150,7 @@ TEST_F(AwardRuleMembers, ClassPlacesFromTheOpenClassList)
         {"UFirst and USecond among equal totals come ahead, stored the other way round", local,
          {{"A", "BB", "P", "AAA", 38}, {"C", "BB", "P", "AAA", 36, "u2 so=9"}, {"B", "BB", "P", "AAA", 36, "u1"}},
          {{"A", "1P"}, {"B", "2P"}, {"C", "3P"}}},
-        {"SecondPlaceMin 3 with two cards: First only", {Level::Local, false, 3, 0, 3},
+        {"SecondPlaceMin 3 with two cards: First only", {MatchLevel::Local, false, 3, 0, 3},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}}, {{"A", "1P"}, {"B", ""}}},
         {"a UChamp at the top takes no place and the class no first", local,
          {{"A", "BB", "P", "AAA", 38, "so=2"}, {"B", "BB", "P", "AAA", 38, "uc"}, {"C", "BB", "P", "AAA", 36}},
@@ -187,9 +186,9 @@ TEST_F(AwardRuleMembers, ANonSanctionedKindRankedThroughTheMember)
                                       {"C", "N1", "X", "C", 20},
                                       {"D", "BB", "P", "A", 40}};
     const std::vector<NsCase> cases{
-        {"report ranks by SORank, places by the counts before the hits", {Level::Regional, true, 1, 1, 1},
+        {"report ranks by SORank, places by the counts before the hits", {MatchLevel::Regional, true, 1, 1, 1},
          {{"A", "#1"}, {"B", "P#2"}, {"C", "#3"}, {"D", ""}}},
-        {"a Local match gives class places over every event and class", {Level::Local, true, 1, 1, 3},
+        {"a Local match gives class places over every event and class", {MatchLevel::Local, true, 1, 1, 3},
          {{"A", "1P"}, {"B", "2P"}, {"C", "3P"}, {"D", ""}}},
     };
     for (const NsCase& c : cases) {
@@ -205,7 +204,7 @@ TEST_F(AwardRuleMembers, ANonSanctionedKindRankedThroughTheMember)
 
 TEST_F(AwardRuleMembers, AShootOffStillTiedAfterEveryRoundSaysSoAndTakesTheFirstRow)
 {
-    startForm({Level::International, true, 1, 1, 3},
+    startForm({MatchLevel::International, true, 1, 1, 3},
               {{"A", "AP", "S", "A", 30, "rank=1"}, {"B", "AP", "S", "A", 30, "rank=1"}},
               {{"A", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
                {"B", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}});
@@ -222,7 +221,7 @@ TEST_F(AwardRuleMembers, AShootOffStillTiedAfterEveryRoundSaysSoAndTakesTheFirst
 // A list row whose card is outside the group view still counts for the rule, but is never marked.
 TEST_F(AwardRuleMembers, OnlyCardsOfTheGroupViewAreMarked)
 {
-    startForm({Level::Regional, false, 1, 1, 3},
+    startForm({MatchLevel::Regional, false, 1, 1, 3},
               {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"J", "BB", "P", "AAA", 35}}, {});
     filterCards(filterHead("BB") + " and (InState = true) " + eventPiece("P"));
     openSortQ(selectHead("BB") + eventPiece("P") + orderClause(false) + ";");
@@ -236,7 +235,7 @@ TEST_F(AwardRuleMembers, OnlyCardsOfTheGroupViewAreMarked)
 
 TEST_F(AwardRuleMembers, AnOrderTheRulesCannotSortByWritesNothing)
 {
-    startForm({Level::Regional, true, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38}}, {});
+    startForm({MatchLevel::Regional, true, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38}}, {});
     const QString where = selectHead("BB") + eventPiece("P") + classPiece("AAA");
     filterCards(filterHead("BB") + eventPiece("P") + classPiece("AAA"));
     for (const char* order : {" order by Shooter DESC", " order by Total ASC", " order by SORank DESC", "Total DESC"}) {

@@ -7,7 +7,6 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 class Awards : public AwardFixture {};
@@ -17,19 +16,19 @@ class Awards : public AwardFixture {};
 // Class-place mode: a Local match, or any match without "ShootOff.db". Every list here is one class.
 TEST_F(Awards, ClassPlacesFollowTheMinimumsTheManualFlagsAndTheTitle)
 {
-    const Settings local{Level::Local, false, 1, 1, 3};
+    const Settings local{MatchLevel::Local, false, 1, 1, 3};
     const std::vector<Case> cases{
         {"SecondPlaceMin 1 with one card: First only", local, {{"A", "BB", "P", "AAA", 38}}, {{"A", "1P"}}},
         {"place k needs k cards: two cards get no third", local,
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}}, {{"A", "1P"}, {"B", "2P"}}},
-        {"SecondPlaceMin 3: a class of three gets a second, a class of two none", {Level::Local, false, 3, 0, 3},
+        {"SecondPlaceMin 3: a class of three gets a second, a class of two none", {MatchLevel::Local, false, 3, 0, 3},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}, {"C", "BB", "P", "AAA", 36},
           {"D", "BB", "P", "AA", 30}, {"E", "BB", "P", "AA", 29}},
          {{"A", "1P"}, {"B", "2P"}, {"C", ""}, {"D", "1P"}, {"E", ""}}},
-        {"minimums 0 give no second or third", {Level::Local, false, 0, 0, 3},
+        {"minimums 0 give no second or third", {MatchLevel::Local, false, 0, 0, 3},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}, {"C", "BB", "P", "AAA", 36}},
          {{"A", "1P"}, {"B", ""}, {"C", ""}}},
-        {"ThirdPlaceMin 4 with three cards: no third", {Level::Local, false, 1, 4, 3},
+        {"ThirdPlaceMin 4 with three cards: no third", {MatchLevel::Local, false, 1, 4, 3},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 37}, {"C", "BB", "P", "AAA", 36}},
          {{"A", "1P"}, {"B", "2P"}, {"C", ""}}},
         {"a UFirst never lifts a card above a higher total", local,
@@ -44,7 +43,7 @@ TEST_F(Awards, ClassPlacesFollowTheMinimumsTheManualFlagsAndTheTitle)
         {"UChamp on row 2 of a class tied at the top: no first", local,
          {{"A", "BB", "P", "AAA", 38, "so=2"}, {"B", "BB", "P", "AAA", 38, "uc"}, {"C", "BB", "P", "AAA", 36}},
          {{"A", "2P"}, {"B", ""}, {"C", "3P"}}},
-        {"a Local match orders by ShootOff even with ShootOff.db", {Level::Local, true, 1, 1, 3},
+        {"a Local match orders by ShootOff even with ShootOff.db", {MatchLevel::Local, true, 1, 1, 3},
          {{"A", "BB", "P", "AAA", 38, "so=1 rank=1"}, {"B", "BB", "P", "AAA", 38, "so=3 rank=2"}},
          {{"B", "1P"}, {"A", "2P"}}},
         {"then the counts decide", local,
@@ -57,7 +56,7 @@ TEST_F(Awards, ClassPlacesFollowTheMinimumsTheManualFlagsAndTheTitle)
 // Which cards reach an award list at all.
 TEST_F(Awards, ReEntriesOtherEventsAndClassesBeyondTheWalkGetNothing)
 {
-    start({Level::Regional, false, 1, 1, 3},
+    start({MatchLevel::Regional, false, 1, 1, 3},
           {{"Re", "BB", "P", "AAA", 40, "re"},
            {"A", "BB", "P", "AAA", 38},
            {"Unc", "BB", "P", "UNC", 20},
@@ -69,7 +68,7 @@ TEST_F(Awards, ReEntriesOtherEventsAndClassesBeyondTheWalkGetNothing)
            {"FS", "FS", "UASFS", "AA", 25},
            {"FP", "FP", "PAS", "B", 30},
            {"AP", "AP", "USIS", "B", 30}});
-    pick(Level::Regional);
+    pick(MatchLevel::Regional);
     expectAwards({{"Re", ""},
                   {"A", "C1P"},
                   {"Unc", ""},
@@ -86,10 +85,10 @@ TEST_F(Awards, ReEntriesOtherEventsAndClassesBeyondTheWalkGetNothing)
 // Champions: the manual title, ties at the top, SORank and the shoot-off rounds.
 TEST_F(Awards, ChampionsWithAndWithoutTheShootOffTable)
 {
-    const Settings regional{Level::Regional, false, 1, 1, 3};
-    const Settings withTable{Level::Regional, true, 1, 1, 2};
+    const Settings regional{MatchLevel::Regional, false, 1, 1, 3};
+    const Settings withTable{MatchLevel::Regional, true, 1, 1, 2};
     const std::vector<Case> cases{
-        {"a Local match has no champion", {Level::Local, false, 1, 1, 3},
+        {"a Local match has no champion", {MatchLevel::Local, false, 1, 1, 3},
          {{"A", "BB", "P", "AAA", 38}}, {{"A", "1P"}}},
         {"without the table the ShootOff hits break a top tie; the champion also takes First", regional,
          {{"A", "BB", "P", "AAA", 38, "so=1"}, {"B", "BB", "P", "AAA", 38, "so=2"}},
@@ -103,7 +102,7 @@ TEST_F(Awards, ChampionsWithAndWithoutTheShootOffTable)
         {"with the table: report ranks in SORank order, AwardPlaces picked, no places", withTable,
          {{"A", "BB", "P", "AAA", 38, "rank=2"}, {"B", "BB", "P", "AAA", 38, "rank=1"}, {"C", "BB", "P", "AAA", 30}},
          {{"B", "CP#1"}, {"A", "P#2"}, {"C", "#3"}}},
-        {"AwardPlaces 0: ranks only", {Level::Regional, true, 1, 1, 0},
+        {"AwardPlaces 0: ranks only", {MatchLevel::Regional, true, 1, 1, 0},
          {{"A", "BB", "P", "AAA", 38}, {"B", "BB", "P", "AAA", 30}}, {{"A", "CP#1"}, {"B", "#2"}}},
         {"tied at the top and none with SORank 1: no champion", withTable,
          {{"A", "BB", "P", "AAA", 38, "rank=2"}, {"B", "BB", "P", "AAA", 38, "rank=3"}},
@@ -137,19 +136,19 @@ TEST_F(Awards, ChampionsWithAndWithoutTheShootOffTable)
 
 TEST_F(Awards, AShootOffStillTiedAfterTenRoundsSaysSoAndTakesTheFirstRow)
 {
-    start({Level::International, true, 1, 1, 3},
+    start({MatchLevel::International, true, 1, 1, 3},
           {{"A", "AP", "S", "A", 30, "rank=1"}, {"B", "AP", "S", "A", 30, "rank=1"}},
           {{"A", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
            {"B", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}});
     script.expectMessage(ui::mtError, "Champion for: AP, S. This shootoff must have gone more than 10 rounds.");
-    pick(Level::International);
+    pick(MatchLevel::International);
     expectAwards({{"A", "CP#1"}, {"B", "P#2"}});
 }
 
 TEST_F(Awards, PickingNeverWritesUChamp)
 {
-    start({Level::Regional, false, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38, "uc"}, {"B", "BB", "P", "AAA", 39}});
-    pick(Level::Regional);
+    start({MatchLevel::Regional, false, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38, "uc"}, {"B", "BB", "P", "AAA", 39}});
+    pick(MatchLevel::Regional);
     EXPECT_EQ(fieldOf("A", "UChamp"), "True");
     expectAwards({{"B", "C1P"}, {"A", "2P"}});
 }
@@ -158,17 +157,17 @@ TEST_F(Awards, PickingNeverWritesUChamp)
 TEST_F(Awards, StateMatchesPickEachResidencyOnItsOwn)
 {
     const std::vector<Case> cases{
-        {"without the table: two champions per event, class places per residency", {Level::State, false, 1, 1, 3},
+        {"without the table: two champions per event, class places per residency", {MatchLevel::State, false, 1, 1, 3},
          {{"O1", "BB", "P", "AAA", 39, "out"}, {"I1", "BB", "P", "AAA", 36}, {"O2", "BB", "P", "AAA", 35, "out"},
           {"I2", "BB", "P", "AAA", 34}},
          {{"O1", "C1P"}, {"O2", "2P"}, {"I1", "C1P"}, {"I2", "2P"}}},
-        {"an out-of-state rank-1 row never takes the in-state title", {Level::State, true, 1, 1, 3},
+        {"an out-of-state rank-1 row never takes the in-state title", {MatchLevel::State, true, 1, 1, 3},
          {{"X", "BB", "P", "AAA", 38, "out rank=1"}, {"A", "BB", "P", "AAA", 38, "rank=1"},
           {"B", "BB", "P", "AAA", 38, "rank=1"}},
          {{"X", "CP#1"}, {"A", "CP#1"}, {"B", "P#2"}},
          {{"X", "BB", "P", 38, 1, false, {9}}, {"A", "BB", "P", 38, 1, true, {4}},
           {"B", "BB", "P", 38, 1, true, {3}}}},
-        {"a stale UChamp counts against its own residency's top", {Level::State, false, 1, 1, 3},
+        {"a stale UChamp counts against its own residency's top", {MatchLevel::State, false, 1, 1, 3},
          {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36, "uc"}, {"J", "BB", "P", "AAA", 35}},
          {{"O", "C1P"}, {"I", "CP"}, {"J", "2P"}}},
     };
@@ -179,26 +178,26 @@ TEST_F(Awards, StateMatchesPickEachResidencyOnItsOwn)
 TEST_F(Awards, NonSanctionedCardsFormOneListPerKindAndTakeTheirName)
 {
     const std::vector<Case> cases{
-        {"class places across events and classes, no split in a State match", {Level::State, false, 1, 1, 3},
+        {"class places across events and classes, no split in a State match", {MatchLevel::State, false, 1, 1, 3},
          {{"A", "N1", "Rifle", "AAA", 30, "out"}, {"B", "N1", "Pistol", "C", 35}, {"C", "N1", "Rifle", "UNC", 20},
           {"D", "N1", "Rifle", "AAA", 40, "re"}, {"E", "N2", "Lever", "A", 10}},
          {{"B", "1P"}, {"A", "2P"}, {"C", "3P"}, {"D", ""}, {"E", "1P"}}},
         {"with the table: ranks by SORank, places by the counts before the ShootOff hits",
-         {Level::Regional, true, 1, 1, 1},
+         {MatchLevel::Regional, true, 1, 1, 1},
          {{"A", "N3", "X", "AAA", 38, "ram=5 rank=2"}, {"B", "N3", "Y", "AAA", 38, "ram=4 so=9 rank=1"}},
          {{"A", "P#2"}, {"B", "#1"}}},
     };
     checkCases(cases);
     EXPECT_EQ(fieldOf("A", "Notes"), "Third");
-    start({Level::Local, false, 1, 1, 3}, {{"A", "N2", "Lever", "A", 10}, {"R", "N2", "Lever", "A", 10, "re"}});
-    pick(Level::Local);
+    start({MatchLevel::Local, false, 1, 1, 3}, {{"A", "N2", "Lever", "A", 10}, {"R", "N2", "Lever", "A", 10, "re"}});
+    pick(MatchLevel::Local);
     EXPECT_EQ(fieldOf("A", "Notes"), "Lever Action Pistols"); // cut to the field's 20 characters
     EXPECT_EQ(fieldOf("R", "Notes"), "");                     // a re-entry is left alone
 }
 
 TEST_F(Awards, ClearingReachesEveryCardWhateverTheFilterAndKeepsTheShootOffResults)
 {
-    start({Level::Regional, true, 1, 1, 3},
+    start({MatchLevel::Regional, true, 1, 1, 3},
           {{"A", "BB", "P", "AAA", 38, "P C 1 2 3 T #4 uc rank=2"}, {"B", "SB", "P", "AAA", 30, "P #1 u1"}});
     dm->ScoreCards->close();
     dm->ScoreCards->setFilter("Kind = 'BB'");
@@ -217,12 +216,12 @@ TEST_F(Awards, ClearingReachesEveryCardWhateverTheFilterAndKeepsTheShootOffResul
 
 TEST_F(Awards, APickerLeavesTheScoreCardsUnfilteredOnTheirFirstCard)
 {
-    start({Level::Regional, false, 1, 1, 3}, {{"A", "SB", "P", "AAA", 30}, {"B", "BB", "P", "AAA", 38}});
+    start({MatchLevel::Regional, false, 1, 1, 3}, {{"A", "SB", "P", "AAA", 30}, {"B", "BB", "P", "AAA", 38}});
     dm->ScoreCards->close();
     dm->ScoreCards->setFilter("Kind = 'SB'");
     dm->ScoreCards->setFiltered(true);
     dm->ScoreCards->open();
-    awards::PickWinners(*dm, matchOf(Level::Regional), awards::discipline("BB"));
+    awards::PickWinners(*dm, matchOf(MatchLevel::Regional), awards::discipline("BB"));
     EXPECT_FALSE(dm->ScoreCards->filtered());
     EXPECT_EQ(dm->ScoreCards->recordCount(), 2);
     EXPECT_EQ(dm->ScoreCards->recNo(), 1);
@@ -249,8 +248,8 @@ TEST_F(Awards, AResultCommandReadsItsFlagsInsideOneTransaction)
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.title);
-        start({Level::Regional, false, 1, 1, 3}, cards);
-        awards::AwardMatch m = matchOf(Level::Regional);
+        start({MatchLevel::Regional, false, 1, 1, 3}, cards);
+        OpenMatch m = matchOf(MatchLevel::Regional);
         m.HasSB = false;
         QStringList read;
         auto readLeaders = [&] {
@@ -277,7 +276,7 @@ TEST_F(Awards, AResultCommandReadsItsFlagsInsideOneTransaction)
 // The main window's pickers read its match level, disciplines and NS names.
 TEST_F(Awards, TheMainWindowsPickersUseTheOpenMatch)
 {
-    start({Level::Local, false, 1, 1, 3},
+    start({MatchLevel::Local, false, 1, 1, 3},
           {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"N", "N4", "Any", "A", 10},
            {"F", "FP", "P", "B", 20}});
     TMainForm form;
@@ -294,13 +293,13 @@ TEST_F(Awards, TheMainWindowsPickersUseTheOpenMatch)
 
 TEST_F(Awards, TheLeadersPickOnlyTheDisciplinesOfTheMatch)
 {
-    start({Level::Regional, false, 1, 1, 3},
+    start({MatchLevel::Regional, false, 1, 1, 3},
           {{"B", "BB", "P", "AAA", 39}, {"H", "HS", "UHS", "AAA", 30}, {"S", "SB", "P", "AAA", 39},
            {"F", "FS", "UFS", "AAA", 30}, {"P", "FP", "P", "AAA", 30}, {"A", "AP", "P", "AAA", 30},
            {"N", "N1", "X", "AAA", 30}});
-    awards::AwardMatch m = matchOf(Level::Regional);
+    OpenMatch m = matchOf(MatchLevel::Regional);
     m.HasSB = m.HasAP = m.HasNSCards = false;
-    pick(Level::Local); // a previous pick that the leaders clear first
+    pick(MatchLevel::Local); // a previous pick that the leaders clear first
     awards::PickLeaders(*dm, m);
     expectAwards({{"B", "C1P"}, {"H", "C1P"}, {"S", ""}, {"F", ""}, {"P", "C1P"}, {"A", ""}, {"N", ""}});
 }

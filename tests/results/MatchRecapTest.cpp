@@ -66,7 +66,7 @@ protected:
         form.reset();
         program.reset();
         match.reset();
-        start({awards::Level::Local}, cards);
+        start({MatchLevel::Local}, cards);
         program = std::make_unique<ProgramFolderFixture>();
         if (withLines) {
             QFile f(program->path("Recap.txt"));

@@ -96,16 +96,16 @@ standingstest::Card cardOf(const CardSpec& c)
 
 class MatchReport : public standingstest::StandingsFixture {
 protected:
-    void open(awards::Level level, const std::vector<CardSpec>& cards, bool withAddress = true,
+    void open(MatchLevel level, const std::vector<CardSpec>& cards, bool withAddress = true,
               bool highScoreAwards = false)
     {
         if (form->MatchIsOpen())
             form->FileCloseItemClick();
         MatchSettings s = local();
-        s.LocalMatch = level == awards::Level::Local;
-        s.StateMatch = level == awards::Level::State;
-        s.RegionalMatch = level == awards::Level::Regional;
-        s.InternationalMatch = level == awards::Level::International;
+        s.LocalMatch = level == MatchLevel::Local;
+        s.StateMatch = level == MatchLevel::State;
+        s.RegionalMatch = level == MatchLevel::Regional;
+        s.InternationalMatch = level == MatchLevel::International;
         s.HasSB = s.HasFP = s.HasAP = true;
         s.AwardPlaces = 3;
         s.SecondPlaceMin = s.ThirdPlaceMin = 1;
@@ -178,7 +178,7 @@ std::vector<CardSpec> cardsOf(int count)
 
 TEST_F(MatchReport, TheStandingsReportListsEveryCardAfterItsHeaderAndComments)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38, "m"},
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38, "m"},
                                 {"Smith: John (12)", "BB", "P", "AAA", 30, "m re"},
                                 {"Brown: Ann (7 NRA)", "BB", "P", "AAA", 39, "nra"},
                                 {"Team A (9)", "N1", "Any", "A", 12}});
@@ -206,12 +206,12 @@ TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)
     const struct {
         const char* title;
         int cards;
-        awards::Level level;
+        MatchLevel level;
         int listed;
     } cases[] = {
-        {"ten cards: all", 10, awards::Level::Local, 10},
-        {"eleven cards: the picked ones", 11, awards::Level::Local, 4},
-        {"eleven cards of an International match: all", 11, awards::Level::International, 11},
+        {"ten cards: all", 10, MatchLevel::Local, 10},
+        {"eleven cards: the picked ones", 11, MatchLevel::Local, 4},
+        {"eleven cards of an International match: all", 11, MatchLevel::International, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -228,7 +228,7 @@ TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)
         EXPECT_TRUE(linesOf(sectionOf(pages, "MWhdr2R")).contains("Town, ST 00000"));
         EXPECT_FALSE(sectionNames(pages).contains("IMWFooter"));
         // The forced card is picked only where the news places ran.
-        const bool placesRan = c.cards > 10 && c.level != awards::Level::International;
+        const bool placesRan = c.cards > 10 && c.level != MatchLevel::International;
         EXPECT_EQ(awardsByName().value(cards.back().name) == "P", placesRan);
         if (placesRan) {
             EXPECT_EQ(listedNames(pages), QStringList({"Shooter0", "Shooter1", "Shooter2", QString::fromLatin1(cards.back().name)}));
@@ -239,7 +239,7 @@ TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)
 
 TEST_F(MatchReport, TheCommentsDialogsAnswers)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}});
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}});
     // Abort: no preview, no flags, the date and the windows as they were.
     const QStringList windows = captions();
     answerComments(ui::mrAbort, "", shortDateText(QDate(2026, 6, 1)));
@@ -270,7 +270,7 @@ TEST_F(MatchReport, TheCommentsDialogsAnswers)
 
 TEST_F(MatchReport, OkRefusesADateThatReadsAsNoneAndTheCalendarOpensOnTheMatchDate)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}});
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}});
     script.expectModal("CommentsDlg", [this](QDialog& shown) {
         auto& dlg = static_cast<TCommentsDlg&>(shown);
         dlg.Edit1->setText("soon");
@@ -293,7 +293,7 @@ TEST_F(MatchReport, OkRefusesADateThatReadsAsNoneAndTheCalendarOpensOnTheMatchDa
 
 TEST_F(MatchReport, SaveAndLoadTheComments)
 {
-    open(awards::Level::Local, {});
+    open(MatchLevel::Local, {});
     TCommentsDlg dlg;
     dlg.matchFolder = folder;
     const QString path = QDir(folder).filePath("writeup.txt");
@@ -318,7 +318,7 @@ TEST_F(MatchReport, SaveAndLoadTheComments)
 
 TEST_F(MatchReport, TheStandingsListBlanksRepeatedEventsAndClassesPerKind)
 {
-    open(awards::Level::Local, {{"A: One (1)", "BB", "P", "AAA", 38, "so=2"},
+    open(MatchLevel::Local, {{"A: One (1)", "BB", "P", "AAA", 38, "so=2"},
                                 {"B: Two (2)", "BB", "P", "AAA", 37, "so=0"},
                                 {"C: Three (3)", "BB", "P", "AA", 36},
                                 {"D: Four (4)", "BB", "S", "AA", 30},
@@ -344,7 +344,7 @@ TEST_F(MatchReport, TheStandingsListBlanksRepeatedEventsAndClassesPerKind)
 
 TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
 {
-    open(awards::Level::Local, {{"Ames: Ann (1)", "BB", "P", "AAA", 38, "lady"},
+    open(MatchLevel::Local, {{"Ames: Ann (1)", "BB", "P", "AAA", 38, "lady"},
                                 {"Bell: Bea (2)", "BB", "P", "AA", 38, "lady"},
                                 {"Cole: Cy (3)", "BB", "P", "AAA", 39, "sr"},
                                 {"Dunn: Di (4)", "BB", "P", "AAA", 20},
@@ -391,7 +391,7 @@ TEST_F(MatchReport, HighListsAndAggregatesFollowTheStandingsInTheirOrder)
 
 TEST_F(MatchReport, AMissingAddressFileStopsTheNewsBeforeAnythingIsAsked)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}}, false);
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38}}, false);
     script.expectMessage(ui::mtError, "Cannot open file " + QDir::toNativeSeparators(program.path("HQ2.txt")));
     PreviewRecorder recorder;
     form->TROVANews1Click(form->TROVANews1);

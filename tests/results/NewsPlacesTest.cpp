@@ -10,11 +10,10 @@ namespace {
 
 using awardtest::CardSpec;
 using awardtest::Expect;
-using awards::Level;
 
 struct NewsCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     std::vector<CardSpec> cards;
     std::vector<Expect> expected;
     bool shootOffTable = false;
@@ -29,9 +28,9 @@ protected:
         match.reset();
         start({c.level, c.shootOffTable}, c.cards);
         newsplaces::NewsMatch m;
-        m.level = c.level;
-        m.rounds = 40;
-        m.combine = c.combine;
+        m.setLevel(c.level);
+        m.Rounds = 40;
+        m.Combine = c.combine;
         m.shootOffTable = c.shootOffTable;
         newsplaces::markDrivers(*dm, m, newsplaces::newsDrivers());
         expectAwards(c.expected);
@@ -45,36 +44,36 @@ TEST_F(NewsPlaces, PlacesGoDownTheMemberRowsByMatchLevel)
 {
     const std::vector<NewsCase> cases = {
         {"a non-member on top: the best member is 1st",
-         Level::Local,
+         MatchLevel::Local,
          {{"Non", "BB", "P", "AA", 39}, {"Mem1", "BB", "P", "AA", 38, "m"}, {"Mem2", "BB", "P", "AA", 37, "m"}},
          {{"Non", ""}, {"Mem1", "1P"}, {"Mem2", ""}}},
         {"member, non-member, member in a State match: 1st and 2nd",
-         Level::State,
+         MatchLevel::State,
          {{"Mem1", "BB", "P", "AA", 39, "m"}, {"Non", "BB", "P", "AA", 38}, {"Mem2", "BB", "P", "AA", 37, "m"}},
          {{"Mem1", "1P"}, {"Non", ""}, {"Mem2", "2P"}}},
         {"member, non-member, member in a Regional match: 1st and 2nd",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"Mem1", "BB", "P", "AA", 39, "m"}, {"Non", "BB", "P", "AA", 38}, {"Mem2", "BB", "P", "AA", 37, "m"}},
          {{"Mem1", "1P"}, {"Non", ""}, {"Mem2", "2P"}}},
         {"an International match gives three places, no fourth",
-         Level::International,
+         MatchLevel::International,
          {{"A", "AP", "S", "B", 30, "m"}, {"B", "AP", "S", "B", 29, "m"}, {"C", "AP", "S", "B", 28, "m"},
           {"D", "AP", "S", "B", 27, "m"}},
          {{"A", "1P"}, {"B", "2P"}, {"C", "3P"}, {"D", ""}}},
         {"a State match gives no 3rd",
-         Level::State,
+         MatchLevel::State,
          {{"A", "FP", "PAS", "INT", 30, "m"}, {"B", "FP", "PAS", "INT", 29, "m"}, {"C", "FP", "PAS", "INT", 28, "m"}},
          {{"A", "1P"}, {"B", "2P"}, {"C", ""}}},
         {"a group of one gets its 1st only",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"Alone", "SB", "UAS", "INT", 20, "m"}},
          {{"Alone", "1P"}}},
         {"a group without a member: no places, its perfect card still picked",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"Top", "BB", "R", "C", 40}, {"Low", "BB", "R", "C", 12}},
          {{"Top", "P"}, {"Low", ""}}},
         {"a re-entry neither places nor counts as a row",
-         Level::State,
+         MatchLevel::State,
          {{"Again", "BB", "U", "A", 40, "m re"}, {"Mem1", "BB", "U", "A", 35, "m"}, {"Mem2", "BB", "U", "A", 30, "m"}},
          {{"Again", ""}, {"Mem1", "1P"}, {"Mem2", "2P"}}},
     };
@@ -86,23 +85,23 @@ TEST_F(NewsPlaces, ForcedAndPerfectCardsArePickedAndStillPlace)
 {
     const std::vector<NewsCase> cases = {
         {"two perfect scores: 1st and 2nd",
-         Level::State,
+         MatchLevel::State,
          {{"Perf1", "BB", "S", "AAA", 40, "m"}, {"Perf2", "BB", "S", "AAA", 40, "m"}, {"Next", "BB", "S", "AAA", 39, "m"}},
          {{"Perf1", "1P"}, {"Perf2", "2P"}, {"Next", ""}}},
         {"two perfect scores in a Local match: the second is picked without a place",
-         Level::Local,
+         MatchLevel::Local,
          {{"Perf1", "BB", "S", "AAA", 40, "m"}, {"Perf2", "BB", "S", "AAA", 40, "m"}},
          {{"Perf1", "1P"}, {"Perf2", "P"}}},
         {"a forced card last is picked; forced cards of non-members too",
-         Level::Local,
+         MatchLevel::Local,
          {{"Best", "HS", "UHS", "A", 38, "m"}, {"Mid", "HS", "UHS", "A", 30, "fr"}, {"Last", "HS", "UHS", "A", 10, "m fr"}},
          {{"Best", "1P"}, {"Mid", "P"}, {"Last", "P"}}},
         {"a forced first member still gets 1st",
-         Level::Local,
+         MatchLevel::Local,
          {{"Forced", "HS", "UHS", "A", 38, "m fr"}},
          {{"Forced", "1P"}}},
         {"flags already set stay, and a card picked before still places",
-         Level::State,
+         MatchLevel::State,
          {{"Champ", "AP", "R", "B", 35, "m C P"}, {"Picked", "AP", "R", "B", 30, "P"}, {"Second", "AP", "R", "B", 20, "m"}},
          {{"Champ", "C1P"}, {"Picked", "P"}, {"Second", "2P"}}},
     };
@@ -115,33 +114,33 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
     const std::vector<CardSpec> tied = {{"ByRank", "BB", "UAS", "AA", 38, "m rank=1 so=0"},
                                         {"ByHits", "BB", "UAS", "AA", 38, "m rank=2 so=5"}};
     const std::vector<NewsCase> cases = {
-        {"with ShootOff.db equal totals go by SORank", Level::State, tied, {{"ByRank", "1P"}, {"ByHits", "2P"}}, true},
-        {"without it by the shoot-off hits", Level::State, tied, {{"ByHits", "1P"}, {"ByRank", "2P"}}, false},
+        {"with ShootOff.db equal totals go by SORank", MatchLevel::State, tied, {{"ByRank", "1P"}, {"ByHits", "2P"}}, true},
+        {"without it by the shoot-off hits", MatchLevel::State, tied, {{"ByHits", "1P"}, {"ByRank", "2P"}}, false},
         {"equal keys keep the stored order",
-         Level::State,
+         MatchLevel::State,
          {{"Stored1", "AP", "UAS", "INT", 30, "m"}, {"Stored2", "AP", "UAS", "INT", 30, "m"}},
          {{"Stored1", "1P"}, {"Stored2", "2P"}}},
         {"Small Bore PSS and PA are one group without Combine",
-         Level::State,
+         MatchLevel::State,
          {{"PSS", "SB", "PSS", "AAA", 38, "m"}, {"PA", "SB", "PA", "AAA", 39, "m"}, {"P", "SB", "P", "AAA", 39, "m"}},
          {{"PA", "1P"}, {"PSS", "2P"}, {"P", ""}}},
         {"with Combine only P is placed",
-         Level::State,
+         MatchLevel::State,
          {{"PSS", "SB", "PSS", "AAA", 38, "m"}, {"PA", "SB", "PA", "AAA", 39, "m"}, {"P", "SB", "P", "AAA", 30, "m"}},
          {{"PA", ""}, {"PSS", ""}, {"P", "1P"}},
          false,
          true},
         {"Half Scale UHSAS and UASHS are one group",
-         Level::State,
+         MatchLevel::State,
          {{"AS", "HS", "UHSAS", "AA", 30, "m"}, {"ASHS", "HS", "UASHS", "AA", 35, "m"}},
          {{"ASHS", "1P"}, {"AS", "2P"}}},
         {"in-state and out-of-state cards form one group; classes and Kinds apart",
-         Level::State,
+         MatchLevel::State,
          {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"OtherClass", "FS", "UFS", "C", 20, "m"},
           {"OtherKind", "SB", "UFS", "B", 39, "m"}},
          {{"Out", "1P"}, {"In", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
         {"classes a three-class event does not walk, and the NS Kinds, get nothing",
-         Level::State,
+         MatchLevel::State,
          {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"}},
          {{"ClassA", ""}, {"Vintage", ""}}},
     };

@@ -53,13 +53,13 @@ protected:
     testsupport::TemporaryRegistry registry;
     std::unique_ptr<TMainForm> form;
 
-    void open(awards::Level level, const std::vector<CardSpec>& cards)
+    void open(MatchLevel level, const std::vector<CardSpec>& cards)
     {
         form.reset(); // the window and the module of an earlier match go before the next one is made
         match.reset();
         start({level, false, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
-        form->StateMatch = level == awards::Level::State;
+        form->StateMatch = level == MatchLevel::State;
         form->HasBB = true;
         form->HasNSCards = true;
         form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
@@ -104,7 +104,7 @@ TEST(ReportNames, PrintFirstNameFirstWithoutTheNumber)
 
 TEST_F(PrintMenu, LeadersPrintThePlacedCardsOfEachKindAndClearTheFlags)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     form->ShowState1->setChecked(false);
     PreviewRecorder recorder;
     form->Leaders2Click(form->Leaders2);
@@ -120,7 +120,7 @@ TEST_F(PrintMenu, LeadersPrintThePlacedCardsOfEachKindAndClearTheFlags)
 // The leaders as the PDF copy holds them: the text read back from the file is the text of the page.
 TEST_F(PrintMenu, TheLeadersPdfReadsBackAsPrinted)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     PreviewRecorder recorder;
     form->Leaders2Click(nullptr);
     ASSERT_FALSE(recorder.previews.empty());
@@ -137,7 +137,7 @@ TEST_F(PrintMenu, TheLeadersPdfReadsBackAsPrinted)
 
 TEST_F(PrintMenu, AStateMatchPrintsEachResidencyApartWithTheStateColumn)
 {
-    open(awards::Level::State, {{"In: One (1)", "BB", "P", "AAA", 38}, {"Out: Two (2)", "BB", "P", "AAA", 39, "out"},
+    open(MatchLevel::State, {{"In: One (1)", "BB", "P", "AAA", 38}, {"Out: Two (2)", "BB", "P", "AAA", 39, "out"},
                                 {"Out: Three (3)", "HS", "UHS", "A", 20, "out"}});
     setField("Out: Two (2)", "State", "NV");
     form->ShowState1->setChecked(true);
@@ -163,7 +163,7 @@ TEST_F(PrintMenu, AStateMatchPrintsEachResidencyApartWithTheStateColumn)
 
 TEST_F(PrintMenu, StandingsCountEveryCardOfAKindAndMarkConvertedClasses)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     setField("Smith: John (12)", "Total", 38.5); // converts to 38: the class shows the CO column
     setField("Smith: John (12)", "UFirst", true);
     PreviewRecorder recorder;
@@ -185,7 +185,7 @@ TEST_F(PrintMenu, StandingsCountEveryCardOfAKindAndMarkConvertedClasses)
 
 TEST_F(PrintMenu, CommandsThatFindNothingSaySo)
 {
-    open(awards::Level::State, {{"Only: One (1)", "BB", "P", "AAA", 38}});
+    open(MatchLevel::State, {{"Only: One (1)", "BB", "P", "AAA", 38}});
     const struct {
         void (TMainForm::*command)(QObject*);
         const char* message;
@@ -215,7 +215,7 @@ TEST_F(PrintMenu, CommandsThatFindNothingSaySo)
 
 TEST_F(PrintMenu, TiedScoresPrintTheTiesWithoutReEntriesAndKeepTheMarks)
 {
-    open(awards::Level::Local, {{"A: One (1)", "BB", "P", "AAA", 38}, {"B: Two (2)", "BB", "P", "AAA", 38},
+    open(MatchLevel::Local, {{"A: One (1)", "BB", "P", "AAA", 38}, {"B: Two (2)", "BB", "P", "AAA", 38},
                                 {"B: Two (2)", "BB", "P", "AAA", 38, "re id=B2"}, {"C: Three (3)", "BB", "P", "AAA", 30}});
     form->Find1->setEnabled(false);
     PreviewRecorder recorder;
@@ -232,7 +232,7 @@ TEST_F(PrintMenu, TiedScoresPrintTheTiesWithoutReEntriesAndKeepTheMarks)
 
 TEST_F(PrintMenu, ClassChangesShowTheConvertedScoresOnlyBeyondFortyRounds)
 {
-    open(awards::Level::State, {{"Up: One (1)", "BB", "P", "A", 38}, {"Same: Two (2)", "BB", "P", "A", 20},
+    open(MatchLevel::State, {{"Up: One (1)", "BB", "P", "A", 38}, {"Same: Two (2)", "BB", "P", "A", 20},
                                 {"New: Three (3)", "HS", "UHS", "A", 20}});
     setField("Up: One (1)", "MadeLeg", true);
     setField("New: Three (3)", "Unclassified", true);
@@ -260,7 +260,7 @@ TEST_F(PrintMenu, ClassChangesShowTheConvertedScoresOnlyBeyondFortyRounds)
 
 TEST_F(PrintMenu, CastBulletsListOnlyThoseCards)
 {
-    open(awards::Level::State, {{"Cast: One (1)", "BB", "P", "A", 38, "out"}, {"Jacketed: Two (2)", "BB", "P", "A", 39}});
+    open(MatchLevel::State, {{"Cast: One (1)", "BB", "P", "A", 38, "out"}, {"Jacketed: Two (2)", "BB", "P", "A", 39}});
     setField("Cast: One (1)", "CastBullets", true);
     PreviewRecorder recorder;
     form->CastBullets2Click(nullptr);
@@ -272,7 +272,7 @@ TEST_F(PrintMenu, CastBulletsListOnlyThoseCards)
 
 TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
                                 {"Smith: John (12)", "HS", "UHS", "A", 20, "id=12b"},
                                 {"Smithson: John (14)", "BB", "P", "AAA", 30},
                                 {"Jones, Jr: Bob (7)", "BB", "S", "A", 25},
@@ -365,7 +365,7 @@ protected:
 
 TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
 {
-    open(awards::Level::State, {});
+    open(MatchLevel::State, {});
     form->HasSB = true;
     addAggregates({
         {"Brown, Jr: Ann (7 NRA)", "BB", true,
@@ -426,7 +426,7 @@ TEST_F(PrintAggregates, TheIronManMemberClosesEachPassWithItsCompetitors)
                            "BB|10|11|12|13", "SB|14|15|16|17|108"};
 
     // State: the in-state Iron Men after the other members, the out-of-state ones in the second pass.
-    open(awards::Level::State, cards);
+    open(MatchLevel::State, cards);
     form->HasSB = true;
     addAggregates({{"Brown: Ann (7)", "BB", true, {{"Valid3gun", true}, {"Standing", 38}, {"Gun3", 93}}}});
     PreviewRecorder recorder;
@@ -440,7 +440,7 @@ TEST_F(PrintAggregates, TheIronManMemberClosesEachPassWithItsCompetitors)
     EXPECT_FALSE(dm->IMAgg->active());
 
     // Local: one pass, everyone, highest first; Iron Men alone make a composite (no message).
-    open(awards::Level::Local, cards);
+    open(MatchLevel::Local, cards);
     form->HasSB = true;
     recorder.previews.clear();
     form->Aggregate2Click(nullptr);
@@ -454,10 +454,10 @@ TEST_F(PrintAggregates, TheIronManMemberClosesEachPassWithItsCompetitors)
 
 TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
 {
-    for (awards::Level level : {awards::Level::Local, awards::Level::State}) {
+    for (MatchLevel level : {MatchLevel::Local, MatchLevel::State}) {
         open(level, {});
         addAggregates({{"Invalid: Ivy (1)", "BB", true, {{"Standing", 30}}}});
-        if (level == awards::Level::State) {
+        if (level == MatchLevel::State) {
             script.expectMessage(ui::mtInformation, "There are no in-state Aggregate scores yet.");
             script.expectMessage(ui::mtInformation, "There are no out-of-state Aggregate scores yet.");
         } else {
@@ -477,7 +477,7 @@ namespace {
 // The high-score lists print the picked rows of each group, names as stored, by total.
 TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
 {
-    open(awards::Level::Local, {});
+    open(MatchLevel::Local, {});
     db::Table high(dm->Database2, "HighScores.db");
     high.open();
     const struct {
@@ -540,7 +540,7 @@ namespace {
 // winners after the leaders (the pickers leave their lists narrowed: the reads must not inherit that).
 TEST_F(PrintMenu, LeadersPreviewsTheHighListsBuiltFromTheCards)
 {
-    open(awards::Level::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
+    open(MatchLevel::Local, {{"Smith: John (12)", "BB", "P", "AAA", 38},
                                 {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
                                 {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"}});
     PreviewRecorder recorder;

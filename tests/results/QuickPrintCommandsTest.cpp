@@ -31,14 +31,14 @@ protected:
     }
     void TearDown() override { report::setTextJobSink({}); }
 
-    void open(awards::Level level, const std::vector<CardSpec>& cards)
+    void open(MatchLevel level, const std::vector<CardSpec>& cards)
     {
         // One match at a time: the module of the last one goes before the next is made.
         form.reset();
         match.reset();
         start({level, false, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
-        form->StateMatch = level == awards::Level::State;
+        form->StateMatch = level == MatchLevel::State;
         form->HasBB = true;
         form->HasNSCards = true;
         form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
@@ -84,25 +84,25 @@ TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
 {
     struct Case {
         const char* name;
-        awards::Level level;
+        MatchLevel level;
         Handler handler;
         QStringList titles;
         std::vector<QStringList> names; // per job
     };
     const Case cases[] = {
-        {"Standings, Local", awards::Level::Local, &TMainForm::Standings3Click, {"Standings"},
+        {"Standings, Local", MatchLevel::Local, &TMainForm::Standings3Click, {"Standings"},
          {{"Brown: Ann", "Smith: John", "Green: Al", "Gray: Bo", "Team A"}}},
-        {"Standings, State", awards::Level::State, &TMainForm::Standings3Click,
+        {"Standings, State", MatchLevel::State, &TMainForm::Standings3Click,
          {"Standings (In State)", "Standings (Out of State)"}, {{"Smith: John", "Gray: Bo"}, {"Brown: Ann"}}},
-        {"Leaders, Local", awards::Level::Local, &TMainForm::Leaders3Click, {"Match Leaders"},
+        {"Leaders, Local", MatchLevel::Local, &TMainForm::Leaders3Click, {"Match Leaders"},
          {{"Brown: Ann", "Smith: John", "Gray: Bo", "Team A"}}},
-        {"Leaders, State", awards::Level::State, &TMainForm::Leaders3Click,
+        {"Leaders, State", MatchLevel::State, &TMainForm::Leaders3Click,
          {"Match Leaders (In State)", "Match Leaders (Out of State)"}, {{"Smith: John", "Gray: Bo"}, {"Brown: Ann"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         jobs.clear();
-        open(c.level, c.level == awards::Level::State ? stateMatch : localMatch);
+        open(c.level, c.level == MatchLevel::State ? stateMatch : localMatch);
         (form.get()->*c.handler)(nullptr);
         ASSERT_EQ(titles(), c.titles);
         for (size_t j = 0; j < jobs.size(); ++j) {
@@ -120,7 +120,7 @@ TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
 
 TEST_F(QuickPrintCommands, ClassChangesCastBulletsAndTiesAndTheirEmptyListMessages)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     // Nothing found: the information, and no job.
     const struct {
         Handler handler;
@@ -154,21 +154,21 @@ TEST_F(QuickPrintCommands, FloppyAndSaveAsciiWriteFilesNamedAfterTheTitles)
 {
     struct Case {
         const char* name;
-        awards::Level level;
+        MatchLevel level;
         Handler handler;
         QStringList files;
     };
     const Case cases[] = {
-        {"Save ASCII, State", awards::Level::State, &TMainForm::SaveASCIIScores1Click,
+        {"Save ASCII, State", MatchLevel::State, &TMainForm::SaveASCIIScores1Click,
          {"Standings (In State).txt", "Standings (Out of State).txt"}},
-        {"Floppy Standings, Local", awards::Level::Local, &TMainForm::Standings4Click, {"Standings.txt"}},
-        {"Floppy Leaders, State", awards::Level::State, &TMainForm::Leaders4Click,
+        {"Floppy Standings, Local", MatchLevel::Local, &TMainForm::Standings4Click, {"Standings.txt"}},
+        {"Floppy Leaders, State", MatchLevel::State, &TMainForm::Leaders4Click,
          {"Match Leaders (In State).txt", "Match Leaders (Out of State).txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(floppy()).removeRecursively();
-        open(c.level, c.level == awards::Level::State ? stateMatch : localMatch);
+        open(c.level, c.level == MatchLevel::State ? stateMatch : localMatch);
         (form.get()->*c.handler)(nullptr);
         QStringList files = QDir(floppy()).entryList(QDir::Files, QDir::Name);
         QStringList expected = c.files;
@@ -187,7 +187,7 @@ TEST_F(QuickPrintCommands, FloppyAndSaveAsciiWriteFilesNamedAfterTheTitles)
 
 TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextCommandPrints)
 {
-    open(awards::Level::State, stateMatch);
+    open(MatchLevel::State, stateMatch);
     // "A:" set to a path below a plain file: no folder can be made there.
     QFile blocker(dataFolder.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -230,7 +230,7 @@ TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn
         SCOPED_TRACE(c.name);
         jobs.clear();
         QDir(floppy()).removeRecursively();
-        open(awards::Level::Local, highMatch);
+        open(MatchLevel::Local, highMatch);
         form->MatchFolder = match->folder.path();
         form->HighScoreAwards = true;
         (form.get()->*c.handler)(nullptr);
@@ -253,7 +253,7 @@ TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn
 // A high list that cannot be written ends the command with the error box: no later list is tried.
 TEST_F(QuickPrintCommands, AHighListThatCannotBeWrittenEndsLeaders)
 {
-    open(awards::Level::Local, highMatch);
+    open(MatchLevel::Local, highMatch);
     form->MatchFolder = match->folder.path();
     form->HighScoreAwards = true;
     QFile blocker(dataFolder.filePath("blocker"));
@@ -270,7 +270,7 @@ TEST_F(QuickPrintCommands, AHighListThatCannotBeWrittenEndsLeaders)
 
 TEST_F(QuickPrintCommands, NoPrinterIsWarnedOfOncePerCommand)
 {
-    open(awards::Level::State, stateMatch);
+    open(MatchLevel::State, stateMatch);
     report::setTextJobSink({});
     if (report::textPrinterAvailable())
         GTEST_SKIP() << "this machine has a printer";
@@ -283,7 +283,7 @@ TEST_F(QuickPrintCommands, NoPrinterIsWarnedOfOncePerCommand)
 
 TEST_F(QuickPrintCommands, LandscapeModeTogglesTheOrientationAndStoresItWhereTheKeyExists)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     ASSERT_TRUE(ui::RegistryKey::exists("QuickPrint")); // made at start-up
     form->LandscapeMode1->setChecked(true);
     form->QPOrient = 1;
@@ -341,7 +341,7 @@ TEST_F(QuickPrintCommands, AggregatesGoOutAsOneJobOrOneFileInTheirOrder)
                                   "Field Pistol Aggregates (In State)", "Field Pistol Aggregates (out of state)"};
 
     // State, printed: one job, the in-state lists, the out-of-state ones, Field Pistol last.
-    open(awards::Level::State, cards);
+    open(MatchLevel::State, cards);
     form->HasSB = form->HasFP = true;
     addAggregates(aggregates);
     form->Aggregate3Click();
@@ -357,7 +357,7 @@ TEST_F(QuickPrintCommands, AggregatesGoOutAsOneJobOrOneFileInTheirOrder)
     // Local, on the floppy: one file "aggretages.txt" with every competitor in each list.
     jobs.clear();
     QDir(floppy()).removeRecursively();
-    open(awards::Level::Local, cards);
+    open(MatchLevel::Local, cards);
     form->HasSB = form->HasFP = true;
     addAggregates(aggregates);
     form->Aggregate4Click();
@@ -374,7 +374,7 @@ TEST_F(QuickPrintCommands, AggregatesGoOutAsOneJobOrOneFileInTheirOrder)
 
 TEST_F(QuickPrintCommands, AggregatesWithoutRowsOrWithoutAFloppySaySo)
 {
-    open(awards::Level::Local, localMatch);
+    open(MatchLevel::Local, localMatch);
     // Nothing to print: no job, the message.
     script.expectMessage(ui::mtInformation, "There are no Aggregate scores to print yet.");
     form->Aggregate3Click();

@@ -20,7 +20,6 @@
 namespace {
 
 using awardtest::CardSpec;
-using awardtest::Level;
 
 const QStringList resetFields{"Shooter", "ShootOff", "GrandTotal", "Total", "First",  "Second", "Third",   "Champion",
                               "Tied",    "UChamp",   "UFirst",     "USecond", "UThird", "MatReportRank", "SORank",
@@ -52,17 +51,17 @@ TEST_F(ResetResults, CardsLoseTheirPlacingsAndKeepTheirScores)
 {
     const struct {
         const char* name;
-        Level level;
+        MatchLevel level;
         const char* brownInState; // the out-of-state card afterwards
-    } cases[] = {{"Local: every card in state", Level::Local, "True"},
-                 {"State: residency kept", Level::State, "False"}};
+    } cases[] = {{"Local: every card in state", MatchLevel::Local, "True"},
+                 {"State: residency kept", MatchLevel::State, "False"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         match.reset();
         start({c.level, true}, placedCards);
         for (const char* name : {"Smith: John (12)", "Brown: Ann (7)"})
             setField(name, "GrandTotal", 99.0);
-        resetresults::ResetScoreCards(*dm, c.level == Level::State);
+        resetresults::ResetScoreCards(*dm, c.level == MatchLevel::State);
         EXPECT_EQ(cardRows(*dm->ScoreCards, resetFields),
                   QStringList({"Smith: John (12) 0 38 38 False False False False False False False False False 0 0 True",
                                QString("Brown: Ann (7) 0 38 38 False False False False False False False False False 0 0 ") +
@@ -74,7 +73,7 @@ TEST_F(ResetResults, CardsLoseTheirPlacingsAndKeepTheirScores)
 
 TEST_F(ResetResults, TheShootOffFilesGoAndTheHighScoresAreEmptied)
 {
-    start({Level::Local, true}, placedCards, {{"Smith: John (12)", "BB", "P", 38, 1, true, {5}}});
+    start({MatchLevel::Local, true}, placedCards, {{"Smith: John (12)", "BB", "P", 38, 1, true, {5}}});
     const QString folder = QFileInfo(dm->ScoreCards->filePath()).absolutePath();
     QFile val(QDir(folder).filePath("ShootOff.val"));
     ASSERT_TRUE(val.open(QIODevice::WriteOnly));
@@ -98,7 +97,7 @@ TEST_F(ResetResults, TheShootOffFilesGoAndTheHighScoresAreEmptied)
 
 TEST_F(ResetResults, AFailureBeforeTheCommitChangesNoCard)
 {
-    start({Level::Local, false}, placedCards);
+    start({MatchLevel::Local, false}, placedCards);
     const QStringList before = cardRows(*dm->ScoreCards, resetFields);
     dm->ScoreCards->close();
     {

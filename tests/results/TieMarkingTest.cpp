@@ -8,13 +8,12 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 // A tie case: the cards and which of them end Picked ("P") or not ("").
 struct TieCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     std::vector<CardSpec> cards;
     std::vector<Expect> expected;
 };
@@ -37,20 +36,20 @@ protected:
 TEST_F(Ties, TopTiesAreCountedFromTheTopMemberTotal)
 {
     checkTies({
-        {"two members tied at the top; a non-member above them is not", Level::Regional,
+        {"two members tied at the top; a non-member above them is not", MatchLevel::Regional,
          {{"A", "BB", "P", "AAA", 38, "m"}, {"B", "BB", "P", "AA", 38, "nra"}, {"C", "BB", "P", "A", 40}},
          {{"A", "P"}, {"B", "P"}, {"C", ""}}},
-        {"a group without members: its top is 0", Level::Regional,
+        {"a group without members: its top is 0", MatchLevel::Regional,
          {{"A", "BB", "P", "AAA", 30}, {"B", "BB", "P", "AA", 30}, {"Z", "BB", "P", "A", 0}, {"Y", "BB", "P", "B", 0}},
          {{"A", ""}, {"B", ""}, {"Z", "P"}, {"Y", "P"}}},
-        {"one card at the top: no top tie, class pairs still marked", Level::Regional,
+        {"one card at the top: no top tie, class pairs still marked", MatchLevel::Regional,
          {{"A", "BB", "U", "AAA", 38, "m"}, {"B", "BB", "U", "AA", 36, "m"}, {"C", "BB", "U", "AA", 36, "m"}},
          {{"A", ""}, {"B", "P"}, {"C", "P"}}},
-        {"three equal totals in a class; equal totals in other classes below the top are no tie", Level::Local,
+        {"three equal totals in a class; equal totals in other classes below the top are no tie", MatchLevel::Local,
          {{"T", "SB", "S", "INT", 39, "m"}, {"A", "SB", "S", "B", 30}, {"B", "SB", "S", "B", 30},
           {"C", "SB", "S", "B", 30}, {"D", "SB", "S", "A", 28}, {"E", "SB", "S", "AA", 28}},
          {{"T", ""}, {"A", "P"}, {"B", "P"}, {"C", "P"}, {"D", ""}, {"E", ""}}},
-        {"a re-entry never counts for the top nor stands in the list", Level::Regional,
+        {"a re-entry never counts for the top nor stands in the list", MatchLevel::Regional,
          {{"R", "FP", "PAS", "A", 40, "m re"}, {"A", "FP", "PAS", "A", 38, "m"}, {"B", "FP", "PAS", "AA", 38, "m"},
           {"S", "FP", "PAS", "A", 38, "m re"}},
          {{"R", ""}, {"A", "P"}, {"B", "P"}, {"S", ""}}},
@@ -60,11 +59,11 @@ TEST_F(Ties, TopTiesAreCountedFromTheTopMemberTotal)
 TEST_F(Ties, ReEntriesFollowTheirCompetitorOnlyInAClassPair)
 {
     checkTies({
-        {"a class pair marks the competitors' re-entry cards too", Level::Local,
+        {"a class pair marks the competitors' re-entry cards too", MatchLevel::Local,
          {{"T", "AP", "P", "INT", 40, "m"}, {"A", "AP", "P", "AAA", 36}, {"B", "AP", "P", "AAA", 36},
           {"A again", "AP", "P", "C", 20, "re id=A"}},
          {{"T", ""}, {"A", "P"}, {"B", "P"}, {"A again", "P"}}},
-        {"a top tie marks the row's own card, not an earlier re-entry of its competitor", Level::Local,
+        {"a top tie marks the row's own card, not an earlier re-entry of its competitor", MatchLevel::Local,
          {{"A first", "AP", "P", "C", 20, "re m id=A"}, {"A", "AP", "P", "AAA", 38, "m"}, {"B", "AP", "P", "AA", 38, "m"}},
          {{"A first", ""}, {"A", "P"}, {"B", "P"}}},
     });
@@ -73,23 +72,23 @@ TEST_F(Ties, ReEntriesFollowTheirCompetitorOnlyInAClassPair)
 TEST_F(Ties, EachDisciplineMarksItsOwnEventsAndResidencies)
 {
     checkTies({
-        {"Air Pistol R and Small Bore PSS and PA are never marked", Level::Local,
+        {"Air Pistol R and Small Bore PSS and PA are never marked", MatchLevel::Local,
          {{"A", "AP", "R", "AAA", 30}, {"B", "AP", "R", "AAA", 30}, {"C", "SB", "PSS", "A", 30}, {"D", "SB", "PSS", "A", 30},
           {"E", "SB", "PA", "A", 30}, {"F", "SB", "PA", "A", 30}, {"G", "AP", "USIS", "B", 25}, {"H", "AP", "USIS", "B", 25}},
          {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}, {"F", ""}, {"G", "P"}, {"H", "P"}}},
-        {"a UHSAS card counts for the UASHS top but never stands in its list", Level::Local,
+        {"a UHSAS card counts for the UASHS top but never stands in its list", MatchLevel::Local,
          {{"X", "HS", "UHSAS", "AAA", 39, "m"}, {"A", "HS", "UASHS", "AAA", 38, "m"}, {"B", "HS", "UASHS", "AA", 38, "m"},
           {"Y", "HS", "UHSAS", "AA", 38}},
          {{"X", ""}, {"A", ""}, {"B", ""}, {"Y", ""}}},
-        {"Half Scale UHS, Fifth Scale and Big Bore tie on their own", Level::Local,
+        {"Half Scale UHS, Fifth Scale and Big Bore tie on their own", MatchLevel::Local,
          {{"A", "HS", "UHS", "A", 30, "m"}, {"B", "HS", "UHS", "B", 30, "m"}, {"C", "FS", "UASFS", "AA", 20, "m"},
           {"D", "FS", "UASFS", "AAA", 20, "m"}, {"E", "BB", "UAS", "AA", 20, "m"}, {"F", "BB", "US", "AA", 20, "m"}},
          {{"A", "P"}, {"B", "P"}, {"C", "P"}, {"D", "P"}, {"E", ""}, {"F", ""}}},
-        {"a State match splits each group by residency", Level::State,
+        {"a State match splits each group by residency", MatchLevel::State,
          {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"J", "BB", "S", "AA", 30, "m"},
           {"K", "BB", "S", "AA", 30, "m"}},
          {{"I", ""}, {"O", ""}, {"J", "P"}, {"K", "P"}}},
-        {"an NS Kind is one group across events, also in a State match", Level::State,
+        {"an NS Kind is one group across events, also in a State match", MatchLevel::State,
          {{"A", "N2", "Rifle", "A", 30, "m"}, {"B", "N2", "Pistol", "C", 30, "m out"}, {"C", "N3", "Rifle", "A", 30, "m"}},
          {{"A", "P"}, {"B", "P"}, {"C", ""}}},
     });
@@ -97,11 +96,11 @@ TEST_F(Ties, EachDisciplineMarksItsOwnEventsAndResidencies)
 
 TEST_F(Ties, ExactlyTheTiedCardsStayPickedAndNamesApplyFirst)
 {
-    start({Level::Regional, false, 1, 1, 3},
+    start({MatchLevel::Regional, false, 1, 1, 3},
           {{"Old", "BB", "P", "AAA", 20, "P C 1 #2"}, {"A", "BB", "P", "A", 30, "m"}, {"B", "BB", "P", "A", 30, "m"},
            {"N", "N1", "x", "A", 10, "m"}});
     int applied = 0;
-    awards::AwardMatch m = matchOf(Level::Regional);
+    OpenMatch m = matchOf(MatchLevel::Regional);
     awards::MarkTiedScores(*dm, m, [&] {
         ++applied;
         EXPECT_EQ(dm->Database2->activeTransaction() != nullptr, true); // inside the command's transaction
@@ -122,9 +121,9 @@ TEST_F(Ties, ExactlyTheTiedCardsStayPickedAndNamesApplyFirst)
 
 TEST_F(Ties, AFailureLeavesTheFlagsAsTheyWere)
 {
-    start({Level::Regional, false, 1, 1, 3}, {{"Old", "BB", "P", "AAA", 20, "P"}, {"A", "N1", "x", "A", 30, "m"},
+    start({MatchLevel::Regional, false, 1, 1, 3}, {{"Old", "BB", "P", "AAA", 20, "P"}, {"A", "N1", "x", "A", 30, "m"},
                                               {"B", "N1", "y", "A", 30, "m"}});
-    EXPECT_THROW(awards::MarkTiedScores(*dm, matchOf(Level::Regional), [] { throw db::Error("disk gone"); }), db::Error);
+    EXPECT_THROW(awards::MarkTiedScores(*dm, matchOf(MatchLevel::Regional), [] { throw db::Error("disk gone"); }), db::Error);
     expectAwards({{"Old", "P"}, {"A", ""}, {"B", ""}});
     EXPECT_EQ(dm->Database2->activeTransaction(), nullptr);
 }
@@ -154,7 +153,7 @@ class Prune : public AwardFixture {
 protected:
     QStringList prune(const PruneCase& c, const QString& filter, const QString& event)
     {
-        start({Level::State, true, 1, 1, c.awardPlaces}, c.cards);
+        start({MatchLevel::State, true, 1, 1, c.awardPlaces}, c.cards);
         db::Table& t = *dm->SOffTable;
         t.open();
         for (const PruneRow& r : c.rows) {
@@ -246,7 +245,7 @@ TEST_F(Prune, AnEmptyViewOrAnOutOfStateFilterReadsItsOwnCards)
 // The main window's markers read its match level; its pruning reads the module's award places.
 TEST_F(Ties, TheMainWindowsMarkersUseTheOpenMatch)
 {
-    start({Level::Local, true, 1, 1, 1},
+    start({MatchLevel::Local, true, 1, 1, 1},
           {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"F", "FP", "P", "A", 30, "m"},
            {"G", "FP", "P", "A", 30, "m"}, {"H", "FP", "P", "A", 20, "m"}});
     TMainForm form;

@@ -10,7 +10,6 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 // A cell: 'E' EventHighScores (cls empty), 'T' ClassTopScores, 'C' AwardCutoffScores.
@@ -25,7 +24,7 @@ struct CellSpec {
 
 struct CellCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     int places;
     std::vector<CardSpec> cards;
     std::vector<CellSpec> cells; // every other cell is 0
@@ -84,49 +83,49 @@ protected:
 TEST_F(Categories, CellsOfSmallMatches)
 {
     checkCells({
-        {"AwardPlaces 3: top 40, cut 38", Level::Local, 3,
+        {"AwardPlaces 3: top 40, cut 38", MatchLevel::Local, 3,
          {{"A", "AP", "P", "A", 40}, {"B", "AP", "P", "A", 38}, {"C", "AP", "P", "A", 38}, {"D", "AP", "P", "A", 35},
           {"E", "AP", "P", "A", 30}},
          {{'E', "AP", 0, "P", "", 40}, {'T', "AP", 0, "P", "A", 40}, {'C', "AP", 0, "P", "A", 38}}},
-        {"AwardPlaces 1: the cut is the top", Level::Local, 1,
+        {"AwardPlaces 1: the cut is the top", MatchLevel::Local, 1,
          {{"A", "BB", "U", "B", 40}, {"B", "BB", "U", "B", 38}},
          {{'E', "BB", 0, "U", "", 40}, {'T', "BB", 0, "U", "B", 40}, {'C', "BB", 0, "U", "B", 40}}},
-        {"AwardPlaces 0: no cut", Level::Local, 0,
+        {"AwardPlaces 0: no cut", MatchLevel::Local, 0,
          {{"A", "BB", "U", "B", 40}, {"B", "BB", "U", "B", 38}},
          {{'E', "BB", 0, "U", "", 40}, {'T', "BB", 0, "U", "B", 40}}},
-        {"two cards with AwardPlaces 3: no cut; exactly three: the third", Level::Local, 3,
+        {"two cards with AwardPlaces 3: no cut; exactly three: the third", MatchLevel::Local, 3,
          {{"A", "SB", "S", "AA", 31}, {"B", "SB", "S", "AA", 29}, {"C", "SB", "S", "C", 20}, {"D", "SB", "S", "C", 19},
           {"E", "SB", "S", "C", 18}},
          {{'E', "SB", 0, "S", "", 31}, {'T', "SB", 0, "S", "AA", 31}, {'T', "SB", 0, "S", "C", 20}, {'C', "SB", 0, "S", "C", 18}}},
-        {"UNC counts for the event high only", Level::Local, 3,
+        {"UNC counts for the event high only", MatchLevel::Local, 3,
          {{"A", "FP", "PAS", "UNC", 44}, {"B", "FP", "PAS", "AAA", 30}},
          {{'E', "FP", 0, "PAS", "", 44}, {'T', "FP", 0, "PAS", "AAA", 30}}},
-        {"AP R, SB PSS and PA, BB UAS class A belong to no category", Level::Local, 1,
+        {"AP R, SB PSS and PA, BB UAS class A belong to no category", MatchLevel::Local, 1,
          {{"A", "AP", "R", "A", 40}, {"B", "SB", "PSS", "A", 40}, {"C", "SB", "PA", "A", 40}, {"D", "BB", "UAS", "A", 40},
           {"E", "AP", "UAS", "C", 12}},
          {{'E', "BB", 0, "UAS", "", 40}, {'E', "AP", 0, "UAS", "", 12}, {'T', "AP", 0, "UAS", "C", 12}, {'C', "AP", 0, "UAS", "C", 12}}},
-        {"a State match counts each residency apart", Level::State, 1,
+        {"a State match counts each residency apart", MatchLevel::State, 1,
          {{"A", "HS", "UHS", "AA", 36}, {"B", "HS", "UHS", "AA", 39, "out"}, {"C", "HS", "UASHS", "INT", 20, "out"}},
          {{'E', "HS", 0, "UHS", "", 36}, {'T', "HS", 0, "UHS", "AA", 36}, {'C', "HS", 0, "UHS", "AA", 36},
           {'E', "HS", 1, "UHS", "", 39}, {'T', "HS", 1, "UHS", "AA", 39}, {'C', "HS", 1, "UHS", "AA", 39},
           {'E', "HS", 1, "UASHS", "", 20}, {'T', "HS", 1, "UASHS", "INT", 20}, {'C', "HS", 1, "UASHS", "INT", 20}}},
-        {"outside a State match half 0 counts every card and half 1 is 0", Level::Regional, 1,
+        {"outside a State match half 0 counts every card and half 1 is 0", MatchLevel::Regional, 1,
          {{"A", "FS", "UFS", "B", 25}, {"B", "FS", "UFS", "B", 27, "out"}},
          {{'E', "FS", 0, "UFS", "", 27}, {'T', "FS", 0, "UFS", "B", 27}, {'C', "FS", 0, "UFS", "B", 27}}},
-        {"a re-entry best in its class is not the top and pushes no cut", Level::Local, 2,
+        {"a re-entry best in its class is not the top and pushes no cut", MatchLevel::Local, 2,
          {{"R", "BB", "P", "A", 40, "re"}, {"A", "BB", "P", "A", 37}, {"B", "BB", "P", "A", 36}},
          {{'E', "BB", 0, "P", "", 37}, {'T', "BB", 0, "P", "A", 37}, {'C', "BB", 0, "P", "A", 36}}},
-        {"NS: one category per Kind, slot of its digit, class slot 0", Level::State, 2,
+        {"NS: one category per Kind, slot of its digit, class slot 0", MatchLevel::State, 2,
          {{"A", "N2", "X", "A", 30}, {"B", "N2", "Y", "B", 28}, {"C", "N2", "Y", "B", 27, "out"}},
          {{'E', "NS", 0, "N2", "", 30}, {'T', "NS", 0, "N2", "INT", 30}, {'C', "NS", 0, "N2", "INT", 28},
           {'E', "NS", 1, "N2", "", 27}, {'T', "NS", 1, "N2", "INT", 27}}},
-        {"an empty match: every cell 0", Level::State, 3, {}, {}},
+        {"an empty match: every cell 0", MatchLevel::State, 3, {}, {}},
     });
 }
 
 TEST_F(Categories, FractionsAndTheMatchesDisciplines)
 {
-    start({Level::Local, true, 1, 1, 1}, {});
+    start({MatchLevel::Local, true, 1, 1, 1}, {});
     dm->ScoreCards->open();
     auto add = [&](const char* kind, double total) {
         dm->ScoreCards->append();
@@ -138,7 +137,7 @@ TEST_F(Categories, FractionsAndTheMatchesDisciplines)
     };
     add("BB", 38.5); // the event high drops the fraction, the class cells round half to even
     add("FP", 30);
-    awards::AwardMatch m = matchOf(Level::Local);
+    OpenMatch m = matchOf(MatchLevel::Local);
     m.HasFP = false;
     fillWithLeftovers();
     shootoff::RefreshCategoryScores(*dm, m, cells());
@@ -147,7 +146,7 @@ TEST_F(Categories, FractionsAndTheMatchesDisciplines)
 
 TEST_F(Categories, SortQAndScoreCardsArePutBack)
 {
-    start({Level::State, true, 1, 1, 3}, {{"A", "BB", "P", "A", 40}, {"B", "SB", "P", "A", 30}});
+    start({MatchLevel::State, true, 1, 1, 3}, {{"A", "BB", "P", "A", 40}, {"B", "SB", "P", "A", 30}});
     db::Query& q = *dm->SortQ;
     db::Table& t = *dm->ScoreCards;
     for (bool open : {true, false}) {
@@ -162,7 +161,7 @@ TEST_F(Categories, SortQAndScoreCardsArePutBack)
         t.setFilter("(Kind = 'BB')");
         t.setFiltered(!open);
         t.open();
-        shootoff::RefreshCategoryScores(*dm, matchOf(Level::State), cells());
+        shootoff::RefreshCategoryScores(*dm, matchOf(MatchLevel::State), cells());
         EXPECT_EQ(q.active(), open);
         EXPECT_EQ(q.sql().toStdString(), "select * from ScoreCard order by Total");
         EXPECT_EQ(q.filter().toStdString(), "(Kind = 'SB')");

@@ -24,7 +24,6 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 // A shoot-off row as the build stores it: name (also its number), pistol, Kind, event, class, total, rams.
@@ -56,7 +55,7 @@ protected:
         delete SOReport;
     }
 
-    void startWith(const std::vector<Row>& rows, Level level = Level::Local, const std::vector<CardSpec>& cards = {})
+    void startWith(const std::vector<Row>& rows, MatchLevel level = MatchLevel::Local, const std::vector<CardSpec>& cards = {})
     {
         form.reset();
         match.reset(); // the next module becomes DataModule1, which the form works on
@@ -356,11 +355,11 @@ TEST_F(ScoreForm, CloseAsksTheCloseBoxIsRefusedAndUpdateReturnsOk)
 
 TEST_F(ScoreForm, TheInStateColumnShowsInAStateMatchOnly)
 {
-    for (Level level : {Level::Local, Level::Regional, Level::State, Level::International}) {
+    for (MatchLevel level : {MatchLevel::Local, MatchLevel::Regional, MatchLevel::State, MatchLevel::International}) {
         SCOPED_TRACE(int(level));
         startWith(sample, level);
-        EXPECT_EQ(form->ExDBGrid1->columnShown("InState"), level == Level::State);
-        EXPECT_EQ(form->ExDBGrid2->columnShown("InState"), level == Level::State);
+        EXPECT_EQ(form->ExDBGrid1->columnShown("InState"), level == MatchLevel::State);
+        EXPECT_EQ(form->ExDBGrid2->columnShown("InState"), level == MatchLevel::State);
     }
 }
 
@@ -399,7 +398,7 @@ TEST_F(ScoreForm, RemovalFromTheFormCountsTheRowsLeft)
     // Two at the event top stay whatever their counts; the two at the cut-off below differ in rams and go.
     startWith({{"A", "BB", "P", "A", 40, 10}, {"B", "BB", "P", "A", 40, 9}, {"C", "BB", "P", "A", 38, 10},
                {"D", "BB", "P", "A", 38, 9}},
-              Level::Local,
+              MatchLevel::Local,
               {{"A", "BB", "P", "A", 40, "ram=10"},
                {"B", "BB", "P", "A", 40, "ram=9"},
                {"C", "BB", "P", "A", 38, "ram=10"},
@@ -461,7 +460,7 @@ protected:
 
 TEST_F(EnterCommand, ShowsTheFormOnTheShootOffTable)
 {
-    startWith(sample, Level::Local, {{"Able", "BB", "P", "A", 38}, {"Baker", "BB", "P", "A", 38}});
+    startWith(sample, MatchLevel::Local, {{"Able", "BB", "P", "A", 38}, {"Baker", "BB", "P", "A", 38}});
     form.reset();
     TMainForm main;
     main.LocalMatch = true;

@@ -16,12 +16,11 @@
 
 namespace {
 
-using awards::Level;
 using namespace awardtest;
 
 struct BuildCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     int places;
     std::vector<CardSpec> cards;
     std::vector<std::string> rows; // in stored order, as rowText gives them
@@ -33,9 +32,9 @@ protected:
     shootoff::ClassCells top{}, cut{};
     int questions = 0;
 
-    shootoff::BuildOutcome build(Level level, bool answer = true)
+    shootoff::BuildOutcome build(MatchLevel level, bool answer = true)
     {
-        awards::AwardMatch m = matchOf(level);
+        OpenMatch m = matchOf(level);
         shootoff::BuildRequest request{m, {high, top, cut}, QDir(testsupport::buildFolder()).filePath("Template"),
                                        [this, answer] {
                                            ++questions;
@@ -94,41 +93,41 @@ protected:
 TEST_F(Build, RowsOfTheTiesThatDecideAnAward)
 {
     checkBuilds({
-        {"no ties: an empty table", Level::Local, 3,
+        {"no ties: an empty table", MatchLevel::Local, 3,
          {{"A", "BB", "P", "A", 40}, {"B", "BB", "P", "A", 38}},
          {}},
-        {"rows below the cut deleted; at the cut kept, stored lowest first and in reverse query order", Level::Local, 3,
+        {"rows below the cut deleted; at the cut kept, stored lowest first and in reverse query order", MatchLevel::Local, 3,
          {{"A", "BB", "P", "A", 40}, {"B", "BB", "P", "A", 38, "ram=5"}, {"C", "BB", "P", "A", 38, "ram=6"},
           {"D", "BB", "P", "A", 35}, {"E", "BB", "P", "A", 35}},
          {"B BB P A 38 ram=5", "C BB P A 38 ram=6"}},
-        {"a class of AwardPlaces cards or fewer is never pruned", Level::Local, 3,
+        {"a class of AwardPlaces cards or fewer is never pruned", MatchLevel::Local, 3,
          {{"A", "SB", "U", "B", 39}, {"B", "SB", "U", "B", 30}, {"C", "SB", "U", "B", 30}},
          {"C SB U B 30", "B SB U B 30"}},
-        {"AwardPlaces 1: the cut is the best card", Level::Local, 1,
+        {"AwardPlaces 1: the cut is the best card", MatchLevel::Local, 1,
          {{"A", "FP", "P", "AA", 40, "m"}, {"B", "FP", "P", "AA", 40, "m"}, {"C", "FP", "P", "AA", 38}, {"D", "FP", "P", "AA", 38}},
          {"B FP P AA 40", "A FP P AA 40"}},
-        {"AwardPlaces 0: as 1", Level::Local, 0,
+        {"AwardPlaces 0: as 1", MatchLevel::Local, 0,
          {{"A", "FP", "P", "AA", 40, "m"}, {"B", "FP", "P", "AA", 40, "m"}, {"C", "FP", "P", "AA", 38}, {"D", "FP", "P", "AA", 38}},
          {"B FP P AA 40", "A FP P AA 40"}},
-        {"AP R and SB PSS and PA give no rows", Level::Local, 3,
+        {"AP R and SB PSS and PA give no rows", MatchLevel::Local, 3,
          {{"A", "AP", "R", "A", 30, "m"}, {"B", "AP", "R", "A", 30, "m"}, {"C", "SB", "PSS", "A", 30, "m"},
           {"D", "SB", "PSS", "A", 30, "m"}, {"E", "SB", "PA", "B", 20}, {"F", "SB", "PA", "B", 20}},
          {}},
-        {"NS rows have no event, class or counts and are never pruned", Level::Local, 1,
+        {"NS rows have no event, class or counts and are never pruned", MatchLevel::Local, 1,
          {{"X", "N1", "P", "A", 30, "m ram=4"}, {"Y", "N1", "U", "B", 30, "m ram=3"}, {"Z", "N1", "U", "B", 10}},
          {"Y N1   30", "X N1   30"}},
-        {"the card's ShootOff comes back as R1", Level::Local, 3,
+        {"the card's ShootOff comes back as R1", MatchLevel::Local, 3,
          {{"A", "HS", "UHS", "C", 20, "so=7"}, {"B", "HS", "UHS", "C", 20, "so=5"}},
          {"B HS UHS C 20 r1=5", "A HS UHS C 20 r1=7"}},
-        {"40, 39 re-entry, 38, 37, 37 with AwardPlaces 3: both 37s kept", Level::Local, 3,
+        {"40, 39 re-entry, 38, 37, 37 with AwardPlaces 3: both 37s kept", MatchLevel::Local, 3,
          {{"A", "BB", "S", "AA", 40}, {"R", "BB", "S", "AA", 39, "re"}, {"B", "BB", "S", "AA", 38},
           {"C", "BB", "S", "AA", 37, "ram=2"}, {"D", "BB", "S", "AA", 37, "ram=1"}},
          {"D BB S AA 37 ram=1", "C BB S AA 37 ram=2"}},
-        {"State match: each residency pruned against its own cards, in-state stored first", Level::State, 2,
+        {"State match: each residency pruned against its own cards, in-state stored first", MatchLevel::State, 2,
          {{"A", "BB", "P", "A", 40}, {"B", "BB", "P", "A", 38, "ram=1"}, {"C", "BB", "P", "A", 38, "ram=2"},
           {"D", "BB", "P", "A", 36, "out ram=1"}, {"E", "BB", "P", "A", 36, "out ram=2"}},
          {"B BB P A 38 ram=1", "C BB P A 38 ram=2", "D BB P A 36 out ram=1", "E BB P A 36 out ram=2"}},
-        {"Kinds stored BB, HS, SB, FS, FP, AP, then NS", Level::Local, 3,
+        {"Kinds stored BB, HS, SB, FS, FP, AP, then NS", MatchLevel::Local, 3,
          {{"N", "N2", "", "", 9, "m"}, {"M", "N2", "", "", 9, "m"}, {"A", "AP", "P", "A", 9}, {"B", "AP", "P", "A", 9},
           {"F", "FS", "UFS", "A", 9}, {"G", "FS", "UFS", "A", 9}, {"S", "SB", "P", "A", 9}, {"T", "SB", "P", "A", 9},
           {"H", "HS", "UHS", "A", 9}, {"I", "HS", "UHS", "A", 9}, {"Q", "FP", "P", "A", 9}, {"R", "FP", "P", "A", 9},
@@ -140,10 +139,10 @@ TEST_F(Build, RowsOfTheTiesThatDecideAnAward)
 
 TEST_F(Build, TheCardsKeepTheirShootOffResultsAndTheCellsAreFresh)
 {
-    start({Level::Local, true, 1, 1, 3},
+    start({MatchLevel::Local, true, 1, 1, 3},
           {{"A", "BB", "P", "A", 38, "rank=2 so=4 u1 uc P 1 #3"}, {"B", "BB", "P", "A", 38, "rank=1 u2 u3 C T"}});
     std::memset(cut, 9, sizeof cut);
-    build(Level::Local);
+    build(MatchLevel::Local);
     for (const auto& [name, awards] : awardsByName().asKeyValueRange())
         EXPECT_EQ(awards.toStdString(), "") << "card " << name.toStdString();
     EXPECT_EQ(fieldOf("A", "SORank"), "2");
@@ -164,13 +163,13 @@ TEST_F(Build, FirstBuildRebuildAndKeep)
 {
     const std::vector<CardSpec> ties{{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}};
     const std::vector<std::string> rows{"B BB P A 38", "A BB P A 38"};
-    start({Level::Local, true, 1, 1, 3}, ties);
+    start({MatchLevel::Local, true, 1, 1, 3}, ties);
     const QString db = dm->SOffTable->filePath();
     const QString val = QDir(match->folder.path()).filePath("ShootOff.val");
 
     ASSERT_TRUE(QFile::remove(db));
     ASSERT_TRUE(QFile::remove(val));
-    EXPECT_EQ(build(Level::Local), shootoff::BuildOutcome::Built);
+    EXPECT_EQ(build(MatchLevel::Local), shootoff::BuildOutcome::Built);
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(QFile::exists(val));
     EXPECT_EQ(storedRows(), rows);
@@ -181,13 +180,13 @@ TEST_F(Build, FirstBuildRebuildAndKeep)
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("kept\n");
     }
-    EXPECT_EQ(build(Level::Local, false), shootoff::BuildOutcome::Cancelled);
+    EXPECT_EQ(build(MatchLevel::Local, false), shootoff::BuildOutcome::Cancelled);
     EXPECT_EQ(questions, 1);
     std::vector<std::string> withOld = rows;
     withOld.push_back("old BB    out");
     EXPECT_EQ(storedRows(), withOld);
 
-    EXPECT_EQ(build(Level::Local, true), shootoff::BuildOutcome::Refilled);
+    EXPECT_EQ(build(MatchLevel::Local, true), shootoff::BuildOutcome::Refilled);
     EXPECT_EQ(questions, 2);
     EXPECT_EQ(storedRows(), rows);
     QFile f(val);
@@ -197,7 +196,7 @@ TEST_F(Build, FirstBuildRebuildAndKeep)
 
 TEST_F(Build, AForeignFileUnderTheNameIsReplaced)
 {
-    start({Level::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
+    start({MatchLevel::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
     const QString db = dm->SOffTable->filePath();
     ASSERT_TRUE(QFile::remove(db));
     {
@@ -205,7 +204,7 @@ TEST_F(Build, AForeignFileUnderTheNameIsReplaced)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("a letter, not a table\n");
     }
-    EXPECT_EQ(build(Level::Local), shootoff::BuildOutcome::Built);
+    EXPECT_EQ(build(MatchLevel::Local), shootoff::BuildOutcome::Built);
     EXPECT_EQ(storedRows(), (std::vector<std::string>{"B BB P A 38", "A BB P A 38"}));
 }
 
@@ -213,7 +212,7 @@ TEST_F(Build, ATableInUseOrAnErrorHalfwayChangesNothing)
 {
     for (const char* locked : {"ShootOff.db", "ScoreCard.DB"}) {
         SCOPED_TRACE(locked);
-        start({Level::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38, "P"}, {"B", "BB", "P", "A", 38}});
+        start({MatchLevel::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38, "P"}, {"B", "BB", "P", "A", 38}});
         addStoredRow("old");
         const int timeout = db::busyTimeout();
         db::setBusyTimeout(100);
@@ -221,9 +220,9 @@ TEST_F(Build, ATableInUseOrAnErrorHalfwayChangesNothing)
             testsupport::FileLockPeer peer(dm->Database2->resolve(locked));
             ASSERT_TRUE(peer.holding());
             if (QString(locked) == "ShootOff.db")
-                EXPECT_EQ(build(Level::Local), shootoff::BuildOutcome::InUse);
+                EXPECT_EQ(build(MatchLevel::Local), shootoff::BuildOutcome::InUse);
             else // the score cards are written after the table was emptied
-                EXPECT_THROW(build(Level::Local), db::Error);
+                EXPECT_THROW(build(MatchLevel::Local), db::Error);
         }
         db::setBusyTimeout(timeout);
         EXPECT_EQ(storedRows(), (std::vector<std::string>{"old BB    out"}));
@@ -239,7 +238,7 @@ protected:
 
 TEST_F(BuildCommand, ScoreMenuBuildsAsksAndReports)
 {
-    start({Level::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
+    start({MatchLevel::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
     TMainForm form;
     form.LocalMatch = true;
     form.HasBB = true;

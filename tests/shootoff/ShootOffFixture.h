@@ -11,7 +11,6 @@
 
 namespace shootofftest {
 
-using awards::Level;
 using awardtest::CardSpec;
 
 // A shoot-off row and the card it came from: name (Shooter and TROVAnumber), Kind, event, class, total,
@@ -35,7 +34,7 @@ protected:
 
     // A match of level with the cards of rows (in row order) and then extra, the rows stored in the
     // order given, and the cells refreshed.
-    void startTable(Level level, const std::vector<RowSpec>& rows, const std::vector<CardSpec>& extra = {},
+    void startTable(MatchLevel level, const std::vector<RowSpec>& rows, const std::vector<CardSpec>& extra = {},
                     int places = 3)
     {
         start({level, true, 1, 1, places}, {});

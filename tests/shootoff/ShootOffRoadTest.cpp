@@ -24,7 +24,7 @@ const std::map<std::string, double> stages{{"A", 3}, {"B", 5}, {"C", 1}, {"D", 2
 
 struct RoadCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     std::vector<std::string> rowsLeft; // after the removal, in stored order
     std::vector<awardtest::Expect> awards;
     std::map<std::string, std::string> results; // by card, as cardResults gives them
@@ -56,11 +56,11 @@ protected:
 TEST_F(Road, ThePickersPlaceEveryoneAsTheShootOffDecided)
 {
     const std::vector<RoadCase> cases{
-        {"Regional: the class-top tie shoots off whole; the pickers rank by the shoot-off place", Level::Regional,
+        {"Regional: the class-top tie shoots off whole; the pickers rank by the shoot-off place", MatchLevel::Regional,
          {"E", "D", "C", "B", "A"},
          {{"A", "P#2"}, {"B", "CP#1"}, {"C", "P#3"}, {"D", "P#2"}, {"E", "P#1"}, {"F", "P#1"}, {"G", "P#2"}, {"H", "P#3"}},
          {{"A", "2 3 2"}, {"B", "1 5 c"}, {"C", "3 1 3"}, {"D", "2 2 2"}, {"E", "1 4 1"}, {"F", "0 0 -"}, {"G", "0 0 -"}}},
-        {"Local: C keeps first by the animal count, E and D take second and third", Level::Local,
+        {"Local: C keeps first by the animal count, E and D take second and third", MatchLevel::Local,
          {"E", "D", "B", "A"},
          {{"A", "2P"}, {"B", "1P"}, {"C", "1P"}, {"D", "3P"}, {"E", "2P"}, {"F", "1P"}, {"G", "2P"}, {"H", "3P"}},
          {{"A", "2 3 2"}, {"B", "1 5 1"}, {"C", "1 0 1"}, {"D", "3 2 3"}, {"E", "2 4 2"}, {"G", "0 0 -"}}},
@@ -68,7 +68,7 @@ TEST_F(Road, ThePickersPlaceEveryoneAsTheShootOffDecided)
     for (const RoadCase& c : cases) {
         SCOPED_TRACE(c.title);
         start({c.level, true, 1, 1, 3}, cards);
-        const awards::AwardMatch m = matchOf(c.level);
+        const OpenMatch m = matchOf(c.level);
         shootoff::BuildRequest request{m, {high, top, cut}, QDir(testsupport::buildFolder()).filePath("Template"),
                                        [] { return true; }, {}};
         ASSERT_EQ(shootoff::BuildShootOffTable(*dm, request), shootoff::BuildOutcome::Refilled);

@@ -14,7 +14,7 @@ using namespace shootofftest;
 
 struct WriteBackCase {
     const char* title;
-    Level level;
+    MatchLevel level;
     std::vector<RowSpec> rows;
     std::map<std::string, std::string> cards; // by TROVAnumber, as cardResults gives them
     std::vector<CardSpec> extra = {};
@@ -52,48 +52,48 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
 {
     checkWriteBacks({
         {"three-way at the event top, Local: the champion takes UFirst; a card of no group keeps its report rank",
-         Level::Local, threeWay, {{"B", "1 9 1"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 - #2"}},
+         MatchLevel::Local, threeWay, {{"B", "1 9 1"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 - #2"}},
          {{"L", "BB", "P", "A", 30, "u2 rank=4 #2"}}},
         {"three-way at the event top, Regional: the champion takes UChamp only",
-         Level::Regional, threeWay, {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 -"}},
+         MatchLevel::Regional, threeWay, {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 -"}},
          {{"L", "BB", "P", "A", 30, "uc"}}},
-        {"three-way at the event top, State", Level::State, threeWay,
+        {"three-way at the event top, State", MatchLevel::State, threeWay,
          {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}}},
         {"lone rows: 9.6 counts 10, a blank 0",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"X", "SB", "U", "AA", 40, {9.6, 0, 0.4}}, {"Y", "SB", "U", "A", 40, {9, 4}}},
          {{"X", "1 10 c"}, {"Y", "1 13 1"}}},
         {"below the event top: the card the animal count settled keeps place 1",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"B", "BB", "S", "A", 38, {4}, "ram=9 nocard"}, {"C", "BB", "S", "A", 38, {3}, "ram=9 nocard"}},
          {{"A", "1 0 1"}, {"B", "2 4 2"}, {"C", "3 3 3"}, {"T", "0 0 -"}},
          {{"T", "BB", "S", "AA", 40}, {"A", "BB", "S", "A", 38, "ram=10"}, {"B", "BB", "S", "A", 38, "ram=9"},
           {"C", "BB", "S", "A", 38, "ram=9"}}},
         {"Local, 40 alone in the class: the shoot-off winner of two 38s takes second",
-         Level::Local,
+         MatchLevel::Local,
          {{"P", "AP", "U", "B", 38, {2}}, {"Q", "AP", "U", "B", 38, {5}}},
          {{"Q", "1 5 2"}, {"P", "2 2 3"}, {"T", "0 0 -"}},
          {{"T", "AP", "U", "B", 40}}},
         {"Local: a re-entry ahead by the animal count takes a place but no flag",
-         Level::Local,
+         MatchLevel::Local,
          {{"P", "FP", "P", "A", 38, {2}, "ram=9"}, {"Q", "FP", "P", "A", 38, {5}, "ram=9"}},
          {{"X", "1 0 -"}, {"Q", "2 5 1"}, {"P", "3 2 2"}},
          {{"X", "FP", "P", "A", 38, "re ram=10"}}},
         {"typed ranks: the Rank order, rows without one last by the animal count",
-         Level::Local,
+         MatchLevel::Local,
          {{"P", "SB", "S", "B", 30, {}, "rank=2"}, {"Q", "SB", "S", "B", 30, {}, "rank=1"},
           {"R", "SB", "S", "B", 30, {}, "ram=3"}, {"S", "SB", "S", "B", 30, {}, "ram=4"}},
          {{"Q", "1 0 1"}, {"P", "2 0 2"}, {"S", "3 0 3"}, {"R", "4 0 -"}},
          {{"T", "SB", "S", "A", 40}},
          false},
         {"State: a group's residencies placed apart, against their own cards above",
-         Level::State,
+         MatchLevel::State,
          {{"P", "HS", "UHS", "C", 30, {2}}, {"Q", "HS", "UHS", "C", 30, {3}}, {"R", "HS", "UHS", "C", 30, {4}, "out"},
           {"S", "HS", "UHS", "C", 30, {1}, "out"}},
          {{"Q", "1 3 2"}, {"P", "2 2 3"}, {"R", "1 4 1"}, {"S", "2 1 2"}, {"Z", "0 0 -"}},
          {{"T", "HS", "UHS", "C", 35}, {"W", "HS", "UHS", "A", 36, "out"}, {"Z", "HS", "UHS", "B", 30, "out"}}},
         {"a settled group keeps no stale place; NS rows set ShootOff only",
-         Level::Regional,
+         MatchLevel::Regional,
          {{"N", "N1", "", "", 20, {3, 4}, "card=u1"}, {"M", "N1", "", "", 20, {2}}},
          {{"N", "0 7 -"}, {"M", "0 2 -"}, {"G", "0 6 -"}},
          {{"G", "BB", "P", "A", 38, "rank=2 so=6 u2 uc"}}},
@@ -102,14 +102,14 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
 
 TEST_F(WriteBack, AnotherWorkstationsChangeLeavesEveryCardAsItWas)
 {
-    startTable(Level::Local, threeWay, {{"L", "BB", "P", "A", 30, "u2 rank=4"}});
-    shootoff::AnalyzeShootOffs(*dm, matchOf(Level::Local), high, {});
+    startTable(MatchLevel::Local, threeWay, {{"L", "BB", "P", "A", 30, "u2 rank=4"}});
+    shootoff::AnalyzeShootOffs(*dm, matchOf(MatchLevel::Local), high, {});
     dm->ScoreCards->close();
     dm->ScoreCards->open();
     const auto before = cardResults();
     ASSERT_TRUE(testsupport::FileLockPeer::execute(dm->Database2->resolve("ScoreCard.DB"),
                                                    "UPDATE records SET Pistol = 'Other' WHERE TROVAnumber = 'C'"));
-    EXPECT_THROW(shootoff::WriteShootOffResults(*dm, matchOf(Level::Local)), db::Error);
+    EXPECT_THROW(shootoff::WriteShootOffResults(*dm, matchOf(MatchLevel::Local)), db::Error);
     EXPECT_EQ(cardResults(), before);
     EXPECT_EQ(fieldOf("C", "Pistol"), "Other");
 }
