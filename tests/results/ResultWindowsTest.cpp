@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QHeaderView>
@@ -350,13 +352,14 @@ bool showsEveryRow(ui::DataGrid* grid)
     return rows == 0 || grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) <= grid->viewport()->height();
 }
 
-TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
+// A State match of every discipline with long names, ladies, seniors and juniors.
+QList<Card> sampleCards()
 {
     const auto hits = [](int c, int p, int t, int r, QList<QPair<QString, QVariant>> more = {}) {
         return QList<QPair<QString, QVariant>>{{"Chicken", c}, {"Pig", p}, {"Turkey", t}, {"Ram", r}} + more;
     };
     const QList<QPair<QString, QVariant>> lady{{"Lady", true}}, senior{{"Senior", true}}, junior{{"Junior", true}};
-    const QList<Card> cards{
+    return {
         {"BB", "P", "AAA", "Abernathy-Jones: Elizabeth (20417 NRA)", 38, true, hits(10, 10, 9, 9, lady)},
         {"BB", "P", "AAA", "Williams: Jane (1204)", 36, true, hits(10, 9, 9, 8, lady)},
         {"BB", "P", "AA", "Ray: Cy (88)", 33, true, hits(9, 8, 8, 8, senior)},
@@ -371,6 +374,11 @@ TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
         {"FP", "P", "B", "Field: Flo (6)", 18, true, hits(5, 5, 4, 4, junior)},
         {"AP", "P", "B", "Air: Al (8)", 25, true, hits(7, 6, 6, 6, lady)},
         {"N1", "Vintage Rifle", "", "Ed Ns (77)", 12}};
+}
+
+TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
+{
+    const QList<Card> cards = sampleCards();
     MatchSettings stateMatch = withAwards(state());
     stateMatch.HasSB = stateMatch.HasFP = stateMatch.HasAP = true;
     stateMatch.HighScoreAwards = true;
@@ -442,6 +450,23 @@ TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
             form->FileCloseItemClick();
         }
     }
+}
+
+// Not a check: writes the sample State match into the folder named by VENDRO_SAMPLE_MATCH, for a
+// person to open in the program. Run by hand.
+TEST_F(ResultWindows, DISABLED_SampleMatch)
+{
+    const QString target = qEnvironmentVariable("VENDRO_SAMPLE_MATCH");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set VENDRO_SAMPLE_MATCH to the folder to write";
+    MatchSettings s = withAwards(state());
+    s.HasSB = s.HasFP = s.HasAP = true;
+    s.HighScoreAwards = true;
+    s.Rounds = 60;
+    makeMatch(s, sampleCards());
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(target).filePath(file.fileName())));
 }
 
 // The second workstation: "add kind|event|shooter|total" on the match folder of its environment.
