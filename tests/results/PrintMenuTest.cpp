@@ -420,7 +420,7 @@ std::pair<double, double> drawnExtent(const report::TextItem& item)
 
 TEST_F(PrintAggregates, NoHeadOrScoreOfAnyFormRunsIntoItsNeighbourOrOffThePage)
 {
-    open(awards::Level::Local, {});
+    open(MatchLevel::Local, {});
     form->HasSB = form->HasFP = true;
     addAggregates({
         {"Brown: Ann (7)", "BB", true,
