@@ -466,7 +466,8 @@ public:
     // (and the high scores); then starts Timer1 and the table-changed callbacks.
     void OpenMatchViews();
     void ArrangeMatchWindows();
-    // The order clause of the event lists: by SORank while "ShootOff.db" exists, else by ShootOff.
+    // The order clause of the event lists: by SORank while "ShootOff.db" exists, else by ShootOff. The
+    // lists take it when they are reopened, so a shoot-off table built or removed shows without a reopen.
     QString EventOrderClause() const;
     // The close, open and refresh of each list family; each works when its discipline is absent.
     void CloseBBViews();
@@ -490,6 +491,8 @@ public:
     void CloseNSViews();
     void OpenNSViews();
     void RefreshNSWindow();
+    // Every family's refresh in turn, after a command that changed cards or their order in every Kind.
+    void RefreshStandingsWindows();
     // The cell colours of every standings grid.
     void MatchGridCellAttribute(const ui::GridCell& cell, ui::CellColors& colors) const;
     // Puts a form into the frame as an MDI child window (its close box minimizes it) and shows it.

@@ -283,15 +283,33 @@ void closeFamily(const Family& f, bool stateMatch)
     }
 }
 
-void openFamily(const Family& f, bool stateMatch, const std::array<QString, 4>& nsNames)
+// An event list's order hangs on whether "ShootOff.db" exists, which the shoot-off build changes while
+// the match is open: a list reopened takes the order of now (ties by SORank once the table is there),
+// its condition kept. A list without SQL yet, and the NS lists, keep theirs.
+void takeOrder(db::Query* q, const QString& order)
+{
+    const QString sql = q->sql();
+    const qsizetype at = sql.indexOf(QLatin1String(" order by "), 0, Qt::CaseInsensitive);
+    if (at < 0 || QStringView(sql).mid(at) == order)
+        return;
+    q->close();
+    q->setSql(sql.left(at) + order);
+}
+
+void openFamily(const Family& f, bool stateMatch, const std::array<QString, 4>& nsNames, const QString& order)
 {
     for (int i = 0; i < f.queries.size(); ++i) {
         const auto& [name, twin] = f.queries[i];
         if (f.window == MatchWindowKind::NS && nsNames[size_t(i)].isEmpty())
             continue;
-        query(name)->open();
+        QList<db::Query*> lists{query(name)};
         if (stateMatch && !twin.isEmpty())
-            query(twin)->open();
+            lists << query(twin);
+        for (db::Query* q : lists) {
+            if (f.window != MatchWindowKind::NS)
+                takeOrder(q, order);
+            q->open();
+        }
     }
 }
 
@@ -317,21 +335,21 @@ QWidget* newWindow(MatchWindowKind kind, bool combine)
 
 } // namespace
 
-#define VENDRO_LIST_FAMILY(name)                                                                                  \
-    void TMainForm::Close##name##Views() { closeFamily(family(#name), StateMatch); }                              \
-    void TMainForm::Open##name##Views() { openFamily(family(#name), StateMatch, NSNames); }                       \
-    void TMainForm::Refresh##name##Window()                                                                       \
-    {                                                                                                             \
-        const Family& f = family(#name);                                                                          \
-        closeFamily(f, StateMatch);                                                                               \
-        if (QMdiSubWindow* child = findWindow(ClientArea, f.window)) {                                            \
-            delete child;                                                                                         \
-            openFamily(f, StateMatch, NSNames);                                                                   \
-            AddMdiChild(newWindow(f.window, Combine));                                                            \
-            ArrangeMatchWindows();                                                                                \
-        } else {                                                                                                  \
-            openFamily(f, StateMatch, NSNames);                                                                   \
-        }                                                                                                         \
+#define VENDRO_LIST_FAMILY(name)                                                                                      \
+    void TMainForm::Close##name##Views() { closeFamily(family(#name), StateMatch); }                                  \
+    void TMainForm::Open##name##Views() { openFamily(family(#name), StateMatch, NSNames, EventOrderClause()); }       \
+    void TMainForm::Refresh##name##Window()                                                                           \
+    {                                                                                                                 \
+        const Family& f = family(#name);                                                                              \
+        closeFamily(f, StateMatch);                                                                                   \
+        if (QMdiSubWindow* child = findWindow(ClientArea, f.window)) {                                                \
+            delete child;                                                                                             \
+            openFamily(f, StateMatch, NSNames, EventOrderClause());                                                   \
+            AddMdiChild(newWindow(f.window, Combine));                                                                \
+            ArrangeMatchWindows();                                                                                    \
+        } else {                                                                                                      \
+            openFamily(f, StateMatch, NSNames, EventOrderClause());                                                   \
+        }                                                                                                             \
     }
 VENDRO_LIST_FAMILY(BB)
 VENDRO_LIST_FAMILY(HS)
@@ -341,6 +359,17 @@ VENDRO_LIST_FAMILY(FP)
 VENDRO_LIST_FAMILY(AP)
 VENDRO_LIST_FAMILY(NS)
 #undef VENDRO_LIST_FAMILY
+
+void TMainForm::RefreshStandingsWindows()
+{
+    RefreshBBWindow();
+    RefreshHSWindow();
+    RefreshSBWindow();
+    RefreshFSWindow();
+    RefreshAPWindow();
+    RefreshFPWindow();
+    RefreshNSWindow();
+}
 
 // --- Status line, arrangement, menus ------------------------------------------------------------------------
 
@@ -482,6 +511,7 @@ void TMainForm::ApplicationIdle()
                 bool has;
                 QList<const char*> families;
             } rebuilds[] = {{HasBB, {"BB", "HS"}}, {HasSB, {"SB"}}, {HasFP, {"FP"}}, {HasAP, {"AP"}}, {HasNSCards, {"NS"}}};
+            const QString order = EventOrderClause();
             QMdiSubWindow* active = ClientArea->activeSubWindow();
             QPointer<QWidget> activeForm = active ? active->widget() : nullptr;
             const bool activeWasRebuilt = activeForm && qobject_cast<TMatchWindow*>(activeForm.data());
@@ -499,7 +529,7 @@ void TMainForm::ApplicationIdle()
                 for (const char* name : rebuild.families)
                     closeFamily(family(name), StateMatch);
                 for (const char* name : rebuild.families)
-                    openFamily(family(name), StateMatch, NSNames);
+                    openFamily(family(name), StateMatch, NSNames, order);
                 if (!old)
                     continue;
                 delete old;
@@ -522,6 +552,8 @@ void TMainForm::ApplicationIdle()
                     ClientArea->setActiveSubWindow(child);
                 }
             }
+            // The count of cards follows the cards another workstation added or deleted.
+            ShowMatchStatus();
             RefreshPending = false;
         }
         refreshFailing_ = false;

@@ -203,11 +203,5 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
     }
     import.write();
     ShowMatchStatus();
-    RefreshBBWindow();
-    RefreshHSWindow();
-    RefreshSBWindow();
-    RefreshFSWindow();
-    RefreshAPWindow();
-    RefreshFPWindow();
-    RefreshNSWindow();
+    RefreshStandingsWindows();
 }

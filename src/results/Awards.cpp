@@ -519,6 +519,9 @@ void PickClassPlaces(const CardList& list, int eventTop, const PickContext& cont
     if (context.secondPlaceMin > 0 && cards >= std::max(2, context.secondPlaceMin))
         if (Card* card = nextCard())
             card->awards.second = card->awards.picked = true;
+    // Third place stands on the list's third row at the highest, also where no second place is given:
+    // the runner-up of a class without a second place takes no third.
+    next = std::max(next, 2);
     if (context.thirdPlaceMin > 0 && cards >= std::max(3, context.thirdPlaceMin))
         if (Card* card = nextCard())
             card->awards.third = card->awards.picked = true;

@@ -77,6 +77,18 @@ const QList<AwardPair>& awardPairs()
     return pairs;
 }
 
+const QList<AwardList>& awardLists()
+{
+    static const QList<AwardList> lists = {
+        {"HiLady", "PickedLady"}, {"HiSenior", "PickedSenior"}, {"HiJunior", "PickedJunior"}};
+    return lists;
+}
+
+QString winnersSql(const AwardList& award, const QString& order)
+{
+    return QStringLiteral("select * from highscores where (%1 = TRUE)").arg(QLatin1String(award.mark)) + order;
+}
+
 QString pairFilter(const AwardPair& pair)
 {
     return QStringLiteral("(Kind = %1) and (Event = %2)")

@@ -22,6 +22,17 @@ const QList<AwardPair>& awardPairs();
 // "(Kind = 'BB') and (Event = 'P')"
 QString pairFilter(const AwardPair& pair);
 
+// The three awards with the list that shows each and the mark its winners carry. Every list of an
+// award's winners (window, print, text, news) selects on that mark, never on the shared Picked: one
+// row may win one award and not another (a senior lady who is High Senior but not High Lady).
+struct AwardList {
+    const char* query; // "HiLady", "HiSenior", "HiJunior"
+    const char* mark;  // "PickedLady", "PickedSenior", "PickedJunior"
+};
+const QList<AwardList>& awardLists();
+// "select * from highscores where (PickedLady = TRUE)" followed by order.
+QString winnersSql(const AwardList& award, const QString& order);
+
 // Recreates "HighScores.DB" in the match folder (from the template when it is missing) and fills it
 // with the lady, senior and junior cards, every row unmarked. All or nothing: a failure leaves no
 // half-filled table and reaches the caller. ScoreCards ends open with its filter switch as before, on

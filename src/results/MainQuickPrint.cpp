@@ -142,7 +142,7 @@ void TMainForm::ShootOffscrossClass1Click(QObject*)
     quickprint::TextLists lists;
     {
         ui::BusyCursor busy;
-        lists = quickprint::tiedLists(*DataModule1, AwardSettings(), {});
+        lists = quickprint::tiedLists(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
     }
     if (lists.empty()) {
         ui::MessageDlg(QStringLiteral("There are no shootoffs to print at present."), ui::mtInformation, ui::mbOK);

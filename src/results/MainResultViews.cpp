@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "results/Awards.h"
 #include "results/HighScoreForm.h"
+#include "results/HighScores.h"
 #include "results/ResultForms.h"
 #include "results/ResultLists.h"
 
@@ -134,18 +135,15 @@ void TMainForm::Leaders1Click(QObject* Sender)
                 PickHighLadySeniorJunior();
                 if (dm->HighScore->active() && dm->HighScore->recordCount() > 0) {
                     // Each award's winners by the award's own mark.
-                    const struct {
-                        db::Query* list;
-                        const char* mark;
-                    } lists[] = {{dm->HiLady, "PickedLady"}, {dm->HiSenior, "PickedSenior"}, {dm->HiJunior, "PickedJunior"}};
-                    for (const auto& l : lists) {
-                        l.list->close();
-                        l.list->setFilter(QString());
-                        l.list->setFiltered(false);
-                        l.list->setSql(QStringLiteral("select * from highscores where (%1 = TRUE) order by TOTAL DESC, "
-                                                      "Shootoff DESC, RAM DESC, TURKEY DESC, PIG DESC, CHICKEN DESC;")
-                                           .arg(QLatin1String(l.mark)));
-                        l.list->open();
+                    for (const highscores::AwardList& award : highscores::awardLists()) {
+                        db::Query& list = *dm->query(QString::fromLatin1(award.query));
+                        list.close();
+                        list.setFilter(QString());
+                        list.setFiltered(false);
+                        list.setSql(highscores::winnersSql(award, QStringLiteral(" order by TOTAL DESC, Shootoff DESC, "
+                                                                                 "RAM DESC, TURKEY DESC, PIG DESC, "
+                                                                                 "CHICKEN DESC;")));
+                        list.open();
                     }
                     AddMdiChild(new THighScores(Rounds));
                 }

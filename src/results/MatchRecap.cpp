@@ -38,6 +38,17 @@ void TMatRecap::fill(const recap::RecapValues& v)
     auto value = [&](double x, double y, double w, const QString& text, Align align = Align::Left) {
         return put(x, y, w, text, font(12, false, true), align);
     };
+    // An address line as long as the club typed it: wrapped to its width, each further line lineStep
+    // lower, so that none runs past the page; y ends on the last line.
+    auto wrapped = [&](double x, double& y, double w, const QString& text, const report::FontSpec& f,
+                       double lineStep) {
+        const QStringList lines = report::wrapText(f, text, w);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                y += lineStep;
+            put(x, y, w, lines[i], f);
+        }
+    };
     title.addImage(QStringLiteral("QRImage1"), QRectF(0, 0, 60.5, 88.5), recap::emblem());
     put(0, 20, width, reportTitle, font(18), Align::Center).rect.setHeight(24);
     put(0, 100, width, QStringLiteral("Club Information + Match Director Information"), font(12, false, true),
@@ -60,11 +71,11 @@ void TMatRecap::fill(const recap::RecapValues& v)
     y += step;
     put(0, y, 150, QStringLiteral("Match Director's Name:"), font());
     value(154, y, 220, c.DirectorName);
-    put(390, y, 50, QStringLiteral("TROVA#"), font());
+    put(390, y, 54, QStringLiteral("TROVA#"), font());
     value(444, y, 90, c.DirectorNumber);
     y += step;
     put(0, y, 60, QStringLiteral("Address:"), font());
-    value(64, y, 440, c.DirectorAddress);
+    wrapped(64, y, width - 64, c.DirectorAddress, font(12, false, true), 16);
     y += step;
     put(0, y, 40, QStringLiteral("City:"), font());
     value(44, y, 200, c.DirectorCity);
@@ -83,7 +94,7 @@ void TMatRecap::fill(const recap::RecapValues& v)
     value(412, y, 80, c.DirectorEvePhone);
     y += step;
     put(0, y, 100, QStringLiteral("E-mail Address:"), font());
-    value(104, y, 400, c.DirectorEMail);
+    wrapped(104, y, width - 104, c.DirectorEMail, font(12, false, true), 16);
     y += step + 6;
     title.addShape(QStringLiteral("QRShape1"), QRectF(0, y, width, 2), report::ShapeKind::HorizontalLine);
 
@@ -112,7 +123,7 @@ void TMatRecap::fill(const recap::RecapValues& v)
     put(290, side, 200, QStringLiteral("TROVA, Inc."), font(12, true));
     for (const QString& line : v.association.remittance) {
         side += 18;
-        put(290, side, 250, line, font());
+        wrapped(290, side, width - 290, line, font(), 18);
     }
     y = std::max(y, side) + step;
     title.addShape(QStringLiteral("QRShape2"), QRectF(0, y, width, 2), report::ShapeKind::HorizontalLine);
@@ -130,12 +141,12 @@ void TMatRecap::fill(const recap::RecapValues& v)
     }
     side = membersTop + step;
     for (const char* line : {"Memberships: Enclose check or money order", "                       made out to:"}) {
-        put(280, side, 260, QString::fromLatin1(line), font());
+        put(266, side, width - 266, QString::fromLatin1(line), font());
         side += 18;
     }
     put(320, side, 200, QStringLiteral("TROVA, Inc."), font(12, true, true));
     for (const QString& line : v.association.postal) {
         side += 18;
-        put(320, side, 220, line, font(12, true));
+        wrapped(320, side, width - 320, line, font(12, true), 18);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
 #include "results/Awards.h"
+#include "results/HighScores.h"
 #include "results/ReportForms.h"
 
 #include <QDir>
@@ -54,12 +55,6 @@ const struct {
      "Field Pistol Aggregates"},
 };
 
-// The high lists: the winners of each award by its own mark.
-const struct {
-    const char* query;
-    const char* mark;
-} highTable[] = {{"HiLady", "PickedLady"}, {"HiSenior", "PickedSenior"}, {"HiJunior", "PickedJunior"}};
-
 std::unique_ptr<report::MemoryRecords> orNull(std::unique_ptr<report::MemoryRecords> rows)
 {
     return rows->recordCount() > 0 ? std::move(rows) : nullptr;
@@ -94,13 +89,14 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
             return;
         std::unique_ptr<report::MemoryRecords>* lists[] = {&content.lady, &content.senior, &content.junior};
         for (int i = 0; i < 3; ++i) {
-            db::Query& q = *module.query(QString::fromLatin1(highTable[i].query));
+            const highscores::AwardList& award = highscores::awardLists()[i];
+            db::Query& q = *module.query(QString::fromLatin1(award.query));
             q.setFilter(QString());
             q.setFiltered(false);
             *lists[i] = orNull(reports::readRows(
-                q, QStringLiteral("select * from highscores where (%1 = TRUE) order by Kind, Event ASC, ClassNumber ASC, "
-                                  "Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC, SORank ASC;")
-                       .arg(QLatin1String(highTable[i].mark))));
+                q, highscores::winnersSql(award, QStringLiteral(" order by Kind, Event ASC, ClassNumber ASC, Total DESC, "
+                                                                "ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken "
+                                                                "DESC, SORank ASC;"))));
         }
     };
     awards::RunResultCommand(

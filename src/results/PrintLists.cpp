@@ -6,6 +6,7 @@
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
+#include "results/HighScores.h"
 #include "results/ReportForms.h"
 #include "results/ResultLists.h"
 #include "results/TieMarking.h"
@@ -136,18 +137,11 @@ PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
         q.setFilter({});
         q.setFiltered(false);
     }
+    // Each award's winners by the award's own mark, read through HiLady.
     db::Query& lady = *module.query(QStringLiteral("HiLady"));
-    const struct {
-        const char* where;
-        const QString& title;
-    } groups[] = {
-        {"((Lady = TRUE) and (Junior = False) and (Picked = TRUE))", titles.lady},
-        {"((Senior = TRUE) and (Picked = TRUE))", titles.senior},
-        {"((Junior = TRUE) and (Picked = TRUE))", titles.junior},
-    };
-    for (const auto& g : groups)
-        keep(lists, g.title,
-             readRows(lady, QStringLiteral("select * from highscores where ") + QLatin1String(g.where) + order));
+    const QString* titleOf[] = {&titles.lady, &titles.senior, &titles.junior};
+    for (int i = 0; i < 3; ++i)
+        keep(lists, *titleOf[i], readRows(lady, highscores::winnersSql(highscores::awardLists()[i], order)));
     const struct {
         const char* query;
         const char* flag;

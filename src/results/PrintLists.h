@@ -38,9 +38,9 @@ PrintLists leadersLists(TDataModule1& module, const OpenMatch& match, bool shoot
 // included, with the manual award flags off in the copy.
 PrintLists standingsLists(TDataModule1& module, const OpenMatch& match, bool shootOffTable);
 
-// The high-score lists of Print > Leaders (Lady, Senior, Junior: the picked rows of "HighScores.DB")
-// read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score view's lists again.
-// The titles are Print > Leaders' unless given.
+// The high-score lists of Print > Leaders (Lady, Senior, Junior: the rows of "HighScores.DB" that carry
+// that award's mark) read through HiLady; afterwards HiLady, HiSenior and HiJunior hold the high-score
+// view's lists again. The titles are Print > Leaders' unless given.
 struct HighScoreTitles {
     QString lady = QStringLiteral("High Scores - Lady");
     QString senior = QStringLiteral("High Scores - Senior");

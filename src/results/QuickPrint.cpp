@@ -13,12 +13,14 @@ namespace quickprint {
 
 namespace {
 
-TextRows readSql(db::Query& query, const QString& sql)
+// The score lists read only the fields they print; the aggregate lists read every field, for their
+// scores, aggregates and "used" flags are not score-card fields.
+TextRows readSql(db::Query& query, const QString& sql, const QStringList& fields = scoreListFields())
 {
     query.close();
     query.setSql(sql);
     query.open();
-    TextRows rows = readRows(query, scoreListFields());
+    TextRows rows = readRows(query, fields);
     query.close();
     return rows;
 }
@@ -154,7 +156,7 @@ std::vector<AggregateTextList> aggregateLists(TDataModule1& module, const OpenMa
     auto add = [&](AggregateKind kind, AggregateList list, Residency residency) {
         if (!printing::aggregateInMatch(kind, match))
             return;
-        TextRows rows = readSql(*module.RAggs, printing::aggregateSql(kind, residency));
+        TextRows rows = readSql(*module.RAggs, printing::aggregateSql(kind, residency), {});
         if (!rows.empty())
             out.push_back({list, printing::aggregateTitle(kind) + suffix(residency, " (In State)", " (out of state)"),
                            std::move(rows)});

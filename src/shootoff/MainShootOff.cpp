@@ -55,7 +55,11 @@ void TMainForm::BuildSOffTableInClass1Click(QObject*)
     }
     if (outcome == shootoff::BuildOutcome::InUse)
         ui::MessageDlg(QStringLiteral("The shoot-off table is in use on another workstation."), ui::mtError, ui::mbOK);
-    else if (outcome == shootoff::BuildOutcome::Built)
+    if (outcome != shootoff::BuildOutcome::Built && outcome != shootoff::BuildOutcome::Refilled)
+        return;
+    // The standings now break ties by SORank, as the match opened anew would.
+    RefreshStandingsWindows();
+    if (outcome == shootoff::BuildOutcome::Built)
         ui::MessageDlg(QStringLiteral("Shoot off table has been built."), ui::mtInformation, ui::mbOK);
 }
 
@@ -101,15 +105,8 @@ void TMainForm::EnterShootoff1Click(QObject*)
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what()); // shown once the form is gone
         }
-        if (failure.isEmpty()) {
-            RefreshBBWindow();
-            RefreshHSWindow();
-            RefreshSBWindow();
-            RefreshFSWindow();
-            RefreshAPWindow();
-            RefreshFPWindow();
-            RefreshNSWindow();
-        }
+        if (failure.isEmpty())
+            RefreshStandingsWindows(); // in the shoot-off's order: ties by SORank
     }
     if (!failure.isEmpty())
         ui::MessageDlg(failure, ui::mtError, ui::mbOK);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -145,6 +146,39 @@ TEST(ShippedHelp, BothPagesExistAndTheirLinksLeadSomewhere)
             }
         }
     }
+}
+
+// The guide's steps before the first match name only commands a new user can reach: no menu that
+// waits for an open match.
+TEST_F(HelpMenu, TheQuickStartGuidesFirstStepsWorkBeforeAnyMatchIsOpen)
+{
+    QFile f(QDir(QDir(buildFolder()).filePath("help")).filePath("VendroQS.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(f.readAll());
+    const QString before = guide.section("name=\"before\"", 1).section("name=\"new\"", 0, 0);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(form->MatchIsOpen());
+    static const QRegularExpression menuItem(R"re(<b>([^<&]+) &gt; ([^<]+)</b>)re");
+    for (const QRegularExpressionMatch& m : menuItem.globalMatch(before)) {
+        SCOPED_TRACE(m.captured(0).toStdString());
+        bool found = false;
+        for (QMenu* menu : form->findChildren<QMenu*>())
+            if (menu->title().remove('&') == m.captured(1) && menu->menuAction()->isEnabled())
+                for (QAction* item : menu->actions())
+                    found = found || (item->text().remove('&') == m.captured(2) && item->isEnabled());
+        EXPECT_TRUE(found) << "named before a match, but not enabled without one";
+    }
+    static const QRegularExpression button(R"re(tool button <i>([^<]+)</i>)re");
+    int buttons = 0;
+    for (const QRegularExpressionMatch& m : button.globalMatch(before)) {
+        SCOPED_TRACE(m.captured(1).toStdString());
+        ++buttons;
+        bool found = false;
+        for (QToolButton* b : form->findChildren<QToolButton*>())
+            found = found || (b->toolTip() == m.captured(1) && b->isEnabled());
+        EXPECT_TRUE(found) << "no enabled tool button with this hint";
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 // --- Web pages ------------------------------------------------------------------------------------------

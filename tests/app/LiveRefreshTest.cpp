@@ -6,6 +6,7 @@
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
 #include "platform/db/Paths.h"
+#include "platform/ui/StatusPanels.h"
 #include "support/PeerProcess.h"
 
 #include <QApplication>
@@ -100,9 +101,12 @@ TEST_F(LiveRefresh, AnotherWorkstationsCardsAppearWithTabRowAndPlaceKept)
     DataModule1->BBUHS->setRecNo(2); // "Half Two"
     form->ClientArea->setActiveSubWindow(ui::mdiChildOf(leaders));
     startPeer();
+    EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 4");
 
     send("add HS|UHS|Half Top|40");
     idle();
+    // The status line counts the other workstation's card too.
+    EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 5");
     bb = window<TBBMatch>();
     ASSERT_NE(bb, nullptr);
     EXPECT_EQ(column(bb->grid(uhs)), QStringList({"Half Top", "Half One", "Half Two", "Half Three"}));
@@ -120,6 +124,7 @@ TEST_F(LiveRefresh, AnotherWorkstationsCardsAppearWithTabRowAndPlaceKept)
     bb = window<TBBMatch>();
     EXPECT_EQ(column(bb->grid(uhs)), QStringList({"Half Top", "Half One", "Half Three"}));
     EXPECT_EQ(DataModule1->BBUHS->fieldByName("Shooter")->asString(), "Half Three");
+    EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 4");
 
     // The score-card cursor on a card deleted elsewhere is repaired.
     DataModule1->ScoreCards->last();

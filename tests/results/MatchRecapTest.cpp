@@ -263,6 +263,42 @@ TEST_F(MatchRecap, ThePdfReadsBackAsPrinted)
         QFile::copy(pdf, QDir(keep).filePath("recap.pdf"));
 }
 
+// Addresses as long as clubs type them wrap inside the page: no text runs past its place or the right
+// margin, and every word is printed.
+TEST_F(MatchRecap, LongAddressLinesWrapInsideThePage)
+{
+    open(entries, false);
+    const QStringList association{"Treasurer of the Association, Attention Membership and Sanction Fees",
+                                  "12345 North Long Street Name Boulevard, Suite 1200",
+                                  "Springfield Township, Ohio 45000-1234",
+                                  "Association Membership Office, Attention Renewals",
+                                  "Post Office Box 98765, Springfield Township, Ohio 45000"};
+    {
+        QFile f(program->path("Recap.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(association.join('\n').toUtf8() + '\n');
+    }
+    form->DirectorAddress = "4321 Very Long Country Road Number Seventeen, Rural Route 4, Box 1234, Apartment 56";
+    form->DirectorEMail = "match.director.of.the.hillside.club@some-long-provider-name.example.org";
+    const auto page = run(true, {{"RecapDialog"}});
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->pageCount(), 1);
+    const report::Page& sheet = page->page(0);
+    const double right = sheet.size.width() - report::inches(0.5);
+    QString printed;
+    for (const report::TextItem* item : sheet.textItems()) {
+        SCOPED_TRACE(item->text.toStdString());
+        EXPECT_LE(report::textWidth(item->font, item->text), item->rect.width() + 0.5);
+        EXPECT_LE(item->rect.right(), right + 0.5);
+        printed += item->text + ' ';
+    }
+    // A word wider than its place (the e-mail address) is broken over two lines.
+    const QString runOn = QString(printed).remove(' ');
+    for (const QString& line : association + QStringList{form->DirectorAddress, form->DirectorEMail})
+        for (const QString& word : line.split(' '))
+            EXPECT_TRUE(runOn.contains(word)) << word.toStdString();
+}
+
 TEST(RecapAmounts, ReadAndPrinted)
 {
     const struct {

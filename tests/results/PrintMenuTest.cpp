@@ -542,8 +542,8 @@ TEST_F(PrintAggregates, WithoutRowsEachPassSaysSo)
 
 namespace {
 
-// The high-score lists print the picked rows of each group, names as stored, by total.
-TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
+// The high-score lists print the winners of each award (its own mark), names as stored, by total.
+TEST_F(PrintMenu, HighScoreListsPrintTheWinnersOfEachAward)
 {
     open(MatchLevel::Local, {});
     db::Table high(dm->Database2, "HighScores.db");
@@ -552,10 +552,10 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
         const char* shooter;
         const char* flags;
         int total;
-        bool picked;
-    } rows[] = {{"Lady: Lou (1)", "Lady", 30, true},    {"Lady: Lee (2)", "Lady", 35, true},
-                {"Lady: Low (3)", "Lady", 10, false},   {"Girl: Gia (4)", "Lady Junior", 25, true},
-                {"Old: Oscar (5)", "Senior", 20, true}};
+        const char* mark; // the award the row won, if any; Picked goes with it
+    } rows[] = {{"Lady: Lou (1)", "Lady", 30, "PickedLady"},    {"Lady: Lee (2)", "Lady", 35, "PickedLady"},
+                {"Lady: Low (3)", "Lady", 10, nullptr},         {"Girl: Gia (4)", "Lady Junior", 25, "PickedJunior"},
+                {"Old: Oscar (5)", "Senior", 20, "PickedSenior"}};
     for (const auto& r : rows) {
         high.append();
         high.fieldByName("TROVAnumber")->setAsString(r.shooter);
@@ -565,7 +565,9 @@ TEST_F(PrintMenu, HighScoreListsPrintThePickedRowsOfEachGroup)
         high.fieldByName("Class")->setAsString("A");
         high.fieldByName("State")->setAsString("MN");
         high.fieldByName("Total")->setAsFloat(r.total);
-        high.fieldByName("Picked")->setAsBoolean(r.picked);
+        high.fieldByName("Picked")->setAsBoolean(r.mark != nullptr);
+        if (r.mark)
+            high.fieldByName(r.mark)->setAsBoolean(true);
         for (const QString& f : QString(r.flags).split(' '))
             high.fieldByName(f)->setAsBoolean(true);
         high.post();

@@ -6,6 +6,7 @@
 #include "app/BBForm.h"
 #include "app/StandingsFixture.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DriveA.h"
 #include "results/Awards.h"
 #include "shootoff/SOffScores.h"
 #include "support/FileLockPeer.h"
@@ -39,19 +40,27 @@ const std::map<QString, int> stages{{"Ann", 3}, {"Bob", 5}, {"Cal", 1}, {"Dee", 
 
 class ShootOffCommand : public StandingsFixture {
 protected:
-    void open(bool local)
+    // earlierTable: "ShootOff.db" of an earlier build is there when the match opens, so the standings
+    // tie by the shoot-off place from the start; without it the match opens tying by the shoot-off
+    // hits, and the build and the write-back change the order.
+    void open(bool local, bool earlierTable = true, const QList<Card>& matchCards = cards)
     {
         MatchSettings s = StandingsFixture::local();
         s.LocalMatch = local;
         s.RegionalMatch = !local;
         s.AwardPlaces = 3;
         s.SecondPlaceMin = s.ThirdPlaceMin = 1;
-        makeMatch(s, cards);
-        // A table of an earlier build: the standings order ties by the shoot-off place from the start.
-        for (const char* file : {"ShootOff.db", "ShootOff.val"})
-            ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(file), QDir(folder).filePath(file)));
+        makeMatch(s, matchCards);
+        if (earlierTable) {
+            for (const char* file : {"ShootOff.db", "ShootOff.val"}) {
+                ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(file), QDir(folder).filePath(file)));
+            }
+        }
         openMatch();
-        script.expectMessage(ui::mtWarning, "You already have a table. Clear it?", ui::mrOk);
+        if (earlierTable)
+            script.expectMessage(ui::mtWarning, "You already have a table. Clear it?", ui::mrOk);
+        else
+            script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
         form->BuildSOffTableALL1Click();
         script.verify();
     }
@@ -126,11 +135,13 @@ TEST_F(ShootOffCommand, BuildEnterRemoveAnalyzeUpdate)
     const struct {
         const char* title;
         bool local;
+        bool earlierTable;
         std::map<QString, QString> results, awards;
         QStringList standings; // the Big Bore "P" list after the write-back
     } cases[] = {
         {"Regional: the class-top tie shoots off whole",
          false,
+         true,
          {{"Ann", "2 3 u2"}, {"Bob", "1 5 uc"}, {"Cal", "3 1 u3"}, {"Dee", "2 2 u2"}, {"Eve", "1 4 u1"},
           {"Fay", "0 7"}, {"Gus", "0 0"}, {"Hal", "0 0"}},
          {{"Ann", "P#2"}, {"Bob", "CP#1"}, {"Cal", "P#3"}, {"Dee", "P#2"}, {"Eve", "P#1"}, {"Fay", "P#1"},
@@ -138,6 +149,16 @@ TEST_F(ShootOffCommand, BuildEnterRemoveAnalyzeUpdate)
          {"Bob", "Ann", "Eve", "Dee", "Cal", "Fay", "Gus", "Hal"}},
         {"Local: Cal keeps first by the animal count",
          true,
+         true,
+         {{"Ann", "2 3 u2"}, {"Bob", "1 5 u1"}, {"Cal", "1 0 u1"}, {"Dee", "3 2 u3"}, {"Eve", "2 4 u2"},
+          {"Fay", "0 7"}, {"Gus", "0 0"}, {"Hal", "0 0"}},
+         {{"Ann", "2P"}, {"Bob", "1P"}, {"Cal", "1P"}, {"Dee", "3P"}, {"Eve", "2P"}, {"Fay", "1P"}, {"Gus", "2P"},
+          {"Hal", "3P"}},
+         {"Bob", "Ann", "Cal", "Eve", "Dee", "Fay", "Gus", "Hal"}},
+        // Cal placed first on 0 hits: by the shoot-off hits he would stand below Eve and Dee.
+        {"Local, the table first built in this match: the windows take the shoot-off places",
+         true,
+         false,
          {{"Ann", "2 3 u2"}, {"Bob", "1 5 u1"}, {"Cal", "1 0 u1"}, {"Dee", "3 2 u3"}, {"Eve", "2 4 u2"},
           {"Fay", "0 7"}, {"Gus", "0 0"}, {"Hal", "0 0"}},
          {{"Ann", "2P"}, {"Bob", "1P"}, {"Cal", "1P"}, {"Dee", "3P"}, {"Eve", "2P"}, {"Fay", "1P"}, {"Gus", "2P"},
@@ -146,7 +167,7 @@ TEST_F(ShootOffCommand, BuildEnterRemoveAnalyzeUpdate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        open(c.local);
+        open(c.local, c.earlierTable);
         QPointer<TBBMatch> before = window<TBBMatch>();
         ASSERT_FALSE(before.isNull());
         QString afterRemoval;
@@ -181,6 +202,35 @@ TEST_F(ShootOffCommand, BuildEnterRemoveAnalyzeUpdate)
         EXPECT_EQ(awarded(), c.awards);
         form->FileCloseItemClick();
     }
+}
+
+// Ann has more shoot-off hits, Bob the better shoot-off place: the standings tie by the hits until the
+// table is built, by the place from then on, without the match being opened again. Floppy > Standings
+// keeps tying by the hits.
+TEST_F(ShootOffCommand, TheBuildPutsTheStandingsInShootOffOrderAndFloppyStandingsKeepsTheHits)
+{
+    MatchSettings s = local();
+    s.AwardPlaces = 3;
+    s.SecondPlaceMin = s.ThirdPlaceMin = 1;
+    makeMatch(s, {{"BB", "P", "AA", "Ann: A (1)", 40, true, {{"ShootOff", 9}, {"SORank", 2}}},
+                  {"BB", "P", "AA", "Bob: B (2)", 40, true, {{"ShootOff", 1}, {"SORank", 1}}}});
+    openMatch();
+    ASSERT_NE(window<TBBMatch>(), nullptr);
+    EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Ann: A (1)", "Bob: B (2)"}));
+    QPointer<TBBMatch> before = window<TBBMatch>();
+    script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
+    form->BuildSOffTableALL1Click();
+    script.verify();
+    EXPECT_TRUE(before.isNull()) << "the standings window was rebuilt";
+    ASSERT_NE(window<TBBMatch>(), nullptr);
+    EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Bob: B (2)", "Ann: A (1)"}));
+
+    form->Standings4Click();
+    QFile standings(QDir(ui::driveAFolder(form->DataFolder)).filePath("Standings.txt"));
+    ASSERT_TRUE(standings.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(standings.readAll());
+    EXPECT_GT(text.indexOf("Bob: B"), text.indexOf("Ann: A")) << text.toStdString();
+    EXPECT_GE(text.indexOf("Ann: A"), 0) << text.toStdString();
 }
 
 TEST_F(ShootOffCommand, UpdateStandsOnTheAnalysisAndCloseWritesNothing)

@@ -465,8 +465,11 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
         out.close();
         result.entries << name;
     }
+    // The reader stops at the archive's directory, short of its end: the last report says all of it.
     progress.file.clear();
-    report();
+    progress.done = progress.total;
+    if (options.progress)
+        options.progress(progress);
     return result;
 }
 

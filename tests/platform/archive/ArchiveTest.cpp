@@ -89,10 +89,12 @@ TEST_F(ArchiveTest, PackedFolderIsAZipThatUnzipAcceptsAndReadsBackByteForByte)
 
     QDir().mkpath(path("staging"));
     QStringList notices;
+    QList<int> readPercents;
     archive::UnpackOptions read;
     read.minFolders = 1;
     read.maxFolders = 2;
     read.progress = [&](const archive::Progress& p) {
+        readPercents << p.percent();
         if (!p.file.isEmpty())
             notices << p.file;
         return true;
@@ -101,6 +103,10 @@ TEST_F(ArchiveTest, PackedFolderIsAZipThatUnzipAcceptsAndReadsBackByteForByte)
     EXPECT_FALSE(unpacked.stopped);
     EXPECT_EQ(unpacked.entries.size(), 4);
     EXPECT_EQ(notices, files);
+    // The restore's bar ends full, though the reader stops at the archive's directory.
+    ASSERT_FALSE(readPercents.isEmpty());
+    EXPECT_EQ(readPercents.last(), 100);
+    EXPECT_TRUE(std::is_sorted(readPercents.begin(), readPercents.end()));
     QMap<QString, QByteArray> expected;
     const auto data = testsupport::treeHashes(path("Data"));
     for (auto it = data.begin(); it != data.end(); ++it)
