@@ -23,7 +23,6 @@
 
 namespace {
 
-using awards::Level;
 using shootofftest::RowSpec;
 
 const char* kCommand = "VENDRO_CRASH_COMMAND";
@@ -64,7 +63,7 @@ class CommitCrash : public shootofftest::ShootOffFixture {
 protected:
     void SetUp() override
     {
-        startTable(Level::Local, tiedRows, otherCards);
+        startTable(MatchLevel::Local, tiedRows, otherCards);
         addAggregates({{"A", "BB", true, {{"Production", 38}}}, {"B", "BB", true, {{"Production", 38}}},
                        {"D", "BB", true, {{"Production", 30}}}, {"G", "BB", true, {{"Standing", 35}}}});
         dm->HighScore->open();
@@ -119,8 +118,8 @@ TEST(CommitCrashChild, DISABLED_Run)
     module.SecondPlaceMin = 1;
     module.ThirdPlaceMin = 1;
     module.AwardPlaces = 3;
-    awards::AwardMatch match;
-    match.level = Level::Local;
+    OpenMatch match;
+    match.setLevel(MatchLevel::Local);
     match.HasBB = true;
     testsupport::runCrashCommand([&] {
         if (command == "post") {

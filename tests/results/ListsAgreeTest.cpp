@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override
     {
-        start({awards::Level::Local, false, 1, 1, 3}, {});
+        start({MatchLevel::Local, false, 1, 1, 3}, {});
         form = std::make_unique<TMainForm>();
         form->HasBB = form->HasSB = form->HasFP = true;
         form->DataFolder = dataFolder.path();
