@@ -7,7 +7,9 @@
 
 QWidget* TQRmyPreviewInterface::Show(report::ReportPrinter* printer)
 {
-    TCustomPreview* w = TCustomPreview::CreatePreview(nullptr, printer);
+    // A preview asked for from a modal form belongs to that form: a window of its own, which the form's
+    // modality would block, could not be used or closed until the form was.
+    TCustomPreview* w = TCustomPreview::CreatePreview(QApplication::activeModalWidget(), printer);
     w->ShowPreview();
     return w;
 }

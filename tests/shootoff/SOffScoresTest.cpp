@@ -6,6 +6,8 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportPrinter.h"
 #include "results/AwardFixture.h"
+#include "results/CustomPrev.h"
+#include "results/MainPreview.h"
 #include "shootoff/SOReport.h"
 #include "shootoff/SOffScores.h"
 #include "support/QStringPrint.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -490,6 +494,60 @@ TEST_F(ScoreForm, TheSheetPrintsTheShownRowsWithBlankStages)
     EXPECT_EQ(previews.previews[1].title, "Shoot Offs: ");
     ASSERT_EQ(previews.previews[1].pages.pageCount(), 1);
     EXPECT_EQ(previews.previews[1].pages.pageTexts(0), header);
+}
+
+// Clicks a widget through the window system, as the mouse does: a window that a modal one blocks never
+// sees the click.
+void clickThroughWindow(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+}
+
+// The sheet's preview over the form, which is modal: the preview's Close works while the form is open,
+// and Print returns once the preview is closed.
+TEST_F(ScoreForm, TheSheetPreviewIsClosedWhileTheFormIsOpen)
+{
+    startWith(sample);
+    TQRmyPreviewInterface::Register();
+    form->resize(1000, 600);
+    bool printReturned = false, formOpenAfter = false;
+    int tries = 0;
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TCustomPreview* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TCustomPreview*>(w);
+                p && p->isVisible() && p->reportPrinter()->status() == report::ReportPrinter::Status::Finished)
+                preview = p;
+        if (!preview)
+            return;
+        title = preview->windowTitle();
+        if (++tries <= 20) {
+            clickThroughWindow(preview->SpeedButton1);
+        } else {
+            ADD_FAILURE() << "the preview's Close did nothing while the form was open";
+            preview->close();
+        }
+    });
+    QTimer::singleShot(0, form.get(), [&] {
+        poll.start(20);
+        clickThroughWindow(form->SpeedButton1); // Print: returns when the preview is closed
+        printReturned = true;
+        formOpenAfter = form->isVisible();
+        script.expectMessage(ui::mtWarning, "Are you sure? (Closing won't update the match standings.)", ui::mrYes);
+        form->BitBtn3->click();
+    });
+    form->setWindowModality(Qt::ApplicationModal);
+    form->exec();
+    poll.stop();
+    report::registerPreviewInterface({});
+    EXPECT_TRUE(printReturned);
+    EXPECT_TRUE(formOpenAfter);
+    EXPECT_EQ(title, "Shoot Offs: ");
+    EXPECT_LE(tries, 1) << "closed by its first click";
 }
 
 // Score > "Enter Shootoff Score" on the open match: without a table it says what to do first; with one

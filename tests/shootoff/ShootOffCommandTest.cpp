@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -295,6 +296,22 @@ TEST_F(ShootOffCommand, ACardChangedElsewhereWhileTheFormIsOpenStopsTheWriteBack
     EXPECT_FALSE(DataModule1->SOffTable->active());
     EXPECT_FALSE(DataModule1->ScoreCards->filtered());
     EXPECT_FALSE(DataModule1->SortQ->active());
+}
+
+// Not a test: leaves this match, its shoot-off table built, in the program folder named by
+// VENDRO_SHOOTOFF_MATCH, for a run of the real program (the data folder under "Matches").
+TEST_F(ShootOffCommand, DISABLED_LeavesAMatchForTheRealProgram)
+{
+    const QString target = qEnvironmentVariable("VENDRO_SHOOTOFF_MATCH");
+    if (target.isEmpty())
+        GTEST_SKIP() << "VENDRO_SHOOTOFF_MATCH names no folder";
+    open(true);
+    ASSERT_TRUE(QDir().mkpath(target));
+    QProcess copy;
+    copy.start("cp", {"-a", program.matchesFolder(), target});
+    ASSERT_TRUE(copy.waitForFinished());
+    EXPECT_EQ(copy.exitCode(), 0);
+    std::printf("match folder: %s\n", qPrintable(folder));
 }
 
 } // namespace

@@ -57,7 +57,9 @@ void printerSetupDialog(PageSetup& setup)
 // The engine's plain preview, for a program that registers none of its own.
 class PlainPreview : public QWidget {
 public:
-    explicit PlainPreview(ReportPrinter* printer) : printer_(printer)
+    // Owned by the modal form that asked for it, if any, so that the form's modality does not block it.
+    explicit PlainPreview(ReportPrinter* printer)
+        : QWidget(QApplication::activeModalWidget(), Qt::Window), printer_(printer)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(printer->title().isEmpty() ? QStringLiteral("Report Preview") : printer->title());
