@@ -80,6 +80,9 @@ public:
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
+    // How date fields are shown (the engine's own text when unset), so that a list shows its dates in
+    // the form its filters read.
+    void setDateText(std::function<QString(const QDate&)> dateText) { dateText_ = std::move(dateText); }
     // The colour of a column's title (e.g. the columns a list is sorted by); invalid: the header's own.
     // Kept by field name, so it outlives new columns and a reopened data set.
     void setTitleColor(const QString& fieldName, const QColor& color);
@@ -110,6 +113,7 @@ private:
     QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
     QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
+    std::function<QString(const QDate&)> dateText_;
     CellValidator validator_;
     int refusedWrites_ = 0;
 };
@@ -132,6 +136,7 @@ public:
     int columnOf(const QString& fieldName) const { return model_->columnOf(fieldName); }
     void setColumnShown(const QString& fieldName, bool shown);
     void setTitleColor(const QString& fieldName, const QColor& color) { model_->setTitleColor(fieldName, color); }
+    void setDateText(std::function<QString(const QDate&)> dateText) { model_->setDateText(std::move(dateText)); }
     bool columnShown(const QString& fieldName) const;
     // Sets a column's width in pixels; 0 sizes it to its contents.
     void setFieldWidth(const QString& fieldName, int width);
