@@ -53,9 +53,18 @@ void pressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void typeIntoCell(QAbstractItemView& view, int row, int column, const QString& text, CellEntry how)
 {
-    clickCell(view, row, column);
+    // A cell whose editor is still open (a value refused) is mended in the editor: clicked into, its text
+    // selected, typed over.
+    const QModelIndex index = view.model()->index(row, column);
+    if (QWidget* editor = view.indexWidget(index); editor && how != CellEntry::DoubleClick) {
+        bringUp(view);
+        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->rect().center());
+        pressKey(view, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        clickCell(view, row, column);
+    }
     if (how == CellEntry::DoubleClick) {
-        const QRect rect = view.visualRect(view.model()->index(row, column));
+        const QRect rect = view.visualRect(index);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QApplication::processEvents();
         QWidget* editor = QApplication::focusWidget();

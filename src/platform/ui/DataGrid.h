@@ -83,6 +83,11 @@ public:
     // How date fields are shown (the engine's own text when unset), so that a list shows its dates in
     // the form its filters read.
     void setDateText(std::function<QString(const QDate&)> dateText) { dateText_ = std::move(dateText); }
+    // Boolean fields shown as check boxes instead of "True" and "False" (which a narrow column cuts to
+    // "T..."); in an editable grid a click on the box or the space bar ticks it.
+    void setCheckBoxes(bool checkBoxes);
+    bool checkBoxes() const { return checkBoxes_; }
+    bool isCheckBox(int column) const;
     // The colour of a column's title (e.g. the columns a list is sorted by); invalid: the header's own.
     // Kept by field name, so it outlives new columns and a reopened data set.
     void setTitleColor(const QString& fieldName, const QColor& color);
@@ -103,7 +108,14 @@ signals:
 
 private:
     void bind();
+    // The records changed: the rows are told again, and the views reset only when the number of rows or
+    // the fields changed, so that a post from a cell leaves the view, its current row and its editor be.
+    void refresh();
+    void stateChanged();
     void reset();
+    void queueReset();
+    int cursorRow() const;
+    bool shapeChanged() const; // the rows or fields the views know of are no longer those of the data set
     void resolveColumns(); // the columns in effect and their fields, after every reset
     QPointer<db::DataSource> source_;
     QPointer<db::DataSet> bound_;
@@ -114,8 +126,15 @@ private:
     QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
     std::function<QString(const QDate&)> dateText_;
+    bool checkBoxes_ = false;
     CellValidator validator_;
     int refusedWrites_ = 0;
+    // What the views were last told: whether the data set was open, and how many rows it had.
+    bool shownActive_ = false;
+    int shownRows_ = 0;
+    // While a typed value is written the data set's signals wait: the editor that typed it is still open.
+    bool writing_ = false;
+    bool resetQueued_ = false;
 };
 
 class DataGrid : public QTableView {
@@ -130,6 +149,7 @@ public:
 
     void setReadOnly(bool readOnly);
     bool readOnly() const { return model_->readOnly(); }
+    void setCheckBoxes(bool checkBoxes);
 
     void setColumns(const QList<GridColumn>& columns);
     QList<GridColumn> columns() const { return model_->columns(); }
@@ -172,6 +192,9 @@ private:
     void followCursor(int row);
     int contentsWidth(int column) const;
     DataSetModel* model_;
+    // While the model resets, the view's own current row (it falls back to the first) is not the cursor's.
+    bool resetting_ = false;
+    int resetColumn_ = 0;
     CellAttributeHandler onCellAttribute_;
     bool fillWidth_ = false;
     bool fitWidth_ = false;
