@@ -33,6 +33,8 @@
 
 #include <unistd.h>
 
+#include <clocale>
+
 #include <iostream>
 
 using testsupport::writeTestFile;
@@ -230,6 +232,12 @@ TEST_F(RestoreTest, OnlyFilesOfTheDataFolderComeInAndARefusalChangesNothing)
 // over itself, whatever the locale of the process.
 TEST_F(RestoreTest, NamesInAnyLanguageRestoreIntoAFolderInAnyLanguage)
 {
+    // As a program started without a language setting runs: the C locale.
+    struct CLocale {
+        std::string previous = setlocale(LC_ALL, nullptr);
+        CLocale() { setlocale(LC_ALL, "C"); }
+        ~CLocale() { setlocale(LC_ALL, previous.c_str()); }
+    } cLocale;
     writeTestFile(path(QString::fromUtf8("12-6-2004/Müller.txt")), "lady 1\n");
     writeTestFile(path(QString::fromUtf8("Clé.ini")), "[Club]\n");
     const QString archivePath = backup();

@@ -133,6 +133,10 @@ QByteArray readTestFile(const QString& path)
 std::pair<int, QString> runUnzip(const QStringList& arguments)
 {
     QProcess unzip;
+    // Names listed in UTF-8 whatever the test's locale (under the C locale unzip spells "ü" "#U00fc").
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    unzip.setProcessEnvironment(environment);
     unzip.start("unzip", arguments);
     if (!unzip.waitForFinished(30000))
         return {-1, "unzip did not run"};

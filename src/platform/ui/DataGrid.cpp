@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -536,6 +537,33 @@ void DataGrid::sizeColumns()
             total += w;
     }
     const int room = viewport()->width();
+    if (fitWidth_ && room > 0) {
+        // A column narrower than its title or texts is widened to them first (while the grid has
+        // room); when the grid has too little room for the widths, it is taken first from what
+        // columns have beyond their titles and texts, so that no text is cut while all of them fit.
+        QList<int> needs;
+        int needed = 0;
+        total = 0;
+        for (int c = 0; c < all.size(); ++c) {
+            const int need = all[c].visible ? contentsWidth(c) : 0;
+            needs << need;
+            needed += need;
+            widths[c] = std::max(widths[c], need);
+            if (all[c].visible)
+                total += widths[c];
+        }
+        if (total > room && needed < total) {
+            const double share = needed <= room ? double(room - needed) / (total - needed) : 0.0;
+            const double squeeze = needed <= room ? 1.0 : double(room) / needed;
+            total = 0;
+            for (int c = 0; c < all.size(); ++c) {
+                if (!all[c].visible)
+                    continue;
+                widths[c] = int(std::floor(needs[c] * squeeze + (widths[c] - needs[c]) * share));
+                total += widths[c];
+            }
+        }
+    }
     const bool scale = total > 0 && ((fillWidth_ && room > total) || (fitWidth_ && room != total));
     const double factor = scale ? double(room) / total : 1.0;
     int used = 0;
@@ -549,7 +577,7 @@ void DataGrid::sizeColumns()
         lastShown = c;
     }
     // What rounding left over goes to the last column, so the columns end at the grid's edge.
-    if (factor != 1.0 && lastShown >= 0 && used < room)
+    if ((factor != 1.0 || fitWidth_) && lastShown >= 0 && used < room)
         setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
 }
 

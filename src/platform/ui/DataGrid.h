@@ -175,13 +175,17 @@ public:
 
     // Widens the columns in proportion to their widths to fill the grid (never narrows them).
     void setFillWidth(bool fill);
-    // Widens or narrows the columns in proportion so that they end at the grid's edge: for a grid
-    // without a horizontal scroll bar, whose columns must all be in sight.
+    // Widens or narrows the columns so that they end at the grid's edge: for a grid without a horizontal
+    // scroll bar, whose columns must all be in sight. Widening is in proportion to the widths; narrowing
+    // takes first what columns have beyond their titles and texts, and cuts texts only when even those
+    // do not fit.
     void setFitWidth(bool fit);
     void setAlternateRowColor(const QColor& color);
     void setRowHeight(int pixels);
     // Sizes the columns again (contents, given widths, fill).
     void sizeColumns();
+    // The width a column needs for its title and the texts of its first rows.
+    int contentsWidth(int column) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -190,7 +194,6 @@ protected:
 
 private:
     void followCursor(int row);
-    int contentsWidth(int column) const;
     DataSetModel* model_;
     // While the model resets, the view's own current row (it falls back to the first) is not the cursor's.
     bool resetting_ = false;

@@ -365,7 +365,16 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
     EXPECT_GT(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
     grid->setFitWidth(true);
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
-    EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+    // Fitting takes the room first from what columns have beyond their titles and texts: with room for
+    // the texts but not for the given widths, the long name stays whole and "T" gives up its spare.
+    const int needs = grid->contentsWidth(0) + grid->contentsWidth(1) + grid->contentsWidth(2);
+    ASSERT_LT(grid->contentsWidth(2), 50);
+    grid->resize(grid->width() - grid->viewport()->width() + needs + 10, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("Montgomery-Fitzwilliam"));
+    EXPECT_LT(grid->columnWidth(2), 50);
+    EXPECT_GE(grid->columnWidth(2), grid->contentsWidth(2));
 
     // A grid out of sight sizes its columns to their contents when it is shown.
     ui::DataGrid hidden;
