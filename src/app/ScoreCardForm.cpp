@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 TScoreCard* ScoreCard = nullptr;
@@ -109,6 +111,18 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& hint = {})
     box->setObjectName(QLatin1String(name));
     box->setToolTip(hint);
     return box;
+}
+
+// A box as wide as sample needs, frame and margins included.
+void fitText(QLineEdit* box, const QString& sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QMargins margins = box->textMargins();
+    const QSize text(box->fontMetrics().horizontalAdvance(sample) + margins.left() + margins.right() + 4,
+                     box->fontMetrics().height());
+    box->setFixedWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, box).width());
 }
 
 QCheckBox* check(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
@@ -216,12 +230,13 @@ TScoreCard::TScoreCard(QWidget* parent) : QDialog(parent)
     Suffix->setMaximumWidth(60);
     Street = edit(upper, "Street");
     City = edit(upper, "City");
+    // The short boxes are never squeezed below what their values need, so "98000" shows whole.
     State = edit(upper, "State");
-    State->setMaximumWidth(60);
+    fitText(State, QStringLiteral("MMMMM"));
     Zip = edit(upper, "Zip");
-    Zip->setMaximumWidth(90);
+    fitText(Zip, QStringLiteral("00000-0000"));
     HState = edit(upper, "HState");
-    HState->setMaximumWidth(40);
+    fitText(HState, QStringLiteral("MMM"));
     LadyBox = check(upper, "LadyBox", QStringLiteral("Lady"));
     JuniorBox = check(upper, "JuniorBox", QStringLiteral("Junior"));
     SeniorBox = check(upper, "SeniorBox", QStringLiteral("Senior"));
@@ -412,8 +427,8 @@ bool TScoreCard::eventFilter(QObject* watched, QEvent* event)
         else if (in && (watched == Street || watched == City || watched == State || watched == Zip ||
                         watched == HState || watched == Suffix || watched == Country || watched == PhoneBox))
             AddressEnter();
-        else if (in)
-            GuardEnter();
+        else if (in && watched != LastName && watched != FirstName)
+            GuardEnter(); // the names are open to a non-member, or a member found by name
         else
             for (const auto& [box, exit] : {std::pair<QWidget*, void (TScoreCard::*)()>{Street, &TScoreCard::StreetExit},
                                             {City, &TScoreCard::CityExit},

@@ -110,9 +110,12 @@ void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const Sh
             setFlag(t, "Lady", after.lady);
             setFlag(t, "Junior", after.junior);
             setFlag(t, "Senior", after.senior);
-            // With both boxes checked the association's membership wins.
-            setFlag(t, "TROVAmember", after.trovaMember);
-            setFlag(t, "NRAmember", after.nraMember && !after.trovaMember);
+            // A ticked box sets the card's membership, the association's winning when both are ticked;
+            // with neither ticked the card keeps the flags it has.
+            if (after.nraMember || after.trovaMember) {
+                setFlag(t, "TROVAmember", after.trovaMember);
+                setFlag(t, "NRAmember", !after.trovaMember);
+            }
         });
     }
     {

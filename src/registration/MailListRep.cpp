@@ -75,9 +75,9 @@ void setLabelDesignPage(report::PageSetup& page)
     page.rightMargin = report::inches(0.1);
 }
 
-void runLabelPageSetup(report::Report& labels)
+bool runLabelPageSetup(report::Report& labels)
 {
-    labelpage::run(labels, 2.625);
+    return labelpage::run(labels, 2.625);
 }
 
 } // namespace mailing

@@ -35,8 +35,9 @@ void addLabelLines(report::Band& band, const std::function<QStringList()>& lines
 // The design page of the label reports: letter, portrait, three across, margins 0.5, 0.5, 0.5, 0.1 inch.
 void setLabelDesignPage(report::PageSetup& page);
 
-// The sheet layout of a label report, asked for just before its preview.
-void runLabelPageSetup(report::Report& labels);
+// The sheet layout of a label report, asked for just before its preview; false when the label command
+// ends there, without printing.
+bool runLabelPageSetup(report::Report& labels);
 
 } // namespace mailing
 

@@ -85,7 +85,8 @@ void TMainForm::PrintMailingList(bool currentMatchOnly, const QString& title)
     if (DataModule1 == nullptr)
         return; // the program makes it at start-up, before any command can run
     TMailList* labels = mailList();
-    mailing::runLabelPageSetup(*labels);
+    if (!mailing::runLabelPageSetup(*labels))
+        return;
     db::Query& entries = *labels->AMail;
     entries.close();
     entries.setSql(QStringLiteral("Select * from MailingList order by LastName;"));

@@ -153,7 +153,8 @@ void TMainForm::PrintScorecardlabels1Click(QObject*)
         return;
     }
     TCardLabels labels(DataModule1->Database2);
-    labelpage::run(labels, TCardLabels::LabelWidth, this);
+    if (!labelpage::run(labels, TCardLabels::LabelWidth, this))
+        return;
     labels.FilterOn = false;
     labels.previewLabels();
 }

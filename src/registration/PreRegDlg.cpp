@@ -104,6 +104,9 @@ TPreRegDialog::TPreRegDialog(QWidget* parent) : QDialog(parent)
         comboBox->setObjectName(name);
         comboBox->setEditable(true);
         comboBox->setInsertPolicy(QComboBox::NoInsert);
+        // What is typed is what is stored: completing "U" to the first item that begins with it ("US")
+        // would book the wrong event or class.
+        comboBox->setCompleter(nullptr);
         comboBox->addItems(items);
         comboBox->lineEdit()->setMaxLength(maxLength);
         auto* label = new QLabel(caption);

@@ -186,6 +186,7 @@ TPreRegForm::TPreRegForm(QWidget* parent) : QDialog(parent)
                            {"Time", "Time", 0, centred},
                            {"Notes", "Notes", 90},
                            {"Spare4", "Reg Date", 80}});
+    ExDBGrid1->setDateText(shortDateText); // the form the registration-date filters read
     ExDBGrid1->setDataSource(RegQrySrc);
     ExDBGrid1->setOnCellAttribute([this](const ui::GridCell& cell, ui::CellColors& colors) {
         if (cell.field != nullptr)
@@ -551,7 +552,8 @@ void TPreRegForm::restoreAfterCounts(const QString& sortQSql)
     relays.open();
     dataChangeDetached_ = false;
     BitBtn8->setEnabled(true);
-    BitBtn4Click();
+    // Back from the preview the book is activated again, which drops the two-number where part.
+    FormActivate();
 }
 
 void TPreRegForm::BitBtn6Click()
@@ -593,7 +595,8 @@ void TPreRegForm::PrintLabels1Click()
     if (relays.recordCount() <= 1)
         return;
     TCardLabels labels(DataModule1->Database2);
-    labelpage::run(labels, TCardLabels::LabelWidth, this);
+    if (!labelpage::run(labels, TCardLabels::LabelWidth, this))
+        return;
     labels.WherePart = WherePart;
     if (RegQry->filtered()) {
         labels.FilterOn = true;
@@ -604,6 +607,8 @@ void TPreRegForm::PrintLabels1Click()
         labels.FilterValue = FilterValue;
     }
     labels.previewLabels();
+    // Back from the preview the book is activated again, which drops the two-number where part.
+    FormActivate();
 }
 
 void TPreRegForm::BitBtn1Click()

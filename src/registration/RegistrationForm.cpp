@@ -134,6 +134,7 @@ TRegistrations::TRegistrations(QWidget* parent) : QDialog(parent)
                            {"Address"}, {"City"}, {"State"}, {"Zip", "Postal Code"}, {"Country"}, {"Telephone"},
                            {"BQtickA", "BQ Adult"}, {"BQtickJ", "BQ Jr"}, {"Rtick", "Raffle"}, {"Amount"},
                            {"CheckNo", "Check #"}, {"Ccard"}, {"Processed"}});
+    ExDBGrid1->setDateText(shortDateText); // the form the processed-date filters read
     ExDBGrid1->setDataSource(DataModule1->dataSource("RQSrc"));
     right->addWidget(ExDBGrid1, 1);
     DBNavigator1 = new ui::DataNavigator;
@@ -192,8 +193,13 @@ int TRegistrations::Execute()
 
 void TRegistrations::checkSort(QAction* item)
 {
-    for (QAction* a : {LastName1, TROVANo1, Date2})
-        a->setChecked(a == item);
+    // The sort item in force is checked and its column's title is blue; the others' titles are plain.
+    const std::pair<QAction*, const char*> sorts[] = {
+        {LastName1, "LastName"}, {TROVANo1, "TROVAnumber"}, {Date2, "Processed"}};
+    for (const auto& [action, field] : sorts) {
+        action->setChecked(action == item);
+        ExDBGrid1->setTitleColor(QLatin1String(field), action == item ? QColor(Qt::blue) : QColor());
+    }
 }
 
 void TRegistrations::FormActivate()
@@ -446,7 +452,8 @@ void TRegistrations::askLetterTexts()
 void TRegistrations::previewAddressLabels()
 {
     TRegMail* labels = regMail();
-    mailing::runLabelPageSetup(*labels);
+    if (!mailing::runLabelPageSetup(*labels))
+        return;
     const db::Bookmark at = RegQry->bookmark();
     labels->prepare(*RegQry);
     labels->previewModal();
@@ -471,7 +478,8 @@ void TRegistrations::OneLetter1Click()
     TMailList* label = mailList();
     label->CurrentMatchOnly = false;
     label->reportTitle = QStringLiteral("Mailing Label");
-    mailing::runLabelPageSetup(*label);
+    if (!mailing::runLabelPageSetup(*label))
+        return;
     db::Query& address = *label->AMail;
     address.close();
     address.setSql(QStringLiteral("Select * from Shooters order by LastName;"));

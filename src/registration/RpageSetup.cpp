@@ -197,31 +197,30 @@ void applyTo(const Values& values, report::PageSetup& page)
     page.columnSpace = report::inches(values.space);
 }
 
-void run(report::Report& report, double labelWidth, QWidget* owner)
+bool run(report::Report& report, double labelWidth, QWidget* owner)
 {
     const bool first = RepPageSetup == nullptr;
     TRepPageSetup* dialog = ui::formInstance(RepPageSetup, owner);
     if (first)
         dialog->fillFrom(report.page);
     Values values;
-    for (;;) {
-        ui::ShowModal(*dialog);
-        const QString refusal = readValues(*dialog, values);
-        if (!refusal.isEmpty()) {
-            ui::MessageDlg(refusal, ui::mtWarning, ui::mbOK);
-            continue;
-        }
-        // A thousandth of an inch of slack, so a sheet that fits exactly is not reported as too narrow.
-        const double need = acrossNeeded(values, labelWidth);
-        if (need > pageWidth(values) + 0.001
-            && ui::MessageDlg(QString("The labels need %1 in across; the page is %2 in wide. Print anyway?")
-                                  .arg(QLocale().toString(need, 'g', 6), QLocale().toString(pageWidth(values), 'g', 6)),
-                              ui::mtWarning, ui::mbYesNo)
-                   != ui::mrYes)
-            continue;
-        break;
+    ui::ShowModal(*dialog);
+    // The dialog keeps what was typed, so the next label command starts from it and the user mends it there.
+    const QString refusal = readValues(*dialog, values);
+    if (!refusal.isEmpty()) {
+        ui::MessageDlg(refusal, ui::mtWarning, ui::mbOK);
+        return false;
     }
+    // A thousandth of an inch of slack, so a sheet that fits exactly is not reported as too narrow.
+    const double need = acrossNeeded(values, labelWidth);
+    if (need > pageWidth(values) + 0.001
+        && ui::MessageDlg(QString("The labels need %1 in across; the page is %2 in wide. Print anyway?")
+                              .arg(QLocale().toString(need, 'g', 6), QLocale().toString(pageWidth(values), 'g', 6)),
+                          ui::mtWarning, ui::mbYesNo)
+               != ui::mrYes)
+        return false;
     applyTo(values, report.page);
+    return true;
 }
 
 } // namespace labelpage

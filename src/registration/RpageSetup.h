@@ -70,9 +70,9 @@ double pageWidth(const Values& values);
 void applyTo(const Values& values, report::PageSetup& page);
 
 // The page step of a label command: makes the dialog on first use (filled from report's design), shows it
-// until its values are sound (a bad one is refused and the dialog shown again; labels wider than the page
-// are printed only when the user says so), then gives the report its new page. labelWidth is the width
-// of one label in inches.
-void run(report::Report& report, double labelWidth, QWidget* owner = nullptr);
+// and gives the report its new page. A bad value is refused, and labels wider than the page are printed
+// only when the user says so; either way the command ends there (false) and the report keeps its page.
+// labelWidth is the width of one label in inches.
+bool run(report::Report& report, double labelWidth, QWidget* owner = nullptr);
 
 } // namespace labelpage

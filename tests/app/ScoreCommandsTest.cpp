@@ -8,6 +8,7 @@
 #include "app/ScoreCardForm.h"
 #include "app/editscoreform.h"
 #include "data/MatchData.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
@@ -26,7 +27,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -604,6 +608,148 @@ TEST_F(ScoreCommands, ResidencyInAStateMatch)
     t.homeState = "OR";
     enter(t);
     EXPECT_EQ(cards({"TROVAnumber", "InState"}), (QStringList{"5 True", "6 False"}));
+}
+
+// --- Typed as the director types ---------------------------------------------------------------------
+
+using testsupport::pressKey;
+using testsupport::typeKeys;
+
+void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QPoint at = widget->rect().center();
+    // A radio button takes a click on its circle or its caption, not on the room its layout gave it.
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+// The rows of a match table file, read with a connection of its own: the fields joined by "|".
+QStringList stored(const QString& file, const QStringList& fields)
+{
+    return testsupport::storedRows(DataModule1->Database2->resolve(file),
+                                   QStringLiteral("select %1 from records order by rowid").arg(fields.join(" || '|' || ")));
+}
+
+// A card typed into the shown dialog with the mouse and the keys, the competitor by name: the number box
+// left empty, TROVA unticked for a non-member, the names typed and tabbed through; then the Kind BB, the
+// event, the counts and OK. Gives the number the dialog filled in.
+QString typeCardByName(TScoreCard& f, bool member, const QString& last, const QString& first, const QString& event)
+{
+    testsupport::bringUp(f);
+    EXPECT_EQ(QApplication::focusWidget(), f.TROVAnumber);
+    // The short address boxes are wide enough for their values.
+    for (const auto& [box, value] : {std::pair{f.State, "Ohio"}, std::pair{f.Zip, "98000-1234"}, std::pair{f.HState, "WA"}})
+        EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(value) + 4) << box->objectName().toStdString();
+    if (!member)
+        click(f.TROVAmembr);
+    EXPECT_EQ(f.TROVAmembr->isChecked(), member);
+    click(f.LastName);
+    EXPECT_EQ(QApplication::focusWidget(), f.LastName) << "the Last Name box takes the click";
+    typeKeys(f, last);
+    pressKey(f, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.FirstName) << "Tab goes on to First Name";
+    typeKeys(f, first);
+    pressKey(f, Qt::Key_Tab);
+    const QString number = f.TROVAnumber->text();
+    click(f.MatchKind->findChild<QRadioButton*>("MatchKind0")); // BB
+    click(f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1%1").arg(f.RadioGroup1->items().indexOf(event))));
+    click(f.Chicken);
+    QTest::keyClick(f.Chicken, Qt::Key_A, Qt::ControlModifier);
+    for (const char* count : {"9", "8", "7", "6"}) {
+        typeKeys(f, count);
+        pressKey(f, Qt::Key_Tab); // the next box, its text selected
+    }
+    EXPECT_EQ(f.Total->text(), "30");
+    click(f.Button1);
+    EXPECT_FALSE(f.isVisible());
+    return number;
+}
+
+TEST_F(ScoreCommands, ACompetitorTypedInByNameGetsHisNumberAndTheNamesWhereTheyBelong)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada); // a member in the registry
+    const struct {
+        bool member;
+        const char* last;
+        const char* first;
+        const char* event;
+        const char* number;
+    } cases[] = {
+        {false, "Lee", "Ann", "P", "N1"},     // a new non-member: the next N-number
+        {false, "Moss", "Cy", "P", "N2"},
+        {true, "Smith", "ada", "S", "1234"},  // a member found by name, whatever the case of the first name
+        {false, "Lee", "Ann", "S", "N1"},     // the same names again: the number they were given
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        QString given;
+        script.expectModal("ScoreCard", [&](QDialog& d) {
+            given = typeCardByName(static_cast<TScoreCard&>(d), c.member, c.last, c.first, c.event);
+            return d.result();
+        });
+        MainForm->NewScoreCard1Execute();
+        script.verify();
+        EXPECT_EQ(given, c.number);
+    }
+    EXPECT_EQ(stored("ScoreCard.DB", {"TROVAnumber", "Shooter", "Event", "TROVAmember", "cast(Total as integer)"}),
+              (QStringList{"1234|Smith: Ada (1234)|P|1|30", "N1|Lee: Ann (N1)|P|0|30", "N2|Moss: Cy (N2)|P|0|30",
+                           "1234|Smith: Ada (1234)|S|1|30", "N1|Lee: Ann (N1)|S|0|30"}));
+    EXPECT_EQ(stored("NShooters.DB", {"TROVAnumber", "LastName", "FirstName"}),
+              (QStringList{"N1|Lee|Ann", "N2|Moss|Cy"}));
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database1->resolve("Shooters.db"),
+                                      "select TROVAnumber || '|' || LastName || '|' || FirstName from records"),
+              QStringList{"1234|Smith|Ada"});
+}
+
+// The pick dialog and each question answered with the mouse and the keys.
+TEST_F(ScoreCommands, DeleteOffersEachOfThreeCardsOnce)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    for (const char* event : {"P", "S", "U"}) {
+        ada.event = event;
+        enter(ada);
+    }
+    script.expectModal("PickScoreCard", [](QDialog& d) {
+        auto& p = static_cast<TPickScoreCard&>(d);
+        testsupport::bringUp(p);
+        click(p.Edit1);
+        typeKeys(p, "1234");
+        click(p.Button3);
+        click(p.Button1);
+        return p.result();
+    });
+    QStringList asked;
+    // Enter on the first card (the default button, "Yes"), "No" on the second, "Yes" on the last: three
+    // questions, and the walk ends.
+    for (int i = 0; i < 3; ++i)
+        script.expectModal("OKBottomDlg", [&asked, i](QDialog& d) {
+            auto& c = static_cast<TOKBottomDlg&>(d);
+            asked << c.Label4->text();
+            testsupport::bringUp(c);
+            if (i == 0) {
+                EXPECT_TRUE(c.OKBtn->isDefault());
+                pressKey(c, Qt::Key_Return);
+            } else {
+                click(i == 1 ? c.CancelBtn : c.OKBtn);
+            }
+            EXPECT_FALSE(c.isVisible());
+            return c.result();
+        });
+    MainForm->DeleteScoreCard1Click();
+    script.verify();
+    EXPECT_EQ(asked, (QStringList{"Event: BB, P", "Event: BB, S", "Event: BB, U"}));
+    EXPECT_EQ(stored("ScoreCard.DB", {"Event"}), QStringList{"S"});
 }
 
 } // namespace

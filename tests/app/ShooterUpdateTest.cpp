@@ -3,17 +3,21 @@
 #include "app/AddShooterForm.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
 #include "support/DialogScript.h"
+#include "support/GridTyping.h"
 #include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
 
 #include <QFile>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -125,7 +129,8 @@ TEST_F(MatchFixture, ChangedDataReachesTheCompetitorsRecordsAndNoOneElses)
         {"wa ", true, true, true, "true", "true|false", "O'Neil, Jr: Patrick (A1 NRA)"},
         {"OR", true, true, false, "false", "true|false", "O'Neil, Jr: Patrick (A1)"},
         {"OR", false, false, true, "true", "false|true", "O'Neil, Jr: Patrick (A1 NRA)"},
-        {"WA", true, false, false, "true", "false|false", "O'Neil, Jr: Patrick (A1)"},
+        // Neither box ticked: the flags stay as the case before left them.
+        {"WA", true, false, false, "true", "false|true", "O'Neil, Jr: Patrick (A1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.homeState) + " " + c.members);
@@ -323,10 +328,44 @@ TEST_F(Editor, UpdateMatchDataPostsTheRecordChangesTheMatchAndCloses)
     dialog->DBCheckBox5->setChecked(false);
     dialog->Button1Click();
     EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    // Neither membership box ticked: the card keeps its flags; its name loses the NRA mark.
     EXPECT_EQ(rows(dm.ScoreCards, {"Shooter", "State", "InState", "NRAmember"}).first(),
-              "O'Neil, Jr: Pat (A9)|wa|true|false");
+              "O'Neil, Jr: Pat (A9)|wa|true|true");
     ASSERT_TRUE(dm.Shooters->findKey({"A9"}));
     EXPECT_FALSE(dm.Shooters->fieldByName("NRAmbr")->asBoolean());
+}
+
+// Each card keeps the membership it was entered with when the editor's boxes leave it open, whichever of
+// the two it is.
+TEST_F(Editor, UpdateMatchDataWithNeitherBoxTickedLeavesTheCardsFlags)
+{
+    dm.ScoreCards->first();
+    dm.ScoreCards->next(); // O'Neil's second card: entered as an association member
+    dm.ScoreCards->edit();
+    dm.ScoreCards->fieldByName("TROVAmember")->setAsBoolean(true);
+    dm.ScoreCards->fieldByName("NRAmember")->setAsBoolean(false);
+    dm.ScoreCards->post();
+    editRecord("A1");
+    testsupport::bringUp(*dialog);
+    ASSERT_TRUE(dialog->DBCheckBox5->isChecked());
+    QTest::mouseClick(dialog->DBCheckBox5, Qt::LeftButton); // "NRA mbr" unticked: neither box ticked
+    ASSERT_FALSE(dialog->DBCheckBox4->isChecked());
+    ASSERT_FALSE(dialog->DBCheckBox5->isChecked());
+    QTest::mouseClick(dialog->DBEdit9, Qt::LeftButton);
+    QTest::keyClick(dialog->DBEdit9, Qt::Key_A, Qt::ControlModifier);
+    testsupport::typeKeys(*dialog, "555-0199");
+    {
+        DialogScript none;
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(testsupport::storedRows(dm.Database2->resolve("ScoreCard.DB"),
+                                      "select TROVAnumber || '|' || Shooter || '|' || TROVAmember || '|' || NRAmember "
+                                      "from records order by rowid"),
+              (QStringList{"A1|O'Neil, Jr: Pat (A1)|0|1", "A1|O'Neil, Jr: Pat (A1)|1|0", "B2|Smith: Ann (B2)|0|1"}));
+    EXPECT_EQ(testsupport::storedRows(dm.Database1->resolve("Shooters.db"),
+                                      "select Telephone || '|' || TROVAmbr || '|' || NRAmbr from records where TROVAnumber = 'A1'"),
+              QStringList{"555-0199|0|0"});
 }
 
 TEST_F(Editor, AFailedMatchUpdatePostsTheOldValuesBackAndStaysOpen)

@@ -8,6 +8,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
 #include "registration/CardLabelRep.h"
+#include "support/GridTyping.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -15,9 +16,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cmath>
 #include <deque>
@@ -194,8 +197,9 @@ TEST_F(CardLabelsTest, TheBookPrintsExactlyTheFilledSlotsItShowsByName)
         script.verify();
         const int shownRows = book->RegQry->recordCount();
         EXPECT_EQ(names(printFromBook()), c.labels);
-        // The book is as it was: the same filter, the same rows.
-        EXPECT_EQ(book->RegQry->recordCount(), shownRows);
+        // The book is as it was: the same filter, the same rows; only the two-number filter ends with the
+        // preview.
+        EXPECT_EQ(book->RegQry->recordCount(), QString(c.name).startsWith("two numbers") ? 7 : shownRows);
         EXPECT_TRUE(module().Relays->active());
         book.reset();
     }
@@ -254,13 +258,9 @@ TEST_F(CardLabelsTest, ThePageSetUpOffersTheLabelsDesignAndItsAnswerShapesThePag
         for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"})
             offered << d.findChild<QLineEdit*>(name)->text();
         offered << (d.findChild<QRadioButton*>("Portrait")->isChecked() ? "Portrait" : "Landscape");
-        d.findChild<QLineEdit*>("Edit7")->setText("x"); // refused, and asked again
-        return int(ui::mrOk);
-    });
-    script.expectMessage(ui::mtWarning, "Number must be a whole number of 1 or more.");
-    answerPageSetup([](QDialog& d) {
         d.findChild<QLineEdit*>("Edit7")->setText("4");
         d.findChild<QRadioButton*>("Landscape")->setChecked(true);
+        return int(ui::mrOk);
     });
     book->PrintLabels1Click();
     script.verify();
@@ -273,6 +273,98 @@ TEST_F(CardLabelsTest, ThePageSetUpOffersTheLabelsDesignAndItsAnswerShapesThePag
     // Four columns across the landscape sheet.
     const auto labels = readLabels(previews.previews[0].pages);
     ASSERT_EQ(labels.size(), 5u);
+}
+
+// The two-number filter lasts until the book is shown again: back from the preview of Counts or of Print
+// Labels, the book lists every slot in the date sort. Typed and clicked as the user does.
+TEST_F(CardLabelsTest, TheTwoNumberFilterIsGoneAfterCountsAndPrintLabels)
+{
+    openBook();
+    testsupport::bringUp(*book);
+    report::PreviewRecorder previews;
+    auto numbers = [this] {
+        QStringList out;
+        for (book->RegQry->first(); !book->RegQry->eof(); book->RegQry->next())
+            out << book->RegQry->fieldByName("TROVAnumber")->asString();
+        return out;
+    };
+    const QStringList all = numbers();
+    ASSERT_EQ(all.size(), 7);
+    const std::function<void()> previewed[] = {
+        [this] { QTest::mouseClick(book->BitBtn8, Qt::LeftButton); },
+        [this] {
+            script.expectModal("RepPageSetup", [](QDialog& d) {
+                testsupport::bringUp(d);
+                QTest::mouseClick(d.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+                return d.result();
+            });
+            book->findChild<QAction*>("PrintLabels1")->trigger();
+        },
+    };
+    for (const auto& preview : previewed) {
+        typeFilterValues(script, "PreRegFilter1", {{"Edit1", "45"}, {"Edit2", "120"}});
+        book->findChild<QAction*>("TROVAnumbers1")->trigger();
+        script.verify();
+        EXPECT_EQ(numbers(), (QStringList{"120", "45"}));
+        const size_t before = previews.previews.size();
+        preview();
+        script.verify();
+        EXPECT_EQ(previews.previews.size(), before + 1);
+        EXPECT_EQ(numbers(), all);
+        EXPECT_FALSE(book->RegQry->sql().contains("where", Qt::CaseInsensitive)) << book->RegQry->sql().toStdString();
+        EXPECT_FALSE(book->Panel4->text().contains("(FILTER ON)"));
+        EXPECT_TRUE(book->Panel4->text().startsWith("Sorted by Date, Time, Kind, Position"));
+    }
+    // The labels took the two numbers still in force when they were printed.
+    EXPECT_EQ(names(readLabels(previews.previews.back().pages)), (QStringList{"Adams, Bo 120 SB", "Moss, Cy 45 BB"}));
+}
+
+// The page set-up typed into: a value it refuses, or No to labels wider than the page, ends Print Labels
+// without a preview; the next Print Labels offers what was typed, and Escape (the close box) confirms it.
+TEST_F(CardLabelsTest, ARefusedValueOrNoToTheWidthEndsPrintLabelsWithoutAPreview)
+{
+    openBook();
+    report::PreviewRecorder previews;
+    auto typeColumns = [](QString* offered, const char* columns, bool landscape, bool escape) {
+        return [=](QDialog& d) {
+            testsupport::bringUp(d);
+            auto* number = d.findChild<QLineEdit*>("Edit7");
+            *offered = number->text();
+            QTest::mouseClick(number, Qt::LeftButton);
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            testsupport::typeKeys(d, columns);
+            if (landscape)
+                QTest::mouseClick(d.findChild<QRadioButton*>("Landscape"), Qt::LeftButton);
+            if (escape)
+                testsupport::pressKey(d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        };
+    };
+    QString offered;
+    script.expectModal("RepPageSetup", typeColumns(&offered, "x", false, false));
+    script.expectMessage(ui::mtWarning, "Number must be a whole number of 1 or more.");
+    book->PrintLabels1->trigger();
+    script.verify();
+    EXPECT_EQ(offered, "3");
+    EXPECT_TRUE(previews.previews.empty());
+
+    script.expectModal("RepPageSetup", typeColumns(&offered, "5", true, true));
+    script.expectMessage(ui::mtWarning, "The labels need 13.6825 in across; the page is 11 in wide. Print anyway?",
+                         ui::mrNo);
+    book->PrintLabels1->trigger();
+    script.verify();
+    EXPECT_EQ(offered, "x");
+    EXPECT_TRUE(previews.previews.empty());
+
+    script.expectModal("RepPageSetup", typeColumns(&offered, "4", false, true));
+    book->PrintLabels1->trigger();
+    script.verify();
+    EXPECT_EQ(offered, "5");
+    ASSERT_EQ(previews.previews.size(), 1u);
+    EXPECT_DOUBLE_EQ(previews.previews[0].pages.page(0).size.width(), report::inches(11));
 }
 
 // Each of the book's commands runs from its button or menu item, through the dialog seams, and none of

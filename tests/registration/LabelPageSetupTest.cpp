@@ -127,7 +127,7 @@ TEST_F(LabelPageSetup, FirstUseOffersTheDesignOfItsReportAndLaterUsesKeepTheLast
     EXPECT_EQ(third["Edit7"], "2");
 }
 
-TEST_F(LabelPageSetup, ABadValueIsRefusedBeforeThePageChangesAndTheDialogComesBack)
+TEST_F(LabelPageSetup, ABadValueEndsTheCommandAndTheNextOneStartsFromWhatWasTyped)
 {
     struct Case {
         const char* box;
@@ -156,46 +156,48 @@ TEST_F(LabelPageSetup, ABadValueIsRefusedBeforeThePageChangesAndTheDialogComesBa
         delete RepPageSetup;
         report::Report cards;
         cards.page = cardDesign();
-        cards.page.columns = 1; // so only the refusal under test can stop the dialog
+        cards.page.columns = 1; // so only the refusal under test can stop the command
         const report::PageSetup before = cards.page;
         expectDialog({{c.box, c.text}});
         script.expectMessage(ui::mtWarning, c.refusal);
-        // Shown again with the bad text still there; a sound value lets the command go on.
+        EXPECT_FALSE(labelpage::run(cards, CardLabelWidth));
+        script.verify();
+        EXPECT_EQ(cards.page.topMargin, before.topMargin);
+        EXPECT_EQ(cards.page.paper, before.paper);
+        EXPECT_EQ(cards.page.leftMargin, before.leftMargin);
+        EXPECT_EQ(cards.page.columns, before.columns);
+
+        // The next label command offers the bad text again, to be mended there.
         Boxes second;
         Boxes sound = CardOffer;
         sound["Edit7"] = "1";
-        script.expectModal("RepPageSetup", [&](QDialog& d) {
-            second = shown(d);
-            EXPECT_EQ(cards.page.topMargin, before.topMargin);
-            EXPECT_EQ(cards.page.paper, before.paper);
-            EXPECT_EQ(cards.page.leftMargin, before.leftMargin);
-            EXPECT_EQ(cards.page.columns, before.columns);
-            fill(d, sound);
-            return int(ui::mrOk);
-        });
-        labelpage::run(cards, CardLabelWidth);
+        expectDialog(sound, &second);
+        EXPECT_TRUE(labelpage::run(cards, CardLabelWidth));
         EXPECT_EQ(second[c.box], c.text);
         EXPECT_EQ(cards.page.columns, 1);
         script.verify();
     }
 }
 
-TEST_F(LabelPageSetup, LabelsWiderThanThePageAskAndNoShowsTheDialogAgain)
+TEST_F(LabelPageSetup, LabelsWiderThanThePageAskAndNoEndsTheCommand)
 {
     report::Report cards;
     cards.page = cardDesign();
     expectDialog({{"Edit7", "4"}});
     script.expectMessage(ui::mtWarning,
                          "The labels need 10.99 in across; the page is 8.3 in wide. Print anyway?", ui::mrNo);
+    EXPECT_FALSE(labelpage::run(cards, CardLabelWidth));
+    script.verify();
+    EXPECT_EQ(cards.page.columns, 3);
     expectDialog({{"Edit7", "4"}});
     script.expectMessage(ui::mtWarning,
                          "The labels need 10.99 in across; the page is 8.3 in wide. Print anyway?", ui::mrYes);
-    labelpage::run(cards, CardLabelWidth);
+    EXPECT_TRUE(labelpage::run(cards, CardLabelWidth));
     EXPECT_EQ(cards.page.columns, 4);
 
     // Landscape: the page lies across the paper's height, so four labels fit without a question.
     expectDialog({{"Orientation", "Landscape"}});
-    labelpage::run(cards, CardLabelWidth);
+    EXPECT_TRUE(labelpage::run(cards, CardLabelWidth));
     EXPECT_EQ(cards.page.orientation, report::Orientation::Landscape);
     EXPECT_DOUBLE_EQ(cards.page.size().width(), report::inches(11));
     EXPECT_DOUBLE_EQ(cards.page.size().height(), report::inches(8.3));

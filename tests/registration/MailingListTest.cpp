@@ -362,7 +362,10 @@ TEST_F(WithAMatch, AfterTheScoreCardLabelsOfTheMatchTheMailingListIsWarnedOf)
     form->PrintScoreCardLabels2Click();
     confirmPageSetup(&second);
     script.expectMessage(ui::mtWarning, "The labels need 9.235 in across; the page is 8.3 in wide. Print anyway?", ui::mrNo);
-    // No shows the dialog again; a sheet the labels fit on prints without a question.
+    // No ends the command unprinted; a sheet the labels fit on prints without a question.
+    form->MailingList1Click();
+    script.verify();
+    EXPECT_EQ(previews.previews.size(), 1u);
     script.expectModal("RepPageSetup", [](QDialog& d) {
         d.findChild<QLineEdit*>("Edit6")->setText("8.5");
         d.findChild<QLineEdit*>("Edit8")->setText("0");

@@ -12,6 +12,7 @@
 #include "registration/PreRegistrationForm.h"
 #include "registration/RNEditForm.h"
 #include "support/FileLockPeer.h"
+#include "support/GridTyping.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -230,6 +232,39 @@ TEST_F(Book, AKnownNumberInLowerCaseIsBookedWithTheRegistrysDetails)
     EXPECT_EQ(book->FilledCount, 1);
     EXPECT_EQ(slotbook::keyOf(*book->RegQry), bb35);
     EXPECT_EQ(book->Panel4->text(), "Sorted by Date, Time, Kind, Position    Slots: 4   Filled: 1");
+}
+
+// The event and class boxes typed into with the keys: what is typed is stored, never the first list item
+// that begins with it.
+TEST_F(Book, TheEventAndClassAreStoredAsTyped)
+{
+    open();
+    const struct {
+        slotbook::SlotKey slot;
+        const char* event;
+        const char* cls;
+    } cases[] = {{bb35, "U", "A"}, {sb35, "US", "AA"}, {bb41, "PAS", "AAA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        add(c.slot, [&c](TPreRegDialog& d) {
+            testsupport::bringUp(d);
+            QTest::mouseClick(d.DBEdit1, Qt::LeftButton);
+            testsupport::typeKeys(d, "ab12");
+            testsupport::pressKey(d, Qt::Key_Tab); // the number is looked up as the box is left
+            EXPECT_EQ(d.DBEdit2->text(), "Smith");
+            QTest::mouseClick(d.DBComboBox1->lineEdit(), Qt::LeftButton);
+            testsupport::typeKeys(d, c.event);
+            testsupport::pressKey(d, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d.DBComboBox2);
+            testsupport::typeKeys(d, c.cls);
+            testsupport::pressKey(d, Qt::Key_Tab);
+            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        });
+    }
+    EXPECT_EQ(testsupport::storedRows(module().Database2->resolve("Relays.db"),
+                                      "select Kind || Relay || Position || '|' || Event || '|' || Class from records "
+                                      "where TROVAnumber = 'AB12' order by Relay, Kind"),
+              (QStringList{"BB35|U|A", "SB35|US|AA", "BB41|PAS|AAA"}));
 }
 
 TEST_F(Book, AnUnknownNumberIsStoredInUpperCaseInSlotRegistryAndRegistration)

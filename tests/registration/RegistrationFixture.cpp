@@ -1,6 +1,11 @@
 #include "RegistrationFixture.h"
 
 #include "registration/RegistrationForm.h"
+#include "support/GridTyping.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace regtest {
 
@@ -52,6 +57,27 @@ std::unique_ptr<TRegistrations> RegistrationTest::openRegisteredList()
     list->FormActivate();
     list->ShowAll1Click();
     return list;
+}
+
+void typeFilterValues(testsupport::DialogScript& script, const QString& dialog,
+                      const std::vector<std::pair<QString, QString>>& boxes)
+{
+    script.expectModal(dialog, [boxes](QDialog& shown) {
+        testsupport::bringUp(shown);
+        for (const auto& [name, text] : boxes) {
+            auto* box = shown.findChild<QLineEdit*>(name);
+            EXPECT_NE(box, nullptr) << name.toStdString();
+            if (box == nullptr)
+                continue;
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            testsupport::pressKey(shown, Qt::Key_Delete);
+            testsupport::typeKeys(shown, text);
+        }
+        QTest::mouseClick(shown.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+        EXPECT_FALSE(shown.isVisible());
+        return shown.result();
+    });
 }
 
 } // namespace regtest

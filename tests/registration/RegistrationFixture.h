@@ -13,6 +13,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TRegistrations;
 
@@ -42,5 +44,10 @@ protected:
     testsupport::DialogScript script;
     TDataModule1& module() { return *data.module; }
 };
+
+// The next filter-value dialog answered as the user does: each box clicked and its value typed over
+// what it held, then OK clicked.
+void typeFilterValues(testsupport::DialogScript& script, const QString& dialog,
+                      const std::vector<std::pair<QString, QString>>& boxes);
 
 } // namespace regtest

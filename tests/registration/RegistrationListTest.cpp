@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/report/ReportPrinter.h"
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
@@ -146,6 +147,35 @@ TEST_F(RegisteredList, StartDateListsTheLaterRegistrations)
     }
 }
 
+// Whatever the locale, the Processed column shows the form that Filter > "Date" and "Start Date" read.
+TEST_F(RegisteredList, ProcessedDatesAreFilteredInTheFormTheListShowsThem)
+{
+    const struct {
+        QLocale locale;
+        const char* shown; // Processed of 312 (the third row), 15 May 2004
+        const char* may;   // every day of May, typed as shown, with stars
+    } cases[] = {
+        {QLocale::c(), "15 May 2004", "*May*"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "15/05/2004", "*/05/*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        list->ShowAll1Click();
+        const QAbstractItemModel* grid = list->ExDBGrid1->model();
+        EXPECT_EQ(grid->data(grid->index(2, list->ExDBGrid1->columnOf("Processed"))).toString(), c.shown);
+        typeFilterValues(script, "PreRegFilter", {{"Edit1", c.may}});
+        list->findChild<QAction*>("Date1")->trigger();
+        script.verify();
+        EXPECT_EQ(listed(), QStringList({"12", "123", "312"}));
+        list->ShowAll1Click();
+        typeFilterValues(script, "PreRegFilter", {{"Edit1", c.shown}});
+        list->findChild<QAction*>("StartDate1")->trigger();
+        script.verify();
+        EXPECT_EQ(listed(), QStringList({"12", "312", "45"}));
+    }
+}
+
 TEST_F(RegisteredList, ANumberAndTicketsTogetherThenShowAll)
 {
     number("*2*");
@@ -161,16 +191,29 @@ TEST_F(RegisteredList, ANumberAndTicketsTogetherThenShowAll)
 TEST_F(RegisteredList, SortsAndTheOrderAfterAPreview)
 {
     report::PreviewRecorder previews;
+    // The titles shown in blue: that of the sort item checked.
+    auto blueTitles = [this] {
+        QStringList blue;
+        const QAbstractItemModel* grid = list->ExDBGrid1->model();
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>() == QColor(Qt::blue))
+                blue << grid->headerData(c, Qt::Horizontal).toString();
+        return blue;
+    };
+    EXPECT_EQ(blueTitles(), QStringList{"TROVA #"});
     list->LastName1Click();
     EXPECT_EQ(listed(), QStringList({"123", "45", "312", "12"}));
     EXPECT_TRUE(list->LastName1->isChecked());
+    EXPECT_EQ(blueTitles(), QStringList{"Last Name"});
     list->Date2Click();
     EXPECT_EQ(listed(), QStringList({"123", "312", "12", "45"}));
     EXPECT_TRUE(list->Date2->isChecked());
+    EXPECT_EQ(blueTitles(), QStringList{"Processed"});
     // The remembered order comes back when the preview closes, with the number item checked.
     list->RegistrationSummary1Click();
     EXPECT_EQ(listed(), QStringList({"123", "45", "312", "12"}));
     EXPECT_TRUE(list->TROVANo1->isChecked());
+    EXPECT_EQ(blueTitles(), QStringList{"TROVA #"});
     list->TROVANo1Click();
     EXPECT_EQ(listed(), QStringList({"12", "123", "312", "45"}));
 }

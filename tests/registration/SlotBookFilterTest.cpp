@@ -2,12 +2,14 @@
 #include "RegistrationFixture.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
 #include "registration/PreRegFilt1Form.h"
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
 #include "registration/PreRegistrationForm.h"
 #include "support/QStringPrint.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,43 @@ TEST_F(BookFilters, RegistrationDatesBeforeAndAfter)
         for (const QString& row : shown())
             numbers << row.section(' ', 2);
         EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+// Whatever the locale, the Reg Date column shows the form that "ON Date (Reg)", "After Date" and "Before
+// Date" read: the value typed as the column shows it finds its rows.
+TEST_F(BookFilters, RegistrationDatesAreFilteredInTheFormTheBookShowsThem)
+{
+    const struct {
+        QLocale locale;
+        const char* shown;  // Reg Date of SMITH's slot (the second row), 15 May 2004
+        const char* onDay;  // the first of May, typed as shown, with a star
+    } cases[] = {
+        {QLocale::c(), "15 May 2004", "1 May*"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "15/05/2004", "01/05*"},
+        {QLocale(QLocale::German, QLocale::Germany), "15.05.2004", "01.05.*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        book->Clear1Click();
+        const QAbstractItemModel* grid = book->ExDBGrid1->model();
+        EXPECT_EQ(grid->data(grid->index(1, book->ExDBGrid1->columnOf("Spare4"))).toString(), c.shown);
+        EXPECT_EQ(grid->data(grid->index(2, book->ExDBGrid1->columnOf("Spare4"))).toString(), "");
+        const std::pair<const char*, const char*> filters[] = {{"ONDate1", c.onDay}, {"AfterDate2", c.shown},
+                                                               {"BeforeDate2", c.shown}};
+        const QStringList found[] = {{"A1", "A1"}, {"B7"}, {"A1", "A1"}};
+        for (size_t i = 0; i < std::size(filters); ++i) {
+            SCOPED_TRACE(filters[i].first);
+            book->Clear1Click();
+            typeFilterValues(script, "PreRegFilter", {{"Edit1", filters[i].second}});
+            book->findChild<QAction*>(filters[i].first)->trigger();
+            script.verify();
+            QStringList numbers;
+            for (const QString& row : shown())
+                numbers << row.section(' ', -1); // the shown date may hold blanks
+            EXPECT_EQ(numbers, found[i]);
+        }
     }
 }
 

@@ -1193,6 +1193,10 @@ void DataSet::remove()
     const int at = cur_;
     dropCurrent();
     moveToView(at);
+    // The last record gone: the one before it is current, and the cursor is at the end, so a walk that
+    // deletes or moves on does not come back to a record it has passed.
+    if (at >= int(view_.size()))
+        eof_ = true;
     emit dataChanged();
 }
 

@@ -215,6 +215,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
     switch (role) {
     case Qt::DisplayRole:
+        if (dateText_ && field->dataType() == db::FieldType::Date) {
+            const QDate date = field->valueAt(index.row()).toDate();
+            return date.isValid() ? dateText_(date) : QString();
+        }
+        return field->textAt(index.row());
     case Qt::EditRole: return field->textAt(index.row());
     case Qt::TextAlignmentRole: return QVariant::fromValue(effective_[index.column()].alignment);
     default: return {};

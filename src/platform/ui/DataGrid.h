@@ -80,6 +80,9 @@ public:
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
+    // How date fields are shown (the engine's own text when unset), so that a list shows its dates in
+    // the form its filters read.
+    void setDateText(std::function<QString(const QDate&)> dateText) { dateText_ = std::move(dateText); }
     // Boolean fields shown as check boxes instead of "True" and "False" (which a narrow column cuts to
     // "T..."); in an editable grid a click on the box or the space bar ticks it.
     void setCheckBoxes(bool checkBoxes);
@@ -122,6 +125,7 @@ private:
     QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
     QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
+    std::function<QString(const QDate&)> dateText_;
     bool checkBoxes_ = false;
     CellValidator validator_;
     int refusedWrites_ = 0;
@@ -152,6 +156,7 @@ public:
     int columnOf(const QString& fieldName) const { return model_->columnOf(fieldName); }
     void setColumnShown(const QString& fieldName, bool shown);
     void setTitleColor(const QString& fieldName, const QColor& color) { model_->setTitleColor(fieldName, color); }
+    void setDateText(std::function<QString(const QDate&)> dateText) { model_->setDateText(std::move(dateText)); }
     bool columnShown(const QString& fieldName) const;
     // Sets a column's width in pixels; 0 sizes it to its contents.
     void setFieldWidth(const QString& fieldName, int width);

@@ -307,6 +307,42 @@ TEST_F(EngineTest, DeletingFromTheFirstRecordToEofEmptiesTheTable)
     EXPECT_THROW(table->remove(), db::Error);
 }
 
+// A walk that deletes some records and steps over the others reads each record once: deleting the last
+// one leaves the one before it current and the cursor at the end.
+TEST_F(EngineTest, AWalkThatDeletesReadsEachRecordOnce)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (const char* number : {"1", "2", "3", "4"})
+        add(*table, number, "X", "x");
+    const std::pair<QStringList, QStringList> walks[] = {
+        {{"4"}, {"1", "2", "3", "4"}}, // the last deleted
+        {{"1", "3"}, {"1", "2", "3"}}, // the first and, again, the last
+    };
+    for (const auto& [deleted, expected] : walks) {
+        SCOPED_TRACE(deleted.join(',').toStdString());
+        QStringList read;
+        for (table->first(); !table->eof();) {
+            const QString number = table->fieldByName("TROVAnumber")->asString();
+            read << number;
+            if (deleted.contains(number))
+                table->remove();
+            else
+                table->next();
+        }
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_EQ(column(*table, "TROVAnumber"), (QStringList{"2"}));
+    // The record before the deleted last one is current, and the cursor stays at the end.
+    add(*table, "5", "Y", "y");
+    table->last();
+    table->remove();
+    EXPECT_TRUE(table->eof());
+    EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), "2");
+    table->next();
+    EXPECT_TRUE(table->eof());
+}
+
 TEST_F(EngineTest, EmptyTableKeepsTheFile)
 {
     make(peopleLayout());
