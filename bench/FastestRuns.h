@@ -1,6 +1,9 @@
 #pragma once
 // Runs a benchmark program's cases and prints the ratio of the program's fastest repetition to the
 // direct SQLite one: other work on the machine only adds time, so the fastest runs are compared.
+// Fastest keeps the fastest repetition of every case, in seconds, for the programs that pair their own.
+#include "Ratio.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -13,37 +16,37 @@ namespace benchratio {
 
 inline double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-struct FastestRuns : benchmark::ConsoleReporter {
-    const char *engine, *direct, *label;
-    std::map<std::string, double> fastestTime;
-    FastestRuns(const char* engineCase, const char* directCase, const char* what)
-        : engine(engineCase), direct(directCase), label(what)
-    {
-    }
+// The fastest repetition (or, without repetitions, the one run) of every case, in seconds.
+struct Fastest : benchmark::ConsoleReporter {
+    std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "min")
-                fastestTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (!seconds.count(name) || s < seconds[name])
+                seconds[name] = s;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    ~FastestRuns() override
+    // Records the pair of cases under what, with its goal.
+    void pair(const char* engineCase, const char* directCase, const char* what, double goal)
     {
-        const double e = fastestTime[engine], d = fastestTime[direct];
-        if (e > 0 && d > 0)
-            std::printf("%s: program / SQLite = %.2f (goal: at most 3)\n", label, e / d);
+        if (seconds.count(engineCase) && seconds.count(directCase))
+            result(what, seconds[engineCase], seconds[directCase], goal);
     }
 };
 
-// The main of a benchmark program.
-inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const char* what)
+// The main of a benchmark program with one pair of cases.
+inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const char* what, double goal)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    {
-        FastestRuns runs(engineCase, directCase, what); // prints the ratio as it goes
-        benchmark::RunSpecifiedBenchmarks(&runs);
-    }
+    Fastest runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair(engineCase, directCase, what, goal);
     benchmark::Shutdown();
     return 0;
 }

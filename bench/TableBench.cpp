@@ -1,5 +1,6 @@
 // The table engine against SQLite doing the same work directly, in the same run; each pair is printed
 // as a ratio at the end.
+#include "FastestRuns.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -206,43 +207,16 @@ BENCHMARK(WalkCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(FlagAllCards_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(FlagAllCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // The best of the repetitions: other work on the machine only ever adds time.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            if (!times.count(name) || time < times[name])
-                times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* engine;
-        const char* sqlite;
-        double goal;
-    } pairs[] = {{"WalkCards_Engine", "WalkCards_SQLite", 3.0}, {"FlagAllCards_Engine", "FlagAllCards_SQLite", 5.0}};
-    std::printf("\n%-22s %10s %6s\n", "engine / SQLite", "ratio", "goal");
-    for (const auto& pair : pairs) {
-        if (!reporter.times.count(pair.engine) || !reporter.times.count(pair.sqlite))
-            continue;
-        const double ratio = reporter.times[pair.engine] / reporter.times[pair.sqlite];
-        std::printf("%-22s %9.2fx %5.1fx %s\n", pair.engine, ratio, pair.goal, ratio <= pair.goal ? "met" : "MISSED");
-    }
+    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("WalkCards_Engine", "WalkCards_SQLite", "Walking 5,000 cards through a cursor", 2);
+    runs.pair("FlagAllCards_Engine", "FlagAllCards_SQLite", "Flagging 5,000 cards through a cursor", 3);
     benchmark::Shutdown();
     return 0;
 }

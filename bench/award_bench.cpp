@@ -1,6 +1,7 @@
 // Picking every award and marking every tie of a 5,000-card match (the flags cleared first), against
 // SQLite running the lists the pickers' and tie markers' rules select, directly on the file. Prints the
 // ratios.
+#include "FastestRuns.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -180,33 +181,10 @@ void SqliteTieQueries(benchmark::State& state)
     runDirect(state, sqls);
 }
 
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(SqliteAwardQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(EngineMarkTies)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-
-// The ratio is taken from the fastest repetition of each: other work on the machine only adds time.
-struct FastestRuns : benchmark::ConsoleReporter {
-    std::map<std::string, double> fastestTime;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "min")
-                fastestTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    ~FastestRuns() override
-    {
-        const char* pairs[][3] = {{"EnginePickAll", "SqliteAwardQueries", "Picking every award"},
-                                  {"EngineMarkTies", "SqliteTieQueries", "Marking every tie"}};
-        for (const auto& [engine, direct, what] : pairs)
-            if (fastestTime[engine] > 0 && fastestTime[direct] > 0)
-                std::printf("%s of 5,000 cards: program / SQLite = %.2f (goal: at most 3)\n", what,
-                            fastestTime[engine] / fastestTime[direct]);
-    }
-};
+BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(SqliteAwardQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(EngineMarkTies)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
 } // namespace
 
@@ -214,10 +192,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    {
-        FastestRuns runs; // prints the ratio as it goes
-        benchmark::RunSpecifiedBenchmarks(&runs);
-    }
+    benchratio::Fastest runs; // the fastest repetition of each: other work on the machine only adds time
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("EnginePickAll", "SqliteAwardQueries", "Picking every award of 5,000 cards", 3);
+    runs.pair("EngineMarkTies", "SqliteTieQueries", "Marking every tie of 5,000 cards", 3);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Backing up a data folder (a 5,000-card match and 20 small ones) through Backup Matches' work against
 // libarchive's zip writer packing the same files directly; the ratio is printed at the end.
+#include "FastestRuns.h"
 #include "data/TableLayouts.h"
 #include "platform/archive/ZipStream.h"
 #include "platform/db/TableFile.h"
@@ -119,34 +120,15 @@ void Backup_LibArchive(benchmark::State& state)
 BENCHMARK(Backup_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Backup_LibArchive)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // The best of the repetitions: other work on the machine only ever adds time.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            if (!times.count(name) || time < times[name])
-                times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("Backup_Program") && reporter.times.count("Backup_LibArchive"))
-        std::printf("\nbackup / libarchive directly: %.2fx\n",
-                    reporter.times["Backup_Program"] / reporter.times["Backup_LibArchive"]);
+    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("Backup_Program", "Backup_LibArchive", "Backup Matches of a 5,000-card match and 20 small ones", 3);
     benchmark::Shutdown();
     return 0;
 }

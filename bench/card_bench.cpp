@@ -1,6 +1,9 @@
 // Posting one score card in a 5,000-card match (the member's registry record, the duplicate check under
 // the lock, the card, its aggregate record and class, then the Big Bore event lists opened again as the
-// window rebuild does) against SQLite inserting the card and the aggregate row directly. Prints the ratio.
+// window rebuild does) against SQLite doing the same directly: the inserts, the check and the twelve lists
+// read again. Prints the ratio.
+#include "FastestRuns.h"
+#include "RawSqlite.h"
 #include "app/ScoreCardPosting.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -100,73 +103,77 @@ void EnginePostCard(benchmark::State& state)
     }
 }
 
+sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    return stmt;
+}
+
+// The same work done with SQLite directly: the member's registry record in its own file, the duplicate
+// check and the card and aggregate row in one transaction, then the twelve Big Bore lists read again.
 void SqliteInserts(benchmark::State& state)
 {
     Match& m = match();
     sqlite3* handle = nullptr;
     sqlite3_open(QDir(m.dir.path()).filePath("ScoreCard.db").toUtf8().constData(), &handle);
+    sqlite3* registry = nullptr;
+    sqlite3_open(QDir(m.dir.path()).filePath("Shooters.db").toUtf8().constData(), &registry);
     const QByteArray agg = QDir(m.dir.path()).filePath("AggScores.db").toUtf8();
     sqlite3_exec(handle, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* card = nullptr;
-    sqlite3_stmt* aggregate = nullptr;
-    sqlite3_prepare_v2(handle,
-                       "INSERT INTO main.records (TROVAnumber, Kind, Event, Class, ClassNumber, Shooter, Chicken, Pig, "
-                       "Turkey, Ram, Total, GrandTotal, TROVAmember, InState, ClassFired) "
-                       "VALUES (?, 'BB', 'S', 'A', 3, 'Smith: Ada', 8, 7, 0, 0, 15, 15, 1, 1, 'A')",
-                       -1, &card, nullptr);
-    sqlite3_prepare_v2(handle,
-                       "INSERT INTO agg.records (TROVAnumber, Shooter, Kind, Standing, StAgg, ValidStanding) "
-                       "VALUES (?, 'Smith: Ada', 'BB', 15, 15, 0)",
-                       -1, &aggregate, nullptr);
+    sqlite3_stmt* member =
+        prepare(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES (?, 'Smith', 'Ada')");
+    sqlite3_stmt* duplicate =
+        prepare(handle, "SELECT * FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND Event = 'S'");
+    sqlite3_stmt* card =
+        prepare(handle, "INSERT INTO main.records (TROVAnumber, Kind, Event, Class, ClassNumber, Shooter, Chicken, Pig, "
+                        "Turkey, Ram, Total, GrandTotal, TROVAmember, InState, ClassFired) "
+                        "VALUES (?, 'BB', 'S', 'A', 3, 'Smith: Ada', 8, 7, 0, 0, 15, 15, 1, 1, 'A')");
+    sqlite3_stmt* aggregate = prepare(handle, "INSERT INTO agg.records (TROVAnumber, Shooter, Kind, Standing, StAgg, "
+                                              "ValidStanding) VALUES (?, 'Smith: Ada', 'BB', 15, 15, 0)");
+    std::vector<sqlite3_stmt*> lists;
+    for (const char* event : {"P", "U", "R", "S", "US", "UAS"})
+        for (int inState = 1; inState >= 0; --inState)
+            lists.push_back(prepare(handle, QStringLiteral("SELECT * FROM main.records WHERE Event = '%1' AND Kind = 'BB' "
+                                                           "AND coalesce(InState, 0) = %2 ORDER BY coalesce(ClassNumber, 0), "
+                                                           "coalesce(GrandTotal, 0) DESC, coalesce(Ram, 0) DESC, "
+                                                           "coalesce(Turkey, 0) DESC, coalesce(Pig, 0) DESC, "
+                                                           "coalesce(Chicken, 0) DESC, coalesce(ShootOff, 0) DESC")
+                                                .arg(QLatin1String(event))
+                                                .arg(inState)));
     static int next = 0;
     for (auto _ : state) {
         const QByteArray number = QByteArray("8") + QByteArray::number(next++);
+        sqlite3_bind_text(member, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+        sqlite3_step(member);
+        sqlite3_reset(member);
         sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(duplicate, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+        if (benchratio::readEveryColumn(duplicate) != 0)
+            state.SkipWithError("duplicate");
         for (sqlite3_stmt* stmt : {card, aggregate}) {
             sqlite3_bind_text(stmt, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
             sqlite3_step(stmt);
             sqlite3_reset(stmt);
         }
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* list : lists)
+            benchmark::DoNotOptimize(benchratio::readEveryColumn(list));
     }
-    sqlite3_finalize(card);
-    sqlite3_finalize(aggregate);
+    for (sqlite3_stmt* stmt : lists)
+        sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate})
+        sqlite3_finalize(stmt);
     sqlite3_close(handle);
+    sqlite3_close(registry);
 }
 
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
-
-BENCHMARK(EnginePostCard)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(SqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", fastest);
-
-// The ratio is taken from the fastest repetition of each: other work on the machine only adds time.
-struct FastestRuns : benchmark::ConsoleReporter {
-    std::map<std::string, double> fastestTime;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "min")
-                fastestTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    ~FastestRuns() override
-    {
-        const double engine = fastestTime["EnginePostCard"], direct = fastestTime["SqliteInserts"];
-        if (engine > 0 && direct > 0)
-            std::printf("Posting one card of a 5,000-card match: program / SQLite inserts = %.2f\n", engine / direct);
-    }
-};
+BENCHMARK(EnginePostCard)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(SqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    {
-        FastestRuns runs;
-        benchmark::RunSpecifiedBenchmarks(&runs);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "EnginePostCard", "SqliteInserts", "Posting one card of a 5,000-card match", 3);
 }

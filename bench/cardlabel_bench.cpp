@@ -1,6 +1,8 @@
 // The score-card labels of 5,000 booked slots rendered to PDF, against drawing the same texts with
 // QPdfWriter directly; and the slot book's counts over the same 5,000 slots, read through the query engine,
-// against one grouped SQLite query. Each "ratio" counter is the program's time over the direct one's.
+// against grouped SQLite queries (the counts and the Iron Man count). Each "ratio" counter is the program's
+// fastest time over the direct way's fastest.
+#include "Ratio.h"
 #include "GuiBenchMain.h"
 #include "RelaysFile.h"
 #include "platform/db/Query.h"
@@ -131,7 +133,7 @@ void BM_CardLabelsToPdf(benchmark::State& state)
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     TCardLabels labels(&database);
-    double total = 0;
+    double total = 1e9; // the fastest iteration
     int pages = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -139,13 +141,14 @@ void BM_CardLabelsToPdf(benchmark::State& state)
         const report::PageModel m = labels.generate();
         labels.Cards->close();
         report::writePdf(out.filePath("labels.pdf"), m);
-        total += t.nsecsElapsed() / 1e9;
+        total = std::min(total, t.nsecsElapsed() / 1e9);
         pages = m.pageCount();
     }
     state.counters["pages"] = pages;
-    state.counters["ratio"] = total / double(state.iterations()) / direct;
+    state.counters["ratio"] = total / direct;
+    benchratio::result("Score-card labels of 5,000 slots to PDF", total, direct, 3);
 }
-BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int groupedCounts(sqlite3* raw)
 {
@@ -156,6 +159,16 @@ int groupedCounts(sqlite3* raw)
     int total = 0;
     while (sqlite3_step(select) == SQLITE_ROW)
         total += sqlite3_column_int(select, 3);
+    sqlite3_finalize(select);
+    // The Iron Man count: competitors holding exactly one slot of each of the eight Big Bore and Small Bore
+    // events, as the program tallies them on the same walk.
+    sqlite3_prepare_v2(raw,
+                       "SELECT COUNT(*) FROM (SELECT \"TROVAnumber\" FROM records WHERE coalesce(\"TROVAnumber\", '') <> '' "
+                       "AND \"Kind\" IN ('BB', 'SB') AND \"Event\" IN ('S', 'P', 'R', 'U') GROUP BY \"TROVAnumber\" "
+                       "HAVING COUNT(*) = 8 AND COUNT(DISTINCT \"Kind\" || ' ' || \"Event\") = 8)",
+                       -1, &select, nullptr);
+    if (sqlite3_step(select) == SQLITE_ROW)
+        total += sqlite3_column_int(select, 0);
     sqlite3_finalize(select);
     return total;
 }
@@ -168,7 +181,7 @@ void BM_Counts(benchmark::State& state)
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     db::Query query(&database);
-    double total = 0;
+    double total = 1e9; // the fastest iteration
     int ironMan = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -178,12 +191,13 @@ void BM_Counts(benchmark::State& state)
         query.open();
         ironMan = trophycount::countSlots(query).ironMan;
         query.close();
-        total += t.nsecsElapsed() / 1e9;
+        total = std::min(total, t.nsecsElapsed() / 1e9);
     }
     state.counters["ironMan"] = ironMan;
-    state.counters["ratio"] = total / double(state.iterations()) / direct;
+    state.counters["ratio"] = total / direct;
+    benchratio::result("The slot book's counts over 5,000 slots", total, direct, 3);
 }
-BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

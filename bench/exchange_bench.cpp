@@ -132,5 +132,5 @@ BENCHMARK(ImportCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->It
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "ImportCards_Program", "ImportCards_SQLite",
-                           "Import Scorecard db of 5,000 cards into an empty match");
+                           "Import Scorecard db of 5,000 cards into an empty match", 3);
 }

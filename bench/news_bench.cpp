@@ -1,6 +1,7 @@
 // The news of a 5,000-card match: the class places marked over every group, the picked cards and the
 // other lists read, and the composite's pages generated; against SQLite selecting every row of the
 // score-card file once, each column read. Prints the ratio.
+#include "FastestRuns.h"
 #include "FiveThousandCards.h"
 #include "results/CustomPrev.h"
 #include "results/IMRep.h"
@@ -79,17 +80,6 @@ void SqliteSelectsTheRows(benchmark::State& state)
 BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SqliteSelectsTheRows)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -99,12 +89,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchratio::Fastest runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("NewsPlacesAndPages", "SqliteSelectsTheRows", "News (places and pages) of 5,000 cards", 3);
     benchmark::Shutdown();
-    const double news = reporter.times["NewsPlacesAndPages/iterations:3"];
-    const double direct = reporter.times["SqliteSelectsTheRows"];
-    if (direct > 0)
-        std::printf("News (places and pages) / SQLite selecting the rows: %.1f\n", news / direct);
     return 0;
 }

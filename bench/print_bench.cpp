@@ -1,6 +1,7 @@
 // Print > Standings of a 5,000-card match written to PDF (the lists read through the module's queries,
 // then each Kind's form generated and drawn), against the same forms drawing the same rows, read once
 // beforehand, with no queries. Prints the ratio.
+#include "Ratio.h"
 #include "GuiBenchMain.h"
 #include "FiveThousandCards.h"
 #include "platform/report/Export.h"
@@ -83,7 +84,6 @@ BENCHMARK(DrawSameRowsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     benchgui::run(argc, argv);
-    if (drawSeconds > 0)
-        std::printf("Print > Standings to PDF / drawing the same rows: %.2f\n", printSeconds / drawSeconds);
+    benchratio::result("Print > Standings of 5,000 cards to PDF", printSeconds, drawSeconds, 3);
     return 0;
 }

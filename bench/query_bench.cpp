@@ -1,5 +1,6 @@
 // The Big Bore Production event list over 5,000 score cards, opened and walked through the engine's
 // query, against SQLite running the same selection and order directly on the file. Prints the ratio.
+#include "FastestRuns.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -126,18 +127,6 @@ void SqliteDirect(benchmark::State& state)
 BENCHMARK(EngineQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -145,13 +134,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["EngineQuery"];
-    const double direct = reporter.times["SqliteDirect"];
-    if (engine > 0 && direct > 0)
-        std::printf("Big Bore Production list over 5,000 cards: engine / SQLite = %.2f (goal: at most 2)\n",
-                    engine / direct);
+    benchratio::Fastest runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("EngineQuery", "SqliteDirect", "Big Bore Production list over 5,000 cards", 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -70,5 +70,5 @@ BENCHMARK(SqliteRowsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->Comp
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "QuickPrintStandingsToFile", "SqliteRowsToFile",
-                           "Quick Print > Standings of 5,000 cards to a file");
+                           "Quick Print > Standings of 5,000 cards to a file", 3);
 }

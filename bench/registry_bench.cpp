@@ -1,6 +1,7 @@
 // Update Match Data for one competitor's eight cards in a 5,000-card match: the program's way (the
 // narrowed tables, one transaction, the tables given back as they were) against SQLite changing the same
-// rows directly with prepared UPDATE statements in one transaction per file.
+// rows directly (the rows found, changed in one transaction per file, and each file read again).
+#include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -113,53 +114,51 @@ void UpdateEightCards_Program(benchmark::State& state)
         UpdateMatchData(*match().module, {}, competitor("X2"), competitor("X1"));
 }
 
+// The same work with SQLite directly: in each file the competitor's rows read and changed in one
+// transaction, then the whole file read again, as the program gives its open tables back.
 void UpdateEightCards_SQLite(benchmark::State& state)
 {
-    sqlite3_stmt* cardUpdate = nullptr;
-    sqlite3_stmt* aggUpdate = nullptr;
-    const char* sql = "UPDATE records SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3";
-    sqlite3_prepare_v2(match().cards, sql, -1, &cardUpdate, nullptr);
-    sqlite3_prepare_v2(match().aggregates, sql, -1, &aggUpdate, nullptr);
+    struct File {
+        sqlite3* raw;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* update = nullptr;
+        sqlite3_stmt* all = nullptr;
+    };
+    File files[] = {{match().cards}, {match().aggregates}};
+    for (File& f : files) {
+        sqlite3_prepare_v2(f.raw, "SELECT * FROM records WHERE TROVAnumber = ?1", -1, &f.select, nullptr);
+        sqlite3_prepare_v2(f.raw, "UPDATE records SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3", -1,
+                           &f.update, nullptr);
+        sqlite3_prepare_v2(f.raw, "SELECT * FROM records", -1, &f.all, nullptr);
+    }
     bool forth = true;
     for (auto _ : state) {
         const char* from = forth ? "X1" : "X2";
         const char* to = forth ? "X2" : "X1";
         const QByteArray shooter = QByteArray("Shooter X1: First (") + to + ")";
-        for (auto [raw, update] : {std::pair{match().cards, cardUpdate}, std::pair{match().aggregates, aggUpdate}}) {
-            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_bind_text(update, 1, to, -1, SQLITE_STATIC);
-            sqlite3_bind_text(update, 2, shooter.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(update, 3, from, -1, SQLITE_STATIC);
-            sqlite3_step(update);
-            sqlite3_reset(update);
-            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        for (File& f : files) {
+            sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_bind_text(f.select, 1, from, -1, SQLITE_STATIC);
+            benchmark::DoNotOptimize(benchratio::readEveryColumn(f.select));
+            sqlite3_bind_text(f.update, 1, to, -1, SQLITE_STATIC);
+            sqlite3_bind_text(f.update, 2, shooter.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(f.update, 3, from, -1, SQLITE_STATIC);
+            sqlite3_step(f.update);
+            sqlite3_reset(f.update);
+            sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr);
         }
+        for (File& f : files)
+            benchmark::DoNotOptimize(benchratio::readEveryColumn(f.all));
         forth = !forth;
     }
-    sqlite3_finalize(cardUpdate);
-    sqlite3_finalize(aggUpdate);
+    for (File& f : files)
+        for (sqlite3_stmt* stmt : {f.select, f.update, f.all})
+            sqlite3_finalize(stmt);
 }
 
 BENCHMARK(UpdateEightCards_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(UpdateEightCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // The best of the repetitions: other work on the machine only ever adds time.
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            if (!times.count(name) || time < times[name])
-                times[name] = time;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -167,12 +166,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double program = reporter.times["UpdateEightCards_Program"];
-    const double direct = reporter.times["UpdateEightCards_SQLite"];
-    if (direct > 0)
-        std::printf("\nUpdate Match Data, 8 of %d cards: program / SQLite %.1fx\n", kCards, program / direct);
+    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("UpdateEightCards_Program", "UpdateEightCards_SQLite", "Update Match Data, 8 of 5,000 cards", 3);
     benchmark::Shutdown();
     return 0;
 }

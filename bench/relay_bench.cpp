@@ -1,6 +1,7 @@
 // Commit of the relay set-up: a 5,000-slot schedule written into "Relays.db" through the table engine,
 // against SQLite emptying the same file and inserting the same rows directly in one transaction. The
 // "ratio" counter is the engine's time over SQLite's, both taken in every iteration.
+#include "Ratio.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -94,6 +95,8 @@ void BM_CommitSchedule(benchmark::State& state)
     sqlite3_close(raw);
     state.counters["slots"] = written;
     state.counters["ratio"] = engineSeconds / directSeconds;
+    const double n = double(state.iterations());
+    benchratio::result("Registration's Commit of a 5,000-slot schedule", engineSeconds / n, directSeconds / n, 3);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Rendering a 50-page report to PDF, against drawing the same lines of text with QPdfWriter directly.
 // The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
+#include "Ratio.h"
 #include "GuiBenchMain.h"
 #include "platform/report/Export.h"
 #include "platform/report/Records.h"
@@ -91,17 +92,18 @@ void BM_ReportToPdf(benchmark::State& state)
     BenchReport b;
     const double direct = directSeconds(dir.filePath("direct.pdf"));
     int pages = 0;
-    double total = 0;
+    double total = 1e9; // the fastest iteration, as the direct drawing's is its fastest
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         const report::PageModel m = b.r.generate();
         report::writePdf(dir.filePath("report.pdf"), m);
-        total += t.nsecsElapsed() / 1e9;
+        total = std::min(total, t.nsecsElapsed() / 1e9);
         pages = m.pageCount();
     }
     state.counters["pages"] = pages;
-    state.counters["ratio"] = total / state.iterations() / direct;
+    state.counters["ratio"] = total / direct;
+    benchratio::result("A 50-page report to PDF", total, direct, 3);
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 

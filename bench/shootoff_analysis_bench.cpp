@@ -149,5 +149,5 @@ BENCHMARK(SqliteAnalyzeAndUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5)
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "EngineAnalyzeAndUpdate", "SqliteAnalyzeAndUpdate",
-                           "Shoot-off Analyze and Update on 5,000 cards");
+                           "Shoot-off Analyze and Update on 5,000 cards", 3);
 }

@@ -102,5 +102,5 @@ BENCHMARK(SqliteBuild)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeSt
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "EngineBuild", "SqliteBuild", "Shoot-off table build of 5,000 cards");
+    return benchratio::run(argc, argv, "EngineBuild", "SqliteBuild", "Shoot-off table build of 5,000 cards", 3);
 }

@@ -1,6 +1,7 @@
 // The slot book over 5,000 slots: opened in the Date sort with its filled count, and one Add's walk to
 // its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
 // same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's.
+#include "Ratio.h"
 #include "RelaysFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -109,6 +110,8 @@ void BM_SlotBook(benchmark::State& state)
     }
     state.counters["filled"] = filled;
     state.counters["ratio"] = engineSeconds / directSeconds;
+    const double n = double(state.iterations());
+    benchratio::result("The slot book over 5,000 slots", engineSeconds / n, directSeconds / n, 3);
 }
 
 } // namespace

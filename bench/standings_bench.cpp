@@ -1,6 +1,7 @@
 // Opening a 5,000-card State match with every discipline and building every standings window, against
 // SQLite running the same event-list selections and orders directly on the score-card file (every row
 // and column read). Prints the ratio.
+#include "FastestRuns.h"
 #include "app/Main.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -157,23 +158,6 @@ void SqliteDirect(benchmark::State& state)
 BENCHMARK(OpenMatchWithStandings)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's best time per iteration for the ratio (other work on the machine only adds).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double t = run.GetAdjustedRealTime();
-            if (!times.count(name) || t < times[name])
-                times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -183,14 +167,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double views = reporter.times["OpenMatchWithStandings"];
-    const double direct = reporter.times["SqliteDirect"];
-    if (views > 0 && direct > 0)
-        std::printf("Opening a 5,000-card match with every standings window / the same lists in SQLite = %.2f "
-                    "(goal: at most 3)\n",
-                    views / direct);
+    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("OpenMatchWithStandings", "SqliteDirect", "Opening a 5,000-card match with every standings window", 3);
     benchmark::Shutdown();
     return 0;
 }

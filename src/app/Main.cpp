@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Idle.h"
+#include "platform/ui/MdiChild.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 
@@ -771,31 +772,12 @@ void TMainForm::showsortq1Click(QObject*) {}
 
 void TMainForm::WindowCascade1Execute(QObject*)
 {
-    ClientArea->cascadeSubWindows();
+    ui::cascadeWindows(ClientArea);
 }
 
 void TMainForm::tileSubWindows(bool horizontally)
 {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : ClientArea->subWindowList())
-        if (!window->isMinimized() && window->isVisible())
-            windows << window;
-    if (windows.isEmpty())
-        return;
-    const QRect area = ClientArea->viewport()->rect();
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (horizontally) {
-            const int top = area.height() * i / n;
-            const int bottom = area.height() * (i + 1) / n;
-            windows[i]->setGeometry(0, top, area.width(), bottom - top);
-        } else {
-            const int left = area.width() * i / n;
-            const int right = area.width() * (i + 1) / n;
-            windows[i]->setGeometry(left, 0, right - left, area.height());
-        }
-    }
+    ui::tileWindows(ClientArea, horizontally);
 }
 
 void TMainForm::WindowTileHorizontal1Execute(QObject*)

@@ -455,6 +455,9 @@ public:
     // --- Backup, restore and the floppy copy ----------------------------------------------------
     // Save Match to Floppy: the registry files into the chosen folder, the match's files into "Match" of it.
     void CopyMatchFiles();
+    // At the start: finishes or undoes a restore that ended half way, in the data folder or wherever it
+    // went, and tells the user what became of it.
+    void CheckInterruptedRestores();
 
     // --- Data exchange: score cards and the competitor registry in and out ------------------------
     // The wizards, made on first use and kept.

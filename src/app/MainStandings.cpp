@@ -360,7 +360,7 @@ void TMainForm::ArrangeMatchWindows()
     const QScreen* shown = screen();
     const int screenHeight = shown ? shown->geometry().height() : 768;
     if (ClientArea->subWindowList().size() > 3 || screenHeight <= 550 || StateMatch)
-        ClientArea->cascadeSubWindows();
+        ui::cascadeWindows(ClientArea);
     else
         tileSubWindows(true);
 }

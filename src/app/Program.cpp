@@ -32,6 +32,8 @@ void StartProgram(const StartupObserver& observer)
     delete SplashScreen;
     SplashScreen = nullptr;
     report("SplashFreed");
+
+    MainForm->CheckInterruptedRestores();
 }
 
 int RunProgram()

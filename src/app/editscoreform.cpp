@@ -7,11 +7,14 @@
 #include "platform/ui/FormInstance.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TEditScore* EditScore = nullptr;
 
@@ -61,6 +64,8 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
                            column("CastBullets", "CB", 20), column("ReEntry", "RE", 25, true),
                            column("Unclassified", "UNC", 25), column("State", "ST", 25), column("Lady", "L", 25),
                            column("Junior", "Jr", 25), column("Senior", "Sr", 25), column("DNF", "", 0)});
+    // The yes/no columns are 25 pixels wide: "True" and "False" would show as "T..." and "F...".
+    ExDBGrid1->setCheckBoxes(true);
     layout->addWidget(ExDBGrid1, 1);
 
     ForceReport = new QCheckBox(QStringLiteral("Force Inclusion of this score in the Match Writeup."), this);
@@ -75,17 +80,23 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
     Memo1->setPlainText(QStringLiteral("If a scorecard's Kind or Event must change, delete the card and enter it again:\n"
                                        "changing those two columns here upsets the standings display.\n"
                                        "All the other columns can be changed without problems."));
-    Memo1->setMaximumHeight(Memo1->fontMetrics().lineSpacing() * 4);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->installEventFilter(this);
     BitBtn1 = new QPushButton(QStringLiteral("Post Change"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     Button1 = new QPushButton(QStringLiteral("Done"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(Button1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(Button1);
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
     bottom->addWidget(Memo1, 1);
     layout->addLayout(bottom);
+    fitMemo();
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::RunCommand([this] { BitBtn1Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { ui::RunCommand([this] { Button1Click(); }); });
@@ -99,6 +110,30 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
             card->fieldByName(QStringLiteral("ForceReport"))->setAsBoolean(checked);
         });
     });
+}
+
+void TEditScore::fitMemo()
+{
+    // As tall as its lines wrapped at the width it has, so that none is cut off.
+    const int margin = int(std::ceil(Memo1->document()->documentMargin()));
+    const int width = Memo1->viewport()->width() - 2 * margin;
+    if (width <= 0)
+        return;
+    const QFontMetrics metrics(Memo1->font());
+    int lines = 0;
+    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
+        lines += qMax(1, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line).height()
+                             / metrics.lineSpacing());
+    const int height = lines * metrics.lineSpacing() + 2 * margin + 2 * Memo1->frameWidth() + 2;
+    if (Memo1->height() != height)
+        Memo1->setFixedHeight(height);
+}
+
+bool TEditScore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::Resize)
+        fitMemo();
+    return QDialog::eventFilter(watched, event);
 }
 
 TEditScore::~TEditScore()

@@ -38,7 +38,11 @@ public:
     QPushButton* Button1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitMemo();
     // Posts the current card when it is being edited; false (after the message) when it is refused.
     bool postPending();
     void showForceReport();

@@ -215,13 +215,7 @@ void TBackupForm::runBackup()
         done(ui::mrCancel);
         return;
     }
-    if (!archive::existingParts(archivePath).isEmpty()
-        && ui::MessageDlg(QStringLiteral("%1 exists. Replace it?").arg(QDir::toNativeSeparators(archivePath)), ui::mtConfirmation,
-                          ui::mbYesNo)
-            != ui::mrYes) {
-        done(ui::mrCancel);
-        return;
-    }
+    // The save dialog has asked whether an existing archive is to be replaced.
     BitBtn1->setEnabled(false);
     ShowArchivePath(archivePath);
     Label1->setText("Backing up");
@@ -290,6 +284,12 @@ void TBackupForm::runRestore()
         });
     };
     request.confirmReplace = [this, &asking] { return asking([this] { return ConfirmReplaceMatchInfo(this); }); };
+    request.tell = [&asking](const QString& message) {
+        asking([&message] {
+            ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
+            return true;
+        });
+    };
     request.closeOwnTables = [] {
         if (DataModule1) {
             DataModule1->Database1->close();

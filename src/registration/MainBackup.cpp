@@ -5,6 +5,7 @@
 #include "platform/ui/ProgramFolder.h"
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
+#include "registration/RestoreJournal.h"
 #include "registration/SureDlg.h"
 
 #include <QDir>
@@ -72,4 +73,13 @@ void TMainForm::CopyMatchFiles()
         busy.reset();
         ui::ShowException(error);
     }
+}
+
+void TMainForm::CheckInterruptedRestores()
+{
+    QStringList dataFolders{QDir(ui::programFolder()).filePath("Matches")};
+    if (!DataFolder.isEmpty())
+        dataFolders << DataFolder;
+    for (const QString& message : RecoverInterruptedRestores(dataFolders).messages)
+        ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
 }

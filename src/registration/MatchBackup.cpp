@@ -5,14 +5,14 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
+#include "registration/RestoreJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
 
 namespace {
 
@@ -47,11 +47,41 @@ bool samePath(const QString& a, const QString& b)
 
 bool renamed(const QString& from, const QString& to, QString& failure)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()), ec);
-    if (ec)
-        failure = QString::fromLocal8Bit(ec.message().c_str());
-    return !ec;
+    return archive::renameOver(from, to, &failure);
+}
+
+// What a restore lets in, beyond the archive's own checks: only what a backup writes.
+QString refusedEntry(const QString& name, bool isFolder)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("the entry \"%1\" lies outside the folder %2").arg(name, QLatin1String(BackupTopFolder));
+    for (qsizetype i = 1; i < parts.size() - (isFolder ? 0 : 1); ++i) {
+        if (parts.at(i).startsWith(QLatin1Char('.')))
+            return QStringLiteral("the entry \"%1\" lies in a hidden folder").arg(name);
+    }
+    if (!isFolder && isWorkingFile(QFileInfo(parts.last())))
+        return QStringLiteral("the entry \"%1\" is a working file of the database engine").arg(name);
+    return {};
+}
+
+// What stands where an entry goes, when it is not a plain file or a plain folder: the refusal.
+QString inTheWay(const QString& target, const QString& destination)
+{
+    const QFileInfo file(destination);
+    if (file.isSymLink() || (file.exists() && !file.isFile())) {
+        return file.isDir() && !file.isSymLink()
+            ? QStringLiteral("Cannot restore: %1 is a folder, and the archive holds a file of that name.").arg(shown(destination))
+            : QStringLiteral("Cannot restore: %1 is not a regular file.").arg(shown(destination));
+    }
+    // The folders between the data folder and the file: the match folder, when there is one.
+    const QString dataFolder = QDir::cleanPath(QDir(target).filePath(QLatin1String(BackupTopFolder)));
+    for (QString up = file.absolutePath(); up.size() > dataFolder.size(); up = QFileInfo(up).absolutePath()) {
+        const QFileInfo folder(up);
+        if (folder.isSymLink() || (folder.exists() && !folder.isDir()))
+            return QStringLiteral("Cannot restore: %1 is not a folder.").arg(shown(up));
+    }
+    return {};
 }
 
 // A copy of a file into a folder with its table, if it is one, held steady while its bytes are read.
@@ -71,7 +101,7 @@ QString BackupArchiveName(const QDate& date)
 QList<archive::PackItem> BackupFileList(const QString& dataFolder, const QStringList& excludedFolders)
 {
     const QDir data(dataFolder);
-    const QString top = QFileInfo(QDir::cleanPath(data.absolutePath())).fileName();
+    const QString top = QLatin1String(BackupTopFolder);
     QList<archive::PackItem> items;
     for (const QFileInfo& file : filesToCopy(data.absolutePath()))
         items.append({file.absoluteFilePath(), top + QLatin1Char('/') + file.fileName()});
@@ -102,21 +132,47 @@ archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& a
 
 RestoreResult RestoreArchive(const RestoreRequest& request)
 {
-    const QString target = QDir(request.targetFolder).absolutePath();
+    const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
     RestoreResult result;
-    QTemporaryDir staging(QDir(target).filePath(QStringLiteral(".restore-XXXXXX")));
-    if (!staging.isValid())
-        throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(QDir(target).filePath(QStringLiteral(".restore")))));
+    const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
+    const QFileInfo dataInfo(dataFolder);
+    if (dataInfo.exists() && !dataInfo.isDir())
+        throw db::Error(QStringLiteral("Cannot restore: %1 is not a folder.").arg(shown(dataFolder)));
 
+    const RecoveryReport earlier = RecoverInterruptedRestores({dataFolder});
+    for (const QString& message : earlier.messages) {
+        if (request.tell)
+            request.tell(message);
+    }
+    if (earlier.unfinished.contains(QDir::cleanPath(dataInfo.absoluteFilePath())))
+        throw db::Error(QStringLiteral("Cannot restore: an earlier restore into %1 is not finished.").arg(shown(dataFolder)));
+
+    // A data folder made for the restore goes again when nothing comes of it.
+    const bool madeDataFolder = !dataInfo.exists();
+    if (madeDataFolder && !QDir().mkpath(dataFolder))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(dataFolder)));
+    struct MadeFolder {
+        QString path;
+        bool keep = false;
+        ~MadeFolder()
+        {
+            if (!path.isEmpty() && !keep)
+                QDir().rmdir(path);
+        }
+    } made{madeDataFolder ? dataFolder : QString()};
+
+    // The journal's staging folder goes with it, on every way out.
+    std::optional<RestoreJournal> journal(std::in_place, dataFolder, QDir::cleanPath(QFileInfo(request.archivePath).absoluteFilePath()), target);
     archive::UnpackOptions read;
     read.minFolders = 1;
     read.maxFolders = 2;
     read.partSize = request.partSize;
     read.progress = request.progress;
     read.askForPart = request.askForPart;
+    read.refuseEntry = refusedEntry;
     archive::UnpackResult unpacked;
     try {
-        unpacked = archive::unpack(request.archivePath, staging.path(), read);
+        unpacked = archive::unpack(request.archivePath, journal->freshFolder(), read);
     } catch (const archive::Error& error) {
         throw db::Error(QStringLiteral("Cannot read archive: %1").arg(error.message()));
     }
@@ -124,13 +180,21 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
         result.stopped = true;
         return result;
     }
+    restoreStep(QStringLiteral("read"));
 
     // Where each file goes: an existing file under its own spelling, so that it is replaced, not doubled.
-    QStringList destinations;
+    std::vector<RestoreMove> moves;
     bool replacing = false;
     for (const QString& entry : unpacked.entries) {
-        destinations << db::resolvePath(target, entry);
-        replacing = replacing || QFileInfo::exists(destinations.last());
+        RestoreMove move;
+        move.destination = db::resolvePath(target, entry);
+        move.fresh = entry;
+        const QString refusal = inTheWay(target, move.destination);
+        if (!refusal.isEmpty())
+            throw db::Error(refusal);
+        move.replaces = QFileInfo::exists(move.destination);
+        replacing = replacing || move.replaces;
+        moves.push_back(move);
     }
     if (replacing && !(request.confirmReplace && request.confirmReplace())) {
         result.declined = true;
@@ -139,59 +203,27 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
 
     if (request.closeOwnTables)
         request.closeOwnTables();
-    std::vector<std::unique_ptr<db::OpenMark>> marks;
-    for (const QString& destination : destinations) {
-        if (!QFileInfo(destination).isFile() || !db::Snapshot::isTableFile(destination))
+    QStringList tables;
+    const size_t files = moves.size();
+    for (size_t i = 0; i < files; ++i) {
+        const RestoreMove& move = moves.at(i);
+        if (!move.replaces || !db::Snapshot::isTableFile(move.destination))
             continue;
-        db::OpenMark::Outcome outcome;
-        auto mark = db::OpenMark::take(destination, db::OpenMark::Mode::Exclusive, &outcome);
-        if (outcome == db::OpenMark::Outcome::Busy)
-            throw db::Error(QStringLiteral("Cannot restore: %1 is open on another workstation.").arg(shown(destination)));
-        if (mark)
-            marks.push_back(std::move(mark));
+        tables << move.destination;
+        // A journal left by a writer that died belongs to the table being replaced, never to the new one.
+        const QFileInfo table(move.destination);
+        const QString stale = db::resolvePath(table.absolutePath(), table.fileName() + QStringLiteral("-journal"));
+        if (QFileInfo(stale).isFile())
+            moves.push_back({stale, {}, true});
     }
+    QString busy;
+    const auto marks = MarkTablesForRestore(tables, busy);
+    if (!busy.isEmpty())
+        throw db::Error(QStringLiteral("Cannot restore: %1 is open on another workstation.").arg(shown(busy)));
 
-    // Every replaced file is kept in the staging folder until all new ones are in place, so a failure
-    // puts the old ones back.
-    struct Move {
-        QString destination;
-        QString replaced; // empty when nothing was there
-    };
-    std::vector<Move> done;
-    const QString kept = QDir(staging.path()).filePath(QStringLiteral(".replaced"));
-    QDir().mkpath(kept);
-    auto undo = [&] {
-        QString ignored;
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            QFile::remove(it->destination);
-            if (!it->replaced.isEmpty())
-                renamed(it->replaced, it->destination, ignored);
-        }
-    };
-    for (int i = 0; i < destinations.size(); ++i) {
-        const QString& destination = destinations.at(i);
-        Move move{destination, {}};
-        QString failure;
-        bool ok = QDir().mkpath(QFileInfo(destination).absolutePath());
-        if (ok && QFileInfo::exists(destination)) {
-            move.replaced = QDir(kept).filePath(QString::number(i));
-            ok = renamed(destination, move.replaced, failure);
-            if (!ok)
-                move.replaced.clear();
-        }
-        if (ok) {
-            ok = renamed(QDir(staging.path()).filePath(unpacked.entries.at(i)), destination, failure);
-            if (!ok && !move.replaced.isEmpty())
-                renamed(move.replaced, destination, failure);
-        }
-        if (!ok) {
-            undo();
-            throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(destination))
-                            + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure));
-        }
-        done.push_back(move);
-    }
-    result.files = int(destinations.size());
+    journal->place(moves);
+    made.keep = true;
+    result.files = int(files);
     return result;
 }
 

@@ -18,8 +18,10 @@ inline constexpr qint64 FloppyPartSize = 1440000;
 // "-TROVA matches.VKA" (4 July 2003 gives "7-4-2003-TROVA matches.VKA").
 QString BackupArchiveName(const QDate& date);
 
-// What a backup of the data folder packs, named below the data folder's own name
-// ("Matches/14-5-2004/ScoreCard.DB"): the files directly in the data folder and in each of its
+// The folder every entry of a backup lies below, whatever the data folder is called on the disk.
+inline constexpr const char* BackupTopFolder = "Matches";
+
+// What a backup of the data folder packs, named below "Matches" ("Matches/14-5-2004/ScoreCard.DB"): the files directly in the data folder and in each of its
 // sub-folders, one level. Left out: links, hidden folders, the folders in excludedFolders (the floppy
 // folder), SQLite's "-journal" files and the open marks (".lck").
 QList<archive::PackItem> BackupFileList(const QString& dataFolder, const QStringList& excludedFolders = {});
@@ -30,7 +32,7 @@ archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& a
 
 struct RestoreRequest {
     QString archivePath;
-    QString targetFolder; // the folder holding the data folder: files go back where they were
+    QString targetFolder; // the folder holding the data folder "Matches": files go back where they were
     qint64 partSize = 0;  // known when the archive is read from the floppy folder
     archive::ProgressFn progress;
     std::function<bool(int number, const QString& path)> askForPart;
@@ -38,18 +40,23 @@ struct RestoreRequest {
     std::function<bool()> confirmReplace;
     // Closes this program's own tables before the open marks are taken.
     std::function<void()> closeOwnTables;
+    // Told what became of an earlier restore into the same data folder that ended half way.
+    std::function<void(const QString& message)> tell;
 };
 
 struct RestoreResult {
     bool stopped = false;  // stopped while reading the archive: nothing changed
     bool declined = false; // the replace question answered other than Yes: nothing changed
-    int files = 0;
+    int files = 0; // the files put in place
 };
 
-// Reads the whole archive into a staging folder inside the target and checks it; only then, after the
-// question and with every table it replaces kept from being opened elsewhere, moves the files into place.
-// A failure changes nothing and throws db::Error: "Cannot read archive: %1" with the reason, "Cannot
-// restore: %1 is open on another workstation.", or the file that could not be put in place.
+// Finishes or undoes first what an earlier restore into the same data folder left half done (see
+// RestoreJournal). Then reads the whole archive into a staging folder of the data folder and checks it:
+// only files below "Matches", in it or one folder down, none in a hidden folder, none of the engine's
+// working files, each going where no folder or other kind of file is. Only then, after the question and
+// with every table it replaces kept from being opened elsewhere, moves the files into place through the
+// journal. A failure changes nothing and throws db::Error: "Cannot read archive: %1" with the reason,
+// "Cannot restore: %1 ..." naming what is in the way, or the file that could not be put in place.
 RestoreResult RestoreArchive(const RestoreRequest& request);
 
 struct MatchCopyRequest {

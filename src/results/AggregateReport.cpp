@@ -1,5 +1,8 @@
 #include "results/AggregateReport.h"
 
+#include <algorithm>
+#include <cmath>
+
 using report::Align;
 using report::RecordSource;
 
@@ -92,11 +95,14 @@ TAggregateForm::TAggregateForm(AggregateKind kind, QObject* parent) : reports::R
                                                                             true);
                                        }),
                     reports::valueFont(), Align::Left, true);
-    const double width = row->columns.size() > 4 ? 44 : 70;
+    // A form of many columns narrows them to fit the page, but never below its head: a bold
+    // "Aggregate" in a narrow column would run into the head before it.
+    const double narrowest = row->columns.size() > 4 ? 40 : 70;
     double x = 210;
     int n = 0;
     for (const reports::AggregateColumn& c : row->columns) {
         ++n;
+        const double width = std::max(narrowest, std::ceil(report::textWidth(reports::headFont(), c.head)) + 2);
         report::Element& head = addHead(*heads, QStringLiteral("QRLabelHead%1").arg(n), x, width, c.head);
         head.rect.moveTop(top);
         report::Element& value = addValue(line, QStringLiteral("QRDBText%1").arg(n), x, width, c.field);

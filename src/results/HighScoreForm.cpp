@@ -4,7 +4,11 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,7 +38,9 @@ ui::DataGrid* grid(QWidget* parent, const char* name, const char* source)
     titles.setBold(true);
     g->horizontalHeader()->setFont(titles);
     g->setRowHeight(19);
-    g->setFillWidth(true);
+    // Every column in sight, as in the other result windows: no scroll bar across.
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setFitWidth(true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     g->setColumns({{"Kind"}, {"Event"}, {"Class"}, {"Shooter", {}, 200}, {"Total", {}, 0, right},
                    {"Converted", "Conv", 80, right}, {"ShootOff", "SO"}, {"Notes"}});
@@ -70,27 +76,54 @@ void THighScores::FormActivate(QObject*)
     FormResize(this);
 }
 
+// The height a band needs for its caption, titles and every row of its list (one row at least).
+int THighScores::bandNeed(const ui::DataGrid* grid, const QLabel* caption) const
+{
+    const int rows = std::max(1, grid->model()->rowCount());
+    return caption->height() + grid->horizontalHeader()->sizeHint().height()
+           + rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+}
+
 void THighScores::FormResize(QObject*)
 {
-    // The Lady and Senior bands take a third of the room below the title each, Junior the rest.
+    // The Lady and Senior bands take a third of the room below the title each, Junior the rest, when
+    // that leaves each band room for every row it holds; otherwise each band gets the rows it holds
+    // (the rest of the room to Junior), and when even that does not fit, a share in proportion to them.
     const int w = width();
     Title->setGeometry(0, 0, w, Title->height());
     const int top = Title->height();
     const int room = qMax(0, height() - top);
-    const int third = room / 3;
+    const int needs[] = {bandNeed(ExDBGrid1, LadyBand), bandNeed(ExDBGrid2, SeniorBand),
+                         bandNeed(ExDBGrid3, JuniorBand)};
+    const int needed = needs[0] + needs[1] + needs[2];
+    int heights[3];
+    if (room / 3 >= *std::max_element(std::begin(needs), std::end(needs))) {
+        heights[0] = heights[1] = room / 3;
+    } else if (room >= needed) {
+        heights[0] = needs[0];
+        heights[1] = needs[1];
+    } else {
+        heights[0] = room * needs[0] / needed;
+        heights[1] = room * needs[1] / needed;
+    }
+    heights[2] = room - heights[0] - heights[1];
     const struct {
         QLabel* caption;
         ui::DataGrid* grid;
-        int top;
-        int height;
-    } bands[] = {{LadyBand, ExDBGrid1, top, third},
-                 {SeniorBand, ExDBGrid2, top + third, third},
-                 {JuniorBand, ExDBGrid3, top + 2 * third, room - 2 * third}};
-    for (const auto& b : bands) {
-        const int captionHeight = b.caption->height();
-        b.caption->setGeometry(0, b.top, w, captionHeight);
-        b.grid->setGeometry(0, b.top + captionHeight, w, qMax(0, b.height - captionHeight));
+    } bands[] = {{LadyBand, ExDBGrid1}, {SeniorBand, ExDBGrid2}, {JuniorBand, ExDBGrid3}};
+    int at = top;
+    for (int i = 0; i < 3; ++i) {
+        const int captionHeight = bands[i].caption->height();
+        bands[i].caption->setGeometry(0, at, w, captionHeight);
+        bands[i].grid->setGeometry(0, at + captionHeight, w, qMax(0, heights[i] - captionHeight));
+        at += heights[i];
     }
+}
+
+int THighScores::wantedHeight() const
+{
+    return Title->height() + bandNeed(ExDBGrid1, LadyBand) + bandNeed(ExDBGrid2, SeniorBand)
+           + bandNeed(ExDBGrid3, JuniorBand);
 }
 
 void THighScores::resizeEvent(QResizeEvent* event)

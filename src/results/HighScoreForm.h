@@ -1,6 +1,8 @@
 #pragma once
 // "High Scores": the lady, senior and junior lists, one band and grid each under a title bar.
 
+#include "platform/ui/MdiChild.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,7 +10,7 @@ namespace ui {
 class DataGrid;
 }
 
-class THighScores : public QWidget {
+class THighScores : public QWidget, public ui::WantedHeight {
     Q_OBJECT
 public:
     // rounds: of the open match (the converted score is shown above 40).
@@ -25,9 +27,13 @@ public:
     void FormActivate(QObject* Sender = nullptr);
     void FormResize(QObject* Sender = nullptr);
 
+    // As high as holds every row of each list in its band.
+    int wantedHeight() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int bandNeed(const ui::DataGrid* grid, const QLabel* caption) const;
     int rounds_;
 };

@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
+#include "support/GridTyping.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -27,6 +28,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -394,8 +397,10 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
             bool editable;
         } columns[] = {{"Kind", false}, {"Event", false}, {"ReEntry", false}, {"Class", true}, {"Ram", true},
                        {"Lady", true}};
-        for (const auto& c : columns)
-            EXPECT_EQ(bool(model->flags(model->index(0, grid->columnOf(c.field))) & Qt::ItemIsEditable), c.editable)
+        for (const auto& c : columns) // a yes/no column is a check box, ticked rather than typed
+            EXPECT_EQ(bool(model->flags(model->index(0, grid->columnOf(c.field)))
+                           & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)),
+                      c.editable)
                 << c.field;
         EXPECT_FALSE(model->setData(model->index(0, grid->columnOf("Event")), "S"));
 
@@ -415,6 +420,121 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
     MainForm->EditScoreCard1Click();
     EXPECT_EQ(cards({"Event", "Total", "GrandTotal", "ShootOff"}), QStringList{"P 38 38 3"});
     EXPECT_EQ(aggregates({"Production"}), QStringList{"38"});
+}
+
+// Every card of the competitor, not only the first, takes what is typed into its editable columns, in
+// whatever order the rows are typed and however the cell is entered; each post recomputes the card.
+TEST_F(ScoreCommands, EveryCardOfTheEditGridTakesWhatIsTyped)
+{
+    newMatch();
+    Typed card;
+    card.number = "1234";
+    for (const char* event : {"P", "S", "R"}) {
+        card.event = event;
+        enter(card);
+    }
+    pick("1234");
+    QString file;
+    script.expectModal("EditScore", [&file](QDialog& d) {
+        using testsupport::CellEntry;
+        ui::DataGrid* grid = static_cast<TEditScore&>(d).ExDBGrid1;
+        file = DataModule1->ScoreCards->filePath();
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        // "Event Ram Total Pistol Lady" of the card, as the file holds it.
+        auto stored = [&file](const QString& event) {
+            return testsupport::storedRows(file, "select Event || ' ' || Ram || ' ' || Total || ' ' || "
+                                                 "ifnull(Pistol, '') || ' ' || ifnull(Lady, 0) from records where Event = '"
+                                                     + event + "'")
+                .value(0);
+        };
+        auto eventOf = [grid](int row) { return grid->cellText(row, grid->columnOf("Event")); };
+        const struct {
+            int row;
+            const char* field;
+            const char* text;
+            CellEntry how;
+        } steps[] = {{2, "Ram", "7", CellEntry::Return},        {0, "Ram", "5", CellEntry::Tab},
+                     {1, "Ram", "3", CellEntry::DoubleClick},   {2, "Pistol", "Ruger", CellEntry::Return},
+                     {0, "Pistol", "Colt", CellEntry::Tab},     {1, "Pistol", "Smith", CellEntry::DoubleClick}};
+        QMap<QString, QString> ram, pistol;
+        for (int row = 0; row < 3; ++row) {
+            ram[eventOf(row)] = "0.0";
+            pistol[eventOf(row)] = grid->cellText(row, grid->columnOf("Pistol"));
+        }
+        for (const auto& step : steps) {
+            const QString event = eventOf(step.row);
+            SCOPED_TRACE(QStringLiteral("%1 on row %2 (%3)").arg(step.field).arg(step.row).arg(event).toStdString());
+            testsupport::typeIntoCell(*grid, step.row, grid->columnOf(step.field), step.text, step.how);
+            if (step.how == CellEntry::Tab)
+                testsupport::pressKey(*grid, Qt::Key_Escape);
+            if (qstrcmp(step.field, "Ram") == 0)
+                ram[event] = QString::number(QString(step.text).toDouble(), 'f', 1);
+            else
+                pistol[event] = step.text;
+            for (const QString& e : ram.keys()) {
+                const double total = 30 + ram[e].toDouble();
+                EXPECT_EQ(stored(e), QStringLiteral("%1 %2 %3 %4 0").arg(e, ram[e]).arg(total, 0, 'f', 1).arg(pistol[e]))
+                    << e.toStdString();
+            }
+            EXPECT_EQ(eventOf(grid->currentIndex().row()), event) << "the grid stays on the card typed";
+        }
+
+        // The yes/no columns: a check box, ticked with the space bar on any row.
+        const int lady = grid->columnOf("Lady");
+        EXPECT_EQ(grid->model()->data(grid->model()->index(0, lady), Qt::CheckStateRole), QVariant(Qt::Unchecked));
+        for (int row : {2, 0}) {
+            testsupport::clickCell(*grid, row, lady);
+            testsupport::pressKey(*grid, Qt::Key_Space);
+            EXPECT_TRUE(stored(eventOf(row)).endsWith(" 1")) << stored(eventOf(row)).toStdString();
+            EXPECT_EQ(grid->model()->data(grid->model()->index(row, lady), Qt::CheckStateRole), QVariant(Qt::Checked));
+        }
+        EXPECT_TRUE(stored(eventOf(1)).endsWith(" 0"));
+        return int(ui::mrOk);
+    });
+    MainForm->EditScoreCard1Click();
+    EXPECT_EQ(testsupport::storedRows(file, "select sum(Lady) from records"), QStringList{"2"});
+    // The aggregate stands on the typed totals.
+    QMap<QString, QString> total;
+    for (const QString& row : cards({"Event", "Total"}))
+        total[row.section(' ', 0, 0)] = row.section(' ', 1);
+    EXPECT_EQ(aggregates({"Production", "Standing"}), QStringList{total["P"] + " " + total["S"]});
+}
+
+// The grid is read at a glance: no cell's text is cut (the yes/no columns show check boxes), and the
+// memo shows all its lines.
+TEST_F(ScoreCommands, TheEditGridAndItsMemoShowEverythingWhole)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    ada.reEntry = false;
+    enter(ada);
+    pick("1234");
+    script.expectModal("EditScore", [](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        ui::DataGrid* grid = e.ExDBGrid1;
+        QAbstractItemModel* model = grid->model();
+        int boxes = 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(0, c);
+            const QString text = grid->cellText(0, c);
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(text) + 6, grid->columnWidth(c))
+                << model->headerData(c, Qt::Horizontal).toString().toStdString() << ": " << text.toStdString();
+            EXPECT_NE(text, "False");
+            EXPECT_NE(text, "True");
+            if (model->data(index, Qt::CheckStateRole).isValid()) {
+                ++boxes;
+                EXPECT_GE(grid->columnWidth(c), grid->style()->pixelMetric(QStyle::PM_IndicatorWidth));
+            }
+        }
+        EXPECT_EQ(boxes, 7) << "CB RE UNC L Jr Sr DNF";
+        EXPECT_EQ(e.Memo1->verticalScrollBar()->maximum(), 0) << "every line of the memo in sight";
+        EXPECT_EQ(e.Memo1->horizontalScrollBar()->maximum(), 0);
+        e.Button1->click();
+        return e.result();
+    });
+    MainForm->EditScoreCard1Click();
 }
 
 TEST_F(ScoreCommands, DeleteAsksForEachCardBacksOutAndReopens)

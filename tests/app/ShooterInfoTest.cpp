@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
+#include "support/GridTyping.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -97,6 +99,19 @@ protected:
             out << set.fieldByName("TROVAnumber")->asString();
         return out;
     }
+    // Non-members of the match as "number, last name, first name".
+    static void addNonMembers(std::initializer_list<std::array<const char*, 3>> people)
+    {
+        db::Table& nonMembers = *DataModule1->NShooters;
+        for (const auto& [number, last, first] : people) {
+            nonMembers.append();
+            nonMembers.fieldByName("TROVAnumber")->setAsString(number);
+            nonMembers.fieldByName("LastName")->setAsString(last);
+            nonMembers.fieldByName("FirstName")->setAsString(first);
+            nonMembers.post();
+        }
+    }
+
     static void select(TShooterInfoForm& f, const char* number)
     {
         for (f.Shooterqry->first(); !f.Shooterqry->eof(); f.Shooterqry->next())
@@ -205,13 +220,7 @@ TEST_F(ShooterInfo, ANonMemberOfTheMatchIsDeletedOnlyOnYes)
     newMatch();
     showShooterInfo([this](TShooterInfoForm& f) {
         db::Table& nonMembers = *DataModule1->NShooters;
-        for (const auto& [number, last, first] : {std::tuple{"T1", "Doe", "Jo"}, std::tuple{"T2", "Roe", "Max"}}) {
-            nonMembers.append();
-            nonMembers.fieldByName("TROVAnumber")->setAsString(number);
-            nonMembers.fieldByName("LastName")->setAsString(last);
-            nonMembers.fieldByName("FirstName")->setAsString(first);
-            nonMembers.post();
-        }
+        addNonMembers({{"T1", "Doe", "Jo"}, {"T2", "Roe", "Max"}});
         f.PageControl1->setCurrentWidget(f.TabSheet2);
         ASSERT_EQ(f.ExDBGrid2->model()->rowCount(), 2);
         nonMembers.first();
@@ -223,6 +232,41 @@ TEST_F(ShooterInfo, ANonMemberOfTheMatchIsDeletedOnlyOnYes)
         f.NSDeleteBtn->click();
         EXPECT_EQ(numbers(nonMembers), (QStringList{"T2"}));
         EXPECT_EQ(f.ExDBGrid2->model()->rowCount(), 1);
+    });
+}
+
+// The non-members are corrected in place: a name typed on any row is stored, whichever row comes first;
+// a last name typed moves its row to its place in the name order.
+TEST_F(ShooterInfo, ANonMembersNameTypedOnAnyRowIsStored)
+{
+    newMatch();
+    showShooterInfo([](TShooterInfoForm& f) {
+        db::Table& nonMembers = *DataModule1->NShooters;
+        addNonMembers({{"N1", "Doe", "Jo"}, {"N2", "Roe", "Max"}, {"N3", "Poe", "Ed"}});
+        f.PageControl1->setCurrentWidget(f.TabSheet2);
+        ui::DataGrid* grid = f.ExDBGrid2;
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        const QString file = nonMembers.filePath();
+        auto names = [&file] {
+            return testsupport::storedRows(file, "select TROVAnumber || ' ' || LastName || ' ' || FirstName from records "
+                                                 "order by TROVAnumber");
+        };
+        using testsupport::CellEntry;
+        const int first = grid->columnOf("FirstName"), last = grid->columnOf("LastName");
+        ASSERT_GE(first, 0);
+        ASSERT_GE(last, 0);
+        // Rows in name order: Doe, Poe, Roe.
+        testsupport::typeIntoCell(*grid, 2, first, "Maxine", CellEntry::Return);
+        EXPECT_EQ(names(), (QStringList{"N1 Doe Jo", "N2 Roe Maxine", "N3 Poe Ed"}));
+        testsupport::typeIntoCell(*grid, 0, first, "Joe", CellEntry::DoubleClick);
+        EXPECT_EQ(names(), (QStringList{"N1 Doe Joe", "N2 Roe Maxine", "N3 Poe Ed"}));
+        testsupport::typeIntoCell(*grid, 1, first, "Eddie", CellEntry::Tab);
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        EXPECT_EQ(names(), (QStringList{"N1 Doe Joe", "N2 Roe Maxine", "N3 Poe Eddie"}));
+        testsupport::typeIntoCell(*grid, 1, last, "Adams", CellEntry::Return);
+        EXPECT_EQ(names(), (QStringList{"N1 Doe Joe", "N2 Roe Maxine", "N3 Adams Eddie"}));
+        EXPECT_EQ(grid->cellText(0, last), "Adams") << "the row moved to its place";
+        EXPECT_EQ(grid->currentIndex().row(), 0) << "and the grid with it";
     });
 }
 

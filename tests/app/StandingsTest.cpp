@@ -308,10 +308,12 @@ TEST_F(Standings, ArrangementTilesAFewWindowsOfALocalMatchAndCascadesOtherwise)
         MatchSettings settings;
         bool tiled;
     };
+    MatchSettings two = state();
+    two.HasSB = true;
     MatchSettings four = local();
     four.HasSB = four.HasFP = four.HasAP = true;
     const Case cases[] = {{"Local, one window", local(), true},
-                          {"State, one window", state(), false},
+                          {"State, two windows", two, false},
                           {"Local, four windows", four, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,11 +326,20 @@ TEST_F(Standings, ArrangementTilesAFewWindowsOfALocalMatchAndCascadesOtherwise)
         QList<QMdiSubWindow*> all = children();
         if (c.tiled) {
             EXPECT_EQ(all.first()->geometry(), area);
-        } else {
-            EXPECT_NE(all.first()->geometry(), area);
-            for (int i = 1; i < all.size(); ++i)
-                EXPECT_NE(all[i]->geometry().topLeft(), all[i - 1]->geometry().topLeft());
+            continue;
         }
+        // Cascaded: each a title bar below and right of the one before, all of one size, the last
+        // reaching the area's bottom right corner, so each shows as much as the area allows.
+        ASSERT_GE(all.size(), 2);
+        const QPoint step = all[1]->geometry().topLeft() - all[0]->geometry().topLeft();
+        EXPECT_EQ(step.x(), step.y());
+        EXPECT_GE(step.y(), all[0]->widget()->geometry().top()) << "the title bar above stays in sight";
+        for (int i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->geometry().topLeft(), area.topLeft() + i * step);
+            EXPECT_EQ(all[i]->size(), all[0]->size());
+        }
+        EXPECT_EQ(all.last()->geometry().bottomRight(), area.bottomRight());
+        EXPECT_EQ(form->ClientArea->activeSubWindow(), all.last());
     }
 }
 

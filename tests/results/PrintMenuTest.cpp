@@ -404,6 +404,74 @@ TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
     EXPECT_EQ(form->OutputMode, preview::AggregateMode);
 }
 
+// Where a text of the page model is drawn across its line: its box, narrowed to the text's own width
+// by its alignment (a text wider than its box runs out of it on the side away from the alignment).
+std::pair<double, double> drawnExtent(const report::TextItem& item)
+{
+    const double w = report::textWidth(item.font, item.text);
+    const QRectF& r = item.rect;
+    switch (item.align) {
+    case report::Align::Left: return {r.left(), r.left() + w};
+    case report::Align::Right: return {r.right() - w, r.right()};
+    case report::Align::Center: return {r.center().x() - w / 2, r.center().x() + w / 2};
+    }
+    return {r.left(), r.right()};
+}
+
+TEST_F(PrintAggregates, NoHeadOrScoreOfAnyFormRunsIntoItsNeighbourOrOffThePage)
+{
+    open(awards::Level::Local, {});
+    form->HasSB = form->HasFP = true;
+    addAggregates({
+        {"Brown: Ann (7)", "BB", true,
+         {{"Valid3gun", true}, {"Standing", 38}, {"UsedS3", true}, {"Revolver", 30}, {"Production", 35},
+          {"Unlimited", 20}, {"US", 40}, {"UsedUS3", true}, {"Gun3", 113}, {"Valid4gun", true}, {"UsedS4", true},
+          {"UsedR4", true}, {"UsedP4", true}, {"UsedUS4", true}, {"Gun4", 143}, {"ValidStanding", true},
+          {"StAgg", 78}}},
+        {"Air: Al (8)", "AP", true,
+         {{"Valid3gun", true}, {"Standing", 30}, {"UsedS3", true}, {"Revolver", 28}, {"UsedR3", true},
+          {"Production", 10}, {"Unlimited", 5}, {"US", 20}, {"APUSIS", 25}, {"UsedUSIS", true}, {"Gun3", 83},
+          {"ValidStanding", true}, {"StAgg", 55}}},
+        {"Half: Hal (5)", "HS", true, {{"ValidHS", true}, {"UHS", 30}, {"UHSAS", 28}, {"HSAgg", 58}}},
+        {"Fifth: Fred (9)", "FS", true, {{"ValidUFS", true}, {"UFS", 20}, {"UFSAS", 18}, {"UFAgg", 38}}},
+        {"Field: Flo (6)", "FP", true, {{"ValidFP", true}, {"FPP", 33}, {"FPAS", 31}, {"FP2gun", 64}}},
+    });
+    PreviewRecorder recorder;
+    form->Aggregate2Click(nullptr);
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    const report::PageModel& pages = recorder.previews[0].pages;
+    const QStringList forms{"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt", "FSAggsRpt", "FPAggsRpt"};
+    QStringList seen;
+    for (const report::Section& section : pages.sections) {
+        if (!forms.contains(section.name))
+            continue;
+        seen << section.name;
+        SCOPED_TRACE(section.name.toStdString());
+        bool sawAggregateHead = false;
+        for (int p = section.firstPage; p < section.firstPage + section.pageCount; ++p) {
+            const report::Page& page = pages.page(p);
+            const double rightEdge = page.size.width() - report::inches(0.5);
+            for (const auto& line : report::textLines(page)) {
+                QStringList texts;
+                for (const report::TextItem* item : line)
+                    texts << item->text;
+                SCOPED_TRACE(texts.join('|').toStdString());
+                sawAggregateHead = sawAggregateHead || texts.contains("Aggregate");
+                for (size_t i = 0; i < line.size(); ++i) {
+                    const auto [left, right] = drawnExtent(*line[i]);
+                    EXPECT_LE(right, rightEdge + 0.01) << line[i]->text.toStdString();
+                    if (i + 1 < line.size()) {
+                        EXPECT_LE(right, drawnExtent(*line[i + 1]).first) << line[i]->text.toStdString() << " runs into "
+                                                                         << line[i + 1]->text.toStdString();
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(sawAggregateHead);
+    }
+    EXPECT_EQ(seen, forms);
+}
+
 // Eight Iron Man cards of a competitor: totals BB S R P U, SB S R P U.
 std::vector<CardSpec> ironManCards(const char* name, const std::array<int, 8>& totals, const char* marks = "")
 {

@@ -12,10 +12,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
+#include <QTabWidget>
 
 using namespace standingstest;
 
@@ -305,6 +310,163 @@ TEST_F(ResultWindows, HighScoresListEachAwardsWinnersByItsOwnMark)
     EXPECT_EQ(column(high->ExDBGrid1), QStringList({"Ann Lee"}));
     EXPECT_EQ(column(high->ExDBGrid2), QStringList({"Sue Old"}));
     EXPECT_EQ(column(high->ExDBGrid3), QStringList({"Jo Young"}));
+}
+
+// What keeps a director from reading a grid without maximizing its window: a shown column that ends
+// beyond the grid's viewport, a title or a text cut short, a grid out of sight.
+QStringList unreadable(ui::DataGrid* grid)
+{
+    QStringList faults;
+    if (!grid->isVisible() || grid->viewport()->width() <= 0)
+        return {grid->objectName() + " is not in sight"};
+    QFont boldCells = grid->font();
+    boldCells.setBold(true);
+    const QFontMetrics plain(grid->font()), bold(boldCells), titles(grid->horizontalHeader()->font());
+    const int cellMargin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int titleMargin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
+    const int room = grid->viewport()->width();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        const int left = grid->columnViewportPosition(c);
+        const int width = grid->columnWidth(c);
+        if (left < 0 || left + width > room)
+            faults << QStringLiteral("%1 at %2..%3 beyond %4").arg(title).arg(left).arg(left + width).arg(room);
+        if (titles.horizontalAdvance(title) + titleMargin > width)
+            faults << QStringLiteral("title %1 cut at %2").arg(title).arg(width);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QString text = grid->cellText(row, c);
+            const QFontMetrics& metrics = grid->cellColors(row, c, false).bold ? bold : plain;
+            if (metrics.horizontalAdvance(text) + cellMargin > width)
+                faults << QStringLiteral("%1 \"%2\" cut at %3").arg(title, text).arg(width);
+        }
+    }
+    return faults;
+}
+
+// Every row of the grid in sight below its titles.
+bool showsEveryRow(ui::DataGrid* grid)
+{
+    const int rows = grid->model()->rowCount();
+    return rows == 0 || grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1) <= grid->viewport()->height();
+}
+
+// A State match of every discipline with long names, ladies, seniors and juniors.
+QList<Card> sampleCards()
+{
+    const auto hits = [](int c, int p, int t, int r, QList<QPair<QString, QVariant>> more = {}) {
+        return QList<QPair<QString, QVariant>>{{"Chicken", c}, {"Pig", p}, {"Turkey", t}, {"Ram", r}} + more;
+    };
+    const QList<QPair<QString, QVariant>> lady{{"Lady", true}}, senior{{"Senior", true}}, junior{{"Junior", true}};
+    return {
+        {"BB", "P", "AAA", "Abernathy-Jones: Elizabeth (20417 NRA)", 38, true, hits(10, 10, 9, 9, lady)},
+        {"BB", "P", "AAA", "Williams: Jane (1204)", 36, true, hits(10, 9, 9, 8, lady)},
+        {"BB", "P", "AA", "Ray: Cy (88)", 33, true, hits(9, 8, 8, 8, senior)},
+        {"BB", "P", "A", "Fox: Di (97)", 30, true, hits(8, 8, 7, 7, junior)},
+        {"BB", "U", "AA", "Stone: Florence (3120)", 31, true, hits(8, 8, 8, 7, lady)},
+        {"BB", "R", "A", "Vale: Hy (402)", 27, true, hits(7, 7, 7, 6, senior)},
+        {"BB", "S", "B", "Hill: Gil (4410)", 22, true, hits(6, 6, 5, 5, junior)},
+        {"BB", "P", "AAA", "Moe: Ed (12)", 37, false, hits(10, 9, 9, 9)},
+        {"HS", "UHS", "A", "Half: Harriet (5)", 30, true, hits(8, 8, 7, 7, lady)},
+        {"SB", "P", "A", "Small: Al (31)", 31, true, hits(8, 8, 8, 7, senior)},
+        {"SB", "U", "A", "Grant: Ulysses (1868)", 29, false, hits(8, 7, 7, 7)},
+        {"FP", "P", "B", "Field: Flo (6)", 18, true, hits(5, 5, 4, 4, junior)},
+        {"AP", "P", "B", "Air: Al (8)", 25, true, hits(7, 6, 6, 6, lady)},
+        {"N1", "Vintage Rifle", "", "Ed Ns (77)", 12}};
+}
+
+TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
+{
+    const QList<Card> cards = sampleCards();
+    MatchSettings stateMatch = withAwards(state());
+    stateMatch.HasSB = stateMatch.HasFP = stateMatch.HasAP = true;
+    stateMatch.HighScoreAwards = true;
+    stateMatch.Rounds = 60;
+    MatchSettings localMatch = withAwards(local());
+    localMatch.HighScoreAwards = true;
+    const struct {
+        const char* name;
+        MatchSettings settings;
+        QList<Card> cards;
+        void (TMainForm::*view)(QObject*);
+        int windows;
+    } views[] = {
+        {"State match, Standings", stateMatch, cards, &TMainForm::Standings1Click, 6},
+        {"State match, Leaders", stateMatch, cards, &TMainForm::Leaders1Click, 7},
+        // A Local match of three windows is tiled; the High Scores window takes the rows it holds.
+        {"Local match, Leaders", localMatch, cards.mid(0, 9), &TMainForm::Leaders1Click, 3},
+    };
+    // The main window as it stands maximized on screens of 1600 x 1000 and 1280 x 800.
+    for (const QSize frame : {QSize(1600, 960), QSize(1280, 760)}) {
+        for (const auto& v : views) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, %3").arg(frame.width()).arg(frame.height()).arg(v.name).toStdString());
+            makeMatch(v.settings, v.cards);
+            openMatch();
+            form->resize(frame);
+            form->show();
+            (form.get()->*v.view)(nullptr);
+            QApplication::processEvents();
+            ASSERT_EQ(children().size(), v.windows) << captions().join(", ").toStdString();
+            const QRect area = form->ClientArea->viewport()->rect();
+            for (QMdiSubWindow* child : children()) {
+                SCOPED_TRACE(child->windowTitle().toStdString());
+                EXPECT_FALSE(child->isMaximized());
+                EXPECT_TRUE(area.contains(child->geometry())) << child->geometry().width() << " x "
+                                                              << child->geometry().height();
+                // Brought to the front as a click on its title bar would.
+                form->ClientArea->setActiveSubWindow(child);
+                QApplication::processEvents();
+                QList<ui::DataGrid*> grids;
+                if (auto* standings = qobject_cast<TMatchWindow*>(child->widget())) {
+                    for (int t = 0; t < standings->PageControl1->count(); ++t) {
+                        if (!standings->PageControl1->isTabVisible(t))
+                            continue;
+                        standings->PageControl1->setCurrentIndex(t);
+                        QApplication::processEvents();
+                        for (bool outOfState : {false, true}) {
+                            // In a State match the out-of-state list shows under every list.
+                            if (ui::DataGrid* g = standings->grid(t, outOfState)) {
+                                EXPECT_EQ(unreadable(g), QStringList()) << standings->PageControl1->tabText(t).toStdString();
+                            }
+                        }
+                    }
+                } else if (auto* leaders = qobject_cast<TResultWindow*>(child->widget())) {
+                    grids << leaders->ExDBGrid1;
+                    if (leaders->ExDBGrid2 && v.settings.StateMatch)
+                        grids << leaders->ExDBGrid2;
+                } else if (auto* high = qobject_cast<THighScores*>(child->widget())) {
+                    grids << high->ExDBGrid1 << high->ExDBGrid2 << high->ExDBGrid3;
+                    for (ui::DataGrid* g : grids) {
+                        EXPECT_GT(g->model()->rowCount(), 0) << g->objectName().toStdString();
+                        EXPECT_TRUE(showsEveryRow(g)) << g->objectName().toStdString() << " shows "
+                                                      << g->viewport()->height() << " px of "
+                                                      << g->model()->rowCount() << " rows";
+                    }
+                }
+                for (ui::DataGrid* g : grids)
+                    EXPECT_EQ(unreadable(g), QStringList()) << g->objectName().toStdString();
+            }
+            form->FileCloseItemClick();
+        }
+    }
+}
+
+// Not a check: writes the sample State match into the folder named by VENDRO_SAMPLE_MATCH, for a
+// person to open in the program. Run by hand.
+TEST_F(ResultWindows, DISABLED_SampleMatch)
+{
+    const QString target = qEnvironmentVariable("VENDRO_SAMPLE_MATCH");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set VENDRO_SAMPLE_MATCH to the folder to write";
+    MatchSettings s = withAwards(state());
+    s.HasSB = s.HasFP = s.HasAP = true;
+    s.HighScoreAwards = true;
+    s.Rounds = 60;
+    makeMatch(s, sampleCards());
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(target).filePath(file.fileName())));
 }
 
 // The second workstation: "add kind|event|shooter|total" on the match folder of its environment.

@@ -1,21 +1,14 @@
 #pragma once
-// Typing into a cell of an editable data grid as the user does: the cell's editor opened and filled,
-// the value pending until something posts it.
+// Typing into a cell of the shoot-off grid as the director does: the cell clicked and the text typed on
+// the keyboard, the value pending in the cell's editor until something posts it.
 #include "platform/ui/DataGrid.h"
-
-#include <QLineEdit>
-#include <gtest/gtest.h>
+#include "support/GridTyping.h"
 
 namespace shootofftest {
 
 inline void typeIntoCell(ui::DataGrid& grid, int row, const char* field, const QString& text)
 {
-    const QModelIndex index = grid.model()->index(row, grid.columnOf(field));
-    grid.setCurrentIndex(index);
-    grid.edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
+    testsupport::typeIntoCell(grid, row, grid.columnOf(field), text, testsupport::CellEntry::Pending);
 }
 
 } // namespace shootofftest

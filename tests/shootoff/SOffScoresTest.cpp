@@ -258,6 +258,47 @@ TEST_F(ScoreForm, StagesAndRanksAreCheckedBeforeTheyArePosted)
 
 // A stage typed and a button pressed before leaving the cell: the stage is posted before the button
 // works; a value that is refused leaves the button undone.
+// A stage typed on any row is stored, whichever row comes first and however the cell is entered; the
+// grid stays on the row typed.
+TEST_F(ScoreForm, EveryRowTakesTheStagesTyped)
+{
+    startWith(sample);
+    form->resize(1200, 700);
+    using testsupport::CellEntry;
+    ui::DataGrid* grid = form->ExDBGrid1;
+    const int last = grid->model()->rowCount() - 1;
+    const QString file = dm->SOffTable->filePath();
+    const struct {
+        int row;
+        const char* field;
+        const char* text;
+        CellEntry how;
+    } steps[] = {{last, "R1", "4", CellEntry::Return}, {1, "R1", "6", CellEntry::Tab},
+                 {0, "R1", "5", CellEntry::DoubleClick}, {1, "R2", "3", CellEntry::Return},
+                 {last, "R10", "9", CellEntry::Tab},     {last, "Rank", "2", CellEntry::Return}};
+    QMap<QString, QString> expected; // "name field" -> stored text
+    for (const auto& step : steps) {
+        const QString name = grid->cellText(step.row, grid->columnOf("Shooter"));
+        SCOPED_TRACE(QStringLiteral("%1 of %2").arg(step.field, name).toStdString());
+        testsupport::typeIntoCell(*grid, step.row, grid->columnOf(step.field), step.text, step.how);
+        if (step.how == CellEntry::Tab)
+            testsupport::pressKey(*grid, Qt::Key_Escape); // the next cell's editor, left empty
+        expected[name + " " + step.field] = step.text;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QString who = it.key().section(' ', 0, 0), field = it.key().section(' ', 1);
+            EXPECT_EQ(testsupport::storedRows(file, "select " + field + " from records where Shooter = '" + who + "'"),
+                      QStringList{it.value() + ".0"})
+                << it.key().toStdString();
+        }
+        EXPECT_EQ(grid->cellText(step.row, grid->columnOf(step.field)), step.text);
+        EXPECT_EQ(dm->SOffTable->state(), db::DataSetState::Browse);
+        if (step.how != CellEntry::Tab) {
+            EXPECT_EQ(grid->currentIndex().row(), step.row);
+            EXPECT_EQ(dm->SOffTable->fieldByName("Shooter")->asString(), name);
+        }
+    }
+}
+
 TEST_F(ScoreForm, AValueStillBeingTypedIsPostedBeforeAButton)
 {
     startWith(sample);

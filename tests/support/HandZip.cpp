@@ -64,14 +64,14 @@ QList<BadArchive> badArchives()
     return {
         {"escape", [](const QString& p) { writeHandZip(p, {{"../escape", content()}}); }, "climbs out"},
         {"absolute", [](const QString& p) { writeHandZip(p, {{"/abs", content()}}); }, "absolute path"},
-        {"climbing", [](const QString& p) { writeHandZip(p, {{"Data/ok.txt", content()}, {"a/../../b", content()}}); }, "climbs out"},
+        {"climbing", [](const QString& p) { writeHandZip(p, {{"Matches/ok.txt", content()}, {"a/../../b", content()}}); }, "climbs out"},
         {"drive", [](const QString& p) { writeHandZip(p, {{"C:/x.txt", content()}}); }, "names a drive"},
-        {"symlink", [](const QString& p) { writeHandZip(p, {{"Data/link", {}, "/etc/passwd"}}); }, "not a regular file"},
-        {"deeper", [](const QString& p) { writeHandZip(p, {{"Data/5-3-2004/sub/x.txt", content()}}); }, "outside the folders"},
+        {"symlink", [](const QString& p) { writeHandZip(p, {{"Matches/link", {}, "/etc/passwd"}}); }, "not a regular file"},
+        {"deeper", [](const QString& p) { writeHandZip(p, {{"Matches/5-3-2004/sub/x.txt", content()}}); }, "outside the folders"},
         {"top level", [](const QString& p) { writeHandZip(p, {{"loose.txt", content()}}); }, "outside the folders"},
         {"flipped byte",
          [](const QString& p) {
-             writeHandZip(p, {{"Data/x.txt", content()}});
+             writeHandZip(p, {{"Matches/x.txt", content()}});
              QByteArray bytes = fileBytes(p);
              bytes[bytes.indexOf(content()) + 1000] = 'y';
              replaceBytes(p, bytes);
@@ -79,7 +79,7 @@ QList<BadArchive> badArchives()
          "damaged"},
         {"truncated",
          [](const QString& p) {
-             writeHandZip(p, {{"Data/x.txt", content()}});
+             writeHandZip(p, {{"Matches/x.txt", content()}});
              replaceBytes(p, fileBytes(p).left(2000));
          },
          "truncated"},
@@ -94,7 +94,7 @@ QList<BadArchive> badArchives()
              replaceBytes(source, noise);
              archive::PackOptions options;
              options.partSize = 1440000;
-             archive::pack({{source, "Data/big.bin"}}, p, options);
+             archive::pack({{source, "Matches/big.bin"}}, p, options);
              QFile::remove(source);
              QFile::remove(archive::partPath(p, 2));
          },
@@ -133,6 +133,10 @@ QByteArray readTestFile(const QString& path)
 std::pair<int, QString> runUnzip(const QStringList& arguments)
 {
     QProcess unzip;
+    // Names listed in UTF-8 whatever the test's locale (under the C locale unzip spells "ü" "#U00fc").
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    unzip.setProcessEnvironment(environment);
     unzip.start("unzip", arguments);
     if (!unzip.waitForFinished(30000))
         return {-1, "unzip did not run"};

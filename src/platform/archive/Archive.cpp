@@ -5,11 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace archive {
 
@@ -32,15 +39,6 @@ QString shown(const QString& path)
 QString partialName(const QString& partPath)
 {
     return partPath + QStringLiteral(".partial");
-}
-
-bool renameOver(const QString& from, const QString& to, QString& failure)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()), ec);
-    if (ec)
-        failure = QString::fromLocal8Bit(ec.message().c_str());
-    return !ec;
 }
 
 // Where the zip stream goes: one file, or parts of at most partSize bytes, all under temporary names until
@@ -88,7 +86,7 @@ public:
         file_.reset();
         QString failure;
         for (int i = 0; i < temporaries_.size(); ++i) {
-            if (!renameOver(temporaries_.at(i), partPath(base_, i + 1), failure))
+            if (!renameOver(temporaries_.at(i), partPath(base_, i + 1), &failure))
                 throw Error(QStringLiteral("Cannot write to archive %1: %2").arg(shown(partPath(base_, i + 1)), failure));
         }
         for (int number = int(temporaries_.size()) + 1; QFileInfo::exists(partPath(base_, number)); ++number)
@@ -226,6 +224,47 @@ QString checkedEntryName(const QString& raw, bool isFolder, const UnpackOptions&
 
 } // namespace
 
+bool renameOver(const QString& from, const QString& to, QString* failure)
+{
+#ifdef Q_OS_WIN
+    const bool ok = MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                                reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()), MOVEFILE_REPLACE_EXISTING);
+    const int code = ok ? 0 : int(GetLastError());
+#else
+    const bool ok = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const int code = ok ? 0 : errno;
+#endif
+    if (!ok && failure)
+        *failure = qt_error_string(code);
+    return ok;
+}
+
+bool syncToDisk(const QString& path)
+{
+#ifdef Q_OS_WIN
+    if (QFileInfo(path).isDir())
+        return true; // a folder's names reach the disk with the folder on this system
+    const HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = FlushFileBuffers(handle);
+    CloseHandle(handle);
+    return ok;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int rc;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    ::close(fd);
+    return rc == 0;
+#endif
+}
+
 QString partPath(const QString& archivePath, int number)
 {
     return number <= 1 ? archivePath : QStringLiteral("%1.%2").arg(archivePath).arg(number);
@@ -351,6 +390,20 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
     UnpackResult result;
     QByteArray buffer(bufferSize, Qt::Uninitialized);
     const QDir staging(stagingFolder);
+    // Names of files and of folders met so far, lower-cased: the same name twice is one file twice.
+    QHash<QString, QString> files;
+    QSet<QString> folders;
+    const auto noteFolders = [&](const QString& name, const QString& raw, bool lastIsFolder) {
+        const QStringList parts = name.split(QLatin1Char('/'));
+        for (qsizetype n = 1; n <= parts.size() - (lastIsFolder ? 0 : 1); ++n) {
+            const QString folder = parts.mid(0, n).join(QLatin1Char('/')).toLower();
+            if (files.contains(folder))
+                throw Error(QStringLiteral("the entry \"%1\" is both a file and a folder").arg(files.value(folder)));
+            folders.insert(folder);
+        }
+        if (!lastIsFolder && folders.contains(name.toLower()))
+            throw Error(QStringLiteral("the entry \"%1\" is both a file and a folder").arg(raw));
+    };
     for (;;) {
         QString raw;
         zipstream::Reader::Type type;
@@ -363,8 +416,20 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
             throw Error(QStringLiteral("the entry \"%1\" is not a regular file").arg(raw));
         const bool folder = type == zipstream::Reader::Type::Folder;
         const QString name = checkedEntryName(raw, folder, options);
+        if (options.refuseEntry) {
+            const QString reason = options.refuseEntry(name, folder);
+            if (!reason.isEmpty())
+                throw Error(reason);
+        }
+        noteFolders(name, raw, folder);
         if (folder)
             continue;
+        if (files.contains(name.toLower())) {
+            const QString earlier = files.value(name.toLower());
+            throw Error(earlier == raw ? QStringLiteral("the archive holds \"%1\" twice").arg(raw)
+                                       : QStringLiteral("the archive holds \"%1\" and \"%2\", one file under two spellings").arg(earlier, raw));
+        }
+        files.insert(name.toLower(), raw);
 
         const QString target = staging.filePath(name);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))

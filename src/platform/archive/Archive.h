@@ -37,6 +37,12 @@ QStringList existingParts(const QString& archivePath);
 // Whether path is the archive, one of its parts, or a part being written.
 bool isArchiveFile(const QString& archivePath, const QString& path);
 
+// Puts the file or folder from in the place of to in one step of the file system, replacing a file
+// there; the paths may hold any characters, whatever the locale. False with the reason in failure.
+bool renameOver(const QString& from, const QString& to, QString* failure = nullptr);
+// Writes what the system holds of a file or folder (its names) to the disk; false when that fails.
+bool syncToDisk(const QString& path);
+
 struct PackItem {
     QString source;    // the file to read
     QString entryName; // its name in the archive, "/" between folders
@@ -71,6 +77,9 @@ struct UnpackOptions {
     ProgressFn progress;
     // Asked when the next part is not there (the disk holding it may be put in): true to look again.
     std::function<bool(int number, const QString& path)> askForPart;
+    // Asked of each entry's checked name ("/" between folders) before its data is read: a reason
+    // refuses the archive with it; an empty text lets the entry in.
+    std::function<QString(const QString& name, bool isFolder)> refuseEntry;
 };
 
 struct UnpackResult {
@@ -79,8 +88,9 @@ struct UnpackResult {
 };
 
 // Reads the whole archive into stagingFolder (which must exist), refusing it when an entry is not a
-// regular file, has an absolute name, a drive, "..", lies outside the allowed folder depth, or when data
-// is damaged, the archive is truncated or a part is missing. Throws Error; stopped or failed, what was
+// regular file, has an absolute name, a drive, "..", lies outside the allowed folder depth, names a file
+// twice (names compared without regard to case) or a file where another entry has a folder, when
+// refuseEntry refuses it, or when data is damaged, the archive is truncated or a part is missing. Throws Error; stopped or failed, what was
 // written below stagingFolder is the caller's to remove.
 UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, const UnpackOptions& options = {});
 

@@ -5,9 +5,45 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#ifndef Q_OS_WIN
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
 namespace zipstream {
 
 namespace {
+
+// The library turns an entry's UTF-8 name into the locale's character set and drops a name that set
+// cannot spell, with only a warning (every non-ASCII name under the C locale, as a program started
+// without a language setting has). While it lives, this thread's locale reads text as UTF-8.
+class Utf8Names {
+public:
+    Utf8Names()
+    {
+#ifndef Q_OS_WIN
+        if (qstrcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+            return;
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+        if (utf8)
+            previous_ = uselocale(utf8);
+#endif
+    }
+    ~Utf8Names()
+    {
+#ifndef Q_OS_WIN
+        if (previous_)
+            uselocale(previous_);
+#endif
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+#ifndef Q_OS_WIN
+    locale_t previous_ = locale_t(nullptr);
+#endif
+};
 
 QString libraryError(struct archive* a)
 {
@@ -142,6 +178,7 @@ bool Reader::open()
 
 int Reader::next(QString& name, Type& type)
 {
+    const Utf8Names names;
     archive_entry* entry = nullptr;
     const int rc = archive_read_next_header(impl_->a, &entry);
     if (rc == ARCHIVE_EOF)

@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include "platform/db/CursorCache.h"
 #include "platform/db/Expr.h"
 #include "platform/db/Session.h"
 
@@ -38,7 +39,43 @@ private:
     QVariantList* savedBuffer_;
 };
 
+void viewChanged(const DataSet* dataSet) { detail::cursorCache(dataSet).rowidIndexStale = true; }
+
+std::unordered_map<const DataSet*, detail::CursorCache>& cursorCaches()
+{
+    static std::unordered_map<const DataSet*, detail::CursorCache> caches;
+    return caches;
+}
+
 } // namespace
+
+namespace detail {
+
+CursorCache& cursorCache(const DataSet* dataSet) { return cursorCaches()[dataSet]; }
+
+void forgetCursorCache(const DataSet* dataSet) { cursorCaches().erase(dataSet); }
+
+QString filterNarrowing(const DataSet& dataSet, const QList<ColumnDef>& fileColumns, QVariantList& binds)
+{
+    binds.clear();
+    if (!dataSet.filtered() || dataSet.filter().trimmed().isEmpty())
+        return {};
+    Condition condition;
+    try {
+        condition = parseFilter(dataSet.filter(), fileColumns);
+    } catch (const Error&) {
+        return {}; // names a calculated field, or cannot be read: the records are all read and filtered here
+    }
+    QStringList names;
+    for (const ColumnDef& column : fileColumns)
+        names << column.name;
+    const QString where = condition.sqlNarrowing(names, binds);
+    if (where.isEmpty())
+        binds.clear();
+    return where;
+}
+
+} // namespace detail
 
 // ---- Field ----------------------------------------------------------------------------------------
 
@@ -57,6 +94,8 @@ int Field::displayWidth() const
 const QVariant& Field::ref() const
 {
     static const QVariant none;
+    if (calculated_)
+        dataSet_->currentRecord(); // brings the calculated fields of a record being typed up to date
     const QVariantList* buffer = dataSet_->buffer();
     if (!buffer || slot_ < 0 || slot_ >= buffer->size())
         return none;
@@ -74,6 +113,8 @@ QString Field::asString() const
 
 QVariant Field::valueAt(int row) const
 {
+    if (calculated_)
+        dataSet_->currentRecord();
     const QVariantList* buffer = dataSet_->rowBuffer(row);
     return buffer && slot_ >= 0 && slot_ < buffer->size() ? buffer->at(slot_) : QVariant();
 }
@@ -181,6 +222,7 @@ DataSet::~DataSet()
     state_ = DataSetState::Inactive;
     if (database_)
         database_->dataSets_.removeAll(this);
+    detail::forgetCursorCache(this);
 }
 
 QString DataSet::displayName() const { return objectName(); }
@@ -364,7 +406,10 @@ void DataSet::open()
     QList<bool> notNull;
     std::vector<Record> rows;
     try {
+        detail::CursorCache& cache = detail::cursorCache(this);
+        cache.loadNarrowed = false;
         loadRows(columns, notNull, rows);
+        cache.narrowed = cache.loadNarrowed;
         columns_ = columns;
         notNull_ = notNull;
         bindFields();
@@ -404,9 +449,11 @@ void DataSet::close()
     modified_ = false;
     rows_.clear();
     view_.clear();
+    viewChanged(this);
     cur_ = -1;
     eof_ = bof_ = true;
     filterPredicate_ = {};
+    detail::cursorCache(this).narrowed = false;
     if (!declaredFields_)
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
                       fields_.end());
@@ -461,6 +508,13 @@ const QVariantList* DataSet::rowBuffer(int row) const
 const QVariantList& DataSet::currentRecord() const
 {
     static const QVariantList none;
+    detail::CursorCache& cache = detail::cursorCache(this);
+    if (cache.calcStale && (state_ == DataSetState::Edit || state_ == DataSetState::Insert)) {
+        // Reading is const for the caller; the record being typed has its calculated fields brought up to date.
+        cache.calcStale = false;
+        auto* self = const_cast<DataSet*>(this);
+        self->computeCalc(self->editBuf_);
+    }
     const QVariantList* b = buffer();
     return b ? *b : none;
 }
@@ -507,6 +561,7 @@ bool DataSet::visible(Record& record)
 
 void DataSet::rebuildView()
 {
+    viewChanged(this);
     view_.clear();
     view_.reserve(rows_.size());
     if (!filtered_ || (!filterPredicate_ && !onFilterRecord_)) {
@@ -534,6 +589,7 @@ void DataSet::setOrder(const QList<int>& keySlots) { order_ = keySlots; }
 
 void DataSet::sortRows()
 {
+    viewChanged(this);
     if (order_.isEmpty())
         return;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const Record& a, const Record& b) { return rowLess(a, b); });
@@ -554,6 +610,7 @@ void DataSet::applyOrder()
 
 int DataSet::placeRow(Record&& record)
 {
+    viewChanged(this);
     if (order_.isEmpty()) {
         rows_.push_back(std::move(record));
         return int(rows_.size()) - 1;
@@ -575,10 +632,16 @@ int DataSet::viewIndexOfRow(int rowIndex) const
 
 int DataSet::viewIndexOfRowid(qint64 rowid) const
 {
-    for (size_t v = 0; v < view_.size(); ++v)
-        if (rows_[size_t(view_[v])].rowid == rowid)
-            return int(v);
-    return -1;
+    detail::CursorCache& cache = detail::cursorCache(this);
+    if (cache.rowidIndexStale) {
+        cache.rowidIndex.clear();
+        cache.rowidIndex.reserve(view_.size());
+        for (size_t v = 0; v < view_.size(); ++v)
+            cache.rowidIndex.emplace(rows_[size_t(view_[v])].rowid, int(v));
+        cache.rowidIndexStale = false;
+    }
+    const auto found = cache.rowidIndex.find(rowid);
+    return found == cache.rowidIndex.end() ? -1 : found->second;
 }
 
 void DataSet::moveToView(int viewIndex)
@@ -695,12 +758,17 @@ void DataSet::refilter()
         return;
     checkBrowseMode();
     compileFilter();
-    rebuildView();
+    // Records read for an earlier filter text may leave out some that the new one lets through.
+    if (detail::cursorCache(this).narrowed)
+        reload();
+    else
+        rebuildView();
     moveToView(0);
     bof_ = true;
     eof_ = view_.empty();
     emit dataChanged();
 }
+
 
 void DataSet::setFilter(const QString& text)
 {
@@ -774,6 +842,8 @@ void DataSet::reload()
     QList<ColumnDef> columns;
     QList<bool> notNull;
     std::vector<Record> rows;
+    detail::CursorCache& cache = detail::cursorCache(this);
+    cache.loadNarrowed = false;
     loadRows(columns, notNull, rows);
     bool sameColumns = columns.size() == columns_.size();
     for (int c = 0; sameColumns && c < columns.size(); ++c)
@@ -789,6 +859,7 @@ void DataSet::reload()
     for (Record& record : rows)
         computeCalc(record.values);
     rows_ = std::move(rows);
+    cache.narrowed = cache.loadNarrowed;
     sortRows();
     rebuildView();
     int v = oldView >= 0 ? viewIndexOfRowid(old.rowid) : 0;
@@ -804,6 +875,12 @@ void DataSet::reload()
 
 void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList& values)
 {
+    if (detail::cursorCache(this).narrowed) {
+        // The values may let records through the filter that were never read.
+        reload();
+        moveToView(0);
+        return;
+    }
     std::vector<Record> rows = rows_;
     for (Record& record : rows) {
         for (size_t i = 0; i < columns.size(); ++i)
@@ -850,6 +927,7 @@ bool DataSet::readRecord(qint64, QVariantList&) { return true; }
 void DataSet::dropCurrent()
 {
     const int row = view_[size_t(cur_)];
+    viewChanged(this);
     rows_.erase(rows_.begin() + row);
     if (!filtered_) {
         view_.pop_back();
@@ -954,12 +1032,16 @@ void DataSet::setFieldValue(Field& field, const QVariant& value)
         throw Error(QStringLiteral("%1 is not in edit or insert mode: field '%2' cannot be changed.")
                         .arg(displayName(), field.fieldName()));
     const QVariant converted = convertValue(value, field.limits());
+    // A calculated field set by hand keeps its value until the next field set: the others are brought up
+    // to date first.
+    if (field.calculated())
+        currentRecord();
     if (sameValue(editBuf_[field.slot_], converted))
         return;
     editBuf_[field.slot_] = converted;
     modified_ = true;
     if (!field.calculated())
-        computeCalc(editBuf_);
+        detail::cursorCache(this).calcStale = bool(onCalcFields_);
 }
 
 void DataSet::startEdit(DataSetState state)
@@ -967,6 +1049,7 @@ void DataSet::startEdit(DataSetState state)
     if (!canModify())
         throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
     modified_ = false;
+    detail::cursorCache(this).calcStale = false;
     if (state == DataSetState::Insert) {
         insertView_ = cur_;
         const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
@@ -1023,6 +1106,7 @@ void DataSet::post()
         if (f->required() && !f->calculated() && blank(editBuf_[f->slot_]))
             throw Error(QStringLiteral("Field '%1' must have a value (%2).").arg(f->fieldName(), displayName()));
     }
+    detail::cursorCache(this).calcStale = false; // computed on the posted record below
     if (state_ == DataSetState::Insert) {
         Record record;
         record.rowid = writeInsert(editBuf_);
@@ -1031,7 +1115,17 @@ void DataSet::post()
         state_ = DataSetState::Browse;
         computeCalc(record.values);
         const int row = placeRow(std::move(record));
-        rebuildView();
+        // The view takes the one record without the filter run again over every record, so that a command
+        // appending thousands of records does not rebuild the view thousands of times.
+        if (!filtered_ || (!filterPredicate_ && !onFilterRecord_)) {
+            view_.push_back(int(view_.size())); // every record, in order
+        } else {
+            for (int& r : view_)
+                if (r >= row)
+                    ++r;
+            if (visible(rows_[size_t(row)]))
+                view_.insert(std::lower_bound(view_.begin(), view_.end(), row), row);
+        }
         const int v = viewIndexOfRow(row);
         moveToView(v >= 0 ? v : insertView_);
     } else {
@@ -1058,6 +1152,7 @@ void DataSet::post()
         } else if (filtered_ && !visible(rows_[size_t(editRow_)])) {
             // A record that no longer matches leaves the filtered view.
             view_.erase(view_.begin() + cur_);
+            viewChanged(this);
             moveToView(cur_);
         }
     }
@@ -1072,6 +1167,7 @@ void DataSet::cancel()
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
     const bool inserting = state_ == DataSetState::Insert;
+    detail::cursorCache(this).calcStale = false;
     editBuf_.clear();
     editRow_ = -1;
     modified_ = false;

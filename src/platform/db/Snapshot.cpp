@@ -22,7 +22,7 @@ Snapshot::Snapshot(const QString& path)
         return;
     const QString shown = QDir::toNativeSeparators(path);
     // Read-write, so that a hot journal of a failed writer can be rolled back before the bytes are read.
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, busyTimeout());
         rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr);

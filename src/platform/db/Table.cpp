@@ -1,5 +1,6 @@
 #include "platform/db/Table.h"
 
+#include "platform/db/CursorCache.h"
 #include "platform/db/Session.h"
 #include "platform/db/Transaction.h"
 
@@ -107,7 +108,11 @@ void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
         int calcCount = 0;
         for (int i = 0; i < fieldCount(); ++i)
             calcCount += field(i)->calculated() ? 1 : 0;
-        file_->readAll(rows, calcCount);
+        // Filtered by a text over the file's columns: only the records that can pass are read.
+        QVariantList binds;
+        const QString where = detail::filterNarrowing(*this, columns, binds);
+        file_->readWhere(where, binds, rows, calcCount);
+        detail::cursorCache(this).loadNarrowed = !where.isEmpty();
         // Only rows read in full count as current (a failed re-read keeps the older rows and version).
         loadedVersion_ = version;
         loadedLocal_ = local;

@@ -728,14 +728,17 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
 
 qint64 TableFile::insertRow(const QVariantList& values)
 {
-    QStringList names, marks;
-    for (const ColumnDef& column : columns_) {
-        names << identifier(column.name);
-        marks << QStringLiteral("?");
+    if (!insert_) {
+        // Made once per file: a command appending thousands of records builds its text once.
+        QStringList names, marks;
+        for (const ColumnDef& column : columns_) {
+            names << identifier(column.name);
+            marks << QStringLiteral("?");
+        }
+        cached(insert_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(QLatin1String(kTableName), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     }
-    Statement& stmt = cached(insert_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(QLatin1String(kTableName), names.join(QLatin1String(", ")),
-                                               marks.join(QLatin1String(", "))));
+    Statement& stmt = *insert_;
     for (int c = 0; c < columns_.size(); ++c)
         bindValue(stmt.get(), c + 1, values.value(c), columns_[c].type);
     stmt.step("writing");

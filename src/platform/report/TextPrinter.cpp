@@ -52,47 +52,45 @@ QString fixedPitchFamily()
     return system;
 }
 
-// Lays one line out across the page width: tabs to the next stop, text broken where it leaves the page.
-// Each piece is (x, text) on a row; the rows are the printed lines the one text line takes.
+// Lays one line out on the page's cells: a tab to the next multiple of eight, text broken where it
+// leaves the page. Each piece is (column, text) on a row; the rows are the printed lines the text takes.
 struct Piece {
-    qreal x;
+    int column;
     QString text;
 };
 
-std::vector<std::vector<Piece>> layoutLine(const QString& line, const QFontMetricsF& metrics, qreal tab,
-                                           qreal width)
+std::vector<std::vector<Piece>> layoutLine(const QString& line, int columns)
 {
     std::vector<std::vector<Piece>> rows(1);
-    qreal x = 0;
+    int column = 0;
     QString run;
-    qreal runX = 0;
+    int runColumn = 0;
     auto flush = [&] {
         if (!run.isEmpty())
-            rows.back().push_back({runX, run});
+            rows.back().push_back({runColumn, run});
         run.clear();
     };
     auto newRow = [&] {
         flush();
         rows.emplace_back();
-        x = 0;
-        runX = 0;
+        column = 0;
+        runColumn = 0;
     };
     for (const QChar c : line) {
         if (c == QLatin1Char('\t')) {
             flush();
-            x = (std::floor(x / tab + 1e-6) + 1) * tab;
-            if (x > width + 1e-6)
+            column = (column / 8 + 1) * 8;
+            if (column > columns)
                 newRow();
-            runX = x;
+            runColumn = column;
             continue;
         }
-        const qreal advance = metrics.horizontalAdvance(c);
-        if (x + advance > width + 1e-6 && x > 0)
+        if (column + 1 > columns && column > 0)
             newRow();
         if (run.isEmpty())
-            runX = x;
+            runColumn = column;
         run += c;
-        x += advance;
+        ++column;
     }
     flush();
     return rows;
@@ -120,28 +118,52 @@ QFont textPrintFont(const TextPrintSettings& settings)
     return font;
 }
 
-void renderTextJob(QPagedPaintDevice& device, const TextJob& job)
+TextLayout layoutTextJob(QPagedPaintDevice& device, const TextJob& job)
 {
-    QPainter painter(&device);
     const QFont font(textPrintFont(job.settings), &device);
-    painter.setFont(font);
     const QFontMetricsF metrics(font, &device);
-    const qreal tab = 8 * metrics.averageCharWidth();
-    const qreal width = device.width();
+    TextLayout layout;
+    // The stops are counted in the glyphs' own advance, not the font's average width: the two differ at
+    // some resolutions, and a value that fills its column would then run past the next stop.
+    layout.cellWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+    if (layout.cellWidth <= 0)
+        layout.cellWidth = qMax<qreal>(1, metrics.averageCharWidth());
+    layout.lineHeight = metrics.lineSpacing();
+    layout.columns = qMax(1, int(std::floor(device.width() / layout.cellWidth + 1e-6)));
     const qreal height = device.height();
-    const qreal lineHeight = metrics.lineSpacing();
-    qreal y = 0;
+    int page = 0;
+    int row = 0;
     for (const QString& line : job.lines) {
-        for (const auto& row : layoutLine(line, metrics, tab, width)) {
-            if (y + lineHeight > height + 1e-6 && y > 0) {
-                device.newPage();
-                y = 0;
+        for (const auto& pieces : layoutLine(line, layout.columns)) {
+            if ((row + 1) * layout.lineHeight > height + 1e-6 && row > 0) {
+                ++page;
+                row = 0;
             }
-            for (const Piece& piece : row)
-                painter.drawText(QPointF(piece.x, y + metrics.ascent()), piece.text);
-            y += lineHeight;
+            for (const Piece& piece : pieces)
+                layout.runs.push_back({page, row, piece.column,
+                                       QPointF(piece.column * layout.cellWidth, row * layout.lineHeight + metrics.ascent()),
+                                       piece.text});
+            ++row;
         }
     }
+    layout.pageCount = page + 1;
+    return layout;
+}
+
+void renderTextJob(QPagedPaintDevice& device, const TextJob& job)
+{
+    const TextLayout layout = layoutTextJob(device, job);
+    QPainter painter(&device);
+    painter.setFont(QFont(textPrintFont(job.settings), &device));
+    int page = 0;
+    for (const TextRun& run : layout.runs) {
+        for (; page < run.page; ++page)
+            device.newPage();
+        painter.drawText(run.origin, run.text);
+    }
+    // Pages that hold only empty lines still come out.
+    for (; page < layout.pageCount - 1; ++page)
+        device.newPage();
 }
 
 void writeTextJobPdf(const QString& path, const TextJob& job)

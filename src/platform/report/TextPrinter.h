@@ -1,13 +1,18 @@
 #pragma once
 // The text-printing device: plain lines sent to a printer in one fixed font, the way a line printer
-// would take them. A tab advances to the next multiple of eight average character widths of the font, so
-// texts padded with tabs line up in columns; a line wider than the page continues on the next line.
+// would take them. The page is a grid of character cells, each as wide as the font's glyphs on the
+// device; a tab advances to the next multiple of eight cells, so texts padded with tabs line up in
+// columns at every resolution; a line wider than the page continues on the next line.
 // Each finished job goes to the default printer, or to the job seam when one is set (tests, previews).
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+#include <QPointF>
+
+#include <vector>
 
 class QPagedPaintDevice;
 class QFont;
@@ -31,6 +36,24 @@ struct TextJob {
 // The font a job prints with. A fixed-pitch font that is not installed ("Courier" on most machines
 // outside Windows) falls back to an installed fixed-pitch family, so columns still line up.
 QFont textPrintFont(const TextPrintSettings& settings);
+
+// Where the job's text goes on a device: runs of text between tabs, each placed at the character cell
+// it starts in (column counts cells from the left edge; origin is the baseline point in device units).
+struct TextRun {
+    int page = 0;
+    int row = 0; // printed row on its page
+    int column = 0;
+    QPointF origin;
+    QString text;
+};
+struct TextLayout {
+    qreal cellWidth = 0; // the advance of one character of the font on the device
+    qreal lineHeight = 0;
+    int columns = 0; // cells in a row across the page
+    int pageCount = 1;
+    std::vector<TextRun> runs;
+};
+TextLayout layoutTextJob(QPagedPaintDevice& device, const TextJob& job);
 
 // Draws the job's lines on the device, page after page, with its orientation already applied.
 void renderTextJob(QPagedPaintDevice& device, const TextJob& job);

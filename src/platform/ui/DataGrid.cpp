@@ -11,7 +11,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace ui {
 
@@ -47,29 +49,88 @@ void DataSetModel::bind()
     bound_ = dataSet();
     if (bound_) {
         // Every change of the records (open, close, refresh, post, delete) shows at once.
-        connections_ << connect(bound_, &db::DataSet::dataChanged, this, [this] { reset(); });
-        connections_ << connect(bound_, &db::DataSet::stateChanged, this, [this] { reset(); });
+        connections_ << connect(bound_, &db::DataSet::dataChanged, this, [this] { refresh(); });
+        connections_ << connect(bound_, &db::DataSet::stateChanged, this, [this] { stateChanged(); });
         connections_ << connect(bound_, &db::DataSet::currentChanged, this, [this] {
-            emit cursorMoved(bound_ && bound_->active() ? bound_->recNo() - 1 : -1);
+            if (!writing_)
+                emit cursorMoved(cursorRow());
         });
     }
     reset();
 }
 
+int DataSetModel::cursorRow() const
+{
+    return bound_ && bound_->active() ? bound_->recNo() - 1 : -1;
+}
+
+bool DataSetModel::shapeChanged() const
+{
+    db::DataSet* set = dataSet();
+    const bool active = set && set->active();
+    if (active != shownActive_ || rowCount() != shownRows_)
+        return true;
+    for (int c = 0; c < effective_.size() && c < fields_.size(); ++c)
+        if (fields_[c] != (active ? set->findField(effective_[c].fieldName) : nullptr))
+            return true;
+    return false;
+}
+
+void DataSetModel::refresh()
+{
+    if (writing_)
+        return; // setData tells the views once the value is written
+    if (shapeChanged()) {
+        reset();
+        return;
+    }
+    if (shownRows_ > 0 && !effective_.isEmpty())
+        emit dataChanged(index(0, 0), index(shownRows_ - 1, int(effective_.size()) - 1));
+    emit cursorMoved(cursorRow());
+}
+
+void DataSetModel::stateChanged()
+{
+    // Edit, post and cancel keep the rows: only an open or a close changes them. The record being edited
+    // shows its edit buffer, so its row is drawn again.
+    if (writing_)
+        return;
+    if (shapeChanged()) {
+        reset();
+        return;
+    }
+    const int row = cursorRow();
+    if (row >= 0 && row < shownRows_ && !effective_.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(effective_.size()) - 1));
+}
+
 void DataSetModel::reset()
 {
+    resetQueued_ = false;
     beginResetModel();
     resolveColumns();
+    db::DataSet* set = dataSet();
+    shownActive_ = set && set->active();
+    shownRows_ = rowCount();
     endResetModel();
-    emit cursorMoved(bound_ && bound_->active() ? bound_->recNo() - 1 : -1);
+    emit cursorMoved(cursorRow());
+}
+
+void DataSetModel::queueReset()
+{
+    if (resetQueued_)
+        return;
+    resetQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (resetQueued_)
+            reset();
+    }, Qt::QueuedConnection);
 }
 
 void DataSetModel::setColumns(const QList<GridColumn>& columns)
 {
-    beginResetModel();
     columns_ = columns;
-    resolveColumns();
-    endResetModel();
+    reset();
 }
 
 void DataSetModel::resolveColumns()
@@ -125,11 +186,33 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(columns().size());
 }
 
+void DataSetModel::setCheckBoxes(bool checkBoxes)
+{
+    checkBoxes_ = checkBoxes;
+    if (shownRows_ > 0 && !effective_.isEmpty())
+        emit dataChanged(index(0, 0), index(shownRows_ - 1, int(effective_.size()) - 1));
+}
+
+bool DataSetModel::isCheckBox(int column) const
+{
+    db::Field* field = fieldAt(column);
+    return checkBoxes_ && field && field->dataType() == db::FieldType::Boolean;
+}
+
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     db::Field* field = fieldAt(index.column());
     if (!field || index.row() >= rowCount())
         return {};
+    if (isCheckBox(index.column())) {
+        switch (role) {
+        case Qt::CheckStateRole: return field->valueAt(index.row()).toBool() ? Qt::Checked : Qt::Unchecked;
+        case Qt::DisplayRole:
+        case Qt::EditRole: return {};
+        case Qt::TextAlignmentRole: return QVariant::fromValue(effective_[index.column()].alignment);
+        default: return {};
+        }
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return field->textAt(index.row());
@@ -166,7 +249,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     db::Field* field = fieldAt(index.column());
     if (!readOnly_ && field && !field->calculated() && !effective_.value(index.column()).readOnly)
-        f |= Qt::ItemIsEditable;
+        f |= isCheckBox(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
@@ -174,28 +257,50 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 {
     db::DataSet* set = dataSet();
     db::Field* field = fieldAt(index.column());
-    if (role != Qt::EditRole || readOnly_ || !set || !field || field->calculated()
+    const bool box = isCheckBox(index.column());
+    if (role != (box ? Qt::CheckStateRole : Qt::EditRole) || readOnly_ || !set || !field || field->calculated()
         || effective_.value(index.column()).readOnly)
         return false;
-    if (validator_ && !validator_(*field, value)) {
+    const QVariant typed = box ? QVariant(value.toInt() == Qt::Checked) : value;
+    if (validator_ && !validator_(*field, typed)) {
         ++refusedWrites_;
         return false;
     }
+    // The cell's editor is open while its value is written: the data set's moves and state changes must
+    // not reset the views (that would close the editor and move the view's current row) before the value
+    // is in the record.
+    bool written = true;
+    std::string refusal;
+    writing_ = true;
     try {
         set->setRecNo(index.row() + 1);
         set->edit();
-        field->setValue(value);
+        field->setValue(typed);
         set->post();
-        return true;
     } catch (const std::exception& error) {
+        written = false;
+        refusal = error.what();
         try {
             set->cancel();
         } catch (...) {
         }
-        ++refusedWrites_;
-        ShowException(error);
-        return false;
     }
+    writing_ = false;
+    if (shapeChanged()) {
+        // The record left a filtered view or the rows changed: the views reset once the editor is closed.
+        queueReset();
+    } else {
+        if (shownRows_ > 0 && !effective_.isEmpty())
+            emit dataChanged(this->index(0, 0), this->index(shownRows_ - 1, int(effective_.size()) - 1));
+        // A record whose sort key was typed moves; the view follows it once the editor is closed.
+        if (cursorRow() != index.row())
+            QMetaObject::invokeMethod(this, [this] { emit cursorMoved(cursorRow()); }, Qt::QueuedConnection);
+    }
+    if (!written) {
+        ++refusedWrites_;
+        ShowException(std::runtime_error(refusal));
+    }
+    return written;
 }
 
 // ---- DataGrid ----------------------------------------------------------------------------------------
@@ -244,7 +349,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetMode
     horizontalHeader()->setResizeContentsPrecision(200);
     setWordWrap(false);
     connect(model_, &DataSetModel::cursorMoved, this, &DataGrid::followCursor);
-    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::sizeColumns);
+    // The view's own reset runs first (it was connected by setModel) and may make the first row current;
+    // the model then tells the cursor's row, which the view takes again, in the column it stood in.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        resetting_ = true;
+        resetColumn_ = qMax(0, currentIndex().column());
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        resetting_ = false;
+        sizeColumns();
+    });
 }
 
 void DataGrid::setDataSource(db::DataSource* source)
@@ -258,6 +372,12 @@ void DataGrid::setReadOnly(bool readOnly)
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
+}
+
+void DataGrid::setCheckBoxes(bool checkBoxes)
+{
+    model_->setCheckBoxes(checkBoxes);
+    sizeColumns();
 }
 
 void DataGrid::setColumns(const QList<GridColumn>& columns)
@@ -412,6 +532,33 @@ void DataGrid::sizeColumns()
             total += w;
     }
     const int room = viewport()->width();
+    if (fitWidth_ && room > 0) {
+        // A column narrower than its title or texts is widened to them first (while the grid has
+        // room); when the grid has too little room for the widths, it is taken first from what
+        // columns have beyond their titles and texts, so that no text is cut while all of them fit.
+        QList<int> needs;
+        int needed = 0;
+        total = 0;
+        for (int c = 0; c < all.size(); ++c) {
+            const int need = all[c].visible ? contentsWidth(c) : 0;
+            needs << need;
+            needed += need;
+            widths[c] = std::max(widths[c], need);
+            if (all[c].visible)
+                total += widths[c];
+        }
+        if (total > room && needed < total) {
+            const double share = needed <= room ? double(room - needed) / (total - needed) : 0.0;
+            const double squeeze = needed <= room ? 1.0 : double(room) / needed;
+            total = 0;
+            for (int c = 0; c < all.size(); ++c) {
+                if (!all[c].visible)
+                    continue;
+                widths[c] = int(std::floor(needs[c] * squeeze + (widths[c] - needs[c]) * share));
+                total += widths[c];
+            }
+        }
+    }
     const bool scale = total > 0 && ((fillWidth_ && room > total) || (fitWidth_ && room != total));
     const double factor = scale ? double(room) / total : 1.0;
     int used = 0;
@@ -425,7 +572,7 @@ void DataGrid::sizeColumns()
         lastShown = c;
     }
     // What rounding left over goes to the last column, so the columns end at the grid's edge.
-    if (factor != 1.0 && lastShown >= 0 && used < room)
+    if ((factor != 1.0 || fitWidth_) && lastShown >= 0 && used < room)
         setColumnWidth(lastShown, columnWidth(lastShown) + room - used);
 }
 
@@ -449,7 +596,8 @@ void DataGrid::followCursor(int row)
         return;
     following_ = true;
     if (row >= 0 && row < model_->rowCount()) {
-        const QModelIndex index = model_->index(row, qMax(0, currentIndex().column()));
+        const int column = currentIndex().isValid() ? currentIndex().column() : resetColumn_;
+        const QModelIndex index = model_->index(row, qMax(0, column));
         // The whole row of the cursor is the selection, drawn in the highlight colours.
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
@@ -462,16 +610,21 @@ void DataGrid::followCursor(int row)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (following_ || !current.isValid() || current.row() == previous.row())
+    if (following_ || resetting_ || !current.isValid() || current.row() == previous.row())
         return;
     db::DataSet* set = dataSet();
     if (!set || !set->active() || set->recNo() == current.row() + 1)
         return;
     following_ = true;
     try {
+        // Leaving a record posts what was typed into it.
         set->setRecNo(current.row() + 1);
     } catch (const std::exception& error) {
         following_ = false;
+        // The refused record keeps the cursor: the view goes back to it.
+        QMetaObject::invokeMethod(this, [this] { followCursor(model_->dataSet() && model_->dataSet()->active()
+                                                                 ? model_->dataSet()->recNo() - 1 : -1); },
+                                  Qt::QueuedConnection);
         ShowException(error);
         return;
     }

@@ -80,6 +80,11 @@ public:
 
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool readOnly() const { return readOnly_; }
+    // Boolean fields shown as check boxes instead of "True" and "False" (which a narrow column cuts to
+    // "T..."); in an editable grid a click on the box or the space bar ticks it.
+    void setCheckBoxes(bool checkBoxes);
+    bool checkBoxes() const { return checkBoxes_; }
+    bool isCheckBox(int column) const;
     // The colour of a column's title (e.g. the columns a list is sorted by); invalid: the header's own.
     // Kept by field name, so it outlives new columns and a reopened data set.
     void setTitleColor(const QString& fieldName, const QColor& color);
@@ -100,7 +105,14 @@ signals:
 
 private:
     void bind();
+    // The records changed: the rows are told again, and the views reset only when the number of rows or
+    // the fields changed, so that a post from a cell leaves the view, its current row and its editor be.
+    void refresh();
+    void stateChanged();
     void reset();
+    void queueReset();
+    int cursorRow() const;
+    bool shapeChanged() const; // the rows or fields the views know of are no longer those of the data set
     void resolveColumns(); // the columns in effect and their fields, after every reset
     QPointer<db::DataSource> source_;
     QPointer<db::DataSet> bound_;
@@ -110,8 +122,15 @@ private:
     QList<db::Field*> fields_; // of the effective columns while the data set is open (nullptr: absent)
     QHash<QString, QColor> titleColors_; // by lower-case field name
     bool readOnly_ = true;
+    bool checkBoxes_ = false;
     CellValidator validator_;
     int refusedWrites_ = 0;
+    // What the views were last told: whether the data set was open, and how many rows it had.
+    bool shownActive_ = false;
+    int shownRows_ = 0;
+    // While a typed value is written the data set's signals wait: the editor that typed it is still open.
+    bool writing_ = false;
+    bool resetQueued_ = false;
 };
 
 class DataGrid : public QTableView {
@@ -126,6 +145,7 @@ public:
 
     void setReadOnly(bool readOnly);
     bool readOnly() const { return model_->readOnly(); }
+    void setCheckBoxes(bool checkBoxes);
 
     void setColumns(const QList<GridColumn>& columns);
     QList<GridColumn> columns() const { return model_->columns(); }
@@ -150,13 +170,17 @@ public:
 
     // Widens the columns in proportion to their widths to fill the grid (never narrows them).
     void setFillWidth(bool fill);
-    // Widens or narrows the columns in proportion so that they end at the grid's edge: for a grid
-    // without a horizontal scroll bar, whose columns must all be in sight.
+    // Widens or narrows the columns so that they end at the grid's edge: for a grid without a horizontal
+    // scroll bar, whose columns must all be in sight. Widening is in proportion to the widths; narrowing
+    // takes first what columns have beyond their titles and texts, and cuts texts only when even those
+    // do not fit.
     void setFitWidth(bool fit);
     void setAlternateRowColor(const QColor& color);
     void setRowHeight(int pixels);
     // Sizes the columns again (contents, given widths, fill).
     void sizeColumns();
+    // The width a column needs for its title and the texts of its first rows.
+    int contentsWidth(int column) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -165,8 +189,10 @@ protected:
 
 private:
     void followCursor(int row);
-    int contentsWidth(int column) const;
     DataSetModel* model_;
+    // While the model resets, the view's own current row (it falls back to the first) is not the cursor's.
+    bool resetting_ = false;
+    int resetColumn_ = 0;
     CellAttributeHandler onCellAttribute_;
     bool fillWidth_ = false;
     bool fitWidth_ = false;

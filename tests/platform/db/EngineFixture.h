@@ -1,4 +1,5 @@
 #pragma once
+#include "support/GridTyping.h"
 // A folder of fresh table files and a session and database on it.
 #include "platform/db/DataSet.h"
 #include "platform/db/Session.h"
@@ -78,21 +79,7 @@ protected:
         return values;
     }
     // What the file holds, read past the engine.
-    QStringList raw(const QString& file, const QString& sql) const
-    {
-        QStringList out;
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(path(file).toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            out << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>"));
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(handle);
-        return out;
-    }
+    QStringList raw(const QString& file, const QString& sql) const { return testsupport::storedRows(path(file), sql); }
 
     QTemporaryDir dir;
     std::unique_ptr<db::Session> session;

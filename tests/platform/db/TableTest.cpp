@@ -771,3 +771,146 @@ TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
     EXPECT_EQ(raw("People.db", "SELECT DISTINCT Total FROM records"), QStringList{"5.0"}); // rolled back
     EXPECT_THROW(closed.assignAll({{"NoSuchField", 1}}), db::Error);
 }
+
+TEST_F(EngineTest, ARecordFilledFieldByFieldComputesItsCalculatedFieldsWhenTheyAreRead)
+{
+    make(peopleLayout());
+    db::Table table(database.get(), "People.db");
+    for (const auto& column : peopleLayout().columns)
+        table.addField(column);
+    db::Field* half = table.addCalcField("Half", db::FieldType::Float);
+    int calls = 0;
+    table.setOnCalcFields([&](db::DataSet& set) {
+        ++calls;
+        set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2);
+    });
+    table.open();
+    table.append();
+    calls = 0;
+    table.fieldByName("TROVAnumber")->setAsString("1");
+    table.fieldByName("LastName")->setAsString("A");
+    table.fieldByName("FirstName")->setAsString("a");
+    table.fieldByName("Total")->setAsFloat(80);
+    EXPECT_EQ(calls, 0); // four field sets, nothing read yet
+    EXPECT_EQ(half->asFloat(), 40.0);
+    EXPECT_EQ(half->asString(), "40");
+    EXPECT_EQ(table.currentRecord().value(table.recordIndexOf("Half")).toDouble(), 40.0);
+    EXPECT_EQ(calls, 1);
+    table.fieldByName("Total")->setAsFloat(60);
+    EXPECT_EQ(half->asFloat(), 30.0);
+    // A calculated field set by hand keeps its value until another field changes.
+    table.fieldByName("Total")->setAsFloat(70);
+    half->setAsFloat(999);
+    EXPECT_EQ(half->asFloat(), 999.0);
+    table.fieldByName("Total")->setAsFloat(50);
+    EXPECT_EQ(half->asFloat(), 25.0);
+    table.post();
+    EXPECT_EQ(half->asFloat(), 25.0);
+    table.edit();
+    table.fieldByName("Total")->setAsFloat(10);
+    EXPECT_EQ(half->valueAt(0).toDouble(), 5.0); // a grid reading the row being typed sees it too
+    table.cancel();
+    EXPECT_EQ(half->asFloat(), 25.0); // the cancelled change is gone with its calculation
+
+    // A post hook reading a calculated field sees the record as typed.
+    double seen = 0;
+    table.setBeforePost([&](db::DataSet& set) { seen = set.fieldByName("Half")->asFloat(); });
+    table.edit();
+    table.fieldByName("Total")->setAsFloat(12);
+    table.post();
+    EXPECT_EQ(seen, 6.0);
+}
+
+TEST_F(EngineTest, BookmarksFindTheirRecordsAfterInsertsDeletesAndReorders)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (int i = 0; i < 200; i += 2)
+        add(*table, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("L%1").arg(199 - i), "a");
+    std::vector<std::pair<db::Bookmark, QString>> marks;
+    for (const char* number : {"000", "050", "100", "198"}) {
+        ASSERT_TRUE(table->findKey({number}));
+        marks.push_back({table->bookmark(), QString::fromLatin1(number)});
+    }
+    auto expectMarks = [&] {
+        for (const auto& [mark, number] : marks) {
+            ASSERT_TRUE(table->bookmarkValid(mark)) << number.toStdString();
+            table->gotoBookmark(mark);
+            EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), number);
+        }
+    };
+    expectMarks();
+    for (int i = 1; i < 200; i += 10) // records placed between the bookmarked ones
+        add(*table, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), "M", "a");
+    expectMarks();
+    ASSERT_TRUE(table->findKey({"052"}));
+    table->remove();
+    expectMarks();
+    table->setIndexFieldNames("LastName");
+    expectMarks();
+    table->refresh();
+    expectMarks();
+    table->gotoBookmark(marks[1].first);
+    table->remove();
+    EXPECT_FALSE(table->bookmarkValid(marks[1].first));
+    EXPECT_THROW(table->gotoBookmark(marks[1].first), db::Error);
+}
+
+TEST_F(EngineTest, ATableOpenedFilteredShowsEveryRecordTheFilterLetsThroughAsItChanges)
+{
+    make(peopleLayout());
+    {
+        auto table = open("People.db");
+        const char* names[] = {"B", "A", "B", "C", "A", "B"};
+        for (int i = 0; i < 6; ++i)
+            add(*table, QString::number(i + 1), names[i], "a", 10 * (i + 1));
+    }
+    db::Table table(database.get(), "People.db");
+    table.setFilter("LastName = 'B'");
+    table.setFiltered(true);
+    table.open();
+    EXPECT_EQ(column(table, "TROVAnumber"), (QStringList{"1", "3", "6"}));
+    add(table, "0", "B", "z");
+    add(table, "9", "B", "z");
+    add(table, "7", "C", "z"); // posted, but outside the filter
+    EXPECT_EQ(column(table, "TROVAnumber"), (QStringList{"0", "1", "3", "6", "9"}));
+    table.setFilter("(LastName = 'C') or (Total > 45)");
+    EXPECT_EQ(column(table, "TROVAnumber"), (QStringList{"4", "5", "6", "7"}));
+    table.setOnFilterRecord([](db::DataSet& set) { return set.fieldByName("TROVAnumber")->asString() != "5"; });
+    EXPECT_EQ(column(table, "TROVAnumber"), (QStringList{"4", "6", "7"}));
+    table.setOnFilterRecord({});
+    table.setFiltered(false);
+    EXPECT_EQ(table.recordCount(), 9);
+
+    // Values set on every record let through records that the first filter kept out.
+    table.close();
+    table.setFilter("FirstName = 'b'");
+    table.setFiltered(true);
+    table.open();
+    EXPECT_TRUE(table.isEmpty());
+    table.assignAll({{"FirstName", "b"}});
+    EXPECT_EQ(table.recordCount(), 9);
+
+    // Another workstation's record that passes shows on refresh.
+    {
+        db::Session otherSession("Other");
+        db::Database other(&otherSession, "OtherDatabase");
+        other.setParams({"Path=" + dir.path()});
+        db::Table theirs(&other, "People.db");
+        theirs.open();
+        add(theirs, "8", "D", "b");
+    }
+    table.refresh();
+    EXPECT_EQ(table.recordCount(), 10);
+
+    // A filter on a calculated field is applied to the records as read.
+    db::Table calc(database.get(), "People.db");
+    for (const auto& c : peopleLayout().columns)
+        calc.addField(c);
+    calc.addCalcField("Half", db::FieldType::Float);
+    calc.setOnCalcFields([](db::DataSet& set) { set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2); });
+    calc.setFilter("Half >= 25");
+    calc.setFiltered(true);
+    calc.open();
+    EXPECT_EQ(column(calc, "TROVAnumber"), (QStringList{"5", "6"}));
+}

@@ -1,10 +1,13 @@
-// The text-printing device: a job rendered to PDF and read back with pdftotext, positions and all.
+// The text-printing device: where a job's text goes on a device, and the job rendered to PDF and read
+// back with pdftotext, positions and all.
 #include "platform/report/TextPrinter.h"
 #include "support/PdfWords.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,7 +39,7 @@ protected:
     QString pdf() const { return dir.filePath("job.pdf"); }
 };
 
-TEST_F(TextPrinter, TabsStopAtEightAverageWidthsAndLongLinesContinue)
+TEST_F(TextPrinter, TabsStopAtEveryEighthCellAndLongLinesContinue)
 {
     TextJob job;
     job.title = "Standings";
@@ -73,6 +76,93 @@ TEST_F(TextPrinter, TabsStopAtEightAverageWidthsAndLongLinesContinue)
     ASSERT_LT(i, w.size());
     EXPECT_EQ(w[i].text, "Z");
     EXPECT_GT(w[i].y, rows.back());
+}
+
+// A column as wide as its longest value stops at the next multiple of eight beyond it; the value is
+// followed by as many tabs as take it there, the way the lists pad their columns.
+int stopFor(int width)
+{
+    return (width / 8 + 1) * 8;
+}
+
+QString padded(const QString& value, int width)
+{
+    return value + QString(stopFor(width) / 8 - int(value.size()) / 8, QLatin1Char('\t'));
+}
+
+TEST_F(TextPrinter, EveryColumnStartsAtTheSumOfTheStopsBeforeItAtEveryResolution)
+{
+    // Each line: a value of the width under test, then a two-letter column, then a number; and the
+    // same columns again with a short value, as the other rows of a list would be.
+    const QList<int> widths{7, 8, 9, 16, 17};
+    TextJob job;
+    job.settings.fontName = "Courier";
+    job.settings.pointSize = 11;
+    for (const int width : widths) {
+        job.lines << padded(QString(width, QLatin1Char('8')), width) + padded("BB", 2) + "1";
+        job.lines << padded("5", width) + padded("BB", 2) + "1";
+    }
+    for (const int dpi : {300, 600, 720, 1200}) {
+        SCOPED_TRACE(dpi);
+        QPdfWriter writer(pdf());
+        writer.setResolution(dpi);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        const TextLayout layout = layoutTextJob(writer, job);
+        const QFont font(textPrintFont(job.settings), &writer);
+        const QFontMetricsF metrics(font, &writer);
+        ASSERT_EQ(layout.runs.size(), size_t(3 * job.lines.size()));
+        for (int line = 0; line < job.lines.size(); ++line) {
+            const int width = widths[line / 2];
+            SCOPED_TRACE(job.lines[line].toStdString());
+            const TextRun* runs = &layout.runs[size_t(3 * line)];
+            const int expected[] = {0, stopFor(width), stopFor(width) + stopFor(2)};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(runs[c].row, line);
+                EXPECT_EQ(runs[c].column, expected[c]);
+                EXPECT_NEAR(runs[c].origin.x(), expected[c] * layout.cellWidth, 1e-6);
+            }
+            // What the device draws of each value ends before the next column begins, and a value
+            // of n characters is n cells wide as drawn.
+            for (int c = 0; c < 2; ++c) {
+                const qreal drawn = metrics.horizontalAdvance(runs[c].text);
+                EXPECT_NEAR(drawn, runs[c].text.size() * layout.cellWidth, 0.01 * layout.cellWidth);
+                EXPECT_LT(runs[c].origin.x() + drawn, runs[c + 1].origin.x());
+            }
+        }
+    }
+}
+
+// The same on paper: the words of the rendered file stand at their stops.
+TEST_F(TextPrinter, PrintedWordsStandAtTheirStopsAtEveryResolution)
+{
+    const QList<int> widths{7, 8, 9, 16, 17};
+    TextJob job;
+    job.settings.fontName = "Courier";
+    job.settings.pointSize = 11;
+    for (const int width : widths)
+        job.lines << padded(QString(width, QLatin1Char('8')), width) + padded("BB", 2) + "1";
+    for (const int dpi : {300, 600, 720, 1200}) {
+        SCOPED_TRACE(dpi);
+        double cell = 0; // in points
+        {
+            QPdfWriter writer(pdf());
+            writer.setResolution(dpi);
+            writer.setPageOrientation(QPageLayout::Landscape);
+            cell = layoutTextJob(writer, job).cellWidth * 72.0 / dpi;
+            renderTextJob(writer, job);
+        }
+        const auto w = words(pdf());
+        ASSERT_EQ(w.size(), size_t(3 * widths.size())) << run("pdftotext", {"-bbox", pdf(), "-"}).toStdString();
+        const double left = w[0].x;
+        for (int line = 0; line < widths.size(); ++line) {
+            const int stop = stopFor(widths[line]);
+            SCOPED_TRACE(widths[line]);
+            EXPECT_EQ(w[size_t(3 * line + 1)].text, "BB");
+            EXPECT_NEAR(w[size_t(3 * line)].x - left, 0, 0.3);
+            EXPECT_NEAR(w[size_t(3 * line + 1)].x - left, stop * cell, 0.3);
+            EXPECT_NEAR(w[size_t(3 * line + 2)].x - left, (stop + 8) * cell, 0.3);
+        }
+    }
 }
 
 TEST_F(TextPrinter, OrientationFollowsTheSettings)

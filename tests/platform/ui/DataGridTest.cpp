@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
+#include "support/GridTyping.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -153,13 +154,15 @@ TEST_F(DataGridTest, PostEditPostsTheOpenEditorOrKeepsItWhenRefused)
     EXPECT_TRUE(grid->postEdit()) << "nothing typed: nothing to post";
 
     auto type = [this](int row, int column, const QString& text) {
-        const QModelIndex index = grid->model()->index(row, column);
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
-        EXPECT_NE(editor, nullptr);
-        if (editor)
-            editor->setText(text);
+        if (!text.isEmpty()) {
+            testsupport::typeIntoCell(*grid, row, column, text, testsupport::CellEntry::Pending);
+            return;
+        }
+        // The cell emptied: its editor opened with F2, the text selected and deleted.
+        testsupport::clickCell(*grid, row, column);
+        testsupport::pressKey(*grid, Qt::Key_F2);
+        testsupport::pressKey(*grid, Qt::Key_A, Qt::ControlModifier);
+        testsupport::pressKey(*grid, Qt::Key_Delete);
     };
     type(1, 2, "41");
     EXPECT_TRUE(grid->postEdit());
@@ -179,6 +182,97 @@ TEST_F(DataGridTest, PostEditPostsTheOpenEditorOrKeepsItWhenRefused)
     script.verify();
     EXPECT_EQ(table->state(), db::DataSetState::Browse);
     EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
+}
+
+// Whatever the views say while a typed value is written: the editor and the grid must agree on it.
+class ViewWarnings {
+public:
+    ViewWarnings() { previous_ = qInstallMessageHandler(&ViewWarnings::handle); }
+    ~ViewWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& seen()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (text.contains(QLatin1String("QAbstractItemView")) || text.contains(QLatin1String("editor")))
+            seen() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A value typed on any row is stored, in whatever order the rows are typed, by each way of entering a
+// cell; the grid stays on the row typed, the data set ends in browse.
+TEST_F(DataGridTest, TypedValueIsStoredOnEveryRow)
+{
+    grid->setReadOnly(false);
+    using testsupport::CellEntry;
+    struct Case {
+        const char* name;
+        int rows[3];
+        CellEntry how;
+    };
+    const Case cases[] = {{"first to last, Return", {0, 1, 2}, CellEntry::Return},
+                          {"last to first, Tab", {2, 1, 0}, CellEntry::Tab},
+                          {"middle first, double click", {1, 2, 0}, CellEntry::DoubleClick}};
+    const char* numbers[] = {"3", "5", "7"}; // the rows in key order
+    int value = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewWarnings warnings;
+        ViewWarnings::seen().clear();
+        QStringList expected = raw("People.db", "select Total from records order by TROVAnumber");
+        for (int row : c.rows) {
+            ++value;
+            testsupport::typeIntoCell(*grid, row, 3, QString::number(value), c.how);
+            expected[row] = QString::number(value) + ".0";
+            EXPECT_EQ(testsupport::storedRows(path("People.db"), "select Total from records order by TROVAnumber"),
+                      expected)
+                << "row " << row;
+            if (c.how != CellEntry::Tab) { // Tab goes on to the next cell, on the next row
+                EXPECT_EQ(table->recNo(), row + 1);
+                EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), numbers[row]);
+                EXPECT_EQ(grid->currentIndex(), grid->model()->index(row, 3));
+            }
+            EXPECT_EQ(grid->cellText(row, 3), QString::number(value));
+        }
+        if (c.how == CellEntry::Tab)
+            testsupport::pressKey(*grid, Qt::Key_Escape);
+        EXPECT_EQ(table->state(), db::DataSetState::Browse);
+        EXPECT_FALSE(grid->editing());
+        EXPECT_TRUE(ViewWarnings::seen().isEmpty()) << ViewWarnings::seen().join('\n').toStdString();
+    }
+}
+
+// Typing the sort key moves the record: the grid follows it. Typing a value the filter drops takes the
+// row out of the grid, and the grid stands where the cursor does.
+TEST_F(DataGridTest, TypedKeyMovesTheRowAndAFilteredRowLeaves)
+{
+    grid->setReadOnly(false);
+    ViewWarnings warnings;
+    ViewWarnings::seen().clear();
+    testsupport::typeIntoCell(*grid, 0, 0, "9"); // Cole 3 -> 9: the last row now
+    EXPECT_EQ(testsupport::storedRows(path("People.db"), "select LastName from records order by TROVAnumber"),
+              QStringList({"Avery", "Baker", "Cole"}));
+    EXPECT_EQ(columnTexts(1), QStringList({"Avery", "Baker", "Cole"}));
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "Cole");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    table->setFilter("Total > 26");
+    table->setFiltered(true);
+    ASSERT_EQ(columnTexts(1), QStringList({"Avery", "Baker"}));
+    testsupport::typeIntoCell(*grid, 1, 3, "20"); // Baker leaves the view
+    EXPECT_EQ(testsupport::storedRows(path("People.db"), "select Total from records where LastName = 'Baker'"),
+              QStringList({"20.0"}));
+    EXPECT_EQ(columnTexts(1), QStringList({"Avery"}));
+    EXPECT_EQ(grid->currentIndex().row(), table->recNo() - 1);
+    testsupport::typeIntoCell(*grid, 0, 1, "Ames");
+    EXPECT_EQ(testsupport::storedRows(path("People.db"), "select LastName from records where TROVAnumber = '5'"),
+              QStringList({"Ames"}));
+    EXPECT_TRUE(ViewWarnings::seen().isEmpty()) << ViewWarnings::seen().join('\n').toStdString();
 }
 
 TEST_F(DataGridTest, CellColoursComeFromTheCallbackForTheCellsRecord)
@@ -271,7 +365,16 @@ TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
     EXPECT_GT(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
     grid->setFitWidth(true);
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
-    EXPECT_NEAR(double(grid->columnWidth(0)) / grid->columnWidth(2), 2.0, 0.1);
+    // Fitting takes the room first from what columns have beyond their titles and texts: with room for
+    // the texts but not for the given widths, the long name stays whole and "T" gives up its spare.
+    const int needs = grid->contentsWidth(0) + grid->contentsWidth(1) + grid->contentsWidth(2);
+    ASSERT_LT(grid->contentsWidth(2), 50);
+    grid->resize(grid->width() - grid->viewport()->width() + needs + 10, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("Montgomery-Fitzwilliam"));
+    EXPECT_LT(grid->columnWidth(2), 50);
+    EXPECT_GE(grid->columnWidth(2), grid->contentsWidth(2));
 
     // A grid out of sight sizes its columns to their contents when it is shown.
     ui::DataGrid hidden;

@@ -1,0 +1,491 @@
+#include "registration/RestoreJournal.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/db/OpenMark.h"
+#include "platform/db/Snapshot.h"
+#include "platform/db/Types.h"
+#include "platform/ui/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+const QString journalName = QStringLiteral("journal");
+const QByteArray journalHeader = "Vendro restore journal 1";
+const QString registryKey = QStringLiteral("Restore");
+const QString registryValue = QStringLiteral("Pending");
+
+std::function<void(const QString&)>& stepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+enum class State { Reading, Moving, Undoing, Done };
+
+const struct {
+    State state;
+    const char* word;
+} stateWords[] = {{State::Reading, "reading"}, {State::Moving, "moving"}, {State::Undoing, "undoing"}, {State::Done, "done"}};
+
+struct Journal {
+    State state = State::Reading;
+    QString archive;
+    QString target;
+    QStringList folders; // made by the restore, each after the one holding it
+    std::vector<RestoreMove> moves;
+};
+
+QString journalPath(const QString& folder)
+{
+    return QDir(folder).filePath(journalName);
+}
+
+QString freshPlace(const QString& folder, const QString& fresh)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("new"))).filePath(fresh);
+}
+
+QString oldPlace(const QString& folder, size_t index)
+{
+    return QDir(QDir(folder).filePath(QStringLiteral("old"))).filePath(QString::number(index));
+}
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QByteArray encoded(const QString& text)
+{
+    return text.isEmpty() ? QByteArray("-") : QUrl::toPercentEncoding(text);
+}
+
+QString decoded(const QByteArray& text)
+{
+    return text == "-" ? QString() : QUrl::fromPercentEncoding(text);
+}
+
+void writeJournal(const QString& folder, const Journal& journal)
+{
+    QByteArray text = journalHeader + '\n';
+    for (const auto& w : stateWords) {
+        if (w.state == journal.state)
+            text += QByteArray("state ") + w.word + '\n';
+    }
+    text += "archive " + encoded(journal.archive) + '\n';
+    text += "target " + encoded(journal.target) + '\n';
+    for (const QString& made : journal.folders)
+        text += "folder " + encoded(made) + '\n';
+    for (const RestoreMove& move : journal.moves)
+        text += "move " + QByteArray(move.replaces ? "1 " : "0 ") + encoded(move.fresh) + ' ' + encoded(move.destination) + '\n';
+
+    // Written beside, then put in place in one step: the journal on the disk is always a whole one.
+    const QString path = journalPath(folder);
+    const QString beside = path + QStringLiteral(".new");
+    QFile file(beside);
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
+        failure = file.errorString();
+    file.close();
+    if (failure.isEmpty() && !archive::syncToDisk(beside))
+        failure = QStringLiteral("the disk did not take it");
+    if (failure.isEmpty())
+        archive::renameOver(beside, path, &failure);
+    if (failure.isEmpty())
+        archive::syncToDisk(folder);
+    if (!failure.isEmpty()) {
+        QFile::remove(beside);
+        throw db::Error(QStringLiteral("Cannot write file %1: %2").arg(shown(path), failure));
+    }
+}
+
+std::optional<Journal> readJournal(const QString& folder)
+{
+    QFile file(journalPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.first() != journalHeader)
+        return std::nullopt;
+    Journal journal;
+    bool stated = false;
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.first() == "state" && words.size() == 2) {
+            for (const auto& w : stateWords) {
+                if (words.at(1) == w.word) {
+                    journal.state = w.state;
+                    stated = true;
+                }
+            }
+        } else if (words.first() == "archive" && words.size() == 2) {
+            journal.archive = decoded(words.at(1));
+        } else if (words.first() == "target" && words.size() == 2) {
+            journal.target = decoded(words.at(1));
+        } else if (words.first() == "folder" && words.size() == 2) {
+            journal.folders << decoded(words.at(1));
+        } else if (words.first() == "move" && words.size() == 4) {
+            journal.moves.push_back({decoded(words.at(3)), decoded(words.at(2)), words.at(1) == "1"});
+        } else if (!line.isEmpty()) {
+            return std::nullopt;
+        }
+    }
+    if (!stated)
+        return std::nullopt;
+    return journal;
+}
+
+QStringList recordedFolders()
+{
+    const ui::RegistryKey key(registryKey);
+    return key.readString(registryValue).value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void record(const QString& folder, bool pending)
+{
+    ui::RegistryKey key(registryKey);
+    QStringList folders = key.readString(registryValue).value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    folders.removeAll(folder);
+    if (pending)
+        folders << folder;
+    key.writeString(registryValue, folders.join(QLatin1Char('\n')));
+    key.flush();
+}
+
+void moveFile(const QString& from, const QString& to)
+{
+    QString failure;
+    if (!archive::renameOver(from, to, &failure))
+        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
+}
+
+// One move forward: the file there set aside, the new one put in. Each half is done only when it has
+// not been done yet, so a move can be taken up again from wherever a crash left it.
+void forward(const QString& folder, const RestoreMove& move, size_t index, bool reportSteps)
+{
+    const QString old = oldPlace(folder, index);
+    const QString fresh = move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh);
+    const bool notYetIn = fresh.isEmpty() || present(fresh);
+    if (move.replaces && notYetIn && !present(old) && present(move.destination))
+        moveFile(move.destination, old);
+    if (reportSteps)
+        restoreStep(QStringLiteral("aside %1").arg(index + 1));
+    if (!fresh.isEmpty() && present(fresh))
+        moveFile(fresh, move.destination);
+    if (reportSteps)
+        restoreStep(QStringLiteral("moved %1").arg(index + 1));
+}
+
+// One move back: the new file taken out again, the one set aside put back.
+void backward(const QString& folder, const RestoreMove& move, size_t index)
+{
+    const QString old = oldPlace(folder, index);
+    if (!move.fresh.isEmpty()) {
+        const QString fresh = freshPlace(folder, move.fresh);
+        if (!present(fresh) && present(move.destination))
+            moveFile(move.destination, fresh);
+    }
+    if (move.replaces && present(old))
+        moveFile(old, move.destination);
+}
+
+// Undoes every move, the last first, and removes the folders the restore made; the first failure is
+// the answer (empty when every file is back).
+QString undoAll(const QString& folder, const Journal& journal, bool reportSteps)
+{
+    QString failure;
+    for (size_t i = journal.moves.size(); i-- > 0;) {
+        try {
+            if (reportSteps)
+                restoreStep(QStringLiteral("undone %1").arg(i + 1));
+            backward(folder, journal.moves.at(i), i);
+        } catch (const std::exception& error) {
+            if (failure.isEmpty())
+                failure = QString::fromStdString(error.what());
+        }
+    }
+    for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it)
+        QDir().rmdir(*it); // only when empty
+    return failure;
+}
+
+void makeFolders(const QStringList& folders)
+{
+    for (const QString& made : folders) {
+        if (!QFileInfo(made).isDir() && !QDir().mkdir(made))
+            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(made)));
+    }
+}
+
+void syncFolders(const std::vector<RestoreMove>& moves)
+{
+    QSet<QString> folders;
+    for (const RestoreMove& move : moves)
+        folders.insert(QFileInfo(move.destination).absolutePath());
+    for (const QString& folder : folders)
+        archive::syncToDisk(folder);
+}
+
+// The staging folder removed: its files, then the journal, then (with the mark let go) the folder.
+void discard(const QString& folder, std::unique_ptr<db::OpenMark>& alive)
+{
+    QDir(QDir(folder).filePath(QStringLiteral("new"))).removeRecursively();
+    QDir(QDir(folder).filePath(QStringLiteral("old"))).removeRecursively();
+    QFile::remove(journalPath(folder));
+    alive.reset();
+    QDir(folder).removeRecursively();
+    if (!QFileInfo::exists(folder))
+        record(folder, false);
+}
+
+int restoredFiles(const Journal& journal)
+{
+    int files = 0;
+    for (const RestoreMove& move : journal.moves)
+        files += move.fresh.isEmpty() ? 0 : 1;
+    return files;
+}
+
+QString fromWhere(const Journal& journal)
+{
+    return QStringLiteral("A restore from %1 into %2").arg(shown(journal.archive), shown(journal.target));
+}
+
+} // namespace
+
+void setRestoreStepHook(std::function<void(const QString& step)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+void restoreStep(const QString& step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringList& tableFiles, QString& busy)
+{
+    std::vector<std::unique_ptr<db::OpenMark>> marks;
+    QSet<QString> taken;
+    for (const QString& table : tableFiles) {
+        const QString markPath = db::openMarkPath(table);
+        if (taken.contains(markPath))
+            continue;
+        taken.insert(markPath);
+        db::OpenMark::Outcome outcome;
+        auto mark = db::OpenMark::take(table, db::OpenMark::Mode::Exclusive, &outcome);
+        if (outcome == db::OpenMark::Outcome::Busy) {
+            busy = table;
+            marks.clear();
+            return marks;
+        }
+        if (mark)
+            marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
+RestoreJournal::RestoreJournal(const QString& dataFolder, const QString& archivePath, const QString& targetFolder)
+    : archive_(archivePath), target_(targetFolder)
+{
+    QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".restore-XXXXXX")));
+    if (!staging.isValid())
+        throw db::Error(QStringLiteral("Cannot create the folder %1: %2").arg(shown(QDir(dataFolder).filePath(".restore")), staging.errorString()));
+    folder_ = QDir::cleanPath(staging.path());
+    db::OpenMark::Outcome outcome;
+    alive_ = db::OpenMark::take(journalPath(folder_), db::OpenMark::Mode::Exclusive, &outcome);
+    record(folder_, true);
+    staging.setAutoRemove(false);
+    try {
+        for (const QString& inside : {freshFolder(), QDir(folder_).filePath(QStringLiteral("old"))}) {
+            if (!QDir().mkpath(inside))
+                throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(inside)));
+        }
+        Journal journal;
+        journal.archive = archive_;
+        journal.target = target_;
+        writeJournal(folder_, journal);
+    } catch (...) {
+        discard(folder_, alive_);
+        throw;
+    }
+    restoreStep(QStringLiteral("staged"));
+}
+
+RestoreJournal::~RestoreJournal()
+{
+    if (!keep_)
+        discard(folder_, alive_);
+}
+
+QString RestoreJournal::freshFolder() const
+{
+    return QDir(folder_).filePath(QStringLiteral("new"));
+}
+
+void RestoreJournal::place(const std::vector<RestoreMove>& moves)
+{
+    Journal journal;
+    journal.state = State::Moving;
+    journal.archive = archive_;
+    journal.target = target_;
+    journal.moves = moves;
+    QSet<QString> fresh;
+    for (const RestoreMove& move : moves) {
+        // The folders missing below the target, the outermost first.
+        QStringList missing;
+        for (QString up = QFileInfo(move.destination).absolutePath(); !QFileInfo::exists(up) && up.size() > target_.size();
+             up = QFileInfo(up).absolutePath())
+            missing.prepend(up);
+        for (const QString& made : missing) {
+            if (!journal.folders.contains(made))
+                journal.folders << made;
+        }
+        if (move.fresh.isEmpty())
+            continue;
+        const QString path = freshPlace(folder_, move.fresh);
+        if (!archive::syncToDisk(path))
+            throw db::Error(QStringLiteral("Cannot write file %1").arg(shown(path)));
+        fresh.insert(QFileInfo(path).absolutePath());
+    }
+    for (const QString& folder : fresh)
+        archive::syncToDisk(folder);
+    // From here on the journal, not this process, says what the files become.
+    writeJournal(folder_, journal);
+    try {
+        restoreStep(QStringLiteral("journal written"));
+        makeFolders(journal.folders);
+        for (size_t i = 0; i < moves.size(); ++i)
+            forward(folder_, moves.at(i), i, true);
+        syncFolders(moves);
+        restoreStep(QStringLiteral("placed"));
+    } catch (const std::exception& error) {
+        QString reason = QString::fromStdString(error.what());
+        journal.state = State::Undoing;
+        try {
+            writeJournal(folder_, journal);
+        } catch (const std::exception&) {
+            // the journal says "moving": a crash now would finish the restore, which is whole too
+        }
+        const QString undoFailure = undoAll(folder_, journal, true);
+        if (!undoFailure.isEmpty()) {
+            keep_ = true;
+            reason += QStringLiteral(". Not every file could be put back (%1); that is done at the next start.").arg(undoFailure);
+        }
+        throw db::Error(reason);
+    }
+    journal.state = State::Done;
+    try {
+        writeJournal(folder_, journal);
+    } catch (const std::exception&) {
+        // every file is in place; what is left is removed with the staging folder
+    }
+    restoreStep(QStringLiteral("done"));
+}
+
+RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
+{
+    RecoveryReport report;
+    QStringList candidates;
+    for (const QString& folder : recordedFolders())
+        candidates << QDir::cleanPath(folder);
+    for (const QString& dataFolder : dataFolders) {
+        const QDir dir(dataFolder);
+        for (const QString& name : dir.entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            candidates << QDir::cleanPath(dir.absoluteFilePath(name));
+    }
+    candidates.removeDuplicates();
+
+    for (const QString& folder : candidates) {
+        const QString dataFolder = QFileInfo(folder).absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            record(folder, false);
+            continue;
+        }
+        db::OpenMark::Outcome outcome;
+        std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive, &outcome);
+        if (outcome == db::OpenMark::Outcome::Busy) {
+            report.unfinished << dataFolder; // a restore running in another process
+            continue;
+        }
+        const std::optional<Journal> journal = readJournal(folder);
+        if (!journal) {
+            // Stopped before its journal was written, or after it was removed: nothing of it is in place
+            // that is not wholly in place.
+            discard(folder, alive);
+            continue;
+        }
+        switch (journal->state) {
+        case State::Reading:
+            discard(folder, alive);
+            report.messages << QStringLiteral("%1 stopped before it changed anything; its temporary files were removed.").arg(fromWhere(*journal));
+            continue;
+        case State::Done:
+            discard(folder, alive);
+            report.messages << QStringLiteral("%1 was finished: %2 files restored.").arg(fromWhere(*journal)).arg(restoredFiles(*journal));
+            continue;
+        case State::Moving:
+        case State::Undoing:
+            break;
+        }
+
+        QStringList tables;
+        for (size_t i = 0; i < journal->moves.size(); ++i) {
+            const RestoreMove& move = journal->moves.at(i);
+            for (const QString& path : {move.destination, move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh), oldPlace(folder, i)}) {
+                if (!path.isEmpty() && db::Snapshot::isTableFile(path))
+                    tables << move.destination;
+            }
+        }
+        QString busy;
+        const auto marks = MarkTablesForRestore(tables, busy);
+        if (!busy.isEmpty()) {
+            report.messages << QStringLiteral("%1 was interrupted and cannot be finished while %2 is open on another workstation. "
+                                              "It is finished at the next start or the next restore.")
+                                   .arg(fromWhere(*journal), shown(busy));
+            report.unfinished << dataFolder;
+            continue;
+        }
+        try {
+            if (journal->state == State::Moving) {
+                makeFolders(journal->folders);
+                for (size_t i = 0; i < journal->moves.size(); ++i)
+                    forward(folder, journal->moves.at(i), i, false);
+                syncFolders(journal->moves);
+                report.messages << QStringLiteral("%1 was interrupted; it has now been finished: %2 files restored.")
+                                       .arg(fromWhere(*journal))
+                                       .arg(restoredFiles(*journal));
+            } else {
+                const QString failure = undoAll(folder, *journal, false);
+                if (!failure.isEmpty())
+                    throw db::Error(failure);
+                report.messages << QStringLiteral("%1 failed and was interrupted while it was being undone; it has now been undone: "
+                                                  "nothing was restored.")
+                                       .arg(fromWhere(*journal));
+            }
+        } catch (const std::exception& error) {
+            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2. It is tried again at the next start or the next restore.")
+                                   .arg(fromWhere(*journal), QString::fromStdString(error.what()));
+            report.unfinished << dataFolder;
+            continue;
+        }
+        discard(folder, alive);
+    }
+    report.unfinished.removeDuplicates();
+    return report;
+}

@@ -1,0 +1,499 @@
+// Restore Matches against hand-made archives: what it refuses (changing nothing), names in any
+// language, a restore that fails or dies at each of its steps and what the next start or the next
+// restore makes of it; and Backup Matches asking once before it replaces an archive.
+#include "app/Main.h"
+#include "app/Program.h"
+#include "data/MatchData.h"
+#include "platform/db/Types.h"
+#include "platform/ui/Registry.h"
+#include "registration/BkupForm.h"
+#include "registration/MatchBackup.h"
+#include "registration/RestoreJournal.h"
+#include "support/DialogScript.h"
+#include "support/HandZip.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <clocale>
+
+#include <iostream>
+
+using testsupport::writeTestFile;
+
+namespace {
+
+// The files below a folder with the start of the hash of each: what a failure prints of two trees.
+std::string treeHashes(const QString& folder)
+{
+    QString listing;
+    const auto hashes = testsupport::treeHashes(folder);
+    for (auto it = hashes.begin(); it != hashes.end(); ++it)
+        listing += it.key() + ' ' + QString::fromLatin1(it.value().toHex().left(8)) + '\n';
+    return listing.toStdString();
+}
+
+const char* const kChildArchive = "VENDRO_RESTORE_CHILD_ARCHIVE";
+const char* const kChildTarget = "VENDRO_RESTORE_CHILD_TARGET";
+const char* const kChildRegistry = "VENDRO_RESTORE_CHILD_REGISTRY";
+const char* const kChildKillAt = "VENDRO_RESTORE_CHILD_KILL_AT";
+const char* const kChildFailAt = "VENDRO_RESTORE_CHILD_FAIL_AT";
+constexpr int kKilled = 7;
+
+QStringList stagingFolders(const QString& folder)
+{
+    return QDir(folder).entryList({".restore*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A key pressed and let go on the widget, as the keyboard sends it.
+void typeKey(QWidget* widget, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+QString pendingRecord()
+{
+    return ui::RegistryKey("Restore").readString("Pending").value_or(QString());
+}
+
+// Fails (db::Error "injected failure at ...") at the step named failAt, and ends the process at killAt.
+void hookSteps(const QString& killAt, const QString& failAt, const QString& secondFailAt = {})
+{
+    setRestoreStepHook([=](const QString& step) {
+        if (step == killAt) {
+            std::cout.flush();
+            ::_exit(kKilled);
+        }
+        if (step == failAt || (!secondFailAt.isEmpty() && step == secondFailAt))
+            throw db::Error("injected failure at " + step);
+    });
+}
+
+} // namespace
+
+// The restore in a process of its own, which a test ends at a named step as a crash or power cut would.
+TEST(RestoreChild, DISABLED_RunsARestore)
+{
+    const QString archivePath = qEnvironmentVariable(kChildArchive);
+    if (archivePath.isEmpty())
+        GTEST_SKIP() << "runs only as the child of a test";
+    ui::setRegistryFolder(qEnvironmentVariable(kChildRegistry));
+    hookSteps(qEnvironmentVariable(kChildKillAt), qEnvironmentVariable(kChildFailAt));
+    RestoreRequest request;
+    request.archivePath = archivePath;
+    request.targetFolder = qEnvironmentVariable(kChildTarget);
+    request.confirmReplace = [] { return true; };
+    try {
+        const RestoreResult result = RestoreArchive(request);
+        std::cout << "CHILD:restored " << result.files << std::endl;
+    } catch (const db::Error& error) {
+        std::cout << "CHILD:error " << error.what() << std::endl;
+    }
+    setRestoreStepHook({});
+}
+
+namespace {
+
+// A data folder with a match that another workstation might have open, the club settings and the
+// registry; the program folder's Template beside it.
+class RestoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(registry.isValid());
+        data = program.matchesFolder();
+        writeTestFile(path("Vendro.ini"), "[Club]\nName=Rimfire\n");
+        QDir().mkpath(path("12-6-2004"));
+        for (const char* name : {"ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db"})
+            ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(name), path(QString("12-6-2004/") + name)));
+        writeTestFile(path("12-6-2004/match.ini"), "[Format]\nBB=True\n");
+    }
+    void TearDown() override
+    {
+        setRestoreStepHook({});
+        script.verify();
+    }
+    QString path(const QString& relative) const { return QDir(data).filePath(relative); }
+    RestoreRequest restoreOf(const QString& archivePath, const QString& target)
+    {
+        RestoreRequest request;
+        request.archivePath = archivePath;
+        request.targetFolder = target;
+        request.confirmReplace = [this] {
+            ++questions;
+            return true;
+        };
+        request.tell = [this](const QString& message) { told << message; };
+        return request;
+    }
+    QString handZip(const QList<testsupport::HandEntry>& entries)
+    {
+        const QString archivePath = QDir(outside.path()).filePath(QString("hand%1.vka").arg(++archives));
+        EXPECT_TRUE(testsupport::writeHandZip(archivePath, entries));
+        return archivePath;
+    }
+    // Backs the data folder up as it is now, into an archive outside it.
+    QString backup()
+    {
+        const QString archivePath = QDir(outside.path()).filePath(QString("backup%1.vka").arg(++archives));
+        BackupDataFolder(data, archivePath, 0, {});
+        return archivePath;
+    }
+
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    testsupport::DialogScript script;
+    QTemporaryDir outside;
+    QString data;
+    int archives = 0;
+    int questions = 0;
+    QStringList told;
+};
+
+// Each archive holds a harmless file first, so a restore that took any part of it would show.
+TEST_F(RestoreTest, OnlyFilesOfTheDataFolderComeInAndARefusalChangesNothing)
+{
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath("elsewhere.ini"), path("link.ini")));
+    QDir().mkpath(QDir(outside.path()).filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath("elsewhere"), path("linked")));
+    const QByteArray bytes = "[Club]\nName=From the archive\n";
+    const struct {
+        const char* label;
+        QList<testsupport::HandEntry> entries;
+        const char* reason;
+    } cases[] = {
+        {"a file over a match folder", {{"Matches/Vendro.ini", bytes}, {"Matches/12-6-2004", bytes}},
+         "12-6-2004 is a folder, and the archive holds a file of that name."},
+        {"a file over a link", {{"Matches/Vendro.ini", bytes}, {"Matches/link.ini", bytes}}, "link.ini is not a regular file."},
+        {"a file into a linked folder", {{"Matches/Vendro.ini", bytes}, {"Matches/linked/x.ini", bytes}}, "linked is not a folder."},
+        {"the program's template", {{"Matches/Vendro.ini", bytes}, {"Template/ScoreCard.db", bytes}},
+         "the entry \"Template/ScoreCard.db\" lies outside the folder Matches"},
+        {"a hidden folder beside the data folder", {{"Matches/Vendro.ini", bytes}, {".replaced/0", bytes}},
+         "the entry \".replaced/0\" lies outside the folder Matches"},
+        {"a hidden folder in the data folder", {{"Matches/Vendro.ini", bytes}, {"Matches/.replaced/0", bytes}},
+         "the entry \"Matches/.replaced/0\" lies in a hidden folder"},
+        {"a table's journal", {{"Matches/Vendro.ini", bytes}, {"Matches/12-6-2004/ScoreCard.db-journal", bytes}},
+         "is a working file of the database engine"},
+        {"an open mark", {{"Matches/Vendro.ini", bytes}, {"Matches/12-6-2004/ScoreCard.LCK", bytes}},
+         "is a working file of the database engine"},
+        {"one file twice", {{"Matches/Vendro.ini", bytes}, {"Matches/Vendro.ini", "[Club]\n"}},
+         "the archive holds \"Matches/Vendro.ini\" twice"},
+        {"one file under two spellings", {{"Matches/Vendro.ini", bytes}, {"matches/VENDRO.INI", "[Club]\n"}},
+         "the archive holds \"Matches/Vendro.ini\" and \"matches/VENDRO.INI\", one file under two spellings"},
+        {"a file and a folder of one name", {{"Matches/Vendro.ini", bytes}, {"Matches/Vendro.ini/x", bytes}},
+         "the entry \"Matches/Vendro.ini\" is both a file and a folder"},
+    };
+    const auto before = treeHashes(program.programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archivePath = handZip(c.entries);
+        try {
+            RestoreArchive(restoreOf(archivePath, program.programFolder()));
+            ADD_FAILURE() << "was restored";
+        } catch (const db::Error& error) {
+            EXPECT_NE(error.message().indexOf(c.reason), -1) << error.what();
+        }
+        EXPECT_EQ(treeHashes(program.programFolder()), before);
+        EXPECT_TRUE(stagingFolders(data).isEmpty());
+        EXPECT_EQ(questions, 0);
+    }
+    EXPECT_TRUE(pendingRecord().isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+
+    // Into a folder without "Matches": a refused archive leaves it as empty as it was.
+    QTemporaryDir empty;
+    EXPECT_THROW(RestoreArchive(restoreOf(handZip(cases[3].entries), empty.path())), db::Error);
+    EXPECT_TRUE(QDir(empty.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// "Müller.txt" in the archive, "Clé" as the target: packed, restored into an empty folder and again
+// over itself, whatever the locale of the process.
+TEST_F(RestoreTest, NamesInAnyLanguageRestoreIntoAFolderInAnyLanguage)
+{
+    // As a program started without a language setting runs: the C locale.
+    struct CLocale {
+        std::string previous = setlocale(LC_ALL, nullptr);
+        CLocale() { setlocale(LC_ALL, "C"); }
+        ~CLocale() { setlocale(LC_ALL, previous.c_str()); }
+    } cLocale;
+    writeTestFile(path(QString::fromUtf8("12-6-2004/Müller.txt")), "lady 1\n");
+    writeTestFile(path(QString::fromUtf8("Clé.ini")), "[Club]\n");
+    const QString archivePath = backup();
+    const std::string original = treeHashes(data);
+    const int files = int(testsupport::treeHashes(data).size());
+
+    const QString target = QDir(outside.path()).filePath(QString::fromUtf8("Clé"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const RestoreResult fresh = RestoreArchive(restoreOf(archivePath, target));
+    EXPECT_EQ(fresh.files, files);
+    EXPECT_EQ(treeHashes(QDir(target).filePath("Matches")), original);
+
+    writeTestFile(QDir(target).filePath(QString::fromUtf8("Matches/12-6-2004/Müller.txt")), "changed\n");
+    const RestoreResult over = RestoreArchive(restoreOf(archivePath, target));
+    EXPECT_EQ(over.files, files);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(treeHashes(QDir(target).filePath("Matches")), original);
+    EXPECT_TRUE(stagingFolders(QDir(target).filePath("Matches")).isEmpty());
+}
+
+// A stale journal beside a table that is replaced would be rolled into the new table at its next open.
+TEST_F(RestoreTest, AReplacedTableTakesItsStaleJournalWithIt)
+{
+    const QString archivePath = backup();
+    const int files = int(testsupport::treeHashes(data).size());
+    writeTestFile(path("12-6-2004/ScoreCard.db-journal"), "left by a writer that died");
+    const RestoreResult result = RestoreArchive(restoreOf(archivePath, program.programFolder()));
+    EXPECT_EQ(result.files, files) << "the journal is not counted as restored";
+    EXPECT_FALSE(QFileInfo::exists(path("12-6-2004/ScoreCard.db-journal")));
+}
+
+// The data folder before the restore differs from the archive in every file: one changed, one gone, one
+// added since; "wholly before" and "wholly after" can each be told from the other.
+class InterruptedRestore : public RestoreTest {
+protected:
+    void SetUp() override
+    {
+        RestoreTest::SetUp();
+        archivePath = backup();
+        auto packed = testsupport::treeHashes(data);
+        files = packed.size();
+        for (const QString& name : packed.keys())
+            writeTestFile(path(name), "changed since the backup: " + name.toUtf8());
+        QFile::remove(path("12-6-2004/AggScores.val"));
+        writeTestFile(path("12-6-2004/added.txt"), "made after the backup");
+        changed = testsupport::treeHashes(data).keys();
+        before = treeHashes(data);
+        packed.insert("12-6-2004/added.txt", testsupport::treeHashes(data).value("12-6-2004/added.txt"));
+        after.clear();
+        for (auto it = packed.begin(); it != packed.end(); ++it)
+            after += (it.key() + ' ' + QString::fromLatin1(it.value().toHex().left(8)) + '\n').toStdString();
+    }
+    // Runs the restore in a child process that fails at failAt and ends itself at killAt.
+    int runChild(const QString& killAt, const QString& failAt = {})
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildArchive, archivePath);
+        environment.insert(kChildTarget, program.programFolder());
+        environment.insert(kChildRegistry, registry.folder());
+        environment.insert(kChildKillAt, killAt);
+        environment.insert(kChildFailAt, failAt);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=RestoreChild.DISABLED_RunsARestore"});
+        EXPECT_TRUE(child.waitForFinished(60000));
+        childOutput = QString::fromUtf8(child.readAllStandardOutput());
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    }
+    // The next start of the program, as main() makes it, with its messages answered by the script.
+    void nextStart()
+    {
+        StartProgram();
+        delete DataModule1;
+        delete MainForm;
+    }
+    QString archivePath;
+    int files = 0;         // the files of the archive
+    QStringList changed;   // the files of the data folder before the restore
+    std::string before;
+    std::string after;
+    QString childOutput;
+};
+
+TEST_F(InterruptedRestore, DiedAtAnyStepIsWhollyUndoneOrFinishedAtTheNextStart)
+{
+    const QString from = QString("A restore from %1 into %2").arg(QDir::toNativeSeparators(archivePath),
+                                                                  QDir::toNativeSeparators(program.programFolder()));
+    const QString nothing = from + " stopped before it changed anything; its temporary files were removed.";
+    const QString finished = from + QString(" was interrupted; it has now been finished: %1 files restored.").arg(files);
+    const struct {
+        QString step;
+        bool wholeAfter;
+        QString message;
+    } cases[] = {
+        {"staged", false, nothing},
+        {"read", false, nothing},
+        {"journal written", true, finished},
+        {"aside 1", true, finished},
+        {"moved 1", true, finished},
+        {"aside 4", true, finished},
+        {"moved 6", true, finished},
+        {QString("aside %1").arg(files), true, finished}, // the last file of the archive
+        {"placed", true, finished},
+        {"done", true, from + QString(" was finished: %1 files restored.").arg(files)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step.toStdString());
+        ASSERT_EQ(runChild(c.step), kKilled) << childOutput.toStdString();
+        EXPECT_FALSE(pendingRecord().isEmpty()) << "the staging folder is recorded for the next start";
+        script.expectMessage(ui::mtWarning, c.message);
+        nextStart();
+        script.verify();
+        EXPECT_EQ(treeHashes(data), c.wholeAfter ? after : before);
+        EXPECT_TRUE(stagingFolders(data).isEmpty());
+        EXPECT_TRUE(pendingRecord().isEmpty());
+        // The same start again: nothing left to tell.
+        nextStart();
+        // Back to the state before for the next case.
+        for (const QString& name : testsupport::treeHashes(data).keys())
+            QFile::remove(path(name));
+        for (const QString& name : changed)
+            writeTestFile(path(name), name == "12-6-2004/added.txt" ? QByteArray("made after the backup")
+                                                                     : "changed since the backup: " + name.toUtf8());
+        ASSERT_EQ(treeHashes(data), before);
+    }
+}
+
+// A failure part way (here injected while the third file is being set aside) puts every file back; a
+// failure of that undoing too leaves the journal, and the next start finishes the undoing.
+TEST_F(InterruptedRestore, AFailurePartWayPutsEveryFileBack)
+{
+    hookSteps({}, "aside 3");
+    try {
+        RestoreArchive(restoreOf(archivePath, program.programFolder()));
+        ADD_FAILURE() << "restored";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.message().toStdString(), "injected failure at aside 3");
+    }
+    EXPECT_EQ(treeHashes(data), before);
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+    EXPECT_TRUE(pendingRecord().isEmpty());
+
+    hookSteps({}, "aside 3", "undone 2");
+    try {
+        RestoreArchive(restoreOf(archivePath, program.programFolder()));
+        ADD_FAILURE() << "restored";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.message().toStdString(), "injected failure at aside 3. Not every file could be put back "
+                                   "(injected failure at undone 2); that is done at the next start.");
+    }
+    EXPECT_NE(treeHashes(data), before);
+    EXPECT_EQ(stagingFolders(data).size(), 1);
+    setRestoreStepHook({});
+    script.expectMessage(ui::mtWarning, QString("A restore from %1 into %2 failed and was interrupted while it was being undone; "
+                                                "it has now been undone: nothing was restored.")
+                                            .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(program.programFolder())));
+    nextStart();
+    EXPECT_EQ(treeHashes(data), before);
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+    EXPECT_TRUE(pendingRecord().isEmpty());
+}
+
+// The next restore into the same data folder finishes the one that died first and says so, then does
+// its own; a restore running in another process is left to it.
+TEST_F(InterruptedRestore, TheNextRestoreFinishesTheEarlierOneFirst)
+{
+    ASSERT_EQ(runChild("moved 2"), kKilled);
+    ui::RegistryKey::remove("Restore"); // found in the data folder even without its record
+    writeTestFile(path("Vendro.ini"), "[Club]\nName=Changed before the second restore\n");
+    const RestoreResult result = RestoreArchive(restoreOf(archivePath, program.programFolder()));
+    EXPECT_EQ(told, QStringList({QString("A restore from %1 into %2 was interrupted; it has now been finished: %3 files restored.")
+                                     .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(program.programFolder()))
+                                     .arg(files)}));
+    EXPECT_EQ(result.files, files);
+    EXPECT_EQ(treeHashes(data), after);
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+
+    // A restore alive in another process is not touched: its staging folder is marked as its own.
+    {
+        std::unique_ptr<RestoreJournal> running = std::make_unique<RestoreJournal>(data, archivePath, program.programFolder());
+        told.clear();
+        EXPECT_TRUE(RecoverInterruptedRestores({data}).messages.isEmpty());
+        EXPECT_EQ(stagingFolders(data).size(), 1);
+        try {
+            RestoreArchive(restoreOf(archivePath, program.programFolder()));
+            ADD_FAILURE() << "restored beside a running restore";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message().toStdString(), QString("Cannot restore: an earlier restore into %1 is not finished.").arg(QDir::toNativeSeparators(data)).toStdString());
+        }
+    }
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+}
+
+// The window of Restore Matches tells what an earlier restore became before its own end message, and
+// counts only the files it put in place.
+TEST_F(InterruptedRestore, TheRestoreWindowTellsBothOutcomes)
+{
+    ASSERT_EQ(runChild("aside 2"), kKilled);
+    script.expectOpenFile(archivePath);
+    script.expectSaveFile(QDir(program.programFolder()).filePath("mailinglist.db"));
+    script.expectModal("BackupForm", [](QDialog& dialog) {
+        static_cast<TBackupForm&>(dialog).BitBtn1->click();
+        return dialog.result();
+    });
+    script.expectMessage(ui::mtWarning, "it has now been finished", ui::mrOk, testsupport::TextMatch::Contains);
+    script.expectModal("SureDlgForm", [](QDialog&) { return int(ui::mrYes); });
+    script.expectMessage(ui::mtInformation, QString("%1 files restored into %2.").arg(files).arg(QDir::toNativeSeparators(program.programFolder())));
+    TBackupForm form;
+    form.PrepareRestore(data);
+    ui::ShowModal(form);
+    EXPECT_EQ(treeHashes(data), after);
+}
+
+// The save dialog asks whether an existing archive is to be replaced; the program does not ask again.
+TEST_F(RestoreTest, BackupOverAnExistingArchiveAsksOnce)
+{
+    const QString archivePath = QDir(outside.path()).filePath("weekly.vka");
+    writeTestFile(archivePath, "an earlier archive");
+    ui::setSaveFileHandler({}); // the real save dialog
+    QStringList questionsAsked;
+    QTimer driver;
+    bool typed = false;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            if (!typed) {
+                typed = true;
+                name->selectAll();
+                typeKey(name, 0, archivePath);
+            }
+            // Return from a timer of its own: the question it brings up runs an event loop of its own,
+            // in which this timer goes on answering. A first Return may only close the completion list.
+            QTimer::singleShot(0, name, [name] { typeKey(name, Qt::Key_Return, "\r"); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            questionsAsked << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    driver.start(50);
+    script.expectModal("BackupForm", [](QDialog& dialog) {
+        static_cast<TBackupForm&>(dialog).BitBtn1->click();
+        return dialog.result();
+    });
+    script.expectMessage(ui::mtInformation, "Backup complete:", ui::mrOk, testsupport::TextMatch::Prefix);
+    TBackupForm form;
+    form.PrepareBackup(data);
+    ui::ShowModal(form);
+    driver.stop();
+    EXPECT_TRUE(typed);
+    ASSERT_EQ(questionsAsked.size(), 1) << questionsAsked.join(" | ").toStdString();
+    EXPECT_NE(questionsAsked.first().indexOf("already exists"), -1) << questionsAsked.first().toStdString();
+    auto [code, output] = testsupport::runUnzip({"-t", archivePath});
+    EXPECT_EQ(code, 0) << output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "support/GridTyping.h"
+
+#include <QHeaderView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace testsupport {
+
+void bringUp(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+}
+
+QWidget* keyboardTarget(QWidget& fallback)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : &fallback;
+}
+
+void clickCell(QAbstractItemView& view, int row, int column)
+{
+    bringUp(view);
+    const QModelIndex index = view.model()->index(row, column);
+    ASSERT_TRUE(index.isValid()) << "no cell " << row << "," << column;
+    view.scrollTo(index);
+    const QRect rect = view.visualRect(index);
+    ASSERT_TRUE(view.viewport()->rect().contains(rect.center())) << "cell " << row << "," << column << " out of sight";
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QApplication::processEvents();
+}
+
+void typeKeys(QWidget& fallback, const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(keyboardTarget(fallback), c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+void pressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyboardTarget(fallback), key, modifiers);
+    QApplication::processEvents();
+}
+
+void typeIntoCell(QAbstractItemView& view, int row, int column, const QString& text, CellEntry how)
+{
+    // A cell whose editor is still open (a value refused) is mended in the editor: clicked into, its text
+    // selected, typed over.
+    const QModelIndex index = view.model()->index(row, column);
+    if (QWidget* editor = view.indexWidget(index); editor && how != CellEntry::DoubleClick) {
+        bringUp(view);
+        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->rect().center());
+        pressKey(view, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        clickCell(view, row, column);
+    }
+    if (how == CellEntry::DoubleClick) {
+        const QRect rect = view.visualRect(index);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != &view && view.viewport()->isAncestorOf(editor))
+            << "a double click opens the cell's editor";
+    }
+    typeKeys(view, text);
+    switch (how) {
+    case CellEntry::Return:
+    case CellEntry::DoubleClick: pressKey(view, Qt::Key_Return); break;
+    case CellEntry::Tab: pressKey(view, Qt::Key_Tab); break;
+    case CellEntry::Pending: break;
+    }
+    // Work the view queued for after its editor closed.
+    QApplication::processEvents();
+}
+
+int columnTitled(const QAbstractItemView& view, const QString& name)
+{
+    const QAbstractItemModel* model = view.model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QStringList storedRows(const QString& file, const QString& sql)
+{
+    QStringList out;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        ADD_FAILURE() << "cannot open " << file.toStdString();
+        return out;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sqlite3_errmsg(handle) << " in " << sql.toStdString();
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        out << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("<null>"));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return out;
+}
+
+} // namespace testsupport
