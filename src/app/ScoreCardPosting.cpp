@@ -119,8 +119,8 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
     result.event = event;
     cards.lockForWrite();
     if (!entry.reEntry && FindDuplicateScoreCard(dm.Database2, entry.number, kind, event)) {
-        match.commit();
         registry.commit();
+        match.commit();
         result.outcome = PostOutcome::Duplicate;
         return result;
     }
@@ -169,8 +169,10 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
     if (entry.member() && !entry.reEntry && !entry.number.isEmpty() && sanctioned)
         AddCardToAggregates(*dm.Aggregates, {entry.number, kind, event, shooter, inState}, rules.international);
 
-    match.commit();
+    // The registry first: a competitor's record kept without the card is harmless (the card is posted
+    // again), a card whose new competitor the registry lost is not.
     registry.commit();
+    match.commit();
     result.outcome = PostOutcome::Posted;
     return result;
 }

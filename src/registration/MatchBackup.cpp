@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -21,11 +22,13 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// SQLite's journals and the open marks belong to a running program, never to a copy.
+// SQLite's journals (also the super-journal of a commit over several files, "<file>-mj" and nine hex
+// digits) and the open marks belong to a running program, never to a copy.
 bool isWorkingFile(const QFileInfo& file)
 {
+    static const QRegularExpression superJournal(QStringLiteral("-mj[0-9A-F]{9}$"), QRegularExpression::CaseInsensitiveOption);
     return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive)
-        || file.suffix().toUpper() == QStringLiteral("LCK");
+        || superJournal.match(file.fileName()).hasMatch() || file.suffix().toUpper() == QStringLiteral("LCK");
 }
 
 QFileInfoList filesToCopy(const QString& folder)

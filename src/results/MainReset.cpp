@@ -17,15 +17,13 @@ void TMainForm::ResetMatchResults1Click(QObject*)
     // The folder of the match as it was opened: the close below leaves nothing else to go by.
     const QString folder = MatchFolder;
     TDataModule1* dm = DataModule1;
-    ClearAwardFlags();
     FileCloseItemClick(nullptr);
 
-    // Every card in one transaction before any file is touched; the files only once the cards are
-    // committed. Either failure is shown and the match is opened again.
+    // The award flags, every card and the result tables in one transaction; the shoot-off files only
+    // once it is committed. A failure is shown and the match is opened again.
     try {
         dm->Database2->setParams({QStringLiteral("Path=") + folder});
-        resetresults::ResetScoreCards(*dm, StateMatch);
-        resetresults::ResetResultFiles(*dm, folder);
+        resetresults::ResetMatchResults(*dm, folder, StateMatch);
     } catch (const std::exception& error) {
         ui::ShowException(error);
     }

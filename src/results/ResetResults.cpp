@@ -4,6 +4,7 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "results/Awards.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,24 @@ void ResetScoreCards(TDataModule1& module, bool stateMatch)
     transaction.commit();
 }
 
-void ResetResultFiles(TDataModule1& module, const QString& folder)
+namespace {
+
+void emptyResultTables(TDataModule1& module)
+{
+    if (module.HighScore->exists())
+        module.HighScore->emptyTable();
+    if (module.SOffTable->exists()) {
+        try {
+            module.SOffTable->emptyTable();
+        } catch (const db::ForeignFileError&) {
+            // Not a table (nor written): it goes with the files after the commit all the same.
+        }
+    }
+}
+
+// A file cannot go in a transaction: it goes after the commit, emptied by it already, so that a stop in
+// between leaves an empty shoot-off table, never one whose rows outlive the cards' reset.
+void removeShootOffFiles(const QString& folder)
 {
     const QString shootOff = db::resolvePath(folder, QStringLiteral("shootoff.db"));
     if (QFileInfo(shootOff).isFile()) {
@@ -42,10 +60,30 @@ void ResetResultFiles(TDataModule1& module, const QString& folder)
         if (QFileInfo(companion).isFile())
             QFile::remove(companion);
     }
-    if (module.HighScore->exists())
-        module.HighScore->emptyTable();
-    if (module.SOffTable->exists())
-        module.SOffTable->emptyTable();
+}
+
+} // namespace
+
+void ResetResultFiles(TDataModule1& module, const QString& folder)
+{
+    {
+        db::Transaction transaction(module.Database2);
+        emptyResultTables(module);
+        transaction.commit();
+    }
+    removeShootOffFiles(folder);
+}
+
+void ResetMatchResults(TDataModule1& module, const QString& folder, bool stateMatch)
+{
+    {
+        db::Transaction transaction(module.Database2);
+        awards::ClearAwardFlags(module);
+        ResetScoreCards(module, stateMatch);
+        emptyResultTables(module);
+        transaction.commit();
+    }
+    removeShootOffFiles(folder);
 }
 
 } // namespace resetresults

@@ -13,9 +13,12 @@ namespace resetresults {
 // on an error no card is changed. ScoreCards is left open, unfiltered.
 void ResetScoreCards(TDataModule1& module, bool stateMatch);
 
-// The files, after the cards: "shootoff.db" and "shootoff.val" in folder deleted when "shootoff.db" is
-// there; the high-score table emptied when it exists, then the shoot-off table when it is still there
-// (a file that could not be deleted).
+// The files: the high-score and shoot-off tables emptied (when they exist) in one transaction, then
+// "shootoff.db" and "shootoff.val" in folder deleted.
 void ResetResultFiles(TDataModule1& module, const QString& folder);
+
+// The whole command, on a closed match: the award flags cleared, the cards reset and both tables emptied
+// in one transaction (all or nothing, even across a crash), then the shoot-off files deleted.
+void ResetMatchResults(TDataModule1& module, const QString& folder, bool stateMatch);
 
 } // namespace resetresults

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -459,6 +460,8 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
         db_ = nullptr;
         throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
+    sql_ = db_;
+    table_ = QLatin1String(kTableName);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
     try {
@@ -474,6 +477,8 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
 
 TableFile::~TableFile()
 {
+    if (host_)
+        leaveHost(false);
     selectAll_.reset();
     selectWhere_.reset();
     selectOne_.reset();
@@ -495,7 +500,7 @@ TableFile::~TableFile()
 [[noreturn]] void TableFile::fail(int code, const QString& doing) const
 {
     const int primary = code & 0xff;
-    const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    const QString detail = QString::fromUtf8(sql_ ? sqlite3_errmsg(sql_) : sqlite3_errstr(code));
     const QString file = nativePath(path_);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(file));
@@ -604,8 +609,8 @@ void TableFile::checkBlankKey(const QVariantList& values, qint64 exceptRowid)
             else
                 terms << name + QLatin1String(" = ?");
         }
-        Statement stmt(*this, db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ? LIMIT 1")
-                                       .arg(QLatin1String(kTableName), terms.join(QLatin1String(" AND "))));
+        Statement stmt(*this, sql_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ? LIMIT 1")
+                                       .arg(table_, terms.join(QLatin1String(" AND "))));
         int index = 1;
         for (int c : key)
             if (values.value(c).isValid() && !values.value(c).isNull())
@@ -628,8 +633,10 @@ int TableFile::columnIndex(const QString& name) const
 
 Statement& TableFile::cached(std::unique_ptr<Statement>& slot, const QString& sql)
 {
+    if (slot && sqlite3_db_handle(slot->get()) != sql_)
+        slot.reset(); // prepared before the file was attached to another connection, or after
     if (!slot)
-        slot = std::make_unique<Statement>(*this, db_, sql);
+        slot = std::make_unique<Statement>(*this, sql_, sql);
     return *slot;
 }
 
@@ -639,7 +646,7 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
     for (const ColumnDef& column : columns_)
         names << identifier(column.name);
     Statement& stmt = cached(selectAll_, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                              .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName)));
+                                              .arg(names.join(QLatin1String(", ")), table_));
     rows.clear();
     const int count = int(columns_.size());
     std::vector<FieldType> types;
@@ -673,11 +680,11 @@ void TableFile::readWhere(const QString& where, const QVariantList& binds, std::
     for (const ColumnDef& column : columns_)
         names << identifier(column.name);
     const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
-                            .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName), where);
+                            .arg(names.join(QLatin1String(", ")), table_, where);
     if (selectWhereSql_ != sql) {
         selectWhere_.reset();
         selectWhereSql_.clear();
-        selectWhere_ = std::make_unique<Statement>(*this, db_, sql);
+        selectWhere_ = std::make_unique<Statement>(*this, sql_, sql);
         selectWhereSql_ = sql;
     }
     Statement& stmt = *selectWhere_;
@@ -715,7 +722,7 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
     for (const ColumnDef& column : columns_)
         names << identifier(column.name);
     Statement& stmt = cached(selectOne_, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                              .arg(names.join(QLatin1String(", ")), QLatin1String(kTableName)));
+                                              .arg(names.join(QLatin1String(", ")), table_));
     sqlite3_bind_int64(stmt.get(), 1, rowid);
     if (!stmt.step("reading"))
         return false;
@@ -728,15 +735,17 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
 
 qint64 TableFile::insertRow(const QVariantList& values)
 {
+    if (insert_ && sqlite3_db_handle(insert_->get()) != sql_)
+        insert_.reset(); // prepared before the file was attached to another connection, or after
     if (!insert_) {
-        // Made once per file: a command appending thousands of records builds its text once.
+        // Made once per connection: a command appending thousands of records builds its text once.
         QStringList names, marks;
         for (const ColumnDef& column : columns_) {
             names << identifier(column.name);
             marks << QStringLiteral("?");
         }
         cached(insert_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(QLatin1String(kTableName), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+                            .arg(table_, names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     }
     Statement& stmt = *insert_;
     for (int c = 0; c < columns_.size(); ++c)
@@ -744,7 +753,7 @@ qint64 TableFile::insertRow(const QVariantList& values)
     stmt.step("writing");
     stmt.reset();
     ++localChanges_;
-    return sqlite3_last_insert_rowid(db_);
+    return sqlite3_last_insert_rowid(sql_);
 }
 
 void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::vector<int>& changedColumns)
@@ -757,8 +766,8 @@ void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::v
         QStringList sets;
         for (int c : changedColumns)
             sets << identifier(columns_[c].name) + QLatin1String(" = ?");
-        auto made = std::make_unique<Statement>(*this, db_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                               .arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+        auto made = std::make_unique<Statement>(*this, sql_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                               .arg(table_, sets.join(QLatin1String(", "))));
         stmt = made.get();
         updates_.emplace_back(changedColumns, std::move(made));
     }
@@ -773,7 +782,7 @@ void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::v
 
 void TableFile::deleteRow(qint64 rowid)
 {
-    Statement& stmt = cached(delete_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QLatin1String(kTableName)));
+    Statement& stmt = cached(delete_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table_));
     sqlite3_bind_int64(stmt.get(), 1, rowid);
     stmt.step("writing");
     stmt.reset();
@@ -787,7 +796,7 @@ void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& v
     QStringList sets;
     for (int c : columns)
         sets << identifier(columns_[c].name) + QLatin1String(" = ?");
-    Statement stmt(*this, db_, QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(kTableName), sets.join(QLatin1String(", "))));
+    Statement stmt(*this, sql_, QStringLiteral("UPDATE %1 SET %2").arg(table_, sets.join(QLatin1String(", "))));
     for (size_t i = 0; i < columns.size(); ++i)
         bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
     stmt.step("writing");
@@ -796,8 +805,8 @@ void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& v
 
 void TableFile::deleteAll()
 {
-    const QByteArray sql = QStringLiteral("DELETE FROM %1").arg(QLatin1String(kTableName)).toUtf8();
-    const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+    const QByteArray sql = QStringLiteral("DELETE FROM %1").arg(table_).toUtf8();
+    const int rc = sqlite3_exec(sql_, sql.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("emptying"));
     ++localChanges_;
@@ -805,12 +814,31 @@ void TableFile::deleteAll()
 
 qint64 TableFile::dataVersion()
 {
-    Statement& stmt = cached(version_, QStringLiteral("PRAGMA data_version"));
-    if (!stmt.step("reading"))
-        return 0;
-    const qint64 version = sqlite3_column_int64(stmt.get(), 0);
-    stmt.reset();
-    return version;
+    // While attached to another connection the file is write-locked: no other process can commit.
+    if (host_)
+        return seenVersion_;
+    if (!version_)
+        version_ = std::make_unique<Statement>(*this, db_, QStringLiteral("PRAGMA data_version"));
+    if (!version_->step("reading"))
+        return seenVersion_;
+    const qint64 raw = sqlite3_column_int64(version_->get(), 0);
+    version_->reset();
+    if (rawVersionRead_ && raw != rawVersion_)
+        ++seenVersion_;
+    rawVersion_ = raw;
+    rawVersionRead_ = true;
+    return seenVersion_;
+}
+
+bool TableFile::readOwnVersion(qint64& raw)
+{
+    sqlite3_stmt* stmt = nullptr;
+    bool read = sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK
+             && sqlite3_step(stmt) == SQLITE_ROW;
+    if (read)
+        raw = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return read;
 }
 
 bool TableFile::hasMoved() const
@@ -827,7 +855,7 @@ QString TableFile::goneMessage() const
         .arg(nativePath(path_));
 }
 
-bool TableFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool TableFile::inTransaction() const { return host_ || sqlite3_get_autocommit(db_) == 0; }
 
 void TableFile::applyBusyTimeout() { sqlite3_busy_timeout(db_, busyTimeoutMs()); }
 
@@ -845,13 +873,125 @@ void TableFile::commit()
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));
+    detachPending();
 }
 
 void TableFile::rollback()
 {
-    if (inTransaction())
+    if (sqlite3_get_autocommit(db_) == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    detachPending();
     ++localChanges_;
+}
+
+void TableFile::resetStatements()
+{
+    selectAll_.reset();
+    selectWhere_.reset();
+    selectWhereSql_.clear();
+    selectOne_.reset();
+    insert_.reset();
+    delete_.reset();
+    updates_.clear();
+}
+
+void TableFile::joinHost(TableFile& host)
+{
+    if (hasMoved())
+        throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
+    static quint64 attached = 0;
+    const QByteArray schema = "t" + QByteArray::number(++attached);
+    const QByteArray file = path_.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray attach = "ATTACH ?1 AS " + schema;
+    int rc = sqlite3_prepare_v2(host.db_, attach.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(host.db_);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) {
+        sql_ = host.db_; // the message is the host connection's
+        const auto restore = qScopeGuard([this] { sql_ = db_; });
+        fail(rc, QStringLiteral("opening"));
+    }
+    // A write that changes nothing takes the file's write lock now, as BEGIN IMMEDIATE does.
+    const QByteArray lock = "DELETE FROM " + schema + '.' + kTableName + " WHERE 0";
+    rc = sqlite3_exec(host.db_, lock.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(host.db_);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
+        host.detachLater(schema);
+        host.detachPending();
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
+        throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));
+    }
+    // Every commit before the lock was another process's; none can follow until the host commits.
+    dataVersion();
+    resetStatements();
+    host_ = &host;
+    schema_ = schema;
+    sql_ = host.db_;
+    table_ = QString::fromLatin1(schema) + QLatin1Char('.') + QLatin1String(kTableName);
+}
+
+void TableFile::holdAcrossCommit()
+{
+    if (!host_ || hold_)
+        return;
+    // A read left open keeps the file's shared lock on the host's connection after its commit.
+    const QByteArray read = "SELECT 1 FROM " + schema_ + ".sqlite_schema";
+    if (sqlite3_prepare_v2(sql_, read.constData(), -1, &hold_, nullptr) != SQLITE_OK
+        || sqlite3_step(hold_) != SQLITE_ROW) {
+        sqlite3_finalize(hold_);
+        hold_ = nullptr;
+    }
+}
+
+void TableFile::leaveHost(bool committed)
+{
+    if (!host_)
+        return;
+    resetStatements();
+    if (committed && hold_) {
+        // The own connection takes the commit as its own: no other process can have written since.
+        // It does not wait: a writer of another process waiting for the host's lock would wait for it.
+        sqlite3_busy_timeout(db_, 0);
+        qint64 raw = 0;
+        if (readOwnVersion(raw)) {
+            rawVersion_ = raw;
+            rawVersionRead_ = true;
+        }
+        applyBusyTimeout();
+    }
+    sqlite3_finalize(hold_);
+    hold_ = nullptr;
+    TableFile* host = host_;
+    host_ = nullptr;
+    sql_ = db_;
+    table_ = QLatin1String(kTableName);
+    host->detachLater(schema_);
+    if (sqlite3_get_autocommit(host->db_))
+        host->detachPending();
+    schema_.clear();
+    if (!committed)
+        ++localChanges_;
+}
+
+void TableFile::detachLater(const QByteArray& schema) { detachLater_.push_back(schema); }
+
+void TableFile::detachPending()
+{
+    // Only outside a transaction: a schema that cannot go yet stays for the next one's end.
+    if (!sqlite3_get_autocommit(db_))
+        return;
+    std::vector<QByteArray> kept;
+    for (const QByteArray& schema : detachLater_)
+        if (sqlite3_exec(db_, ("DETACH " + schema).constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            kept.push_back(schema);
+    detachLater_.swap(kept);
 }
 
 void TableFile::attach(DataSet* dataSet) { dataSets_.push_back(dataSet); }

@@ -1,6 +1,8 @@
 #pragma once
 // One table file on disk: an SQLite file holding one table of a fixed name, marked as ours. The engine
-// keeps one connection per file per process; every cursor on the file shares it.
+// keeps one connection per file per process; every cursor on the file shares it. While a transaction
+// writes several files, the others are attached to the connection of the first one written, so that
+// SQLite commits them as one (its super-journal covers every file, even across a crash).
 
 #include "platform/db/Types.h"
 
@@ -85,7 +87,8 @@ public:
     // Sets the columns to values on every record of the file, in one statement.
     void updateAll(const std::vector<int>& columns, const QVariantList& values);
 
-    // Changes whenever another process commits to the file; never for this process's own writes.
+    // Changes whenever another process commits to the file; never for this process's own writes (also
+    // those committed through another file's connection while this one was attached to it).
     qint64 dataVersion();
     // Counts this process's own writes to the file (so a cursor can tell its rows are still current).
     quint64 localChanges() const { return localChanges_; }
@@ -100,7 +103,18 @@ public:
     bool inTransaction() const;
     void begin();    // takes the write lock (BusyError after the busy timeout)
     void commit();   // BusyError when readers hold the file past the busy timeout
-    void rollback(); // never throws
+    void rollback(); // never throws; undoes the files attached to this one as well
+
+    // Joins the transaction that host (a file of the same transaction, begun) runs: this file is
+    // attached to host's connection, and its reads and writes run there until leaveHost(). Takes this
+    // file's write lock; throws (BusyError after the busy timeout) and stays apart when it cannot.
+    void joinHost(TableFile& host);
+    // Before host commits: keeps the file read-locked on host's connection through the commit, so
+    // that no other process can write to it before this file's own connection has seen the commit.
+    void holdAcrossCommit();
+    // After host committed (or rolled back): reads and writes run on the file's own connection again.
+    void leaveHost(bool committed);
+    bool hosted() const { return host_ != nullptr; }
 
     void attach(DataSet* dataSet);
     void detach(DataSet* dataSet);
@@ -113,13 +127,26 @@ private:
     explicit TableFile(const QString& path);
     void exec(const char* sql);
     void readSchema();
+    bool readOwnVersion(qint64& raw); // never throws
+    void resetStatements();           // every statement prepared on the connection now in use
+    void detachLater(const QByteArray& schema);
+    void detachPending();
     Statement& cached(std::unique_ptr<Statement>& slot, const QString& sql);
 
     QString path_;
     QString fileName_;
     // Held while the file is open here: a restore on another workstation waits for it to go.
     std::unique_ptr<OpenMark> openMark_;
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;  // the file's own connection
+    sqlite3* sql_ = nullptr; // the connection its statements run on: db_, or the host's while attached
+    QString table_;          // its table as sql_ names it
+    TableFile* host_ = nullptr;
+    QByteArray schema_;      // its name on the host's connection
+    sqlite3_stmt* hold_ = nullptr;
+    std::vector<QByteArray> detachLater_; // schemas still attached here, detached when the transaction ends
+    qint64 seenVersion_ = 0; // what dataVersion() answers
+    qint64 rawVersion_ = 0;  // the own connection's data_version when last read
+    bool rawVersionRead_ = false;
     QList<ColumnDef> columns_;
     QList<bool> notNull_;
     QStringList primaryKey_;

@@ -40,8 +40,13 @@ void Transaction::enlist(const std::shared_ptr<detail::TableFile>& file)
         throw Error(QStringLiteral("The changes of this command were undone because a step failed."));
     if (std::find(root->files_.begin(), root->files_.end(), file) != root->files_.end())
         return;
-    if (!file->inTransaction())
+    if (file->inTransaction())
+        return; // another database's transaction on the same file writes and commits it
+    // The first file's connection runs the transaction; every further file is attached to it.
+    if (root->files_.empty())
         file->begin();
+    else
+        file->joinHost(*root->files_.front());
     root->files_.push_back(file);
 }
 
@@ -80,31 +85,54 @@ QString Transaction::finish(bool commit)
         done_ = true;
         if (database_->transaction_ == this)
             database_->transaction_ = nullptr;
-        for (size_t i = 0; i < files.size(); ++i) {
-            try {
-                files[i]->commit();
-            } catch (...) {
-                // What is not committed yet is undone, and its cursors re-read their rows.
-                files_.assign(files.begin() + qsizetype(i), files.end());
-                undone_ = false;
-                const QString reread = finish(false);
-                if (reread.isEmpty())
-                    throw;
-                try {
-                    throw;
-                } catch (const Error& failure) {
-                    throw Error(failure.message() + QLatin1Char(' ') + reread);
-                }
-            }
+        if (files.empty())
+            return {};
+        for (size_t i = 1; i < files.size(); ++i)
+            files[i]->holdAcrossCommit();
+        try {
+            files.front()->commit(); // one commit for every file: all of them or none
+        } catch (const Error& failure) {
+            // What could not be committed is undone, and its cursors re-read their rows.
+            QStringList names;
+            for (const auto& file : files)
+                names << file->fileName();
+            files_ = files;
+            undone_ = false;
+            const QString reread = finish(false);
+            const bool busy = dynamic_cast<const BusyError*>(&failure) != nullptr;
+            QString message = failure.message() + QStringLiteral(" Nothing was changed.");
+            if (busy && names.size() > 1)
+                message = QStringLiteral("A table file of this command (%1) is locked by another user; nothing was changed. "
+                                         "Try again in a moment.")
+                              .arg(names.join(QStringLiteral(", ")));
+            else if (busy)
+                message = QStringLiteral("The table file %1 is locked by another user; nothing was changed. Try again in a moment.")
+                              .arg(names.front());
+            if (!reread.isEmpty())
+                message += QLatin1Char(' ') + reread;
+            if (busy)
+                throw BusyError(message);
+            throw Error(message);
+        } catch (...) {
+            files_ = files;
+            undone_ = false;
+            finish(false);
+            throw;
         }
+        for (size_t i = 1; i < files.size(); ++i)
+            files[i]->leaveHost(true);
         return {};
     }
     undone_ = true;
     if (database_->transaction_ == this)
         database_->transaction_ = nullptr;
+    if (!files.empty()) {
+        files.front()->rollback(); // undoes the attached files as well
+        for (size_t i = 1; i < files.size(); ++i)
+            files[i]->leaveHost(false);
+    }
     QStringList failures;
     for (const auto& file : files) {
-        file->rollback();
         std::vector<QPointer<DataSet>> cursors;
         for (DataSet* dataSet : file->dataSets())
             cursors.emplace_back(dataSet);

@@ -1,6 +1,7 @@
 #pragma once
-// A command that writes many records runs in one transaction: all or nothing, one commit per table
-// file. Single posts outside a transaction commit on their own.
+// A command that writes many records runs in one transaction: all or nothing over every table file of
+// its database that it writes, with one commit, even when the process dies or the machine stops in the
+// middle of it. Single posts outside a transaction commit on their own.
 
 #include <QString>
 #include <memory>
@@ -22,8 +23,9 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Commits every table file written since the start. Throws db::Error when the transaction was
-    // undone already or a file cannot be committed (what could not be committed is rolled back).
+    // Commits every table file written since the start, as one. Throws db::Error when the transaction
+    // was undone already or cannot be committed (a lock held by another user past the busy timeout:
+    // BusyError); then every file is rolled back and the message says nothing was changed.
     void commit();
     // Undoes every write since the start; the cursors on the files written re-read their rows. Throws
     // db::Error, once everything is undone, naming each cursor that could not (it is closed). commit()

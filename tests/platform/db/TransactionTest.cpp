@@ -205,3 +205,104 @@ TEST_F(EngineTest, BeforePostSetsFieldsOrRefusesThePost)
     EXPECT_EQ(raw("People.db", "SELECT TROVAnumber || ':' || LastName || ':' || Total FROM records"),
               QStringList{"1:A:1.0"});
 }
+
+// Three files written by one transaction: the first one's connection commits them all.
+class SeveralFiles : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const char* name : {"People.db", "Second.db", "Third.db"}) {
+            make(peopleLayout(name));
+            tables.push_back(open(name));
+            add(*tables.back(), "1", "Kept", "k");
+        }
+    }
+    void TearDown() override
+    {
+        db::setBusyTimeout(busy);
+        tables.clear();
+        EngineTest::TearDown();
+    }
+    QStringList counts() const
+    {
+        QStringList out;
+        for (const char* name : {"People.db", "Second.db", "Third.db"})
+            out << raw(name, "SELECT count(*) FROM records");
+        return out;
+    }
+    std::vector<std::unique_ptr<db::Table>> tables;
+    const int busy = db::busyTimeout();
+};
+
+TEST_F(SeveralFiles, ALockMetAtCommitUndoesEveryFileAndSaysNothingWasChanged)
+{
+    db::setBusyTimeout(100);
+    db::Transaction transaction(database.get());
+    for (auto& table : tables)
+        add(*table, "2", "New", "n");
+    // Another reader of the last file keeps it from being written.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path("Third.db").toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM records;", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        transaction.commit();
+        ADD_FAILURE() << "committed past a reader";
+    } catch (const db::BusyError& e) {
+        EXPECT_TRUE(e.message().contains("nothing was changed")) << e.what();
+        EXPECT_TRUE(e.message().contains("Third.db")) << e.what();
+    }
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(counts(), QStringList({"1", "1", "1"}));
+    for (auto& table : tables)
+        EXPECT_EQ(column(*table, "TROVAnumber"), QStringList{"1"});
+    // The files are free again: the next command writes them.
+    db::Transaction next(database.get());
+    for (auto& table : tables)
+        add(*table, "3", "Later", "l");
+    next.commit();
+    EXPECT_EQ(counts(), QStringList({"2", "2", "2"}));
+}
+
+TEST_F(SeveralFiles, OwnCommitsAreNotAnotherWorkstationsButTheirsAfterwardsAre)
+{
+    QStringList fired;
+    for (auto& table : tables) {
+        db::Table* t = table.get();
+        t->registerTableChanged([&fired, t] { fired << t->displayName(); });
+    }
+    for (int round = 0; round < 2; ++round) {
+        db::Transaction transaction(database.get());
+        for (auto& table : tables) {
+            add(*table, QString::number(10 + round), "Own", "o");
+            // What the transaction wrote reads back before the commit, through every file.
+            EXPECT_TRUE(table->findKey({QString::number(10 + round)}));
+        }
+        transaction.commit();
+        session->checkRefresh();
+    }
+    EXPECT_EQ(fired, QStringList());
+    EXPECT_EQ(counts(), QStringList({"3", "3", "3"}));
+    // Rows edited after the commit are still known current: no other workstation wrote.
+    tables[2]->first();
+    tables[2]->edit();
+    tables[2]->fieldByName("Total")->setAsFloat(5);
+    tables[2]->post();
+    // Another connection's write to a file that was attached: seen, and a stale edit of it refused.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path("Second.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET LastName = 'Theirs' WHERE TROVAnumber = '1'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    session->checkRefresh();
+    EXPECT_EQ(fired, QStringList{"Second.db"});
+    db::Table& second = *tables[1];
+    ASSERT_TRUE(second.findKey({"1"}));
+    if (second.fieldByName("LastName")->asString() == "Kept") { // not read again by the callback
+        second.edit();
+        second.fieldByName("Total")->setAsFloat(7);
+        EXPECT_THROW(second.post(), db::RecordChangedError);
+        second.cancel();
+    }
+}
