@@ -413,7 +413,10 @@ public:
     // False only when the user gave up locating "Shooters.db"; any other failure throws db::Error.
     bool OpenMatchDatabase(const QString& folder);
     void ShowOpenedMatch();
-    bool CreateMatchDirectory(const QDate& date);
+    // The match's files are made in a temporary folder beside it, and finish (when given) completes that
+    // folder (File > New writes "match.ini" there); only a folder made whole takes the match's place, so
+    // a failure part way (a full disk) leaves no half match and an earlier match as it was.
+    bool CreateMatchDirectory(const QDate& date, const std::function<void(const QString& folder)>& finish = {});
     // Record filters for a table or query, made from FilterField and FilterValue as they are now: the
     // filter keeps them, whatever a later command sets.
     using RecordFilterFn = std::function<bool(db::DataSet&)>;

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -432,28 +433,64 @@ bool TMainForm::OpenMatchDatabaseOrReport(const QString& folder)
 
 // --- Creating a match ------------------------------------------------------------------------------------
 
-bool TMainForm::CreateMatchDirectory(const QDate& date)
+bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void(const QString& folder)>& finish)
 {
-    const QString folder = QDir(matchesFolder()).filePath(matchFolderName(date));
-    if (!QDir().mkpath(folder))
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    const QString matches = matchesFolder();
+    const QString name = matchFolderName(date);
+    const QString folder = QDir(matches).filePath(name);
+    if (!QDir().mkpath(matches))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(matches)));
     MatchFolder = QDir::cleanPath(folder);
+    const bool existed = QFileInfo(folder).isDir();
 
-    if (fileExists(folder, QStringLiteral("ScoreCard.db"))) {
+    if (existed && fileExists(folder, QStringLiteral("ScoreCard.db"))) {
         if (ui::ShowModal(*confirmOverwrite(this)) != ui::mrYes) {
             MatchFolder.clear();
             return false;
         }
-        for (const QString& name : laterMatchFiles) {
-            const QString path = db::resolvePath(folder, name);
-            if (QFileInfo(path).isFile() && !QFile::remove(path))
-                throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
-        }
     }
 
-    const QString from = templateFolder();
-    for (const QString& name : newMatchFiles)
-        CopyFileIntoFolder(db::resolvePath(from, name), folder);
+    // Built whole under a hidden name first; the temporary folder goes with everything in it on a failure.
+    QTemporaryDir building(QDir(matches).filePath(QStringLiteral(".") + name + QStringLiteral("-new-XXXXXX")));
+    if (!building.isValid())
+        throw db::Error(QStringLiteral("Cannot create the folder %1: %2")
+                            .arg(QDir::toNativeSeparators(folder), building.errorString()));
+    try {
+        const QString from = templateFolder();
+        for (const QString& file : newMatchFiles)
+            CopyFileIntoFolder(db::resolvePath(from, file), building.path());
+        if (finish)
+            finish(building.path());
+    } catch (const std::exception& error) {
+        // Told as the match's folder: the temporary one is gone with the failure.
+        throw db::Error(QString::fromUtf8(error.what())
+                            .replace(QDir::toNativeSeparators(building.path()), QDir::toNativeSeparators(folder)));
+    }
+
+    if (!existed) {
+        if (!QDir().rename(building.path(), folder))
+            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+        building.setAutoRemove(false);
+        return true;
+    }
+
+    // A restarted match: the tables it made later and its settings go, the new files take their places.
+    QStringList obsolete = laterMatchFiles;
+    if (finish)
+        obsolete << matchIniName;
+    for (const QString& file : obsolete) {
+        const QString path = db::resolvePath(folder, file);
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
+    }
+    const QDir made(building.path());
+    for (const QString& file : made.entryList(QDir::Files | QDir::Hidden)) {
+        const QString target = db::resolvePath(folder, file);
+        if (QFileInfo(target).isFile() && !QFile::remove(target))
+            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(target)));
+        if (!QFile::rename(made.filePath(file), QDir(folder).filePath(file)))
+            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(target)));
+    }
     return true;
 }
 
@@ -497,19 +534,17 @@ void TMainForm::FileNew1Execute(QObject*)
     s.AwardPlaces = wholeNumber(dialog->Awards->text());
     s.CurrentMatchDate = date;
 
-    if (!CreateMatchDirectory(date)) {
+    // A restarted match starts from a settings file of its own, with no key left from the old one; it is
+    // written with the match's tables, so a match never exists without it.
+    const auto writeSettings = [&s](const QString& folder) {
+        ui::IniFile ini(QDir(folder).filePath(matchIniName));
+        writeNewMatchSettings(s, writerOf(ini));
+    };
+    if (!CreateMatchDirectory(date, writeSettings)) {
         ui::ShowMessage(QStringLiteral("Could not create the new match."));
         return;
     }
 
-    // A restarted match starts from a settings file of its own, with no key left from the old one.
-    const QString iniPath = db::resolvePath(MatchFolder, matchIniName);
-    if (QFileInfo(iniPath).isFile() && !QFile::remove(iniPath))
-        throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(iniPath)));
-    {
-        ui::IniFile ini(QDir(MatchFolder).filePath(matchIniName));
-        writeNewMatchSettings(s, writerOf(ini));
-    }
     HighLadyON1->setChecked(s.HighScoreAwards);
     HighLadyOFF1->setChecked(!s.HighScoreAwards);
     Rounds = quint16(s.Rounds);

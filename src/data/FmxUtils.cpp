@@ -1,6 +1,7 @@
 #include "data/FmxUtils.h"
 
 #include "platform/db/Paths.h"
+#include "platform/db/SafeFile.h"
 #include "platform/db/Types.h"
 #include "platform/ui/Shell.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -77,26 +77,29 @@ void copyFile(const QString& sourceName, const QString& targetName)
             throw db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
     }
 
-    QSaveFile out(target);
-    if (QFileInfo(target).isDir() || !out.open(QIODevice::WriteOnly))
+    if (QFileInfo(target).isDir())
         throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
-
+    db::SafeFile out(target);
+    try {
+        out.open();
+    } catch (const db::Error& error) {
+        if (error.message().contains(db::diskFullText()))
+            throw;
+        throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
+    }
     QByteArray buffer(CopyBlockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), CopyBlockSize);
         if (got < 0) {
-            out.cancelWriting();
+            out.cancel();
             throw db::Error(QStringLiteral("Cannot read file %1").arg(shown(source)));
         }
-        if (got > 0 && out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
-            throw db::Error(QStringLiteral("Cannot write file %1").arg(shown(target)));
-        }
+        if (got > 0)
+            out.write(buffer.constData(), got);
         if (got < CopyBlockSize)
             break;
     }
-    if (!out.commit())
-        throw db::Error(QStringLiteral("Cannot write file %1").arg(shown(target)));
+    out.commit();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/FmxUtils.h"
 #include "platform/db/Paths.h"
+#include "platform/db/SafeFile.h"
 #include "platform/db/TableFile.h"
 
 #include <QDir>
@@ -204,10 +205,11 @@ QString companionName(const TableLayout& layout, const char* extension)
 
 void writeText(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        || file.write(text.toUtf8()) < 0 || !file.flush())
-        throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
+    QString bytes = text;
+#ifdef Q_OS_WIN
+    bytes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    db::writeFileSafely(path, bytes.toUtf8());
 }
 } // namespace
 

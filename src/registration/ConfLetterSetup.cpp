@@ -1,6 +1,7 @@
 #include "registration/ConfLetterSetup.h"
 
 #include "platform/db/Paths.h"
+#include "platform/db/SafeFile.h"
 #include "platform/db/Types.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -92,12 +92,10 @@ LetterTexts readLetterTexts(const QString& path)
 
 void writeLetterTexts(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
     QByteArray bytes;
     for (int i = 0; i < 4; ++i)
         bytes += lines.value(i).toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw db::Error(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    db::writeFileSafely(path, bytes);
 }
 
 void warnUnreadable(const LetterTexts& texts)

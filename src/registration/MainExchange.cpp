@@ -193,14 +193,17 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
         import.read(i, folders[i]);
     import.settle();
     const int duplicates = import.duplicateCards();
-    if (duplicates > 0) {
+    if (duplicates > 0 || !import.notes().isEmpty())
         busy.restore();
+    if (duplicates > 0) {
         if (ui::MessageDlg(QStringLiteral("%1 of these score cards are already in this match. Import them again?")
                                .arg(duplicates),
                            ui::mtConfirmation, ui::mbYesNo)
             != ui::mrYes)
             return;
     }
+    if (!ui::confirmImportChanges(import.notes()))
+        return;
     import.write();
     ShowMatchStatus();
     RefreshStandingsWindows();

@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/ExchangeFormats.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -161,7 +162,8 @@ void ScoreCardImport::read(int index, const QString& folder)
                 continue;
             }
             try {
-                row << db::convertValue(source.field(i)->asString(), columns[i]);
+                const QString where = QStringLiteral("%1, row %2, field %3").arg(fileName).arg(rowNumber).arg(columns[i].name);
+                row << db::convertValue(ui::importedText(source.field(i)->asString(), columns[i], where, notes_), columns[i]);
             } catch (const db::Error& error) {
                 throw db::Error(QStringLiteral("%1, row %2: %3").arg(fileName).arg(rowNumber).arg(error.message()));
             }
@@ -195,10 +197,12 @@ void ScoreCardImport::settle()
         for (const QVariantList& card : rowsOf(*module_.ScoreCards, cardColumns))
             highest = std::max(highest, nonMemberNumber(textAt(card, slotOf(cardColumns, "TROVAnumber"))));
     }
-    QHash<QString, QString> holder; // number -> names of the person holding it here
+    QHash<QString, QString> holder;   // number -> names of the person holding it here
+    QHash<QString, QString> numberOf; // names -> the number that person holds here
     const auto names = [&](const QVariantList& row) { return textAt(row, nsLast) + QChar(0x1f) + textAt(row, nsFirst); };
     for (const QVariantList& row : here) {
         holder.insert(textAt(row, nsNumber), names(row));
+        numberOf.insert(names(row), textAt(row, nsNumber));
         highest = std::max(highest, nonMemberNumber(textAt(row, nsNumber)));
     }
     for (int t = 0; t < ImportTableCount; ++t) {
@@ -215,6 +219,12 @@ void ScoreCardImport::settle()
         if (held != holder.constEnd()) {
             if (*held == names(row))
                 continue; // the same person under the same number: already here
+            // The same person came in before under a number of this match (the same match imported
+            // again): the cards go to that number, and no second number is given.
+            if (const auto before = numberOf.constFind(names(row)); before != numberOf.constEnd()) {
+                newNumber.insert(number, *before);
+                continue;
+            }
             const QString given = QStringLiteral("N") + QString::number(++highest);
             newNumber.insert(number, given);
             renumbered_ << std::pair{number, given};

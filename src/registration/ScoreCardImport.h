@@ -28,12 +28,13 @@ public:
     explicit ScoreCardImport(TDataModule1& module);
 
     // Reads the table of file index from folder (empty: that table is skipped): every row converted to the
-    // target's field types by position. Throws db::Error naming the table when the source has more fields
+    // target's field types by position, text cleaned and cut as ui::importedText says (see notes()). Throws db::Error naming the table when the source has more fields
     // than the target or a value does not convert (with its row).
     void read(int index, const QString& folder);
     // Gives the imported cards no shoot-off result, skips non-members equal to one of the match, and gives
-    // a non-member whose number another person of the match holds the next free number, in every imported
-    // table and inside the display names. Call once, after the reads.
+    // a non-member whose number another person of the match holds the number that person already has here
+    // (the same match imported again) or else the next free number, in every imported table and inside the
+    // display names. Call once, after the reads.
     void settle();
     // Imported cards equal to a card of the match (number, Kind, Event, ReEntry and the four counts).
     int duplicateCards() const;
@@ -41,6 +42,9 @@ public:
     void write();
 
     int rowCount(int index) const { return int(rows_[index].size()); }
+    // What the reads changed of the source's text (a text longer than its field, control characters),
+    // one line each, for the user to decide on before write().
+    const QStringList& notes() const { return notes_; }
     // The numbers given to clashing non-members: old, new.
     const QList<std::pair<QString, QString>>& renumbered() const { return renumbered_; }
 
@@ -48,6 +52,7 @@ private:
     TDataModule1& module_;
     std::array<QList<QVariantList>, ImportTableCount> rows_;
     QList<std::pair<QString, QString>> renumbered_;
+    QStringList notes_;
 };
 
 } // namespace exchange

@@ -2,6 +2,7 @@
 
 #include "app/BrDateForm.h"
 #include "data/DateText.h"
+#include "platform/db/SafeFile.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,19 +116,19 @@ void TCommentsDlg::BitBtn1Click(QObject*)
     if (path.isEmpty())
         return;
     // Through a temporary file: a failed write leaves the earlier comments file as it was.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream out(&file);
-        out << Memo1->toPlainText();
-        if (!Memo1->toPlainText().isEmpty())
-            out << '\n';
-        out.flush();
-        written = out.status() == QTextStream::Ok && file.commit();
-    }
-    if (!written)
-        ui::MessageDlg(QStringLiteral("The comments could not be saved to %1.").arg(QDir::toNativeSeparators(path)),
+    QString text = Memo1->toPlainText();
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+#ifdef Q_OS_WIN
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+#endif
+    try {
+        db::writeFileSafely(path, text.toUtf8());
+    } catch (const db::Error& error) {
+        ui::MessageDlg(QStringLiteral("The comments could not be saved to %1. %2")
+                           .arg(QDir::toNativeSeparators(path), error.message()),
                        ui::mtError, ui::mbOK);
+    }
 }
 
 void TCommentsDlg::BitBtn2Click(QObject*)

@@ -1,9 +1,9 @@
 #include "results/QuickPrintText.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/SafeFile.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 namespace quickprint {
 
@@ -307,12 +307,11 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
 
 QString writeTextFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(text.toLocal8Bit());
-    if (!file.commit())
-        return file.errorString();
+    try {
+        db::writeFileSafely(path, text.toLocal8Bit());
+    } catch (const db::Error& error) {
+        return error.message();
+    }
     return {};
 }
 

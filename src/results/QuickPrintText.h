@@ -68,7 +68,8 @@ enum class AggregateList { ThreeGun, FourGun, Standing, HalfScale, FifthScale, F
 QString aggregateText(AggregateList list, const TextRows& rows, const QString& title, const QString& stamp);
 
 // The list's text as it goes to a file: in one piece under a temporary name, renamed over the older file
-// when complete. Returns the system's text for the error when the file cannot be written, else empty.
+// when complete. Returns the user's message when the file cannot be written (the earlier file stays as it
+// was), else empty.
 QString writeTextFile(const QString& path, const QString& text);
 
 } // namespace quickprint

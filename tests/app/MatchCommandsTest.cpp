@@ -11,6 +11,7 @@
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 #include "support/DialogScript.h"
+#include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,6 +107,18 @@ protected:
         cards->fieldByName("TROVAnumber")->setAsString(number);
         cards->fieldByName("Kind")->setAsString(kind);
         cards->post();
+    }
+
+    // File > New with the default choices ends with an error that contains told.
+    void expectNewFails(const char* told)
+    {
+        answerMatchFormat({});
+        try {
+            MainForm->FileNew1Execute();
+            ADD_FAILURE() << "File > New reported no failure";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().contains(told)) << error.message().toStdString();
+        }
     }
 
     QString iniValue(const QString& folder, const char* key) const
@@ -295,6 +309,62 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
     EXPECT_EQ(iniValue(folder, "LocalMatch"), "False");
     EXPECT_EQ(iniValue(folder, "StateMatch"), "True");
     expectMenus(MenuState::AfterNew);
+}
+
+// A full disk part way through File > New leaves no half match: no folder at all for a new date, and the
+// earlier match whole when it was to be restarted.
+TEST_F(MatchCommands, NewOnAFullDiskLeavesNoHalfMatch)
+{
+    const auto everyFolder = [this] {
+        return QDir(program.matchesFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const char* failing : {"NShooters.px", "match.ini"}) {
+        SCOPED_TRACE(failing);
+        testsupport::FailingWrites full(QString::fromLatin1(failing));
+        expectNewFails("The disk is full");
+        EXPECT_EQ(everyFolder(), QStringList());
+        EXPECT_FALSE(MainForm->MatchIsOpen());
+    }
+
+    newMatch();
+    addCard("100", "BB");
+    MainForm->FileCloseItemClick();
+    const QString folder = matchFolder();
+    QMap<QString, QByteArray> before;
+    for (const QString& name : filesIn(folder))
+        before.insert(name, contents(QDir(folder).filePath(name)));
+    {
+        testsupport::FailingWrites full(QStringLiteral("Registered.val"));
+        answerMatchFormat({});
+        script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
+        EXPECT_THROW(MainForm->FileNew1Execute(), db::Error);
+    }
+    for (const QString& name : filesIn(folder))
+        EXPECT_EQ(contents(QDir(folder).filePath(name)), before.value(name, "<new>")) << name.toStdString();
+    EXPECT_EQ(filesIn(folder), before.keys());
+    EXPECT_EQ(everyFolder(), QStringList{"5-3-2004"});
+}
+
+// The same on a real small disk: the data folder on a tmpfs with room for the club settings and a few
+// of the template's tables.
+TEST_F(MatchCommands, NewOnAFullTmpfsLeavesNoFolder)
+{
+    QMap<QString, QByteArray> registryFiles;
+    for (const QString& name : filesIn(program.matchesFolder()))
+        registryFiles.insert(name, contents(QDir(program.matchesFolder()).filePath(name)));
+    testsupport::SmallDisk disk(1024 * 1024, program.matchesFolder());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    for (auto it = registryFiles.cbegin(); it != registryFiles.cend(); ++it) {
+        QFile file(QDir(disk.folder()).filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
+    }
+    disk.fill(40 * 1024);
+
+    // Where the free space is known short before the copy, the file helper's own text says so.
+    expectNewFails("disk is full");
+    EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_FALSE(MainForm->MatchIsOpen());
 }
 
 TEST_F(MatchCommands, OpenCloseAndTheSettingsThatOutliveTheMatch)

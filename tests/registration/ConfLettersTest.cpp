@@ -13,6 +13,7 @@
 #include "registration/RegMailRep.h"
 #include "registration/RegistrationForm.h"
 #include "registration/RpageSetup.h"
+#include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -248,6 +249,25 @@ TEST_F(Letters, TheLetterTextsFileAsATableOfCases)
         footer.removeAll(QString());
         EXPECT_EQ(texts.mid(texts.size() - footer.size()), footer) << texts.join(" | ").toStdString();
     }
+}
+
+TEST_F(Letters, TheLetterTextsOnAFullDiskKeepTheEarlierFile)
+{
+    const QString path = textsFile();
+    letters::writeLetterTexts(path, {"Spring Shoot", "at Elk Range", "The Club", ""});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    testsupport::FailingWrites full;
+    try {
+        letters::writeLetterTexts(path, {"Fall Shoot", "at another range", "Another Club", ""});
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("The disk is full")) << error.message().toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 TEST_F(Letters, APictureTakesItsWidthFromItsHeightAndAMissingOneNone)

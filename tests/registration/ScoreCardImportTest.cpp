@@ -172,6 +172,58 @@ TEST_F(ScoreCardImport, CardsAlreadyInTheMatchAreImportedAgainOnlyOnYes)
     EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 5");
 }
 
+// The same match imported twice: its non-member keeps the number the first import gave him, and the
+// question counts every card of the second import, his as well.
+TEST_F(ScoreCardImport, TheSameMatchTwiceGivesANonMemberNoSecondNumber)
+{
+    makeSource();
+    makeTarget({{{"TROVAnumber", "N1"}, {"LastName", "Doe"}, {"FirstName", "Jane"}}});
+    runImport(fromSource());
+    ASSERT_EQ(texts(*DataModule1->NShooters, "TROVAnumber"), QStringList({"N1", "N2"}));
+
+    script.expectMessage(ui::mtConfirmation, "2 of these score cards are already in this match. Import them again?",
+                         ui::mrYes);
+    runImport(fromSource());
+    EXPECT_EQ(texts(*DataModule1->NShooters, "TROVAnumber"), QStringList({"N1", "N2"}));
+    EXPECT_EQ(texts(*DataModule1->NShooters, "FirstName"), QStringList({"Jane", "Rick"}));
+    const QStringList numbers = texts(*DataModule1->ScoreCards, "TROVAnumber");
+    EXPECT_EQ(numbers.count("N2"), 2);
+    EXPECT_FALSE(numbers.contains("N3"));
+    EXPECT_EQ(texts(*DataModule1->Aggregates, "Shooter"), QStringList({"Roe: Rick (N2)", "Roe: Rick (N2)"}));
+}
+
+// A source whose text does not fit (a table of a wider layout) or holds a NUL byte: the import names each
+// change by table, row and field, and writes nothing on No.
+TEST_F(ScoreCardImport, TextThatIsCutOrCleanedIsToldFirst)
+{
+    makeSource();
+    db::TableLayout wide = layouts::byFileName("NShooters.db");
+    for (db::ColumnDef& column : wide.columns)
+        if (column.name == "LastName")
+            column.size = 60;
+    replaceTable(source, wide);
+    const QString longName = QString(41, QLatin1Char('R'));
+    writeRows(source, "NShooters.db",
+              {{{"TROVAnumber", "N1"}, {"LastName", longName}, {"FirstName", QString("Ri") + QChar(0) + "ck"}}});
+    makeTarget();
+    const QList<int> before = counts();
+
+    script.expectMessage(ui::mtConfirmation,
+                         "The import changes what the file holds:\n"
+                         "NShooters.db, row 1, field LastName: \"" + longName + "\" has 41 characters and is cut to "
+                         "the field's 40 (\"" + longName.left(40) + "\").\n"
+                         "NShooters.db, row 1, field FirstName: a control character is removed.\n\n"
+                         "Import with these changes?",
+                         ui::mrNo);
+    runImport(fromSource());
+    EXPECT_EQ(counts(), before);
+
+    script.expectMessage(ui::mtConfirmation, "The import changes what the file holds:", ui::mrYes, TextMatch::Prefix);
+    runImport(fromSource());
+    EXPECT_EQ(texts(*DataModule1->NShooters, "LastName"), QStringList({longName.left(40)}));
+    EXPECT_EQ(texts(*DataModule1->NShooters, "FirstName"), QStringList({"Rick"}));
+}
+
 TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
 {
     struct Case {

@@ -15,6 +15,7 @@
 #include "results/CustomPrev.h"
 #include "results/IMWrupDetail.h"
 #include "results/MatchReportLists.h"
+#include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
@@ -314,6 +315,31 @@ TEST_F(MatchReport, SaveAndLoadTheComments)
     script.expectMessage(ui::mtError, "The comments could not be read from", ui::mrOk, testsupport::TextMatch::Prefix);
     dlg.BitBtn2->click();
     EXPECT_EQ(dlg.Memo1->toPlainText(), "Line one\nLine two");
+}
+
+// On a full disk the comments file keeps what it held and the message says why.
+TEST_F(MatchReport, CommentsOnAFullDiskKeepTheEarlierFile)
+{
+    open(awards::Level::Local, {});
+    TCommentsDlg dlg;
+    dlg.matchFolder = folder;
+    const QString path = QDir(folder).filePath("writeup.txt");
+    dlg.Memo1->setPlainText("Earlier comments");
+    script.expectSaveFile(path);
+    dlg.BitBtn1->click();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+
+    testsupport::FailingWrites full;
+    dlg.Memo1->setPlainText("Later comments, longer than the earlier ones");
+    script.expectSaveFile(path);
+    script.expectMessage(ui::mtError, "The comments could not be saved to", ui::mrOk, testsupport::TextMatch::Prefix);
+    dlg.BitBtn1->click();
+    EXPECT_TRUE(script.messages().value(0).contains("The disk is full")) << script.messages().value(0).toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 TEST_F(MatchReport, TheStandingsListBlanksRepeatedEventsAndClassesPerKind)

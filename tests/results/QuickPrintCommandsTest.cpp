@@ -6,11 +6,14 @@
 #include "platform/ui/DriveA.h"
 #include "platform/ui/Registry.h"
 #include "results/AwardFixture.h"
+#include "support/FullDisk.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -202,6 +205,35 @@ TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextComma
     EXPECT_TRUE(jobs.empty());
     form->Standings3Click();
     EXPECT_EQ(titles(), QStringList({"Standings (In State)", "Standings (Out of State)"}));
+}
+
+// The Floppy lists on a full disk: each list warns with the reason, and the files of the last run stay.
+TEST_F(QuickPrintCommands, FloppyListsOnAFullDiskKeepTheEarlierFiles)
+{
+    open(awards::Level::State, stateMatch);
+    form->Standings4Click();
+    const QString folder = ui::driveAFolder(dataFolder.path());
+    QMap<QString, QByteArray> earlier;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        earlier.insert(name, file.readAll());
+    }
+    ASSERT_EQ(earlier.keys(), QStringList({"Standings (In State).txt", "Standings (Out of State).txt"}));
+
+    testsupport::FailingWrites full(".txt");
+    script.expectMessage(ui::mtWarning, "Could not write \"Standings (In State).txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
+    script.expectMessage(ui::mtWarning, "Could not write \"Standings (Out of State).txt\"", ui::mrOk,
+                         testsupport::TextMatch::Prefix);
+    form->Standings4Click();
+    script.verify();
+    for (const QString& message : script.messages())
+        EXPECT_TRUE(message.contains("The disk is full")) << message.toStdString();
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+        QFile file(QDir(folder).filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+    }
 }
 
 // With high-score awards on, Leaders goes on with the winners of High Lady, High Senior and High Junior,

@@ -2,12 +2,15 @@
 
 #include "platform/report/Painter.h"
 
+#include "platform/db/SafeFile.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -61,11 +64,11 @@ void exportTo(ExportKind kind, const QString& path, const PageModel& model)
 
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Cannot write file %1").arg(path));
+    try {
+        db::writeFileSafely(path, bytes);
+    } catch (const db::Error& error) {
+        throw Error(error.message());
+    }
 }
 
 namespace {
@@ -88,11 +91,10 @@ double anchor(const TextItem& t)
 
 // ---- PDF ----
 
-void writePdf(const QString& path, const PageModel& model)
+namespace {
+
+void writePdfTo(QIODevice& file, const QString& path, const PageModel& model)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
     {
         QPdfWriter writer(&file);
         writer.setResolution(720);
@@ -113,8 +115,20 @@ void writePdf(const QString& path, const PageModel& model)
         }
         painter.end();
     }
-    if (!file.commit())
-        throw Error(QStringLiteral("Cannot write file %1").arg(path));
+}
+
+} // namespace
+
+void writePdf(const QString& path, const PageModel& model)
+{
+    try {
+        db::SafeFile file(path);
+        file.open();
+        writePdfTo(file.device(), path, model);
+        file.commit();
+    } catch (const db::Error& error) {
+        throw Error(error.message());
+    }
 }
 
 // ---- plain text ----
@@ -331,11 +345,15 @@ void writeSpreadsheet(const QString& path, const PageModel& model)
     std::sort(anchors.begin(), anchors.end());
     anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
 
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
+    // Made in a folder of its own, then written to its place whole: a spreadsheet cut short by a full
+    // disk never takes the place of an earlier one.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw Error(QStringLiteral("Cannot create a temporary folder for the spreadsheet."));
+    const QString partial = scratch.filePath(QStringLiteral("report.xlsx"));
     lxw_workbook* book = workbook_new(QFile::encodeName(partial).constData());
     if (!book)
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
+        throw Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Report");
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -362,15 +380,15 @@ void writeSpreadsheet(const QString& path, const PageModel& model)
             ++row;
         }
     }
-    if (workbook_close(book) != LXW_NO_ERROR) {
-        QFile::remove(partial);
-        throw Error(QStringLiteral("Cannot write file %1").arg(path));
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
-    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR)
+        throw Error(QStringLiteral("Cannot write file %1: %2.")
+                        .arg(QDir::toNativeSeparators(path),
+                             db::writeFailureReason(partial, QString::fromUtf8(lxw_strerror(closed)))));
+    QFile made(partial);
+    if (!made.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot write file %1: %2.").arg(QDir::toNativeSeparators(path), made.errorString()));
+    writeWhole(path, made.readAll());
 }
 
 } // namespace report

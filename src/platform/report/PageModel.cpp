@@ -1,9 +1,11 @@
 #include "platform/report/PageModel.h"
 
+#include "platform/db/SafeFile.h"
+
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
+#include <QDir>
 #include <algorithm>
 
 namespace report {
@@ -149,23 +151,28 @@ bool get(QDataStream& s, Item& item)
 
 void PageModel::save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1").arg(path));
-    QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_6_4);
-    s << Magic << FileVersion << title;
-    s << quint32(sections.size());
-    for (const Section& sec : sections)
-        s << sec.name << sec.title << qint32(sec.firstPage) << qint32(sec.pageCount);
-    s << quint32(pages.size());
-    for (const Page& p : pages) {
-        s << p.size << quint32(p.items.size());
-        for (const Item& item : p.items)
-            put(s, item);
+    try {
+        db::SafeFile file(path);
+        file.open();
+        QDataStream s(&file.device());
+        s.setVersion(QDataStream::Qt_6_4);
+        s << Magic << FileVersion << title;
+        s << quint32(sections.size());
+        for (const Section& sec : sections)
+            s << sec.name << sec.title << qint32(sec.firstPage) << qint32(sec.pageCount);
+        s << quint32(pages.size());
+        for (const Page& p : pages) {
+            s << p.size << quint32(p.items.size());
+            for (const Item& item : p.items)
+                put(s, item);
+        }
+        if (s.status() != QDataStream::Ok)
+            throw db::Error(QStringLiteral("Cannot write file %1: %2.")
+                                .arg(QDir::toNativeSeparators(path), db::fileFailureReason(file.device())));
+        file.commit();
+    } catch (const db::Error& error) {
+        throw Error(error.message());
     }
-    if (s.status() != QDataStream::Ok || !file.commit())
-        throw Error(QStringLiteral("Cannot write file %1").arg(path));
 }
 
 PageModel PageModel::load(const QString& path)

@@ -1,9 +1,12 @@
 #include "platform/ui/ExchangeFormats.h"
 
+#include "platform/db/SafeFile.h"
 #include "platform/db/TableFile.h"
 #include "platform/report/Export.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -225,8 +228,10 @@ QByteArray xlsx(const ExportTable& table)
                                        exchangeText(value, type).toUtf8().constData(), nullptr);
         }
     }
-    if (workbook_close(book) != LXW_NO_ERROR)
-        throw db::Error(QStringLiteral("Cannot write the spreadsheet."));
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR)
+        throw db::Error(QStringLiteral("Cannot write the spreadsheet: %1.")
+                            .arg(db::writeFailureReason(path, QString::fromUtf8(lxw_strerror(closed)))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("Cannot open file %1").arg(path));
@@ -241,26 +246,34 @@ QByteArray readWhole(const QString& path)
     return file.readAll();
 }
 
-// UTF-8 when the bytes are valid UTF-8 (the exports write it), else Latin-1, as older programs write.
-bool isUtf8(const QByteArray& bytes)
+bool isUtf8(const char* bytes, qsizetype length)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
+    const QString text = decoder(QByteArrayView(bytes, length));
     Q_UNUSED(text);
     return !decoder.hasError();
 }
 
+// The file is fed to the parser one line at a time, so that a field knows its line: a line that is not
+// valid UTF-8 (the exports write UTF-8) is read as Latin-1, as older programs write, and every other line
+// stays UTF-8; a parse error names its line.
 struct CsvRows {
-    bool utf8 = true;
     QStringList record;
     QList<QStringList> rows;
+    int line = 0;         // the line being fed, from 1
+    bool lineUtf8 = true; // whether it is valid UTF-8
+    int recordLine = 1;   // the line on which the record being read began
+    QList<int> latin1Lines;
 };
 
 void csvField(void* data, size_t length, void* context)
 {
     auto* rows = static_cast<CsvRows*>(context);
     const char* bytes = static_cast<const char*>(data);
-    rows->record << (rows->utf8 ? QString::fromUtf8(bytes, qsizetype(length)) : QString::fromLatin1(bytes, qsizetype(length)));
+    const bool utf8 = rows->lineUtf8 && isUtf8(bytes, qsizetype(length));
+    if (!utf8 && (rows->latin1Lines.isEmpty() || rows->latin1Lines.last() != rows->line))
+        rows->latin1Lines << rows->line;
+    rows->record << (utf8 ? QString::fromUtf8(bytes, qsizetype(length)) : QString::fromLatin1(bytes, qsizetype(length)));
 }
 
 void csvRecord(int, void* context)
@@ -272,25 +285,56 @@ void csvRecord(int, void* context)
 
 int noSpace(unsigned char) { return 0; }
 
-QList<QStringList> readDelimited(const QString& path, char delimiter)
+QString lineList(const QList<int>& lines)
+{
+    QStringList numbers;
+    for (int line : lines)
+        numbers << QString::number(line);
+    return numbers.join(QStringLiteral(", "));
+}
+
+QList<QStringList> readDelimited(const QString& path, char delimiter, QStringList* notes)
 {
     QByteArray bytes = readWhole(path);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     CsvRows rows;
-    rows.utf8 = isUtf8(bytes);
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         throw db::Error(QStringLiteral("Cannot read %1: out of memory.").arg(path));
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, noSpace); // spaces inside a field are the field's own
-    const bool parsed = csv_parse(&parser, bytes.constData(), size_t(bytes.size()), csvField, csvRecord, &rows)
-                            == size_t(bytes.size())
-                        && csv_fini(&parser, csvField, csvRecord, &rows) == 0;
-    const QString reason = QString::fromLatin1(csv_strerror(csv_error(&parser)));
+    const QString shown = QDir::toNativeSeparators(path);
+    QString failure;
+    qsizetype at = 0;
+    while (at < bytes.size() && failure.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        const qsizetype length = (end < 0 ? bytes.size() : end + 1) - at;
+        ++rows.line;
+        rows.lineUtf8 = isUtf8(bytes.constData() + at, length);
+        // libcsv's state 0: no record begun, so the next one begins on this line.
+        if (parser.pstate == 0)
+            rows.recordLine = rows.line;
+        if (csv_parse(&parser, bytes.constData() + at, size_t(length), csvField, csvRecord, &rows) != size_t(length))
+            failure = QStringLiteral("Cannot read %1: line %2 has a quote inside a field that is not enclosed in "
+                                     "quotes, or text after a closing quote. A field holding quotes is enclosed in "
+                                     "quotes, its own quotes doubled.")
+                          .arg(shown)
+                          .arg(rows.line);
+        at += length;
+    }
+    if (failure.isEmpty() && csv_fini(&parser, csvField, csvRecord, &rows) != 0)
+        failure = QStringLiteral("Cannot read %1: the quoted field that begins on line %2 is never closed (a quote "
+                                 "is missing).")
+                      .arg(shown)
+                      .arg(rows.recordLine);
     csv_free(&parser);
-    if (!parsed)
-        throw db::Error(QStringLiteral("Cannot read %1: %2.").arg(path, reason));
+    if (!failure.isEmpty())
+        throw db::Error(failure);
+    if (notes && !rows.latin1Lines.isEmpty())
+        *notes << QStringLiteral("%1 %2 not UTF-8 text and will be read as Latin-1 (ISO 8859-1).")
+                      .arg(rows.latin1Lines.size() == 1 ? QStringLiteral("Line") : QStringLiteral("Lines"),
+                           lineList(rows.latin1Lines) + (rows.latin1Lines.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
     return rows.rows;
 }
 
@@ -408,9 +452,50 @@ QString importFormatName(ImportFormat format)
     return {};
 }
 
-QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter)
+QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter, QStringList* notes)
 {
-    return format == ImportFormat::Xml ? readXml(path) : readDelimited(path, delimiter);
+    return format == ImportFormat::Xml ? readXml(path) : readDelimited(path, delimiter, notes);
+}
+
+QString importedText(const QString& text, const db::ColumnDef& column, const QString& where, QStringList& notes)
+{
+    QString out;
+    out.reserve(text.size());
+    int removed = 0;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) {
+            ++removed;
+            continue;
+        }
+        out += c;
+    }
+    if (removed > 0)
+        notes << QStringLiteral("%1: %2 removed.")
+                     .arg(where, removed == 1 ? QStringLiteral("a control character is")
+                                              : QStringLiteral("%1 control characters are").arg(removed));
+    if (column.type == db::FieldType::String && column.size > 0 && out.size() > column.size) {
+        notes << QStringLiteral("%1: \"%2\" has %3 characters and is cut to the field's %4 (\"%5\").")
+                     .arg(where, out)
+                     .arg(out.size())
+                     .arg(column.size)
+                     .arg(out.left(column.size));
+        out.truncate(column.size);
+    }
+    return out;
+}
+
+bool confirmImportChanges(const QStringList& notes)
+{
+    if (notes.isEmpty())
+        return true;
+    constexpr int Shown = 20;
+    QStringList lines = notes.mid(0, Shown);
+    if (notes.size() > Shown)
+        lines << QStringLiteral("... and %1 more.").arg(notes.size() - Shown);
+    return MessageDlg(QStringLiteral("The import changes what the file holds:\n%1\n\nImport with these changes?")
+                          .arg(lines.join(QLatin1Char('\n'))),
+                      mtConfirmation, mbYesNo)
+           == mrYes;
 }
 
 } // namespace ui

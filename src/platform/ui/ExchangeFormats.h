@@ -48,9 +48,18 @@ QList<ImportFormat> importFormats();
 QString importFormatName(ImportFormat format);
 
 // The records of an import file, each a list of field texts by position. Text is delimited (quotes
-// double inside quoted fields, a field may span lines); XML is the one the export writes. Read as UTF-8,
-// or as Latin-1 when the file is not valid UTF-8. Throws db::Error naming the file when it cannot be
-// read or parsed.
-QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter = ',');
+// double inside quoted fields, a field may span lines); XML is the one the export writes. Each line of
+// text is read as UTF-8, or as Latin-1 when that line is not valid UTF-8; notes (when given) gets one
+// line naming the lines read as Latin-1. Throws db::Error naming the file when it cannot be read or
+// parsed, and the line for a quote out of place or never closed.
+QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter = ',',
+                                  QStringList* notes = nullptr);
+
+// Text on its way into column as an import stores it: control characters (a NUL, a line break) removed
+// and, for a text column, cut to its width. Each change is added to notes as "<where>: what changed".
+QString importedText(const QString& text, const db::ColumnDef& column, const QString& where, QStringList& notes);
+// Before an import writes anything: the changes it makes, shown through the message seam with Yes and No.
+// True for Yes, and at once when there is nothing to tell.
+bool confirmImportChanges(const QStringList& notes);
 
 } // namespace ui

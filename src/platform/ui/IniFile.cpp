@@ -1,9 +1,10 @@
 #include "platform/ui/IniFile.h"
 
+#include "platform/db/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ui {
@@ -263,18 +264,17 @@ void IniFile::save() const
 {
     const QFileInfo info(fileName_);
     QDir().mkpath(info.absolutePath());
-    // Written whole to a temporary file and then put in place, so a failed write leaves the old file.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName_)));
     QByteArray data;
     for (const Line& line : lines_) {
         data += line.text.toUtf8();
         data += "\r\n";
     }
-    file.write(data);
-    if (!file.commit())
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(fileName_)));
+    // Written whole to a temporary file and then put in place, so a failed write leaves the old file.
+    try {
+        db::writeFileSafely(fileName_, data);
+    } catch (const db::Error& error) {
+        throw IniFileError(error.message());
+    }
 }
 
 } // namespace ui

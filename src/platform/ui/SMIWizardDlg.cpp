@@ -37,7 +37,7 @@ QString rowError(int row, const QString& reason) { return QStringLiteral("Row %1
 } // namespace
 
 ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, const QList<int>& mapping,
-                            const QStringList& keyFields, const QStringList& requiredFields)
+                            const QStringList& keyFields, const QStringList& requiredFields, const QStringList& readNotes)
 {
     QList<db::ColumnDef> columns;
     for (int i = 0; i < target.fieldCount(); ++i) {
@@ -78,6 +78,7 @@ ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, c
 
     // Every row is checked before the first is written.
     ImportOutcome outcome;
+    QStringList notes = readNotes;
     QList<std::pair<int, QVariantList>> added; // row number, values
     QHash<QString, int> inFile;
     for (int r = 0; r < rows.size(); ++r) {
@@ -85,7 +86,11 @@ ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, c
         QVariantList values;
         for (int i = 0; i < columns.size(); ++i) {
             const int source = mapping.value(i);
-            const QString text = source > 0 ? rows[r].value(source - 1) : QString();
+            const QString text =
+                source > 0 ? importedText(rows[r].value(source - 1), columns[i],
+                                          QStringLiteral("Row %1, column %2 (%3)").arg(rowNumber).arg(source).arg(columns[i].name),
+                                          notes)
+                           : QString();
             try {
                 values << exchangeValue(text, columns[i]);
             } catch (const db::Error& error) {
@@ -110,6 +115,9 @@ ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, c
         added << std::pair{rowNumber, values};
     }
 
+    // What the import changes of the file's text, the user decides on before anything is written.
+    if (!confirmImportChanges(notes))
+        return {};
     db::Transaction transaction(target.database());
     for (const auto& [rowNumber, values] : added) {
         target.append();
@@ -229,8 +237,10 @@ ImportOutcome TSMIWizardDlg::Execute()
         return {};
     }
     BusyCursor busy;
-    const QList<QStringList> rows = readImportFile(chosenFormat(), path, chosenDelimiter());
-    return importRecords(*target_, rows, mapping(), keyFields_, requiredFields_);
+    QStringList notes;
+    const QList<QStringList> rows = readImportFile(chosenFormat(), path, chosenDelimiter(), &notes);
+    busy.restore();
+    return importRecords(*target_, rows, mapping(), keyFields_, requiredFields_, notes);
 }
 
 void TSMIWizardDlg::writePreset(IniFile& preset) const

@@ -26,9 +26,12 @@ struct ImportOutcome {
 // Adds rows to target: field i of target takes column mapping[i] (counted from 1; 0: left blank) of each
 // row, through the value formats. A row whose key fields equal a record of target is counted and not
 // written. Throws db::Error "Row %1: %2" for the first row that is refused (a required field blank, a value
-// that does not convert, a key given twice in the file), and then nothing is written.
+// that does not convert, a key given twice in the file), and then nothing is written. Text longer than its
+// field and control characters are changed as importedText does; those changes and readNotes (what reading
+// the file changed) are put to the user first, and on No nothing is written (ran stays false).
 ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, const QList<int>& mapping,
-                            const QStringList& keyFields, const QStringList& requiredFields);
+                            const QStringList& keyFields, const QStringList& requiredFields,
+                            const QStringList& readNotes = {});
 
 class TSMIWizardDlg : public ExchangeWizard {
     Q_OBJECT

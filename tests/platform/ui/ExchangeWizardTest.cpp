@@ -8,6 +8,7 @@
 #include "support/QStringPrint.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -228,6 +229,79 @@ TEST_F(WizardFixture, ImportAddsNewKeysLeavesKnownOnesAndRefusesABadRowWhole)
             EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee", "A3 O'Brien"}));
+    }
+}
+
+// An import tells what it changes of the file's text (a name longer than its field, a NUL byte) by row and
+// column, and writes nothing unless the user says Yes.
+TEST_F(WizardFixture, CutFieldsAndControlCharactersAreToldBeforeAnythingIsWritten)
+{
+    const QString longName = QString(41, QLatin1Char('L'));
+    const QList<QStringList> rows = {{"A3", longName, "Pat", ""}, {"A4", QString("Nu") + QChar(0) + "ll", "Bo", ""}};
+    const QString told = "The import changes what the file holds:\n"
+                         "Row 1, column 2 (LastName): \"" + longName + "\" has 41 characters and is cut to the "
+                         "field's 40 (\"" + longName.left(40) + "\").\n"
+                         "Row 2, column 2 (LastName): a control character is removed.\n\n"
+                         "Import with these changes?";
+
+    script.expectMessage(ui::mtConfirmation, told, ui::mrNo);
+    EXPECT_FALSE(import(rows).ran);
+    EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee"}));
+
+    script.expectMessage(ui::mtConfirmation, told, ui::mrYes);
+    EXPECT_EQ(import(rows).added, 2);
+    EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee", "A3 " + longName.left(40), "A4 Null"}));
+}
+
+// One line that is not UTF-8 is read as Latin-1 and named; the UTF-8 lines stay UTF-8.
+TEST(ImportFormats, EachLineHasItsOwnEncodingAndTheLatin1OnesAreNamed)
+{
+    QTemporaryDir dir;
+    const QString mixed = dir.filePath("mixed.csv");
+    writeAll(mixed, "A1,Caf\xc3\xa9\r\nA2,M\xfcller\r\nA3,\"Two\r\nlines \xe9\"\r\nA4,Na\xc3\xafve\r\n");
+    QStringList notes;
+    EXPECT_EQ(ui::readImportFile(ui::ImportFormat::Text, mixed, ',', &notes),
+              (QList<QStringList>{{"A1", QString::fromUtf8("Caf\xc3\xa9")},
+                                  {"A2", QString::fromUtf8("M\xc3\xbcller")},
+                                  {"A3", QString::fromUtf8("Two\r\nlines \xc3\xa9")},
+                                  {"A4", QString::fromUtf8("Na\xc3\xafve")}}));
+    EXPECT_EQ(notes, QStringList{"Lines 2, 4 are not UTF-8 text and will be read as Latin-1 (ISO 8859-1)."});
+
+    notes.clear();
+    writeAll(mixed, "A1,Caf\xc3\xa9\r\n");
+    ui::readImportFile(ui::ImportFormat::Text, mixed, ',', &notes);
+    EXPECT_EQ(notes, QStringList());
+}
+
+// A quote out of place names the line it is on; a quoted field never closed names the line it began on.
+TEST(ImportFormats, AnUnbalancedQuoteNamesItsLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quotes.csv");
+    const QString shown = QDir::toNativeSeparators(path);
+    struct Case {
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"A1,Smith\r\n\r\nA2,\"Lee\r\nA3,Brown\r\n",
+         "Cannot read " + shown + ": the quoted field that begins on line 3 is never closed (a quote is missing)."},
+        {"A1,Smith\r\nA2,Le\"e\r\nA3,Brown\r\n",
+         "Cannot read " + shown + ": line 2 has a quote inside a field that is not enclosed in quotes, or text after "
+                                  "a closing quote. A field holding quotes is enclosed in quotes, its own quotes doubled."},
+        {"A1,\"Smith\"x\r\n",
+         "Cannot read " + shown + ": line 1 has a quote inside a field that is not enclosed in quotes, or text after "
+                                  "a closing quote. A field holding quotes is enclosed in quotes, its own quotes doubled."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        writeAll(path, c.bytes);
+        try {
+            ui::readImportFile(ui::ImportFormat::Text, path);
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
     }
 }
 
