@@ -320,7 +320,7 @@ TEST_F(MatchReport, SaveAndLoadTheComments)
 // On a full disk the comments file keeps what it held and the message says why.
 TEST_F(MatchReport, CommentsOnAFullDiskKeepTheEarlierFile)
 {
-    open(awards::Level::Local, {});
+    open(MatchLevel::Local, {});
     TCommentsDlg dlg;
     dlg.matchFolder = folder;
     const QString path = QDir(folder).filePath("writeup.txt");

@@ -210,7 +210,7 @@ TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextComma
 // The Floppy lists on a full disk: each list warns with the reason, and the files of the last run stay.
 TEST_F(QuickPrintCommands, FloppyListsOnAFullDiskKeepTheEarlierFiles)
 {
-    open(awards::Level::State, stateMatch);
+    open(MatchLevel::State, stateMatch);
     form->Standings4Click();
     const QString folder = ui::driveAFolder(dataFolder.path());
     QMap<QString, QByteArray> earlier;
