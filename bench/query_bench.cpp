@@ -1,6 +1,7 @@
 // The Big Bore Production event list over 5,000 score cards, opened and walked through the engine's
 // query, against SQLite running the same selection and order directly on the file. Prints the ratio.
 #include "FastestRuns.h"
+#include "RawSqlite.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -107,17 +108,7 @@ void SqliteDirect(benchmark::State& state)
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(handle, kSqliteSql, -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(stmt);
-            for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                               sqlite3_column_bytes(stmt, c)));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-            ++rows;
-        }
+        rows += benchratio::readEveryColumn(stmt);
         sqlite3_finalize(stmt);
     }
     sqlite3_close(handle);
