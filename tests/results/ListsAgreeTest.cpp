@@ -9,6 +9,7 @@
 #include "results/CmtDlg.h"
 #include "results/HighScoreForm.h"
 #include "support/QStringPrint.h"
+#include "support/PageLines.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
@@ -19,20 +20,6 @@
 namespace {
 
 using report::PreviewRecorder;
-
-// The lines of a page model, each line's texts joined by "|".
-QStringList linesOf(const report::PageModel& pages)
-{
-    QStringList out;
-    for (int p = 0; p < pages.pageCount(); ++p)
-        for (const auto& line : report::textLines(pages.page(p))) {
-            QStringList texts;
-            for (const report::TextItem* item : line)
-                texts << item->text;
-            out << texts.join(QLatin1Char('|'));
-        }
-    return out;
-}
 
 QString readText(const QString& path)
 {

@@ -17,6 +17,7 @@
 #include "results/MatchReportLists.h"
 #include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/PageLines.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
@@ -30,20 +31,6 @@ namespace {
 
 using awardtest::CardSpec;
 using report::PreviewRecorder;
-
-// The lines of a model's pages, each line's texts joined by "|".
-QStringList linesOf(const report::PageModel& pages)
-{
-    QStringList out;
-    for (int p = 0; p < pages.pageCount(); ++p)
-        for (const auto& line : report::textLines(pages.page(p))) {
-            QStringList texts;
-            for (const report::TextItem* item : line)
-                texts << item->text;
-            out << texts.join(QLatin1Char('|'));
-        }
-    return out;
-}
 
 QStringList sectionNames(const report::PageModel& pages)
 {
