@@ -1,6 +1,5 @@
 #include "platform/db/DataSet.h"
 
-#include "platform/db/CursorCache.h"
 #include "platform/db/Expr.h"
 #include "platform/db/Session.h"
 
@@ -14,6 +13,14 @@ namespace db {
 namespace {
 
 bool blank(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+// The value held as T itself, or nullptr: a record's values are nearly always of their field's own type,
+// and reading them so skips QVariant's general conversion, which every field read of a walk would pay.
+template <class T>
+const T* held(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
+}
 
 // Runs a callback with the data set in a temporary state over one record, and restores it after.
 class TempState {
@@ -39,30 +46,16 @@ private:
     QVariantList* savedBuffer_;
 };
 
-void viewChanged(const DataSet* dataSet) { detail::cursorCache(dataSet).rowidIndexStale = true; }
-
-std::unordered_map<const DataSet*, detail::CursorCache>& cursorCaches()
-{
-    static std::unordered_map<const DataSet*, detail::CursorCache> caches;
-    return caches;
-}
-
 } // namespace
 
-namespace detail {
-
-CursorCache& cursorCache(const DataSet* dataSet) { return cursorCaches()[dataSet]; }
-
-void forgetCursorCache(const DataSet* dataSet) { cursorCaches().erase(dataSet); }
-
-QString filterNarrowing(const DataSet& dataSet, const QList<ColumnDef>& fileColumns, QVariantList& binds)
+QString DataSet::filterNarrowing(const QList<ColumnDef>& fileColumns, QVariantList& binds) const
 {
     binds.clear();
-    if (!dataSet.filtered() || dataSet.filter().trimmed().isEmpty())
+    if (!filtered() || filter().trimmed().isEmpty())
         return {};
     Condition condition;
     try {
-        condition = parseFilter(dataSet.filter(), fileColumns);
+        condition = parseFilter(filter(), fileColumns);
     } catch (const Error&) {
         return {}; // names a calculated field, or cannot be read: the records are all read and filtered here
     }
@@ -74,8 +67,6 @@ QString filterNarrowing(const DataSet& dataSet, const QList<ColumnDef>& fileColu
         binds.clear();
     return where;
 }
-
-} // namespace detail
 
 // ---- Field ----------------------------------------------------------------------------------------
 
@@ -126,6 +117,10 @@ QString Field::textAt(int row) const
 
 QString Field::textOf(const QVariant& v) const
 {
+    // A value held in its own type is never blank: it is read before the general checks.
+    if (def_.type == FieldType::String)
+        if (const QString* text = held<QString>(v))
+            return *text;
     if (blank(v))
         return {};
     switch (def_.type) {
@@ -143,6 +138,9 @@ QString Field::textOf(const QVariant& v) const
 double Field::asFloat() const
 {
     const QVariant& v = ref();
+    if (def_.type == FieldType::Float || def_.type == FieldType::Currency)
+        if (const double* number = held<double>(v))
+            return *number;
     if (blank(v))
         return 0.0;
     switch (def_.type) {
@@ -156,6 +154,9 @@ double Field::asFloat() const
 int Field::asInteger() const
 {
     const QVariant& v = ref();
+    if (def_.type == FieldType::Integer || def_.type == FieldType::SmallInt)
+        if (const int* whole = held<int>(v))
+            return *whole;
     if (blank(v))
         return 0;
     switch (def_.type) {
@@ -178,6 +179,9 @@ int Field::asInteger() const
 bool Field::asBoolean() const
 {
     const QVariant& v = ref();
+    if (def_.type == FieldType::Boolean)
+        if (const bool* logical = held<bool>(v))
+            return *logical;
     if (blank(v))
         return false;
     switch (def_.type) {
@@ -187,7 +191,10 @@ bool Field::asBoolean() const
                || text == QLatin1String("YES") || text == QLatin1String("1");
     }
     case FieldType::Date: return false;
-    default: return v.toDouble() != 0.0;
+    default:
+        if (const double* number = held<double>(v))
+            return *number != 0.0;
+        return v.toDouble() != 0.0;
     }
 }
 
@@ -222,7 +229,6 @@ DataSet::~DataSet()
     state_ = DataSetState::Inactive;
     if (database_)
         database_->dataSets_.removeAll(this);
-    detail::forgetCursorCache(this);
 }
 
 QString DataSet::displayName() const { return objectName(); }
@@ -406,10 +412,9 @@ void DataSet::open()
     QList<bool> notNull;
     std::vector<Record> rows;
     try {
-        detail::CursorCache& cache = detail::cursorCache(this);
-        cache.loadNarrowed = false;
+        loadNarrowed_ = false;
         loadRows(columns, notNull, rows);
-        cache.narrowed = cache.loadNarrowed;
+        narrowed_ = loadNarrowed_;
         columns_ = columns;
         notNull_ = notNull;
         bindFields();
@@ -449,11 +454,11 @@ void DataSet::close()
     modified_ = false;
     rows_.clear();
     view_.clear();
-    viewChanged(this);
+    rowidIndexStale_ = true;
     cur_ = -1;
     eof_ = bof_ = true;
     filterPredicate_ = {};
-    detail::cursorCache(this).narrowed = false;
+    narrowed_ = false;
     if (!declaredFields_)
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->calculated(); }),
                       fields_.end());
@@ -508,10 +513,9 @@ const QVariantList* DataSet::rowBuffer(int row) const
 const QVariantList& DataSet::currentRecord() const
 {
     static const QVariantList none;
-    detail::CursorCache& cache = detail::cursorCache(this);
-    if (cache.calcStale && (state_ == DataSetState::Edit || state_ == DataSetState::Insert)) {
+    if (calcStale_ && (state_ == DataSetState::Edit || state_ == DataSetState::Insert)) {
         // Reading is const for the caller; the record being typed has its calculated fields brought up to date.
-        cache.calcStale = false;
+        calcStale_ = false;
         auto* self = const_cast<DataSet*>(this);
         self->computeCalc(self->editBuf_);
     }
@@ -561,7 +565,7 @@ bool DataSet::visible(Record& record)
 
 void DataSet::rebuildView()
 {
-    viewChanged(this);
+    rowidIndexStale_ = true;
     view_.clear();
     view_.reserve(rows_.size());
     if (!filtered_ || (!filterPredicate_ && !onFilterRecord_)) {
@@ -589,7 +593,7 @@ void DataSet::setOrder(const QList<int>& keySlots) { order_ = keySlots; }
 
 void DataSet::sortRows()
 {
-    viewChanged(this);
+    rowidIndexStale_ = true;
     if (order_.isEmpty())
         return;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const Record& a, const Record& b) { return rowLess(a, b); });
@@ -610,7 +614,7 @@ void DataSet::applyOrder()
 
 int DataSet::placeRow(Record&& record)
 {
-    viewChanged(this);
+    rowidIndexStale_ = true;
     if (order_.isEmpty()) {
         rows_.push_back(std::move(record));
         return int(rows_.size()) - 1;
@@ -632,16 +636,15 @@ int DataSet::viewIndexOfRow(int rowIndex) const
 
 int DataSet::viewIndexOfRowid(qint64 rowid) const
 {
-    detail::CursorCache& cache = detail::cursorCache(this);
-    if (cache.rowidIndexStale) {
-        cache.rowidIndex.clear();
-        cache.rowidIndex.reserve(view_.size());
+    if (rowidIndexStale_) {
+        rowidIndex_.clear();
+        rowidIndex_.reserve(view_.size());
         for (size_t v = 0; v < view_.size(); ++v)
-            cache.rowidIndex.emplace(rows_[size_t(view_[v])].rowid, int(v));
-        cache.rowidIndexStale = false;
+            rowidIndex_.emplace(rows_[size_t(view_[v])].rowid, int(v));
+        rowidIndexStale_ = false;
     }
-    const auto found = cache.rowidIndex.find(rowid);
-    return found == cache.rowidIndex.end() ? -1 : found->second;
+    const auto found = rowidIndex_.find(rowid);
+    return found == rowidIndex_.end() ? -1 : found->second;
 }
 
 void DataSet::moveToView(int viewIndex)
@@ -759,7 +762,7 @@ void DataSet::refilter()
     checkBrowseMode();
     compileFilter();
     // Records read for an earlier filter text may leave out some that the new one lets through.
-    if (detail::cursorCache(this).narrowed)
+    if (narrowed_)
         reload();
     else
         rebuildView();
@@ -842,8 +845,7 @@ void DataSet::reload()
     QList<ColumnDef> columns;
     QList<bool> notNull;
     std::vector<Record> rows;
-    detail::CursorCache& cache = detail::cursorCache(this);
-    cache.loadNarrowed = false;
+    loadNarrowed_ = false;
     loadRows(columns, notNull, rows);
     bool sameColumns = columns.size() == columns_.size();
     for (int c = 0; sameColumns && c < columns.size(); ++c)
@@ -859,7 +861,7 @@ void DataSet::reload()
     for (Record& record : rows)
         computeCalc(record.values);
     rows_ = std::move(rows);
-    cache.narrowed = cache.loadNarrowed;
+    narrowed_ = loadNarrowed_;
     sortRows();
     rebuildView();
     int v = oldView >= 0 ? viewIndexOfRowid(old.rowid) : 0;
@@ -875,7 +877,7 @@ void DataSet::reload()
 
 void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList& values)
 {
-    if (detail::cursorCache(this).narrowed) {
+    if (narrowed_) {
         // The values may let records through the filter that were never read.
         reload();
         moveToView(0);
@@ -927,7 +929,7 @@ bool DataSet::readRecord(qint64, QVariantList&) { return true; }
 void DataSet::dropCurrent()
 {
     const int row = view_[size_t(cur_)];
-    viewChanged(this);
+    rowidIndexStale_ = true;
     rows_.erase(rows_.begin() + row);
     if (!filtered_) {
         view_.pop_back();
@@ -1041,7 +1043,7 @@ void DataSet::setFieldValue(Field& field, const QVariant& value)
     editBuf_[field.slot_] = converted;
     modified_ = true;
     if (!field.calculated())
-        detail::cursorCache(this).calcStale = bool(onCalcFields_);
+        calcStale_ = bool(onCalcFields_);
 }
 
 void DataSet::startEdit(DataSetState state)
@@ -1049,7 +1051,7 @@ void DataSet::startEdit(DataSetState state)
     if (!canModify())
         throw Error(QStringLiteral("%1 is read-only.").arg(displayName()));
     modified_ = false;
-    detail::cursorCache(this).calcStale = false;
+    calcStale_ = false;
     if (state == DataSetState::Insert) {
         insertView_ = cur_;
         const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
@@ -1106,7 +1108,7 @@ void DataSet::post()
         if (f->required() && !f->calculated() && blank(editBuf_[f->slot_]))
             throw Error(QStringLiteral("Field '%1' must have a value (%2).").arg(f->fieldName(), displayName()));
     }
-    detail::cursorCache(this).calcStale = false; // computed on the posted record below
+    calcStale_ = false; // computed on the posted record below
     if (state_ == DataSetState::Insert) {
         Record record;
         record.rowid = writeInsert(editBuf_);
@@ -1152,7 +1154,7 @@ void DataSet::post()
         } else if (filtered_ && !visible(rows_[size_t(editRow_)])) {
             // A record that no longer matches leaves the filtered view.
             view_.erase(view_.begin() + cur_);
-            viewChanged(this);
+            rowidIndexStale_ = true;
             moveToView(cur_);
         }
     }
@@ -1167,7 +1169,7 @@ void DataSet::cancel()
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
         return;
     const bool inserting = state_ == DataSetState::Insert;
-    detail::cursorCache(this).calcStale = false;
+    calcStale_ = false;
     editBuf_.clear();
     editRow_ = -1;
     modified_ = false;

@@ -226,6 +226,13 @@ protected:
     // Reads every record of a table file of database, for data sets that read files themselves.
     static std::shared_ptr<detail::TableFile> openTableFile(Database* database, const QString& fileName);
 
+    // An SQLite condition over the file's columns (values bound to its "?" in binds) that every record the
+    // filter text lets through meets, so that loadRows need read only those; empty when the data set is not
+    // filtered by a text over the file's columns alone (a calculated field named in it, say). A loadRows
+    // that read only those says so through setLoadNarrowed(true).
+    QString filterNarrowing(const QList<ColumnDef>& fileColumns, QVariantList& binds) const;
+    void setLoadNarrowed(bool narrowed) { loadNarrowed_ = narrowed; }
+
 private:
     friend class Field;
     friend class Database;
@@ -291,6 +298,19 @@ private:
     RecordPredicate filterPredicate_;
     CalcHook onCalcFields_;
     PostHook beforePost_;
+
+    // What keeps thousands of records fast.
+    // Row id to view position, for bookmarks and for finding a record again after a re-read; made on the
+    // first search after the view changes.
+    mutable std::unordered_map<qint64, int> rowidIndex_;
+    mutable bool rowidIndexStale_ = true;
+    // A field set in edit or insert leaves the calculated fields to be computed when one is next read (or
+    // the record posted), not once per field: a record filled field by field computes them once.
+    mutable bool calcStale_ = false;
+    // The records held are only those the filter text can let through; they are read again whenever the
+    // filter changes. loadNarrowed_ is what the last read gave, until its records take their place.
+    bool narrowed_ = false;
+    bool loadNarrowed_ = false;
 };
 
 // Binds a data set to grids and other views.

@@ -1,6 +1,5 @@
 #include "platform/db/Table.h"
 
-#include "platform/db/CursorCache.h"
 #include "platform/db/Session.h"
 #include "platform/db/Transaction.h"
 
@@ -110,9 +109,9 @@ void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
             calcCount += field(i)->calculated() ? 1 : 0;
         // Filtered by a text over the file's columns: only the records that can pass are read.
         QVariantList binds;
-        const QString where = detail::filterNarrowing(*this, columns, binds);
+        const QString where = filterNarrowing(columns, binds);
         file_->readWhere(where, binds, rows, calcCount);
-        detail::cursorCache(this).loadNarrowed = !where.isEmpty();
+        setLoadNarrowed(!where.isEmpty());
         // Only rows read in full count as current (a failed re-read keeps the older rows and version).
         loadedVersion_ = version;
         loadedLocal_ = local;

@@ -11,7 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace db {
 
@@ -142,11 +146,18 @@ public:
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
         const int bytes = sqlite3_column_bytes(stmt, col);
-        if (bytes > kMaxBytes)
+        if (bytes > kMaxBytes || !sharing_)
             return QString::fromUtf8(text, bytes);
         for (int i = 0; i < used_; ++i)
-            if (entries_[i].bytes == bytes && std::memcmp(entries_[i].utf8, text, size_t(bytes)) == 0)
+            if (entries_[i].bytes == bytes && std::memcmp(entries_[i].utf8, text, size_t(bytes)) == 0) {
+                ++hits_;
                 return entries_[i].value;
+            }
+        // A column whose short texts seldom repeat (numbers, names) costs the search and gains nothing.
+        if (++misses_ == kTrial && hits_ < kTrial / 4) {
+            sharing_ = false;
+            return QString::fromUtf8(text, bytes);
+        }
         Entry& entry = entries_[next_];
         next_ = (next_ + 1) % kEntries;
         used_ = std::max(used_, next_ == 0 ? kEntries : next_);
@@ -167,6 +178,10 @@ private:
     Entry entries_[kEntries];
     int used_ = 0;
     int next_ = 0;
+    static constexpr int kTrial = 64;
+    int hits_ = 0;
+    int misses_ = 0;
+    bool sharing_ = true;
 };
 
 QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
@@ -188,6 +203,22 @@ int busyTimeout() { return busyTimeoutMs(); }
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
+    // A post compares every value of the record with what was read, and they are nearly always held in
+    // the same type: those are compared as themselves, before QVariant's general comparison.
+    if (a.metaType() == b.metaType()) {
+        const QMetaType type = a.metaType();
+        if (type == QMetaType::fromType<QString>()) {
+            const auto* x = static_cast<const QString*>(a.constData());
+            const auto* y = static_cast<const QString*>(b.constData());
+            return (x->constData() == y->constData() && x->size() == y->size()) || *x == *y;
+        }
+        if (type == QMetaType::fromType<double>())
+            return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+        if (type == QMetaType::fromType<int>())
+            return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        if (type == QMetaType::fromType<bool>())
+            return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
+    }
     const bool blankA = !a.isValid() || a.isNull();
     const bool blankB = !b.isValid() || b.isNull();
     if (blankA || blankB)
@@ -231,6 +262,39 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
 
 QVariant convertValue(const QVariant& value, const ColumnDef& column)
 {
+    // A value already held as the column keeps it (every value a record is filled with from another
+    // record, thousands of them in an import): it is given back as it is, with no conversion.
+    const QMetaType held = value.metaType();
+    switch (column.type) {
+    case FieldType::String:
+        if (held == QMetaType::fromType<QString>()) {
+            const auto* text = static_cast<const QString*>(value.constData());
+            if (!text->isEmpty() && (column.size <= 0 || text->size() <= column.size))
+                return value;
+        }
+        break;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (held == QMetaType::fromType<double>())
+            return value;
+        break;
+    case FieldType::Boolean:
+        if (held == QMetaType::fromType<bool>())
+            return value;
+        break;
+    case FieldType::Integer:
+        if (held == QMetaType::fromType<int>())
+            return value;
+        break;
+    case FieldType::SmallInt:
+        if (held == QMetaType::fromType<int>()) {
+            const int number = *static_cast<const int*>(value.constData());
+            if (number >= -32768 && number <= 32767)
+                return value;
+        }
+        break;
+    case FieldType::Date: break;
+    }
     if (!value.isValid() || value.isNull())
         return {};
     auto invalid = [&](const char* what) {
@@ -430,8 +494,26 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Tables are held in memory while open: a 5,000-card table is some megabytes of small blocks, freed
+// when it closes and asked for again at the next open (every list, every refresh). The C library would
+// give such memory back to the system each time and take it again page by page; the engine asks it to
+// keep what it freed for the next open instead. A desktop program holds a few tables of this size at most.
+static void keepFreedMemoryForTheNextOpen()
+{
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        constexpr int keep = 64 * 1024 * 1024;
+        mallopt(M_TRIM_THRESHOLD, keep);
+        mallopt(M_MMAP_THRESHOLD, keep);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 {
+    keepFreedMemoryForTheNextOpen();
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& files = openFiles();
     if (auto existing = files.value(key).lock()) {
@@ -653,21 +735,32 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
     for (const ColumnDef& column : columns_)
         types.push_back(column.type);
     std::vector<RecentTexts> texts(columns_.size());
+    sqlite3_stmt* const select = stmt.get();
+    rows.reserve(lastReadCount_); // as many as the last read held: the list is not moved as it grows
     while (stmt.step("reading")) {
         Record record;
-        record.rowid = sqlite3_column_int64(stmt.get(), 0);
+        record.rowid = sqlite3_column_int64(select, 0);
+        // Each value is made in its place over the blank the list starts with (a blank holds nothing to
+        // release): assigning a made value over it would cost a second construction and a destruction
+        // for each of the thousands of values a table holds.
         record.values.resize(count + extraSlots);
         QVariant* out = record.values.data();
         for (int c = 0; c < count; ++c) {
-            if (sqlite3_column_type(stmt.get(), c + 1) == SQLITE_NULL)
-                continue;
-            if (types[size_t(c)] == FieldType::String)
-                out[c] = texts[size_t(c)].get(stmt.get(), c + 1);
-            else
-                out[c] = readValue(stmt.get(), c + 1, types[size_t(c)]);
+            const int col = c + 1;
+            switch (sqlite3_column_type(select, col) == SQLITE_NULL ? FieldType(-1) : types[size_t(c)]) {
+            case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(select, col)); break;
+            case FieldType::Float:
+            case FieldType::Currency: new (out + c) QVariant(sqlite3_column_double(select, col)); break;
+            case FieldType::Boolean: new (out + c) QVariant(sqlite3_column_int64(select, col) != 0); break;
+            case FieldType::Integer:
+            case FieldType::SmallInt: new (out + c) QVariant(static_cast<int>(sqlite3_column_int64(select, col))); break;
+            case FieldType::Date: out[c] = readValue(select, col, FieldType::Date); break;
+            default: break;
+            }
         }
         rows.push_back(std::move(record));
     }
+    lastReadCount_ = rows.size();
 }
 
 void TableFile::readWhere(const QString& where, const QVariantList& binds, std::vector<Record>& rows, int extraSlots)

@@ -153,6 +153,7 @@ private:
     QStringList uniqueIndex_;
     QList<QList<int>> keyColumns_; // the columns of the primary key and of the unique index
     quint64 localChanges_ = 0;
+    size_t lastReadCount_ = 0; // records the last full read gave
     std::vector<DataSet*> dataSets_;
     std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_;
     std::unique_ptr<Statement> selectWhere_;

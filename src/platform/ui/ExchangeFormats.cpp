@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <csv.h>
 #include <xlsxwriter.h>
@@ -457,8 +458,13 @@ QList<QStringList> readImportFile(ImportFormat format, const QString& path, char
     return format == ImportFormat::Xml ? readXml(path) : readDelimited(path, delimiter, notes);
 }
 
-QString importedText(const QString& text, const db::ColumnDef& column, const QString& where, QStringList& notes)
+QString importedText(const QString& text, const db::ColumnDef& column, const std::function<QString()>& where,
+                     QStringList& notes)
 {
+    // Nearly every text is clean and fits: it is given back as it is, without a copy.
+    const bool fits = column.type != db::FieldType::String || column.size <= 0 || text.size() <= column.size;
+    if (fits && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return text;
     QString out;
     out.reserve(text.size());
     int removed = 0;
@@ -471,11 +477,11 @@ QString importedText(const QString& text, const db::ColumnDef& column, const QSt
     }
     if (removed > 0)
         notes << QStringLiteral("%1: %2 removed.")
-                     .arg(where, removed == 1 ? QStringLiteral("a control character is")
+                     .arg(where(), removed == 1 ? QStringLiteral("a control character is")
                                               : QStringLiteral("%1 control characters are").arg(removed));
     if (column.type == db::FieldType::String && column.size > 0 && out.size() > column.size) {
         notes << QStringLiteral("%1: \"%2\" has %3 characters and is cut to the field's %4 (\"%5\").")
-                     .arg(where, out)
+                     .arg(where(), out)
                      .arg(out.size())
                      .arg(column.size)
                      .arg(out.left(column.size));

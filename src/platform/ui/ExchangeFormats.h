@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace ui {
 
@@ -56,8 +57,10 @@ QList<QStringList> readImportFile(ImportFormat format, const QString& path, char
                                   QStringList* notes = nullptr);
 
 // Text on its way into column as an import stores it: control characters (a NUL, a line break) removed
-// and, for a text column, cut to its width. Each change is added to notes as "<where>: what changed".
-QString importedText(const QString& text, const db::ColumnDef& column, const QString& where, QStringList& notes);
+// and, for a text column, cut to its width. Each change is added to notes as "<where>: what changed";
+// where is asked only then, since naming the place costs more than most texts.
+QString importedText(const QString& text, const db::ColumnDef& column, const std::function<QString()>& where,
+                     QStringList& notes);
 // Before an import writes anything: the changes it makes, shown through the message seam with Yes and No.
 // True for Yes, and at once when there is nothing to tell.
 bool confirmImportChanges(const QStringList& notes);

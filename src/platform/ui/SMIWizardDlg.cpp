@@ -87,9 +87,12 @@ ImportOutcome importRecords(db::Table& target, const QList<QStringList>& rows, c
         for (int i = 0; i < columns.size(); ++i) {
             const int source = mapping.value(i);
             const QString text =
-                source > 0 ? importedText(rows[r].value(source - 1), columns[i],
-                                          QStringLiteral("Row %1, column %2 (%3)").arg(rowNumber).arg(source).arg(columns[i].name),
-                                          notes)
+                source > 0 ? importedText(
+                                 rows[r].value(source - 1), columns[i],
+                                 [&] {
+                                     return QStringLiteral("Row %1, column %2 (%3)").arg(rowNumber).arg(source).arg(columns[i].name);
+                                 },
+                                 notes)
                            : QString();
             try {
                 values << exchangeValue(text, columns[i]);
