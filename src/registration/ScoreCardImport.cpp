@@ -105,7 +105,10 @@ private:
 int nonMemberNumber(const QString& number)
 {
     static const QRegularExpression nNumber(QStringLiteral("^[Nn]([0-9]{1,9})$"));
-    const QRegularExpressionMatch m = nNumber.match(number.trimmed());
+    const QString text = number.trimmed();
+    if (!text.startsWith(QLatin1Char('N'), Qt::CaseInsensitive))
+        return 0; // a member's number, as nearly every card holds: no need to match it
+    const QRegularExpressionMatch m = nNumber.match(text);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -151,19 +154,35 @@ void ScoreCardImport::read(int index, const QString& folder)
                             .arg(fileName, folder)
                             .arg(source.fieldCount())
                             .arg(columns.size()));
+    // A field the source holds in the target's own type (not text) is taken as it is: reading it as text
+    // and back could only lose precision or meet another locale's dates, and it has no characters to clean.
+    // Text, and a value held in another type, goes through the text as before.
+    QList<bool> sameType;
+    for (int i = 0; i < columns.size(); ++i)
+        sameType << (i < source.fieldCount() && columns[i].type != db::FieldType::String
+                     && source.field(i)->dataType() == columns[i].type);
     QList<QVariantList>& rows = rows_[index];
+    rows.reserve(source.recordCount());
     int rowNumber = 0;
     for (source.first(); !source.eof(); source.next()) {
         ++rowNumber;
         QVariantList row;
+        row.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i) {
             if (i >= source.fieldCount()) {
                 row << QVariant();
                 continue;
             }
             try {
-                const QString where = QStringLiteral("%1, row %2, field %3").arg(fileName).arg(rowNumber).arg(columns[i].name);
-                row << db::convertValue(ui::importedText(source.field(i)->asString(), columns[i], where, notes_), columns[i]);
+                const db::Field* field = source.field(i);
+                if (sameType[i]) {
+                    row << db::convertValue(field->value(), columns[i]);
+                    continue;
+                }
+                const auto where = [&] {
+                    return QStringLiteral("%1, row %2, field %3").arg(fileName).arg(rowNumber).arg(columns[i].name);
+                };
+                row << db::convertValue(ui::importedText(field->asString(), columns[i], where, notes_), columns[i]);
             } catch (const db::Error& error) {
                 throw db::Error(QStringLiteral("%1, row %2: %3").arg(fileName).arg(rowNumber).arg(error.message()));
             }
@@ -176,11 +195,16 @@ void ScoreCardImport::read(int index, const QString& folder)
 void ScoreCardImport::settle()
 {
     const QList<db::ColumnDef> cardColumns = columnsOf(Cards);
+    const int soRank = slotOf(cardColumns, "SORank");
+    const int shootOff = slotOf(cardColumns, "ShootOff");
+    QList<int> awardFlags;
+    for (const char* flag : {"UChamp", "UFirst", "USecond", "UThird"})
+        awardFlags << slotOf(cardColumns, flag);
     for (QVariantList& card : rows_[Cards]) {
-        card[slotOf(cardColumns, "SORank")] = 0;
-        card[slotOf(cardColumns, "ShootOff")] = 0.0;
-        for (const char* flag : {"UChamp", "UFirst", "USecond", "UThird"})
-            card[slotOf(cardColumns, flag)] = false;
+        card[soRank] = 0;
+        card[shootOff] = 0.0;
+        for (int flag : awardFlags)
+            card[flag] = false;
     }
 
     // The non-members of the match, and the highest N-number anywhere in the match or the import.
@@ -194,8 +218,9 @@ void ScoreCardImport::settle()
         OpenFor nonMembers(module_.NShooters);
         here = rowsOf(*module_.NShooters, nsColumns);
         OpenFor cards(module_.ScoreCards);
+        const int number = slotOf(cardColumns, "TROVAnumber");
         for (const QVariantList& card : rowsOf(*module_.ScoreCards, cardColumns))
-            highest = std::max(highest, nonMemberNumber(textAt(card, slotOf(cardColumns, "TROVAnumber"))));
+            highest = std::max(highest, nonMemberNumber(textAt(card, number)));
     }
     QHash<QString, QString> holder;   // number -> names of the person holding it here
     QHash<QString, QString> numberOf; // names -> the number that person holds here
@@ -267,6 +292,8 @@ int ScoreCardImport::duplicateCards() const
         for (const QVariantList& card : rowsOf(*module_.ScoreCards, columns))
             ++here[key.of(card)];
     }
+    if (here.isEmpty())
+        return 0; // an empty match: nothing to compare the cards with
     int count = 0;
     for (const QVariantList& card : rows_[Cards])
         if (here.contains(key.of(card)))
