@@ -1,6 +1,6 @@
 // Import Scorecard db of a 5,000-card match into an empty one: the program's way (the source read by
 // position, the non-members settled, the cards compared with the match's, one transaction) against SQLite
-// reading the same rows and inserting them directly with a prepared INSERT in one transaction.
+// doing the same checks and inserting the rows directly with a prepared INSERT in one transaction.
 #include "FastestRuns.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -10,7 +10,12 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 #include "RawSqlite.h"
 #include <sqlite3.h>
 
@@ -89,27 +94,115 @@ void ImportCards_Program(benchmark::State& state)
     }
 }
 
+// The same import done directly, as a careful programmer would write it against SQLite. Like the program,
+// it must tell the user of every change and of the cards the match holds already before it writes
+// anything, so it reads the source twice: first to check (every value taken as its column's type, text
+// scanned for control characters and measured against its width, each number looked at for an N-number,
+// the match's own cards and non-members read for the duplicate count and the numbers), then to copy the
+// rows with a prepared INSERT in one transaction, the cards' shoot-off result and award marks given as
+// constants.
 void ImportCards_SQLite(benchmark::State& state)
 {
-    const int columns = int(layouts::scoreCard().columns.size());
+    const QList<db::ColumnDef> layout = layouts::scoreCard().columns;
+    const int columns = int(layout.size());
     QString marks;
     for (int i = 0; i < columns; ++i)
         marks += i == 0 ? "?" : ", ?";
     const QByteArray insertSql = ("INSERT INTO records VALUES (" + marks + ")").toUtf8();
+    std::vector<bool> settled(size_t(columns)); // SORank, ShootOff and the award marks: all given 0
+    int numberColumn = -1;
+    std::vector<int> keyColumns;
+    for (int c = 0; c < columns; ++c) {
+        const QString& name = layout[c].name;
+        settled[size_t(c)] = name == "SORank" || name == "ShootOff" || name == "UChamp" || name == "UFirst"
+                             || name == "USecond" || name == "UThird";
+        if (name == "TROVAnumber")
+            numberColumn = c;
+        for (const char* key : {"TROVAnumber", "Kind", "Event", "ReEntry", "Chicken", "Pig", "Turkey", "Ram"})
+            if (name == QLatin1String(key))
+                keyColumns.push_back(c);
+    }
+    const auto keyOf = [&](sqlite3_stmt* row) {
+        std::string key;
+        for (int c : keyColumns) {
+            if (const auto* text = sqlite3_column_text(row, c))
+                key.append(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(row, c)));
+            key.push_back('\x1f');
+        }
+        return key;
+    };
+    const auto highestN = [](const unsigned char* text) {
+        return text && (text[0] == 'N' || text[0] == 'n') ? std::atoi(reinterpret_cast<const char*>(text) + 1) : 0;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto target = emptyMatch();
         state.ResumeTiming();
         sqlite3* from = openRaw(QDir(source().dir.path()).filePath("ScoreCard.db"));
         sqlite3* to = openRaw(target->filePath("ScoreCard.db"));
+        sqlite3* nonMembers = openRaw(target->filePath("NShooters.db"));
+
+        // The check: the match's cards and non-members, then every value of the source.
+        std::unordered_set<std::string> here;
+        int highest = 0;
         sqlite3_stmt* select = nullptr;
-        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(to, "SELECT * FROM records", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            here.insert(keyOf(select));
+            highest = std::max(highest, highestN(sqlite3_column_text(select, numberColumn)));
+        }
+        sqlite3_finalize(select);
+        sqlite3_prepare_v2(nonMembers, "SELECT TROVAnumber, LastName, FirstName FROM records", -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            highest = std::max(highest, highestN(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
         sqlite3_prepare_v2(from, "SELECT * FROM records", -1, &select, nullptr);
+        int changes = 0;
+        int duplicates = 0;
+        double sum = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(select, c) == SQLITE_NULL)
+                    continue;
+                switch (layout[c].type) {
+                case db::FieldType::String: {
+                    const auto* text = sqlite3_column_text(select, c);
+                    const int bytes = sqlite3_column_bytes(select, c);
+                    int characters = 0;
+                    for (int b = 0; b < bytes; ++b) {
+                        const unsigned char byte = text[b];
+                        if (byte < 0x20 || byte == 0x7f || (byte == 0xc2 && b + 1 < bytes && text[b + 1] < 0xa0))
+                            ++changes;
+                        characters += (byte & 0xc0) != 0x80;
+                    }
+                    changes += characters > layout[c].size;
+                    break;
+                }
+                case db::FieldType::Boolean:
+                case db::FieldType::Integer:
+                case db::FieldType::SmallInt: sum += double(sqlite3_column_int64(select, c)); break;
+                default: sum += sqlite3_column_double(select, c); break;
+                }
+            }
+            highest = std::max(highest, highestN(sqlite3_column_text(select, numberColumn)));
+            if (!here.empty())
+                duplicates += int(here.count(keyOf(select)));
+        }
+        benchmark::DoNotOptimize(changes + duplicates + highest);
+        benchmark::DoNotOptimize(sum);
+
+        // The write: the rows copied in one transaction.
+        sqlite3_reset(select);
+        sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(to, insertSql.constData(), -1, &insert, nullptr);
         sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+            for (int c = 0; c < columns; ++c) {
+                if (settled[size_t(c)])
+                    sqlite3_bind_int(insert, c + 1, 0);
+                else
+                    sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+            }
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -118,6 +211,7 @@ void ImportCards_SQLite(benchmark::State& state)
         sqlite3_finalize(insert);
         sqlite3_close(from);
         sqlite3_close(to);
+        sqlite3_close(nonMembers);
         state.PauseTiming();
         target.reset();
         state.ResumeTiming();

@@ -159,30 +159,42 @@ void ScoreCardImport::read(int index, const QString& folder)
     // Text, and a value held in another type, goes through the text as before.
     QList<bool> sameType;
     for (int i = 0; i < columns.size(); ++i)
-        sameType << (i < source.fieldCount() && columns[i].type != db::FieldType::String
-                     && source.field(i)->dataType() == columns[i].type);
+        sameType << (i < source.fieldCount() && source.field(i)->dataType() == columns[i].type);
+    // A row starts as the source's record itself (shared, not copied) and is copied only when one of its
+    // values has to change, which is seldom: a match's tables are of this program's layout.
+    const auto identical = [](const QVariant& a, const QVariant& b) {
+        return a.metaType() == b.metaType() && db::sameValue(a, b);
+    };
     QList<QVariantList>& rows = rows_[index];
     rows.reserve(source.recordCount());
     int rowNumber = 0;
     for (source.first(); !source.eof(); source.next()) {
         ++rowNumber;
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            if (i >= source.fieldCount()) {
-                row << QVariant();
-                continue;
-            }
+        QVariantList row = source.currentRecord();
+        if (row.size() != columns.size())
+            row.resize(columns.size()); // an older layout: the fields it lacks are blank
+        for (int i = 0; i < columns.size() && i < source.fieldCount(); ++i) {
             try {
-                const db::Field* field = source.field(i);
-                if (sameType[i]) {
-                    row << db::convertValue(field->value(), columns[i]);
-                    continue;
-                }
+                const QVariant& value = row.at(i);
                 const auto where = [&] {
                     return QStringLiteral("%1, row %2, field %3").arg(fileName).arg(rowNumber).arg(columns[i].name);
                 };
-                row << db::convertValue(ui::importedText(field->asString(), columns[i], where, notes_), columns[i]);
+                QVariant converted;
+                if (!sameType[i]) {
+                    converted = db::convertValue(ui::importedText(source.field(i)->asString(), columns[i], where, notes_),
+                                                 columns[i]);
+                } else if (value.metaType() == QMetaType::fromType<QString>()) {
+                    // Text of a text column: cleaned and cut, and left as it is when that changed nothing.
+                    const auto* text = static_cast<const QString*>(value.constData());
+                    const QString cleaned = ui::importedText(*text, columns[i], where, notes_);
+                    if (!cleaned.isEmpty() && cleaned.constData() == text->constData() && cleaned.size() == text->size())
+                        continue;
+                    converted = db::convertValue(cleaned, columns[i]);
+                } else {
+                    converted = db::convertValue(value, columns[i]);
+                }
+                if (!identical(converted, value))
+                    row[i] = converted;
             } catch (const db::Error& error) {
                 throw db::Error(QStringLiteral("%1, row %2: %3").arg(fileName).arg(rowNumber).arg(error.message()));
             }
@@ -194,18 +206,12 @@ void ScoreCardImport::read(int index, const QString& folder)
 
 void ScoreCardImport::settle()
 {
+    // The cards' shoot-off result and award marks are given as they are written: setting them here would
+    // copy every card read.
     const QList<db::ColumnDef> cardColumns = columnsOf(Cards);
-    const int soRank = slotOf(cardColumns, "SORank");
-    const int shootOff = slotOf(cardColumns, "ShootOff");
-    QList<int> awardFlags;
+    cardsWrittenAs_ = {{slotOf(cardColumns, "SORank"), 0}, {slotOf(cardColumns, "ShootOff"), 0.0}};
     for (const char* flag : {"UChamp", "UFirst", "USecond", "UThird"})
-        awardFlags << slotOf(cardColumns, flag);
-    for (QVariantList& card : rows_[Cards]) {
-        card[soRank] = 0;
-        card[shootOff] = 0.0;
-        for (int flag : awardFlags)
-            card[flag] = false;
-    }
+        cardsWrittenAs_ << std::pair{slotOf(cardColumns, flag), QVariant(false)};
 
     // The non-members of the match, and the highest N-number anywhere in the match or the import.
     const QList<db::ColumnDef> nsColumns = columnsOf(NonMembers);
@@ -316,12 +322,19 @@ void ScoreCardImport::write()
         for (int i = 0; i < columns.size(); ++i)
             if (db::Field* field = target->findField(columns[i].name); field && !field->calculated())
                 fields << std::pair{i, field};
+        QList<std::pair<db::Field*, QVariant>> given;
+        if (t == Cards)
+            for (const auto& [slot, value] : cardsWrittenAs_)
+                if (db::Field* field = target->findField(columns[slot].name); field && !field->calculated())
+                    given << std::pair{field, value};
         int rowNumber = 0;
         for (const QVariantList& row : rows_[t]) {
             ++rowNumber;
             target->append();
             for (const auto& [slot, field] : fields)
                 field->setValue(row[slot]);
+            for (const auto& [field, value] : given)
+                field->setValue(value);
             try {
                 target->post();
             } catch (const db::Error& error) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <utility>
 
 class TDataModule1;
 namespace db {
@@ -52,6 +53,7 @@ private:
     TDataModule1& module_;
     std::array<QList<QVariantList>, ImportTableCount> rows_;
     QList<std::pair<QString, QString>> renumbered_;
+    QList<std::pair<int, QVariant>> cardsWrittenAs_; // what settle() gives every card: slot, value
     QStringList notes_;
 };
 

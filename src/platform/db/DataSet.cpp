@@ -71,7 +71,7 @@ QString DataSet::filterNarrowing(const QList<ColumnDef>& fileColumns, QVariantLi
 // ---- Field ----------------------------------------------------------------------------------------
 
 Field::Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required)
-    : dataSet_(dataSet), def_(def), writeType_(def.type), writeSize_(def.size), calculated_(calculated), required_(required)
+    : dataSet_(dataSet), def_(def), limits_(def), calculated_(calculated), required_(required)
 {
 }
 
@@ -379,12 +379,11 @@ void DataSet::bindFields()
                                        "the file holds %4.")
                             .arg(f.fieldName(), displayName(), typeName(f.def_), typeName(stored)));
         }
-        f.writeType_ = f.def_.type;
-        f.writeSize_ = f.def_.size;
+        f.limits_ = f.def_;
         if (f.def_.type == FieldType::String)
-            f.writeSize_ = std::min(f.def_.size, stored.size);
+            f.limits_.size = std::min(f.def_.size, stored.size);
         else if (stored.type == FieldType::SmallInt)
-            f.writeType_ = FieldType::SmallInt;
+            f.limits_.type = FieldType::SmallInt;
         f.slot_ = column;
         if (notNull_.value(column))
             f.required_ = true;
@@ -1058,7 +1057,9 @@ void DataSet::startEdit(DataSetState state)
         editBuf_ = QVariantList(width);
         editRow_ = -1;
         setState(state);
-        computeCalc(editBuf_);
+        // Computed when one is first read, or at the post: a record appended field by field (an import
+        // of thousands) computes them once.
+        calcStale_ = bool(onCalcFields_);
     } else {
         editRow_ = view_[size_t(cur_)];
         editBuf_ = rows_[size_t(editRow_)].values;

@@ -78,9 +78,8 @@ private:
     ColumnDef def_;
     // What a written value is brought to: the declared type, within the narrower of the declared and
     // the stored width (a short integer over a long column, a long one over a short column).
-    ColumnDef limits() const { return {def_.name, writeType_, writeSize_}; }
-    FieldType writeType_;
-    int writeSize_;
+    const ColumnDef& limits() const { return limits_; }
+    ColumnDef limits_;
     bool calculated_;
     bool required_;
     int displayWidth_ = 0;

@@ -841,8 +841,9 @@ qint64 TableFile::insertRow(const QVariantList& values)
                             .arg(table_, names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     }
     Statement& stmt = *insert_;
+    static const QVariant blank;
     for (int c = 0; c < columns_.size(); ++c)
-        bindValue(stmt.get(), c + 1, values.value(c), columns_[c].type);
+        bindValue(stmt.get(), c + 1, c < values.size() ? values.at(c) : blank, columns_[c].type);
     stmt.step("writing");
     stmt.reset();
     ++localChanges_;
