@@ -228,13 +228,16 @@ TEST_F(SlotBookBetweenWorkstations, ASlotIsFoundAsTheFileHoldsItNow)
 
 TEST_F(SlotBookBetweenWorkstations, ARegistrationIsDroppedOnlyWhenNoSlotOfTheFileHoldsItsNumber)
 {
+    const char* bookedElsewhere = "UPDATE records SET TROVAnumber = 'A1' WHERE Date = '2004-05-10'";
     struct Case {
         const char* what;
-        const char* sql; // the other workstation's write, after the table was read
+        const char* sqlBefore; // the other workstation's write, after the table was read
+        const char* sqlAfter;  // its write while the slot is being cleared (an entry dialog is open that long)
         bool dropped;
     } cases[] = {
-        {"no other slot", "", true},
-        {"booked in another slot", "UPDATE records SET TROVAnumber = 'A1' WHERE Date = '2004-05-10'", false},
+        {"no other slot", "", "", true},
+        {"booked in another slot", bookedElsewhere, "", false},
+        {"booked in another slot while clearing", "", bookedElsewhere, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,8 +246,9 @@ TEST_F(SlotBookBetweenWorkstations, ARegistrationIsDroppedOnlyWhenNoSlotOfTheFil
         if (registered.active())
             registered.close();
         addRow(registered, {{"TROVAnumber", "A1"}});
-        otherWorkstation(c.sql);
+        otherWorkstation(c.sqlBefore);
         ASSERT_TRUE(slotbook::locateSlot(relays(), {"2004-05-09", "BB", 3, 5}));
+        otherWorkstation(c.sqlAfter);
         slotbook::clearSlot(relays());
         EXPECT_EQ(slotbook::dropRegistrationIfUnbooked(relays(), registered, "A1"), c.dropped);
         EXPECT_EQ(rowCount(registered), c.dropped ? 0 : 1);
