@@ -61,14 +61,29 @@ struct Book : benchslots::RelaysFile {
 // The last slot of the Date sort: the walk to it is the longest.
 const slotbook::SlotKey lastSlot{"2004-05-18", "SB", 1, 1};
 
+// The book's rows are read as the program's side reads them for its grid: every column of every row, text
+// as QString and numbers as double, as the shared raw reader does. Stepping alone, as this side once did,
+// leaves SQLite's columns undecoded while the program's cursor holds every value. A slot is filled when its
+// number's text is not blank, as the program counts it (not merely when the column is not null).
 int direct(sqlite3* raw)
 {
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(raw, "SELECT * FROM records ORDER BY \"Date\", \"Time\", \"Kind\", \"Position\"", -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
     int filled = 0;
-    while (sqlite3_step(select) == SQLITE_ROW)
-        if (sqlite3_column_type(select, 0) != SQLITE_NULL)
-            ++filled;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(select, c) == SQLITE_TEXT) {
+                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
+                                                       sqlite3_column_bytes(select, c));
+                if (c == 0 && !text.trimmed().isEmpty())
+                    ++filled;
+                benchmark::DoNotOptimize(text);
+            } else {
+                benchmark::DoNotOptimize(sqlite3_column_double(select, c));
+            }
+        }
+    }
     sqlite3_finalize(select);
     sqlite3_stmt* find = nullptr;
     sqlite3_prepare_v2(raw, "SELECT rowid FROM records WHERE \"Date\" = ? AND \"Kind\" = ? AND \"Relay\" = ? AND \"Position\" = ?",

@@ -2,9 +2,14 @@
 
 #include "data/DateText.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Types.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace slotbook {
 
@@ -24,9 +29,60 @@ const SortDef& sortDef(Sort sort)
     return defs[int(sort)];
 }
 
-QString text(const db::DataSet& row, const char* field)
+QString text(const db::DataSet& row, const QString& field)
 {
-    return row.fieldByName(QString::fromLatin1(field))->asString();
+    return row.fieldByName(field)->asString();
+}
+
+// The four fields of a slot's key, looked up once for a walk over every record.
+struct KeyFields {
+    explicit KeyFields(const db::DataSet& rows)
+        : date(rows.fieldByName(QStringLiteral("Date"))), kind(rows.fieldByName(QStringLiteral("Kind"))),
+          relay(rows.fieldByName(QStringLiteral("Relay"))), position(rows.fieldByName(QStringLiteral("Position")))
+    {
+    }
+    // keyOf(row) == key, the numbers compared first: they tell most slots apart without a text.
+    bool hold(const SlotKey& key) const
+    {
+        return relay->asInteger() == key.relay && position->asInteger() == key.position && kind->asString() == key.kind
+               && date->asString() == key.date;
+    }
+    const db::Field* date;
+    const db::Field* kind;
+    const db::Field* relay;
+    const db::Field* position;
+};
+
+bool walkToSlot(db::Table& relays, const SlotKey& key)
+{
+    const KeyFields fields(relays);
+    for (relays.first(); !relays.eof(); relays.next())
+        if (fields.hold(key))
+            return true;
+    return false;
+}
+
+// The file's records as they are now, selected by the engine with the where part: only the records that
+// match are read, not the whole slot table.
+struct FileSelection {
+    FileSelection(const db::Table& relays, const QString& where) : query(relays.database())
+    {
+        query.setSql(QStringLiteral("select * from %1 where %2").arg(QFileInfo(relays.tableName()).completeBaseName(), where));
+        query.open();
+    }
+    db::Query query;
+};
+
+// The one record of the file that holds the key now; none when no record or more than one holds it.
+std::optional<db::Bookmark> onlySlotInFile(const db::Table& relays, const SlotKey& key)
+{
+    FileSelection slot(relays, QStringLiteral("Date = %1 and Kind = %2 and Relay = %3 and Position = %4")
+                                   .arg(db::quoted(key.date), db::quoted(key.kind))
+                                   .arg(key.relay)
+                                   .arg(key.position));
+    if (slot.query.recordCount() != 1)
+        return std::nullopt;
+    return slot.query.bookmark();
 }
 
 } // namespace
@@ -57,31 +113,37 @@ QColor statusColor(bool filtered)
 
 SlotKey keyOf(const db::DataSet& row)
 {
-    return {text(row, "Date"), text(row, "Kind"), row.fieldByName(QStringLiteral("Relay"))->asInteger(),
-            row.fieldByName(QStringLiteral("Position"))->asInteger()};
+    return {text(row, QStringLiteral("Date")), text(row, QStringLiteral("Kind")),
+            row.fieldByName(QStringLiteral("Relay"))->asInteger(), row.fieldByName(QStringLiteral("Position"))->asInteger()};
 }
 
 bool locateSlot(db::Table& relays, const SlotKey& key)
 {
-    // Read again: another workstation may have removed or changed the slot since.
-    if (relays.active())
-        relays.refresh();
-    else
+    if (!relays.active()) {
         relays.open();
-    for (relays.first(); !relays.eof(); relays.next())
-        if (keyOf(relays) == key)
+        return walkToSlot(relays, key);
+    }
+    // Another workstation may have removed or changed the slot since the table was read. The file is asked
+    // which record holds the slot now, and when the table has that record only it is read again. Otherwise
+    // (no record holds the slot, more than one does, or the table has not read it yet) the whole table is
+    // read again and walked.
+    relays.first(); // a record in edit is posted (or its unchanged edit dropped) before the file is asked
+    if (const std::optional<db::Bookmark> slot = onlySlotInFile(relays, key); slot && relays.bookmarkValid(*slot)) {
+        relays.gotoBookmark(*slot);
+        if (relays.readCurrentRecord() && KeyFields(relays).hold(key))
             return true;
-    return false;
+    }
+    relays.refresh();
+    return walkToSlot(relays, key);
 }
 
 bool numberBooked(db::Table& relays, const QString& number)
 {
     if (!relays.active())
         relays.open();
-    for (relays.first(); !relays.eof(); relays.next())
-        if (text(relays, "TROVAnumber") == number)
-            return true;
-    return false;
+    // The file as it is now, not the table as it was read: a slot another workstation booked since counts.
+    relays.first(); // a record in edit is posted (or its unchanged edit dropped) before the file is asked
+    return !FileSelection(relays, QStringLiteral("TROVAnumber = %1").arg(db::quoted(number))).query.isEmpty();
 }
 
 int countFilled(db::DataSet& book)
@@ -89,9 +151,11 @@ int countFilled(db::DataSet& book)
     if (!book.active())
         book.open();
     const db::Bookmark place = book.bookmark();
+    // Read row by row without moving the cursor: a grid on the book is not told of every row passed.
+    const db::Field* number = book.fieldByName(QStringLiteral("TROVAnumber"));
     int filled = 0;
-    for (book.first(); !book.eof(); book.next())
-        if (!text(book, "TROVAnumber").trimmed().isEmpty())
+    for (int row = 0, rows = book.recordCount(); row < rows; ++row)
+        if (!number->textAt(row).trimmed().isEmpty())
             ++filled;
     if (place.isValid() && book.bookmarkValid(place))
         book.gotoBookmark(place);
@@ -125,15 +189,16 @@ QList<RowPaint> paintRows(db::DataSet& book)
     QColor band = secondBand;
     QString lastDate;
     bool first = true;
+    const KeyFields fields(book);
     for (book.first(); !book.eof(); book.next()) {
-        const QString date = text(book, "Date");
+        const QString date = fields.date->asString();
         if (first || date != lastDate) {
             band = band == firstBand ? secondBand : firstBand;
             lastDate = date;
             first = false;
         }
-        const int relay = book.fieldByName(QStringLiteral("Relay"))->asInteger();
-        paint.append({band, relay % 2 != 0 ? QColor(0xB0, 0xF6, 0xB0) : QColor(Qt::white), kindColor(text(book, "Kind"))});
+        const int relay = fields.relay->asInteger();
+        paint.append({band, relay % 2 != 0 ? QColor(0xB0, 0xF6, 0xB0) : QColor(Qt::white), kindColor(fields.kind->asString())});
     }
     if (place.isValid() && book.bookmarkValid(place))
         book.gotoBookmark(place);

@@ -5,7 +5,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "registration/SlotBook.h"
+#include "support/FileLockPeer.h"
 #include "support/QStringPrint.h"
+
+#include <sqlite3.h>
 
 using namespace regtest;
 using slotbook::Sort;
@@ -137,6 +140,123 @@ TEST_F(SlotBook, ASlotIsFoundByItsWholeKeyAndClearedWithItsOnlyRegistration)
     slotbook::clearSlot(relays);
     EXPECT_TRUE(slotbook::dropRegistrationIfUnbooked(relays, registered, "A1"));
     EXPECT_EQ(rowCount(registered), 0);
+}
+
+// The slot table was read before another workstation wrote the file: the walk to a slot and the check for
+// a booked number answer for the file as it is now.
+class SlotBookBetweenWorkstations : public SlotBook {
+protected:
+    void SetUp() override
+    {
+        SlotBook::SetUp();
+        relays().open();
+    }
+    db::Table& relays() { return *module().Relays; }
+    // Empties the slot table and fills it again with three slots, read by the open table.
+    void freshSlots()
+    {
+        relays().emptyTable();
+        slot("2004-05-09", "BB", 3, 5, "A1");
+        slot("2004-05-09", "SB", 3, 5);
+        slot("2004-05-10", "SB", 1, 1);
+        relays().refresh();
+    }
+    QString relaysFile() { return module().Database2->resolve("Relays.db"); }
+    void otherWorkstation(const char* sql)
+    {
+        if (*sql) {
+            ASSERT_TRUE(testsupport::FileLockPeer::execute(relaysFile(), sql));
+        }
+    }
+    // The numbers of the file's slots whose notes are the text, read through a connection of its own.
+    QStringList numbersNoted(const char* notes)
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(relaysFile().toUtf8().constData(), &raw);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT coalesce(TROVAnumber, '') FROM records WHERE Notes = ?", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, notes, -1, SQLITE_STATIC);
+        QStringList numbers;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            numbers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
+        sqlite3_close(raw);
+        return numbers;
+    }
+};
+
+TEST_F(SlotBookBetweenWorkstations, ASlotIsFoundAsTheFileHoldsItNow)
+{
+    const slotbook::SlotKey sb35{"2004-05-09", "SB", 3, 5};
+    struct Case {
+        const char* what;
+        const char* sql; // the other workstation's write, after the table was read
+        slotbook::SlotKey key;
+        bool found;
+        const char* number; // of the slot found
+    } cases[] = {
+        {"unchanged", "", sb35, true, ""},
+        {"booked there", "UPDATE records SET TROVAnumber = 'Z9' WHERE Kind = 'SB' AND Date = '2004-05-09'", sb35, true, "Z9"},
+        {"moved away", "UPDATE records SET Position = 6 WHERE Kind = 'SB' AND Date = '2004-05-09'", sb35, false, ""},
+        {"moved there", "UPDATE records SET Relay = 2, Position = 2, TROVAnumber = 'M1' WHERE Date = '2004-05-10'",
+         {"2004-05-10", "SB", 2, 2}, true, "M1"},
+        {"added", "INSERT INTO records (Date, Kind, Relay, Position, TROVAnumber) VALUES ('2004-05-11', 'BB', 1, 1, 'N1')",
+         {"2004-05-11", "BB", 1, 1}, true, "N1"},
+        // Two slots of one key: the first in stored order, as a walk over the whole table finds it.
+        {"added twice", "INSERT INTO records (Date, Kind, Relay, Position, TROVAnumber) VALUES ('2004-05-09', 'SB', 3, 5, 'D2')",
+         sb35, true, ""},
+        {"removed", "DELETE FROM records WHERE Kind = 'SB' AND Date = '2004-05-09'", sb35, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSlots();
+        otherWorkstation(c.sql);
+        ASSERT_EQ(slotbook::locateSlot(relays(), c.key), c.found);
+        if (!c.found) {
+            EXPECT_TRUE(relays().eof());
+            continue;
+        }
+        EXPECT_EQ(slotbook::keyOf(relays()), c.key);
+        EXPECT_EQ(relays().fieldByName("TROVAnumber")->asString(), c.number);
+        // The slot found takes an edit: the record under the cursor is the file's.
+        relays().edit();
+        relays().fieldByName("Notes")->setAsString("seen");
+        relays().post();
+        EXPECT_EQ(numbersNoted("seen"), QStringList{c.number});
+    }
+}
+
+TEST_F(SlotBookBetweenWorkstations, ARegistrationIsDroppedOnlyWhenNoSlotOfTheFileHoldsItsNumber)
+{
+    const char* bookedElsewhere = "UPDATE records SET TROVAnumber = 'A1' WHERE Date = '2004-05-10'";
+    struct Case {
+        const char* what;
+        const char* sqlBefore; // the other workstation's write, after the table was read
+        const char* sqlAfter;  // its write while the slot is being cleared (an entry dialog is open that long)
+        bool dropped;
+    } cases[] = {
+        {"no other slot", "", "", true},
+        {"booked in another slot", bookedElsewhere, "", false},
+        {"booked in another slot while clearing", "", bookedElsewhere, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSlots();
+        db::Table& registered = *module().Registered;
+        if (registered.active())
+            registered.close();
+        addRow(registered, {{"TROVAnumber", "A1"}});
+        otherWorkstation(c.sqlBefore);
+        ASSERT_TRUE(slotbook::locateSlot(relays(), {"2004-05-09", "BB", 3, 5}));
+        otherWorkstation(c.sqlAfter);
+        slotbook::clearSlot(relays());
+        EXPECT_EQ(slotbook::dropRegistrationIfUnbooked(relays(), registered, "A1"), c.dropped);
+        EXPECT_EQ(rowCount(registered), c.dropped ? 0 : 1);
+        if (!c.dropped) {
+            registered.open();
+            registered.emptyTable();
+        }
+    }
 }
 
 TEST(SlotEditor, RefusesWhatIsNoSlot)
