@@ -882,11 +882,21 @@ void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList
         moveToView(0);
         return;
     }
+    // A record that already holds the values is left as it is (still shared with the one held, and its
+    // calculated fields as they were computed): clearing marks touches only the cards that had one.
     std::vector<Record> rows = rows_;
     for (Record& record : rows) {
-        for (size_t i = 0; i < columns.size(); ++i)
-            record.values[columns[i]] = values[qsizetype(i)];
-        computeCalc(record.values);
+        bool changed = false;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QVariant& now = record.values.at(columns[i]);
+            const QVariant& value = values[qsizetype(i)];
+            if (now.metaType() != value.metaType() || !sameValue(now, value)) {
+                record.values[columns[i]] = value;
+                changed = true;
+            }
+        }
+        if (changed)
+            computeCalc(record.values);
     }
     // Only a complete set of records takes the old one's place: a calculated field that fails leaves
     // the data set as it was.

@@ -722,13 +722,8 @@ Statement& TableFile::cached(std::unique_ptr<Statement>& slot, const QString& sq
     return *slot;
 }
 
-void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
+void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extraSlots, size_t expected)
 {
-    QStringList names;
-    for (const ColumnDef& column : columns_)
-        names << identifier(column.name);
-    Statement& stmt = cached(selectAll_, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                              .arg(names.join(QLatin1String(", ")), table_));
     rows.clear();
     const int count = int(columns_.size());
     std::vector<FieldType> types;
@@ -736,7 +731,7 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
         types.push_back(column.type);
     std::vector<RecentTexts> texts(columns_.size());
     sqlite3_stmt* const select = stmt.get();
-    rows.reserve(lastReadCount_); // as many as the last read held: the list is not moved as it grows
+    rows.reserve(expected); // the list is not moved as it grows
     while (stmt.step("reading")) {
         Record record;
         record.rowid = sqlite3_column_int64(select, 0);
@@ -760,6 +755,16 @@ void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
         }
         rows.push_back(std::move(record));
     }
+}
+
+void TableFile::readAll(std::vector<Record>& rows, int extraSlots)
+{
+    QStringList names;
+    for (const ColumnDef& column : columns_)
+        names << identifier(column.name);
+    Statement& stmt = cached(selectAll_, QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                              .arg(names.join(QLatin1String(", ")), table_));
+    readRecords(stmt, rows, extraSlots, lastReadCount_); // as many as the last read held
     lastReadCount_ = rows.size();
 }
 
@@ -795,18 +800,7 @@ void TableFile::readWhere(const QString& where, const QVariantList& binds, std::
         default: sqlite3_bind_int64(stmt.get(), i + 1, v.toLongLong()); break;
         }
     }
-    rows.clear();
-    const int count = int(columns_.size());
-    while (stmt.step("reading")) {
-        Record record;
-        record.rowid = sqlite3_column_int64(stmt.get(), 0);
-        record.values.reserve(count + extraSlots);
-        for (int c = 0; c < count; ++c)
-            record.values.append(readValue(stmt.get(), c + 1, columns_[c].type));
-        for (int c = 0; c < extraSlots; ++c)
-            record.values.append(QVariant());
-        rows.push_back(std::move(record));
-    }
+    readRecords(stmt, rows, extraSlots, 0);
 }
 
 bool TableFile::readRow(qint64 rowid, QVariantList& values)

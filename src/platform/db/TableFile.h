@@ -132,6 +132,8 @@ private:
     void detachLater(const QByteArray& schema);
     void detachPending();
     Statement& cached(std::unique_ptr<Statement>& slot, const QString& sql);
+    // The records a selection of "rowid, every column" gives, values typed by the columns.
+    void readRecords(Statement& stmt, std::vector<Record>& rows, int extraSlots, size_t expected);
 
     QString path_;
     QString fileName_;
