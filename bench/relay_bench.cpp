@@ -1,6 +1,7 @@
 // Commit of the relay set-up: a 5,000-slot schedule written into "Relays.db" through the table engine,
 // against SQLite emptying the same file and inserting the same rows directly in one transaction. The
-// "ratio" counter is the engine's time over SQLite's, both taken in every iteration.
+// "ratio" counter is the engine's time over SQLite's, both taken in every iteration; the RATIO line compares
+// the fastest iteration of each.
 #include "Ratio.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -80,6 +82,7 @@ void BM_CommitSchedule(benchmark::State& state)
     const relays::RelaySchedule schedule = fiveThousandSlots();
 
     double engineSeconds = 0, directSeconds = 0;
+    double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
     int written = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -88,15 +91,17 @@ void BM_CommitSchedule(benchmark::State& state)
         const double engine = timer.nsecsElapsed() / 1e9;
         timer.restart();
         insertDirectly(raw, schedule);
-        directSeconds += timer.nsecsElapsed() / 1e9;
+        const double directNow = timer.nsecsElapsed() / 1e9;
+        directSeconds += directNow;
+        fastestDirect = std::min(fastestDirect, directNow);
         engineSeconds += engine;
+        fastestEngine = std::min(fastestEngine, engine);
         state.SetIterationTime(engine);
     }
     sqlite3_close(raw);
     state.counters["slots"] = written;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    const double n = double(state.iterations());
-    benchratio::result("Registration's Commit of a 5,000-slot schedule", engineSeconds / n, directSeconds / n, 3);
+    benchratio::result("Registration's Commit of a 5,000-slot schedule", fastestEngine, fastestDirect, 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The slot book over 5,000 slots: opened in the Date sort with its filled count, and one Add's walk to
 // its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
-// same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's.
+// same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's; the RATIO
+// line compares the fastest iteration of each, as every benchmark does.
 #include "Ratio.h"
 #include "RelaysFile.h"
 #include "platform/db/Query.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -107,6 +109,7 @@ void BM_SlotBook(benchmark::State& state)
     db::Query query(&database);
     db::Table relays(&database, "Relays.db");
     double engineSeconds = 0, directSeconds = 0;
+    double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
     int filled = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -119,14 +122,16 @@ void BM_SlotBook(benchmark::State& state)
         const double engine = timer.nsecsElapsed() / 1e9;
         timer.restart();
         benchmark::DoNotOptimize(direct(book.raw));
-        directSeconds += timer.nsecsElapsed() / 1e9;
+        const double directNow = timer.nsecsElapsed() / 1e9;
+        directSeconds += directNow;
+        fastestDirect = std::min(fastestDirect, directNow);
         engineSeconds += engine;
+        fastestEngine = std::min(fastestEngine, engine);
         state.SetIterationTime(engine);
     }
     state.counters["filled"] = filled;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    const double n = double(state.iterations());
-    benchratio::result("The slot book over 5,000 slots", engineSeconds / n, directSeconds / n, 3);
+    benchratio::result("The slot book over 5,000 slots", fastestEngine, fastestDirect, 3);
 }
 
 } // namespace
