@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 
 namespace quickprint {
@@ -66,9 +67,11 @@ private:
     {
         const bool oneTab = lastOneTab_ && column + 1 == widths_.size();
         const int tabs = oneTab ? 1 : widths_[column] / 8 - int(text.size()) / 8;
-        out += text;
-        if (tabs > 0)
-            out.resize(out.size() + tabs, QLatin1Char('\t'));
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + std::max(tabs, 0));
+        QChar* cell = out.data() + at;
+        std::copy(text.begin(), text.end(), cell);
+        std::fill(cell + text.size(), out.data() + out.size(), QLatin1Char('\t'));
     }
     QStringList headers_;
     size_t rowCount_;
@@ -155,7 +158,8 @@ QString plainList(const TextRows& rows, const QString& title, const QString& sta
 {
     QString out = stamp + QStringLiteral("     ") + title + crlf + crlf;
     scoreTable(rows, showState, NotesText::AsStored).appendAll(out);
-    return out + crlf;
+    out += crlf;
+    return out;
 }
 
 } // namespace
@@ -249,7 +253,8 @@ QString scoreListText(const TextRows& rows, const QString& title, const QString&
     } else {
         out += QStringLiteral("Entries: 0") + crlf;
     }
-    return out + crlf;
+    out += crlf;
+    return out;
 }
 
 QString classChangesText(const TextRows& rows, const QString& title, const QString& stamp, bool showState)
