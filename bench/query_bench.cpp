@@ -100,18 +100,20 @@ void EngineQuery(benchmark::State& state)
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
 
+// The query opens the table file at each open when nothing else holds it open (as here), and lets it go
+// at its close; the direct side opens and closes its connection with each selection too.
 void SqliteDirect(benchmark::State& state)
 {
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(match().file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     qint64 rows = 0;
     for (auto _ : state) {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(match().file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(handle, kSqliteSql, -1, &stmt, nullptr);
         rows += benchratio::readEveryColumn(stmt);
         sqlite3_finalize(stmt);
+        sqlite3_close(handle);
     }
-    sqlite3_close(handle);
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
 

@@ -1,6 +1,6 @@
 // Opening a 5,000-card State match with every discipline and building every standings window, against
-// SQLite running the same event-list selections and orders directly on the score-card file (every row
-// and column read). Prints the ratio.
+// SQLite reading the score-card file directly as the opening does: every card once, then the same
+// event-list selections and orders (every row and column read). Prints the ratio.
 #include "FastestRuns.h"
 #include "app/Main.h"
 #include "data/MatchData.h"
@@ -118,21 +118,53 @@ void OpenMatchWithStandings(benchmark::State& state)
     state.counters["windows"] = windows;
 }
 
+// The direct side does what opening the match does with the card file: it opens the file, reads every
+// card whole once (the program's card table holds them all from the opening on) asking each whether it
+// is a non-sanctioned one (its Kind begins with N), then selects every event list in the program's order
+// (blanks as 0, equal keys in stored order) and reads each row whole.
 void SqliteDirect(benchmark::State& state)
 {
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(program().cardFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(program().cardFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* all = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT * FROM records ORDER BY rowid", -1, &all, nullptr);
+        const int kindColumn = [&] {
+            for (int c = 0; c < sqlite3_column_count(all); ++c)
+                if (qstrcmp(sqlite3_column_name(all, c), "Kind") == 0)
+                    return c;
+            return -1;
+        }();
+        bool nonSanctioned = false;
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(all);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(all, c) == SQLITE_TEXT) {
+                    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, c)),
+                                                           sqlite3_column_bytes(all, c));
+                    if (c == kindColumn)
+                        nonSanctioned = nonSanctioned || text.startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
+                    benchmark::DoNotOptimize(text);
+                } else {
+                    benchmark::DoNotOptimize(sqlite3_column_double(all, c));
+                }
+            }
+        }
+        sqlite3_finalize(all);
+        benchmark::DoNotOptimize(nonSanctioned);
         for (const List& list : lists) {
+            // The Half Scale Unlimited Any Sight list takes either spelling of its event, as the program's does.
+            const QString event = qstrcmp(list.event, "UASHS") == 0 ? QStringLiteral("Event IN ('UHSAS', 'UASHS')")
+                                                                    : QStringLiteral("Event = '%1'").arg(list.event);
             for (int inState = 1; inState >= 0; --inState) {
                 const QString sql =
-                    QStringLiteral("SELECT * FROM records WHERE Event = '%1' AND Kind = '%2' AND coalesce(InState, 0) = %3 "
+                    QStringLiteral("SELECT * FROM records WHERE %1 AND Kind = '%2' AND coalesce(InState, 0) = %3 "
                                    "ORDER BY Kind, Event, coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, "
                                    "coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, coalesce(Turkey, 0) DESC, "
-                                   "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC")
-                        .arg(list.event, list.kind)
+                                   "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC, rowid")
+                        .arg(event, list.kind)
                         .arg(inState);
                 sqlite3_stmt* stmt = nullptr;
                 sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
@@ -150,8 +182,8 @@ void SqliteDirect(benchmark::State& state)
                 sqlite3_finalize(stmt);
             }
         }
+        sqlite3_close(handle);
     }
-    sqlite3_close(handle);
     state.counters["rows"] = double(rows);
 }
 

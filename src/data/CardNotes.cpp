@@ -60,46 +60,73 @@ bool flag(const QVariant& v) { return v.isValid() && !v.isNull() && v.toBool(); 
 
 } // namespace
 
-CardMarks readMarks(const std::function<QVariant(const QString& fieldName)>& value)
+// The order of the numbers readNumberedMarks asks for.
+enum Mark {
+    ReEntry,
+    Unclassified,
+    ClassFired,
+    MadeLeg,
+    JumpClass,
+    CastBullets,
+    Dnf,
+    NraMember,
+    Tied,
+    Champion,
+    UChamp,
+    First,
+    UFirst,
+    Second,
+    USecond,
+    Third,
+    UThird,
+    MatReportRank,
+    ClassName,
+};
+
+const QStringList& markFieldNames()
 {
-    // The names are made once: the notes are computed for every record read.
-    static const QString reEntry = QStringLiteral("ReEntry"), unclassified = QStringLiteral("Unclassified"),
-                         classFired = QStringLiteral("ClassFired"), madeLeg = QStringLiteral("MadeLeg"),
-                         jumpClass = QStringLiteral("JumpClass"), castBullets = QStringLiteral("CastBullets"),
-                         dnf = QStringLiteral("DNF"), nraMember = QStringLiteral("NRAmember"),
-                         tied = QStringLiteral("Tied"), champion = QStringLiteral("Champion"),
-                         uChamp = QStringLiteral("UChamp"), first = QStringLiteral("First"),
-                         uFirst = QStringLiteral("UFirst"), second = QStringLiteral("Second"),
-                         uSecond = QStringLiteral("USecond"), third = QStringLiteral("Third"),
-                         uThird = QStringLiteral("UThird"), matReportRank = QStringLiteral("MatReportRank"),
-                         className = QStringLiteral("Class");
-    auto is = [&](const QString& name) { return flag(value(name)); };
-    auto text = [&](const QString& name) {
-        const QVariant v = value(name);
+    static const QStringList names{"ReEntry", "Unclassified", "ClassFired", "MadeLeg",       "JumpClass",
+                                   "CastBullets", "DNF",      "NRAmember",  "Tied",          "Champion",
+                                   "UChamp",  "First",        "UFirst",     "Second",        "USecond",
+                                   "Third",   "UThird",       "MatReportRank", "Class"};
+    return names;
+}
+
+CardMarks readNumberedMarks(const std::function<QVariant(int mark)>& value)
+{
+    auto is = [&](Mark mark) { return flag(value(mark)); };
+    auto text = [&](Mark mark) {
+        const QVariant v = value(mark);
         return v.isValid() && !v.isNull() ? v.toString() : QString();
     };
     CardMarks card;
-    card.reEntry = is(reEntry);
-    card.unclassified = is(unclassified);
-    card.classFired = text(classFired);
-    card.madeLeg = is(madeLeg);
-    card.jumpClass = is(jumpClass);
-    card.castBullets = is(castBullets);
-    card.dnf = is(dnf);
-    card.nraMember = is(nraMember);
-    card.tied = is(tied);
-    card.champion = is(champion);
-    card.uChamp = is(uChamp);
-    card.first = is(first);
-    card.uFirst = is(uFirst);
-    card.second = is(second);
-    card.uSecond = is(uSecond);
-    card.third = is(third);
-    card.uThird = is(uThird);
-    const QVariant rank = value(matReportRank);
+    card.reEntry = is(ReEntry);
+    card.unclassified = is(Unclassified);
+    card.classFired = text(ClassFired);
+    card.madeLeg = is(MadeLeg);
+    card.jumpClass = is(JumpClass);
+    card.castBullets = is(CastBullets);
+    card.dnf = is(Dnf);
+    card.nraMember = is(NraMember);
+    card.tied = is(Tied);
+    card.champion = is(Champion);
+    card.uChamp = is(UChamp);
+    card.first = is(First);
+    card.uFirst = is(UFirst);
+    card.second = is(Second);
+    card.uSecond = is(USecond);
+    card.third = is(Third);
+    card.uThird = is(UThird);
+    const QVariant rank = value(MatReportRank);
     card.matReportRank = rank.isValid() && !rank.isNull() ? rank.toInt() : 0;
-    card.className = text(className);
+    card.className = text(ClassName);
     return card;
+}
+
+CardMarks readMarks(const std::function<QVariant(const QString& fieldName)>& value)
+{
+    const QStringList& names = markFieldNames();
+    return readNumberedMarks([&](int mark) { return value(names[mark]); });
 }
 
 QString eventListNote(const CardMarks& card, CastBulletMark castBullets)

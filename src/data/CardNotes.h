@@ -4,6 +4,7 @@
 // report lists the place or report rank. Pure functions over the marks of one card.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -38,6 +39,11 @@ struct CardMarks {
 // Reads the marks of a card through an accessor that gives a field's value by its name (an invalid
 // QVariant for a blank or for a field the data set does not have).
 CardMarks readMarks(const std::function<QVariant(const QString& fieldName)>& value);
+
+// The same through an accessor that gives the value of a field by its number in markFieldNames(), for a
+// reader that finds the fields once and reads many cards.
+const QStringList& markFieldNames();
+CardMarks readNumberedMarks(const std::function<QVariant(int mark)>& value);
 
 // The event-list note; the Big Bore, Half Scale and Field Pistol lists show the cast-bullet mark, the
 // Small Bore, Air Pistol and Fifth Scale lists do not.

@@ -9,6 +9,8 @@
 
 #include "platform/db/Query.h"
 
+#include <algorithm>
+
 TDataModule1* DataModule1 = nullptr;
 
 namespace {
@@ -27,6 +29,33 @@ db::ColumnDef columnOf(const db::TableLayout& layout, const QString& name)
 }
 
 } // namespace
+
+// The fields a calculation reads and sets, found by name once. A data set with declared fields keeps
+// them for the module's life (persistentField() hands them out too), so its set is found when the module
+// is built; one whose fields come from its file's columns at each open is looked up at each record.
+struct TDataModule1::CalcFields {
+    db::Field* converted = nullptr;
+    const db::Field* total = nullptr;
+    db::Field* notes = nullptr;
+    std::vector<const db::Field*> marks; // by number in notes::markFieldNames(); nullptr for an absent field
+
+    explicit CalcFields(const db::DataSet& dataSet, bool withMarks)
+    {
+        static const QString convertedName = QStringLiteral("Converted"), totalName = QStringLiteral("Total"),
+                             notesName = QStringLiteral("Notes");
+        auto calculated = [&](const QString& name) -> db::Field* {
+            db::Field* field = dataSet.findField(name);
+            return field != nullptr && field->calculated() ? field : nullptr;
+        };
+        converted = calculated(convertedName);
+        if (converted != nullptr)
+            total = dataSet.findField(totalName);
+        notes = calculated(notesName);
+        if (notes != nullptr && withMarks)
+            for (const QString& name : notes::markFieldNames())
+                marks.push_back(dataSet.findField(name));
+    }
+};
 
 TDataModule1::TDataModule1(QObject* parent) : QObject(parent)
 {
@@ -163,6 +192,8 @@ void TDataModule1::bindCalcHandler(db::DataSet* dataSet, const DataSetDef& def)
 {
     if (!def.hasCalculatedFields())
         return;
+    if (std::any_of(def.fields.begin(), def.fields.end(), [](const querydefs::FieldDef& f) { return !f.calculated; }))
+        calcFields_[dataSet] = std::make_unique<CalcFields>(*dataSet, true);
     for (const HandlerEntry& entry : handlerEntries) {
         if (def.name == QLatin1String(entry.dataSet)) {
             const Handler handler = entry.handler;
@@ -186,21 +217,17 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
 {
     if (dataSet == nullptr)
         return;
-    static const QString convertedName = QStringLiteral("Converted"), totalName = QStringLiteral("Total"),
-                         notesName = QStringLiteral("Notes");
-    auto calculated = [dataSet](const QString& name) -> db::Field* {
-        db::Field* field = dataSet->findField(name);
-        return field != nullptr && field->calculated() ? field : nullptr;
-    };
-    if (db::Field* converted = calculated(convertedName)) {
-        const db::Field* total = dataSet->findField(totalName);
-        converted->setAsFloat(ConvertedScore(total != nullptr ? total->asFloat() : 0.0));
-    }
-    db::Field* notesField = calculated(notesName);
-    if (notesField == nullptr || group == CalcGroup::A)
+    const auto found = calcFields_.find(dataSet);
+    std::unique_ptr<CalcFields> looked;
+    if (found == calcFields_.end())
+        looked = std::make_unique<CalcFields>(*dataSet, group != CalcGroup::A);
+    const CalcFields& fields = looked ? *looked : *found->second;
+    if (fields.converted != nullptr)
+        fields.converted->setAsFloat(ConvertedScore(fields.total != nullptr ? fields.total->asFloat() : 0.0));
+    if (fields.notes == nullptr || group == CalcGroup::A)
         return;
-    const notes::CardMarks card = notes::readMarks([dataSet](const QString& name) {
-        const db::Field* field = dataSet->findField(name);
+    const notes::CardMarks card = notes::readNumberedMarks([&fields](int mark) {
+        const db::Field* field = fields.marks[size_t(mark)];
         return field != nullptr ? field->value() : QVariant();
     });
     QString text;
@@ -214,7 +241,7 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
     case CalcGroup::A:
     case CalcGroup::None: break;
     }
-    notesField->setAsString(text);
+    fields.notes->setAsString(text);
 }
 
 // ---- Lookups -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <unordered_map>
 
 namespace db {
 class Session;
@@ -170,6 +171,8 @@ private:
     QHash<QString, db::DataSet*> dataSetsByName_;
     QHash<QString, db::DataSource*> sourcesByName_;
     QHash<QString, db::Field*> fieldsByName_;
+    struct CalcFields;
+    std::unordered_map<const db::DataSet*, std::unique_ptr<CalcFields>> calcFields_;
 };
 
 extern TDataModule1* DataModule1;

@@ -5,56 +5,84 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <functional>
+
 namespace quickprint {
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// A column: its header and the text of each row.
-struct Column {
-    QString header;
-    QStringList texts;
-    bool oneTab = false; // a last column without width: exactly one tab after each text
+// Texts in columns padded with tabs to their widths (the smallest multiple of 8 greater than a column's
+// longest text), written line by line into one text: a list of thousands of cards is made in one piece,
+// without a string for each line or cell. A cell's text is read where it lies, through cell().
+class Table {
+public:
+    using Cell = std::function<QStringView(size_t column, size_t row)>;
+
+    // lastOneTab: the last column has no width; exactly one tab follows each of its texts.
+    Table(QStringList headers, size_t rowCount, Cell cell, bool lastOneTab = false)
+        : headers_(std::move(headers)), rowCount_(rowCount), cell_(std::move(cell)), lastOneTab_(lastOneTab)
+    {
+        for (size_t c = 0; c < size_t(headers_.size()); ++c) {
+            qsizetype longest = headers_[qsizetype(c)].size();
+            for (size_t r = 0; r < rowCount_; ++r)
+                longest = std::max(longest, cell_(c, r).size());
+            const int width = int(longest / 8 + 1) * 8;
+            widths_.push_back(width);
+            lineBound_ += longest + width / 8;
+        }
+    }
+    size_t rowCount() const { return rowCount_; }
+    QStringView cell(size_t column, size_t row) const { return cell_(column, row); }
+    // Room in out for the lines of the table and extra more characters.
+    void reserve(QString& out, qsizetype extra) const
+    {
+        out.reserve(out.size() + qsizetype(rowCount_ + 1) * (lineBound_ + crlf.size()) + extra);
+    }
+    void appendHeader(QString& out) const
+    {
+        for (size_t c = 0; c < widths_.size(); ++c)
+            appendCell(out, headers_[qsizetype(c)], c);
+        out += crlf;
+    }
+    void appendRow(QString& out, size_t row) const
+    {
+        for (size_t c = 0; c < widths_.size(); ++c)
+            appendCell(out, cell_(c, row), c);
+        out += crlf;
+    }
+    // The header line, then every row's line.
+    void appendAll(QString& out) const
+    {
+        reserve(out, 0);
+        appendHeader(out);
+        for (size_t r = 0; r < rowCount_; ++r)
+            appendRow(out, r);
+    }
+
+private:
+    void appendCell(QString& out, QStringView text, size_t column) const
+    {
+        const bool oneTab = lastOneTab_ && column + 1 == widths_.size();
+        const int tabs = oneTab ? 1 : widths_[column] / 8 - int(text.size()) / 8;
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + std::max(tabs, 0));
+        QChar* cell = out.data() + at;
+        std::copy(text.begin(), text.end(), cell);
+        std::fill(cell + text.size(), out.data() + out.size(), QLatin1Char('\t'));
+    }
+    QStringList headers_;
+    size_t rowCount_;
+    Cell cell_;
+    bool lastOneTab_;
+    std::vector<int> widths_;
+    qsizetype lineBound_ = 0; // no line of the table is longer, without its line end
 };
 
-// The smallest multiple of 8 greater than the longest text of the column.
-int widthOf(const Column& column)
-{
-    qsizetype longest = column.header.size();
-    for (const QString& t : column.texts)
-        longest = std::max(longest, t.size());
-    return int(longest / 8 + 1) * 8;
-}
-
-QString padded(const QString& text, int width, bool oneTab)
-{
-    const int tabs = oneTab ? 1 : width / 8 - int(text.size()) / 8;
-    return text + QString(tabs, QLatin1Char('\t'));
-}
-
-// The header line and each row's line, columns padded with tabs to their widths.
-QStringList tabulate(const std::vector<Column>& columns, size_t rowCount)
-{
-    std::vector<int> widths;
-    for (const Column& c : columns)
-        widths.push_back(widthOf(c));
-    QStringList lines;
-    QString header;
-    for (size_t c = 0; c < columns.size(); ++c)
-        header += padded(columns[c].header, widths[c], columns[c].oneTab);
-    lines << header;
-    for (size_t r = 0; r < rowCount; ++r) {
-        QString line;
-        for (size_t c = 0; c < columns.size(); ++c)
-            line += padded(columns[c].texts[qsizetype(r)], widths[c], columns[c].oneTab);
-        lines << line;
-    }
-    return lines;
-}
-
 // The name without the member number: cut before the blank ahead of its "(".
-QString shooterName(const QString& shooter)
+QStringView shooterName(QStringView shooter)
 {
     const qsizetype paren = shooter.indexOf(QLatin1Char('('));
     if (paren < 0)
@@ -74,43 +102,64 @@ const Spec scoreSpecs[] = {{"Kind", "Kind"},   {"Event", "Event"},   {"Class", "
                            {"Ram", "R"},         {"Total", "Total"}, {"ShootOff", "SO"}, {"Notes", "Notes"},
                            {"State", "State"}};
 
-std::vector<Column> scoreColumns(const TextRows& rows, bool showState, NotesText notes)
+// Where each row holds a field's text: the rows a reader makes share one list of names, so the field is
+// looked up once for all of them.
+class FieldReader {
+public:
+    explicit FieldReader(const QString& field) : lowered_(field.toLower()) {}
+    QStringView text(const TextRow& row)
+    {
+        if (row.columns() != columns_) {
+            columns_ = row.columns();
+            at_ = row.position(lowered_);
+        }
+        return row.viewAt(at_);
+    }
+
+private:
+    QString lowered_;
+    const TextRow::Columns* columns_ = nullptr;
+    qsizetype at_ = -1;
+};
+
+// The score columns over the rows (which the table reads, so they outlive it): Kind and the event first.
+Table scoreTable(const TextRows& rows, bool showState, NotesText notes)
 {
-    std::vector<Column> columns;
+    enum class Shape { AsRead, ShooterName, BlankWhenEmpty };
+    struct ScoreColumn {
+        FieldReader reader;
+        Shape shape;
+    };
+    auto columns = std::make_shared<std::vector<ScoreColumn>>();
+    QStringList headers;
     for (const Spec& s : scoreSpecs) {
         const QString field = QString::fromLatin1(s.field);
         if (field == QLatin1String("State") && !showState)
             continue;
-        const QString lowered = field.toLower();
-        Column c{QString::fromLatin1(s.header), {}};
-        c.texts.reserve(qsizetype(rows.size()));
-        for (const TextRow& row : rows) {
-            QString t = row.textLowered(lowered);
-            if (field == QLatin1String("Shooter"))
-                t = shooterName(t);
-            else if (field == QLatin1String("Notes") && notes == NotesText::BlankWhenEmpty && t.isEmpty())
-                t = QStringLiteral("  ");
-            c.texts << t;
-        }
-        columns.push_back(std::move(c));
+        const Shape shape = field == QLatin1String("Shooter") ? Shape::ShooterName
+                            : field == QLatin1String("Notes") && notes == NotesText::BlankWhenEmpty ? Shape::BlankWhenEmpty
+                                                                                                   : Shape::AsRead;
+        columns->push_back({FieldReader(field), shape});
+        headers << QString::fromLatin1(s.header);
     }
-    return columns;
-}
-
-QString joined(const QStringList& lines)
-{
-    QString out;
-    for (const QString& l : lines)
-        out += l + crlf;
-    return out;
+    return Table(headers, rows.size(), [&rows, columns](size_t c, size_t r) -> QStringView {
+        ScoreColumn& column = (*columns)[c];
+        const QStringView text = column.reader.text(rows[r]);
+        switch (column.shape) {
+        case Shape::ShooterName: return shooterName(text);
+        case Shape::BlankWhenEmpty: return text.isEmpty() ? QStringView(u"  ") : text;
+        case Shape::AsRead: break;
+        }
+        return text;
+    });
 }
 
 QString plainList(const TextRows& rows, const QString& title, const QString& stamp, bool showState)
 {
-    QStringList lines{stamp + QStringLiteral("     ") + title, QString()};
-    lines << tabulate(scoreColumns(rows, showState, NotesText::AsStored), rows.size());
-    lines << QString();
-    return joined(lines);
+    QString out = stamp + QStringLiteral("     ") + title + crlf + crlf;
+    scoreTable(rows, showState, NotesText::AsStored).appendAll(out);
+    out += crlf;
+    return out;
 }
 
 } // namespace
@@ -176,35 +225,36 @@ QString stampText(const QDateTime& when)
 
 QString scoreListText(const TextRows& rows, const QString& title, const QString& stamp, bool showState)
 {
-    QStringList lines{stamp + QStringLiteral("     ") + title, QString()};
-    const QStringList table = tabulate(scoreColumns(rows, showState, NotesText::BlankWhenEmpty), rows.size());
-    lines << table.front();
-    if (!rows.empty()) {
-        QString kind = rows.front().text("Kind");
-        QString event = rows.front().text("Event");
+    QString out = stamp + QStringLiteral("     ") + title + crlf + crlf;
+    const Table table = scoreTable(rows, showState, NotesText::BlankWhenEmpty);
+    table.reserve(out, 1024);
+    table.appendHeader(out);
+    if (table.rowCount() > 0) {
+        // The score columns begin with the Kind and the event.
+        auto kindOf = [&](size_t r) { return table.cell(0, r); };
+        auto eventOf = [&](size_t r) { return table.cell(1, r).left(5); };
+        size_t kind = 0, event = 0; // the rows that began the present Kind and event
         int count = 0;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const TextRow& row = rows[r];
-            if (row.text("Kind") != kind) {
-                lines << QStringLiteral("Entries: %1").arg(count) << QString(70, QLatin1Char('*')) << QString();
+        for (size_t r = 0; r < table.rowCount(); ++r) {
+            if (kindOf(r) != kindOf(kind)) {
+                out += QStringLiteral("Entries: %1").arg(count) + crlf + QString(70, QLatin1Char('*')) + crlf + crlf;
                 count = 1;
-                kind = row.text("Kind");
-                event = row.text("Event");
+                kind = event = r;
             } else {
                 ++count;
-                if (row.text("Event").left(5) != event.left(5)) {
-                    lines << QString(50, QLatin1Char('-'));
-                    event = row.text("Event");
+                if (eventOf(r) != eventOf(event)) {
+                    out += QString(50, QLatin1Char('-')) + crlf;
+                    event = r;
                 }
             }
-            lines << table[qsizetype(r) + 1];
+            table.appendRow(out, r);
         }
-        lines << QStringLiteral("Entries: %1").arg(count);
+        out += QStringLiteral("Entries: %1").arg(count) + crlf;
     } else {
-        lines << QStringLiteral("Entries: 0");
+        out += QStringLiteral("Entries: 0") + crlf;
     }
-    lines << QString();
-    return joined(lines);
+    out += crlf;
+    return out;
 }
 
 QString classChangesText(const TextRows& rows, const QString& title, const QString& stamp, bool showState)
@@ -288,21 +338,23 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
                  {"Aggregate", "AggScore"}};
         break;
     }
-    std::vector<Column> columns;
+    QStringList headers;
+    std::vector<QStringList> texts; // by column, then row
     for (const Spec& s : specs) {
-        Column c{s.header, {}};
+        headers << s.header;
+        QStringList column;
         for (const TextRow& row : rows) {
             const bool flag = row.text(s.flag).toUpper() == QLatin1String("TRUE");
             const bool star = s.star == Star::Always || (s.star == Star::Flag && flag) ||
                               (s.star == Star::FlagFalse && !flag);
-            c.texts << row.text(s.field) + (star ? QStringLiteral("*") : QString());
+            column << row.text(s.field) + (star ? QStringLiteral("*") : QString());
         }
-        columns.push_back(std::move(c));
+        texts.push_back(std::move(column));
     }
-    columns.back().oneTab = lastOneTab;
-    QStringList lines{QString(), stamp + QStringLiteral("     ") + title, QString()};
-    lines << tabulate(columns, rows.size());
-    return joined(lines);
+    QString out = crlf + stamp + QStringLiteral("     ") + title + crlf + crlf;
+    Table(headers, rows.size(), [&texts](size_t c, size_t r) { return QStringView(texts[c][qsizetype(r)]); }, lastOneTab)
+        .appendAll(out);
+    return out;
 }
 
 QString writeTextFile(const QString& path, const QString& text)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -369,13 +370,43 @@ static QDate asDate(const QVariant& v)
 
 template <typename T> static int sign3(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-static int compareText(const QString& a, const QString& b)
+// Without regard to case first, then exactly.
+static int compareFolded(const QString& a, const QString& b)
 {
     const int c = QString::compare(a, b, Qt::CaseInsensitive);
     if (c != 0)
         return c < 0 ? -1 : 1;
     const int e = QString::compare(a, b, Qt::CaseSensitive);
     return e < 0 ? -1 : (e > 0 ? 1 : 0);
+}
+
+// The same order, kept quick for what lists sort and filter by (kinds, events, classes, names): equal
+// texts and plain ASCII are compared here, and the first other character that differs leaves the order
+// to Qt's case folding (some letters outside ASCII fold onto ASCII ones).
+static int compareText(const QString& a, const QString& b)
+{
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    const qsizetype common = std::min(a.size(), b.size());
+    int exact = 0; // the first difference of code units, for texts equal without regard to case
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = p[i].unicode(), y = q[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return compareFolded(a, b);
+        if (exact == 0)
+            exact = x < y ? -1 : 1;
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + (u'a' - u'A'));
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + (u'a' - u'A'));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return exact;
 }
 
 static int compareAs(Cls cls, const QVariant& a, const QVariant& b)
@@ -852,14 +883,82 @@ int compareRecords(const QVariantList& a, const QVariantList& b, const QList<Sor
     return 0;
 }
 
+// A key's value as a number that orders as compareAs orders the values of its class: the value itself
+// for numbers and logicals, the day for dates (a blank date first).
+static double keyNumber(Cls cls, const QVariant& v)
+{
+    switch (cls) {
+    case Cls::Number: return asNumber(v);
+    case Cls::Boolean: return asBool(v) ? 1 : 0;
+    case Cls::Date: {
+        const QDate d = asDate(v);
+        return d.isValid() ? double(d.toJulianDay()) : -std::numeric_limits<double>::infinity();
+    }
+    case Cls::Text: break;
+    }
+    return 0;
+}
+
+std::vector<int> sortedOrder(int count, const std::function<const QVariantList&(int)>& record,
+                             const QList<SortKey>& keys)
+{
+    std::vector<int> order(size_t(std::max(count, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    if (keys.isEmpty() || count < 2)
+        return order;
+    // Every key of every record is read once into a number: texts as their rank among the distinct
+    // texts of the key, so that records compare as numbers and each text is compared only with the
+    // other texts, not once per comparison of two records.
+    const size_t width = size_t(keys.size());
+    std::vector<double> numbers(size_t(count) * width);
+    for (size_t k = 0; k < width; ++k) {
+        const SortKey& key = keys[qsizetype(k)];
+        const Cls cls = classOf(key.type);
+        if (cls != Cls::Text) {
+            for (int i = 0; i < count; ++i)
+                numbers[size_t(i) * width + k] = keyNumber(cls, cell(record(i), key.column));
+            continue;
+        }
+        QHash<QString, int> seen;
+        std::vector<QString> distinct;
+        std::vector<int> textIndex(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const QString text = asText(cell(record(i), key.column));
+            auto at = seen.constFind(text);
+            if (at == seen.constEnd()) {
+                at = seen.insert(text, int(distinct.size()));
+                distinct.push_back(text);
+            }
+            textIndex[size_t(i)] = *at;
+        }
+        std::vector<int> byText(distinct.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(), [&](int x, int y) { return compareText(distinct[size_t(x)], distinct[size_t(y)]) < 0; });
+        std::vector<int> rank(distinct.size());
+        for (size_t r = 0; r < byText.size(); ++r)
+            rank[size_t(byText[r])] = int(r);
+        for (int i = 0; i < count; ++i)
+            numbers[size_t(i) * width + k] = rank[size_t(textIndex[size_t(i)])];
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const double* a = &numbers[size_t(x) * width];
+        const double* b = &numbers[size_t(y) * width];
+        for (size_t k = 0; k < width; ++k) {
+            const int c = sign3(a[k], b[k]);
+            if (c != 0)
+                return (keys[qsizetype(k)].descending ? -c : c) < 0;
+        }
+        return false;
+    });
+    return order;
+}
+
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys)
 {
     if (keys.isEmpty() || records.size() < 2)
         return;
-    std::vector<int> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int x, int y) { return compareRecords(records[x], records[y], keys) < 0; });
+    const std::vector<int> order =
+        sortedOrder(int(records.size()), [&](int i) -> const QVariantList& { return records[i]; }, keys);
     QList<QVariantList> sorted;
     sorted.reserve(records.size());
     for (int i : order)

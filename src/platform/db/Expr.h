@@ -21,7 +21,9 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -67,6 +69,11 @@ int compareForSort(const QVariant& a, const QVariant& b, FieldType type);
 
 // -1, 0 or 1: how record a sorts against record b by the keys in turn.
 int compareRecords(const QVariantList& a, const QVariantList& b, const QList<SortKey>& keys);
+
+// The positions of count records (record(i) gives the values of the i-th) in the order of the keys, as
+// compareRecords orders them; records whose keys are equal keep their given order.
+std::vector<int> sortedOrder(int count, const std::function<const QVariantList&(int)>& record,
+                             const QList<SortKey>& keys);
 
 // Sorts records by the keys, keeping the stored order of records whose keys are equal.
 void sortRecords(QList<QVariantList>& records, const QList<SortKey>& keys);

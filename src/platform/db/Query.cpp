@@ -51,10 +51,15 @@ void Query::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
     if (!exact)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Record& r) { return !where.matches(r.values); }),
                    rows.end());
-    if (!order.isEmpty())
-        std::stable_sort(rows.begin(), rows.end(), [&](const Record& a, const Record& b) {
-            return compareRecords(a.values, b.values, order) < 0;
-        });
+    if (!order.isEmpty() && rows.size() > 1) {
+        const std::vector<int> sorted =
+            sortedOrder(int(rows.size()), [&](int i) -> const QVariantList& { return rows[size_t(i)].values; }, order);
+        std::vector<Record> inOrder;
+        inOrder.reserve(rows.size());
+        for (int i : sorted)
+            inOrder.push_back(std::move(rows[size_t(i)]));
+        rows.swap(inOrder);
+    }
 
     columns = file->columns();
     notNull = file->notNull();

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -283,6 +284,60 @@ TEST(Sorting, TextIgnoresCaseThenExactAndEqualKeysKeepStoredOrder)
     EXPECT_EQ(db::compareForSort(false, true, db::FieldType::Boolean), -1);
     EXPECT_EQ(db::compareForSort(QVariant(), QString(), db::FieldType::String), 0);
     EXPECT_EQ(db::compareForSort(QStringLiteral("b"), QStringLiteral("A"), db::FieldType::String), 1);
+}
+
+// The quick sort of many records (each key read once, texts ranked) against the record-by-record
+// comparison it stands for: the same order for every kind of key, case, letters outside ASCII (some of
+// which fold onto ASCII ones), blanks and values stored in another type than their column's.
+TEST(Sorting, ManyRecordsSortAsRecordByRecordComparisonOrdersThem)
+{
+    const QStringList texts = {QStringLiteral("BB"), QStringLiteral("bb"), QStringLiteral("Bb"), QStringLiteral("B"),
+                               QStringLiteral("b_"), QStringLiteral("B["), QStringLiteral("AP"), QString(),
+                               QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00c9t\u00e9"), QStringLiteral("ete"),
+                               QStringLiteral("\u212a"), QStringLiteral("k"), QStringLiteral("K"), QStringLiteral("Stra\u00dfe"),
+                               QStringLiteral("STRASSE"), QStringLiteral("z"), QStringLiteral("Z1"), QStringLiteral("\U0001D400x"),
+                               QStringLiteral("\u212ax"), QStringLiteral("kz"), QStringLiteral("\u00c0"), QStringLiteral("\u00d7")};
+    // Texts order as Qt compares them without regard to case, then exactly.
+    auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            const int folded = sign(QString::compare(a, b, Qt::CaseInsensitive));
+            EXPECT_EQ(db::compareForSort(a, b, db::FieldType::String),
+                      folded != 0 ? folded : sign(QString::compare(a, b, Qt::CaseSensitive)))
+                << a.toStdString() << " against " << b.toStdString();
+        }
+    const QList<QVariant> numbers = {QVariant(), 0.0, -1.5, 10.0, 10, QStringLiteral("7"), 3.25};
+    const QList<QVariant> flags = {QVariant(), true, false, 1};
+    const QList<QVariant> dates = {QVariant(), QDate(2024, 6, 1), QDate(1999, 12, 31), QDate(2024, 6, 1),
+                                   QStringLiteral("2001-02-03")};
+    QList<QVariantList> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({texts[(i * 7) % texts.size()], numbers[(i * 5) % numbers.size()], flags[(i / 3) % flags.size()],
+                     dates[(i * 3) % dates.size()], texts[(i * 11 + i / 19) % texts.size()], QString::number(i)});
+    using T = db::FieldType;
+    const QList<QList<db::SortKey>> cases = {
+        {{0, T::String, false}},
+        {{4, T::String, true}, {0, T::String, false}},
+        {{1, T::Float, true}, {0, T::String, false}},
+        {{2, T::Boolean, false}, {3, T::Date, true}, {4, T::String, false}},
+        {{3, T::Date, false}, {1, T::Integer, false}},
+        {{0, T::String, false}, {1, T::Float, true}, {2, T::Boolean, true}, {3, T::Date, false}, {4, T::String, true}},
+        {{7, T::Float, false}, {0, T::String, true}}, // a column past the record's end reads blank
+    };
+    for (const QList<db::SortKey>& keys : cases) {
+        SCOPED_TRACE(keys.size());
+        QList<QVariantList> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QVariantList& a, const QVariantList& b) { return db::compareRecords(a, b, keys) < 0; });
+        QList<QVariantList> sorted = rows;
+        db::sortRecords(sorted, keys);
+        QStringList want, got;
+        for (const QVariantList& r : expected)
+            want << r[5].toString();
+        for (const QVariantList& r : sorted)
+            got << r[5].toString();
+        EXPECT_EQ(got, want);
+    }
 }
 
 namespace {
