@@ -109,7 +109,7 @@ void ImportCards_SQLite(benchmark::State& state)
     for (int i = 0; i < columns; ++i)
         marks += i == 0 ? "?" : ", ?";
     const QByteArray insertSql = ("INSERT INTO records VALUES (" + marks + ")").toUtf8();
-    std::vector<bool> settled(size_t(columns)); // SORank, ShootOff and the award marks: all given 0
+    std::vector<bool> settled(static_cast<size_t>(columns), false); // SORank, ShootOff and the award marks: all given 0
     int numberColumn = -1;
     std::vector<int> keyColumns;
     for (int c = 0; c < columns; ++c) {

@@ -126,7 +126,14 @@ QString Field::textOf(const QVariant& v) const
     switch (def_.type) {
     case FieldType::String: return v.toString();
     case FieldType::Float:
-    case FieldType::Currency: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Currency: {
+        const double number = v.toDouble();
+        // Scores are whole numbers: below 10^15 (where 15 digits stop being enough) their text is the
+        // integer's, which is made many times faster than a double's. Minus zero keeps its sign.
+        if (std::abs(number) < 1e15 && number == std::trunc(number) && !(number == 0 && std::signbit(number)))
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 15);
+    }
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Integer:
     case FieldType::SmallInt: return QString::number(v.toInt());

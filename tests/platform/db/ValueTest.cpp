@@ -1,11 +1,13 @@
 // A value already held in its column's type is taken as it is; every other value goes through the
 // conversion. Both ways must give the same value a record would hold, and the same refusals.
+#include "EngineFixture.h"
 #include "platform/db/TableFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -88,5 +90,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Comparison{"blank and blank", QVariant(), QVariant(), true},
                       Comparison{"blank and zero", QVariant(), 0.0, false},
                       Comparison{"blank and empty text", QVariant(), QString(""), false}));
+
+} // namespace
+
+namespace {
+
+// A number field reads as the shortest text of 15 digits, whole numbers too (the short way for them must
+// give the very same text), the read records and the one being typed alike.
+class NumberText : public enginetest::EngineTest {};
+
+TEST_F(NumberText, IsTheFifteenDigitTextOfEveryNumber)
+{
+    const double numbers[] = {0.0,    -0.0,    34.0,   -34.0,  2.5,    1e14,   999999999999999.0, 1e15,
+                              -1e15,  1e16,    123456789012345.0, 0.1 + 0.2, 1.0 / 3.0, 65536.0, -7.25};
+    make(enginetest::everyTypeLayout());
+    auto table = open("Every.db");
+    for (double number : numbers) {
+        table->append();
+        table->fieldByName("Score")->setAsFloat(number);
+        EXPECT_EQ(table->fieldByName("Score")->asString(), QString::number(number, 'g', 15)) << "typed " << number;
+        table->post();
+    }
+    table->close();
+    table->open();
+    int row = 0;
+    for (table->first(); !table->eof(); table->next(), ++row)
+        EXPECT_EQ(table->fieldByName("Score")->asString(), QString::number(numbers[row], 'g', 15)) << "read " << numbers[row];
+    EXPECT_EQ(row, int(std::size(numbers)));
+}
 
 } // namespace
