@@ -114,10 +114,14 @@ void MarkClassPlaces(const QList<NewsCard*>& sortedList, const NewsMatch& match)
 void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList& drivers)
 {
     db::Table& table = *module.ScoreCards;
-    table.close();
+    // Every card, whatever the filter. As for the award picking, an open table that shows every card is
+    // walked as it stands; one filtered (or holding an edit not posted) is read again unfiltered.
+    if (table.active() && (table.filtered() || table.state() != db::DataSetState::Browse))
+        table.close();
     table.setFilter(QString());
     table.setFiltered(false);
-    table.open();
+    if (!table.active())
+        table.open();
     auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
     db::Field *kind = f("Kind"), *event = f("Event"), *cls = f("Class"), *classNumber = f("ClassNumber");
     db::Field *total = f("Total"), *soRank = f("SORank"), *shootOff = f("ShootOff"), *ram = f("Ram");
@@ -125,13 +129,20 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     db::Field *reEntry = f("ReEntry"), *forced = f("ForceReport"), *picked = f("Picked"), *first = f("First");
     db::Field *second = f("Second"), *third = f("Third");
 
+    // The flags a card had when read: only the cards whose flags the marking changes are posted.
+    struct Flags {
+        bool picked, first, second, third;
+        bool operator==(const Flags&) const = default;
+    };
+    auto flagsOf = [](const NewsCard& c) { return Flags{c.picked, c.first, c.second, c.third}; };
     std::deque<NewsCard> cards;
+    std::vector<Flags> before;
     // The cards by Kind, event and class, in stored order.
     QHash<QString, QList<NewsCard*>> byGroup;
     auto key = [](const QString& k, const QString& e, const QString& c) { return k + QChar(1) + e + QChar(1) + c; };
     for (table.first(); !table.eof(); table.next()) {
-        NewsCard c;
-        c.stored = int(cards.size());
+        NewsCard& c = cards.emplace_back();
+        c.stored = int(cards.size()) - 1;
         c.kind = kind->asString();
         c.event = event->asString();
         c.className = cls->asString();
@@ -150,11 +161,10 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         c.first = first->asBoolean();
         c.second = second->asBoolean();
         c.third = third->asBoolean();
-        cards.push_back(c);
+        before.push_back(flagsOf(c));
         if (!c.reEntry)
-            byGroup[key(c.kind, c.event, c.className)].append(&cards.back());
+            byGroup[key(c.kind, c.event, c.className)].append(&c);
     }
-    std::vector<NewsCard> before(cards.begin(), cards.end());
 
     for (const QString& driver : drivers)
         for (const Group& group : groupsOf(driver, match.Combine)) {
@@ -173,8 +183,7 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     size_t i = 0;
     for (table.first(); !table.eof(); table.next(), ++i) {
         const NewsCard& now = cards[i];
-        const NewsCard& was = before[i];
-        if (now.picked == was.picked && now.first == was.first && now.second == was.second && now.third == was.third)
+        if (flagsOf(now) == before[i])
             continue;
         table.edit();
         picked->setAsBoolean(now.picked);
