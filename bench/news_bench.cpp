@@ -44,7 +44,7 @@ benchmatch::FiveThousandCards& match()
 
 void NewsPlacesAndPages(benchmark::State& state)
 {
-    int pages = 0;
+    size_t pages = 0, lines = 0;
     newsplaces::NewsMatch settings;
     settings.setLevel(MatchLevel::Regional);
     settings.Rounds = 40;
@@ -63,9 +63,15 @@ void NewsPlacesAndPages(benchmark::State& state)
         });
         TIMReport composite(preview::NewsMode);
         composite.fill(std::move(content), {}, QString());
-        pages = composite.QRCompositeReport1.generate().pageCount();
+        const report::PageModel made = composite.QRCompositeReport1.generate();
+        pages = made.pages.size();
+        lines = 0;
+        for (const report::Page& page : made.pages)
+            lines += page.items.size();
     }
-    state.counters["pages"] = pages;
+    // The same figures as the direct side's: the same pages, the same texts and rules on them.
+    state.counters["pages"] = double(pages);
+    state.counters["lines"] = double(lines);
 }
 
 // ---- The same news written directly against SQLite and Qt ----
