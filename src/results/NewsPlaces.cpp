@@ -37,6 +37,14 @@ QList<DriverRow> driverTable(bool combine)
     };
 }
 
+// A group's cards are found by their Kind, event and class.
+struct GroupKey {
+    QString kind, event, className;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& key, size_t seed = 0) { return qHashMulti(seed, key.kind, key.event, key.className); }
+
 // Which places a level gives: Local 1st, State 1st and 2nd, Regional and International all three.
 int placesOf(MatchLevel level)
 {
@@ -135,17 +143,30 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         bool operator==(const Flags&) const = default;
     };
     auto flagsOf = [](const NewsCard& c) { return Flags{c.picked, c.first, c.second, c.third}; };
+    // The groups the drivers walk, each with its cards in stored order. A card of no group (a re-entry,
+    // another Kind, an event or class no driver walks) is never marked: nothing more of it is read.
+    QList<Group> walked;
+    for (const QString& driver : drivers)
+        walked += groupsOf(driver, match.Combine);
+    QHash<GroupKey, QList<NewsCard*>> byGroup;
+    for (const Group& group : walked)
+        for (const QString& e : group.events)
+            byGroup.insert({group.kind, e, group.className}, {});
     std::deque<NewsCard> cards;
     std::vector<Flags> before;
-    // The cards by Kind, event and class, in stored order.
-    QHash<QString, QList<NewsCard*>> byGroup;
-    auto key = [](const QString& k, const QString& e, const QString& c) { return k + QChar(1) + e + QChar(1) + c; };
     for (table.first(); !table.eof(); table.next()) {
         NewsCard& c = cards.emplace_back();
         c.stored = int(cards.size()) - 1;
+        before.push_back(flagsOf(c));
+        c.reEntry = reEntry->asBoolean();
+        if (c.reEntry)
+            continue;
         c.kind = kind->asString();
         c.event = event->asString();
         c.className = cls->asString();
+        const auto group = byGroup.find({c.kind, c.event, c.className});
+        if (group == byGroup.end())
+            continue;
         c.classNumber = classNumber->asFloat();
         c.total = total->asFloat();
         c.soRank = soRank->asFloat();
@@ -155,29 +176,26 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         c.pig = pig->asFloat();
         c.chicken = chicken->asFloat();
         c.member = member->asBoolean();
-        c.reEntry = reEntry->asBoolean();
         c.forced = forced->asBoolean();
         c.picked = picked->asBoolean();
         c.first = first->asBoolean();
         c.second = second->asBoolean();
         c.third = third->asBoolean();
-        before.push_back(flagsOf(c));
-        if (!c.reEntry)
-            byGroup[key(c.kind, c.event, c.className)].append(&c);
+        before.back() = flagsOf(c);
+        group->append(&c);
     }
 
-    for (const QString& driver : drivers)
-        for (const Group& group : groupsOf(driver, match.Combine)) {
-            QList<NewsCard*> list;
-            for (const QString& e : group.events)
-                list += byGroup.value(key(group.kind, e, group.className));
-            if (list.isEmpty())
-                continue;
-            // A pair's cards keep the table's order among themselves before the sort.
-            std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
-            sortNewsOrder(list, match.shootOffTable);
-            MarkClassPlaces(list, match);
-        }
+    for (const Group& group : walked) {
+        QList<NewsCard*> list;
+        for (const QString& e : group.events)
+            list += byGroup.value({group.kind, e, group.className});
+        if (list.isEmpty())
+            continue;
+        // A pair's cards keep the table's order among themselves before the sort.
+        std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
+        sortNewsOrder(list, match.shootOffTable);
+        MarkClassPlaces(list, match);
+    }
 
     db::Transaction transaction(module.Database2);
     size_t i = 0;

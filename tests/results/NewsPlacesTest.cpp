@@ -144,10 +144,11 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
          {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"OtherClass", "FS", "UFS", "C", 20, "m"},
           {"OtherKind", "SB", "UFS", "B", 39, "m"}},
          {{"Out", "1P"}, {"In", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
-        {"classes a three-class event does not walk, and the NS Kinds, get nothing",
+        {"classes a three-class event does not walk, and the NS Kinds, get nothing and keep what they had",
          MatchLevel::State,
-         {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"}},
-         {{"ClassA", ""}, {"Vintage", ""}}},
+         {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"},
+          {"PickedBefore", "N1", "Any", "A", 20, "m P 1"}, {"ReEntered", "BB", "P", "A", 40, "m re P"}},
+         {{"ClassA", ""}, {"Vintage", ""}, {"PickedBefore", "1P"}, {"ReEntered", "P"}}},
     };
     for (const NewsCase& c : cases)
         run(c);
