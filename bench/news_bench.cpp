@@ -448,8 +448,8 @@ void SqliteDoesTheNews(benchmark::State& state)
     state.counters["lines"] = double(lines);
 }
 
-BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
 
 } // namespace
