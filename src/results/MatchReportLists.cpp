@@ -72,8 +72,24 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
     auto read = [&] {
         content.standings = reports::readRows(*module.query(QStringLiteral("RLead")),
                                               standingsSql(content.pickedOnly, input.shootOffTable));
+        // The aggregate lists are all read from one file: each query stays open until the last is read,
+        // so that the file is opened once for them all.
+        std::vector<db::Query*> aggregateQueries;
+        struct CloseAll {
+            std::vector<db::Query*>& queries;
+            ~CloseAll()
+            {
+                for (db::Query* q : queries)
+                    q->close();
+            }
+        } closeAll{aggregateQueries};
         for (const auto& a : aggregateTable) {
-            auto rows = reports::readRows(*module.query(QString::fromLatin1(a.query)), QString::fromLatin1(a.sql));
+            db::Query& q = *module.query(QString::fromLatin1(a.query));
+            q.close();
+            q.setSql(QString::fromLatin1(a.sql));
+            q.open();
+            aggregateQueries.push_back(&q);
+            auto rows = reports::copyRows(q);
             if (rows->recordCount() > 0)
                 content.aggregates.push_back({int(a.kind), QString::fromLatin1(a.title), std::move(rows)});
         }

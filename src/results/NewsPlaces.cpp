@@ -37,6 +37,14 @@ QList<DriverRow> driverTable(bool combine)
     };
 }
 
+// A group's cards are found by their Kind, event and class.
+struct GroupKey {
+    QString kind, event, className;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& key, size_t seed = 0) { return qHashMulti(seed, key.kind, key.event, key.className); }
+
 // Which places a level gives: Local 1st, State 1st and 2nd, Regional and International all three.
 int placesOf(MatchLevel level)
 {
@@ -114,10 +122,14 @@ void MarkClassPlaces(const QList<NewsCard*>& sortedList, const NewsMatch& match)
 void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList& drivers)
 {
     db::Table& table = *module.ScoreCards;
-    table.close();
+    // Every card, whatever the filter. As for the award picking, an open table that shows every card is
+    // walked as it stands; one filtered (or holding an edit not posted) is read again unfiltered.
+    if (table.active() && (table.filtered() || table.state() != db::DataSetState::Browse))
+        table.close();
     table.setFilter(QString());
     table.setFiltered(false);
-    table.open();
+    if (!table.active())
+        table.open();
     auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
     db::Field *kind = f("Kind"), *event = f("Event"), *cls = f("Class"), *classNumber = f("ClassNumber");
     db::Field *total = f("Total"), *soRank = f("SORank"), *shootOff = f("ShootOff"), *ram = f("Ram");
@@ -125,16 +137,36 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     db::Field *reEntry = f("ReEntry"), *forced = f("ForceReport"), *picked = f("Picked"), *first = f("First");
     db::Field *second = f("Second"), *third = f("Third");
 
+    // The flags a card had when read: only the cards whose flags the marking changes are posted.
+    struct Flags {
+        bool picked, first, second, third;
+        bool operator==(const Flags&) const = default;
+    };
+    auto flagsOf = [](const NewsCard& c) { return Flags{c.picked, c.first, c.second, c.third}; };
+    // The groups the drivers walk, each with its cards in stored order. A card of no group (a re-entry,
+    // another Kind, an event or class no driver walks) is never marked: nothing more of it is read.
+    QList<Group> walked;
+    for (const QString& driver : drivers)
+        walked += groupsOf(driver, match.Combine);
+    QHash<GroupKey, QList<NewsCard*>> byGroup;
+    for (const Group& group : walked)
+        for (const QString& e : group.events)
+            byGroup.insert({group.kind, e, group.className}, {});
     std::deque<NewsCard> cards;
-    // The cards by Kind, event and class, in stored order.
-    QHash<QString, QList<NewsCard*>> byGroup;
-    auto key = [](const QString& k, const QString& e, const QString& c) { return k + QChar(1) + e + QChar(1) + c; };
+    std::vector<Flags> before;
     for (table.first(); !table.eof(); table.next()) {
-        NewsCard c;
-        c.stored = int(cards.size());
+        NewsCard& c = cards.emplace_back();
+        c.stored = int(cards.size()) - 1;
+        before.push_back(flagsOf(c));
+        c.reEntry = reEntry->asBoolean();
+        if (c.reEntry)
+            continue;
         c.kind = kind->asString();
         c.event = event->asString();
         c.className = cls->asString();
+        const auto group = byGroup.find({c.kind, c.event, c.className});
+        if (group == byGroup.end())
+            continue;
         c.classNumber = classNumber->asFloat();
         c.total = total->asFloat();
         c.soRank = soRank->asFloat();
@@ -144,37 +176,32 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         c.pig = pig->asFloat();
         c.chicken = chicken->asFloat();
         c.member = member->asBoolean();
-        c.reEntry = reEntry->asBoolean();
         c.forced = forced->asBoolean();
         c.picked = picked->asBoolean();
         c.first = first->asBoolean();
         c.second = second->asBoolean();
         c.third = third->asBoolean();
-        cards.push_back(c);
-        if (!c.reEntry)
-            byGroup[key(c.kind, c.event, c.className)].append(&cards.back());
+        before.back() = flagsOf(c);
+        group->append(&c);
     }
-    std::vector<NewsCard> before(cards.begin(), cards.end());
 
-    for (const QString& driver : drivers)
-        for (const Group& group : groupsOf(driver, match.Combine)) {
-            QList<NewsCard*> list;
-            for (const QString& e : group.events)
-                list += byGroup.value(key(group.kind, e, group.className));
-            if (list.isEmpty())
-                continue;
-            // A pair's cards keep the table's order among themselves before the sort.
-            std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
-            sortNewsOrder(list, match.shootOffTable);
-            MarkClassPlaces(list, match);
-        }
+    for (const Group& group : walked) {
+        QList<NewsCard*> list;
+        for (const QString& e : group.events)
+            list += byGroup.value({group.kind, e, group.className});
+        if (list.isEmpty())
+            continue;
+        // A pair's cards keep the table's order among themselves before the sort.
+        std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
+        sortNewsOrder(list, match.shootOffTable);
+        MarkClassPlaces(list, match);
+    }
 
     db::Transaction transaction(module.Database2);
     size_t i = 0;
     for (table.first(); !table.eof(); table.next(), ++i) {
         const NewsCard& now = cards[i];
-        const NewsCard& was = before[i];
-        if (now.picked == was.picked && now.first == was.first && now.second == was.second && now.third == was.third)
+        if (flagsOf(now) == before[i])
             continue;
         table.edit();
         picked->setAsBoolean(now.picked);

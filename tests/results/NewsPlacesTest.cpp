@@ -22,11 +22,14 @@ struct NewsCase {
 
 class NewsPlaces : public awardtest::AwardFixture {
 protected:
-    void run(const NewsCase& c)
+    // leave, when given, leaves the score cards as another command might before the marking.
+    void run(const NewsCase& c, const std::function<void(db::Table&)>& leave = {})
     {
         SCOPED_TRACE(c.title);
         match.reset();
         start({c.level, c.shootOffTable}, c.cards);
+        if (leave)
+            leave(*dm->ScoreCards);
         newsplaces::NewsMatch m;
         m.setLevel(c.level);
         m.Rounds = 40;
@@ -35,7 +38,9 @@ protected:
         newsplaces::markDrivers(*dm, m, newsplaces::newsDrivers());
         expectAwards(c.expected);
         EXPECT_FALSE(dm->ScoreCards->filtered());
+        EXPECT_TRUE(dm->ScoreCards->filter().isEmpty());
         EXPECT_TRUE(dm->ScoreCards->active());
+        EXPECT_EQ(dm->ScoreCards->recordCount(), int(c.cards.size()));
         EXPECT_TRUE(dm->ScoreCards->bof());
     }
 };
@@ -139,13 +144,50 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
          {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"OtherClass", "FS", "UFS", "C", 20, "m"},
           {"OtherKind", "SB", "UFS", "B", 39, "m"}},
          {{"Out", "1P"}, {"In", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
-        {"classes a three-class event does not walk, and the NS Kinds, get nothing",
+        {"classes a three-class event does not walk, and the NS Kinds, get nothing and keep what they had",
          MatchLevel::State,
-         {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"}},
-         {{"ClassA", ""}, {"Vintage", ""}}},
+         {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"},
+          {"PickedBefore", "N1", "Any", "A", 20, "m P 1"}, {"ReEntered", "BB", "P", "A", 40, "m re P"}},
+         {{"ClassA", ""}, {"Vintage", ""}, {"PickedBefore", "1P"}, {"ReEntered", "P"}}},
     };
     for (const NewsCase& c : cases)
         run(c);
+}
+
+TEST_F(NewsPlaces, EveryStoredCardIsMarkedWhateverTheScoreCardsShow)
+{
+    // The cards a filter hides are marked as well, and an edit not posted counts for nothing.
+    const NewsCase stored = {"",
+                             MatchLevel::State,
+                             {{"Best", "BB", "P", "AA", 39, "m"},
+                              {"Next", "BB", "P", "AA", 38, "m"},
+                              {"Third", "BB", "P", "AA", 37, "m"},
+                              {"Other", "AP", "P", "AA", 20, "m"}},
+                             {{"Best", "1P"}, {"Next", "2P"}, {"Third", ""}, {"Other", "1P"}}};
+    const struct {
+        const char* title;
+        std::function<void(db::Table&)> leave;
+    } states[] = {
+        {"closed", [](db::Table& t) { t.close(); }},
+        {"open on every card", [](db::Table&) {}},
+        {"filtered to the other Kind",
+         [](db::Table& t) {
+             t.setFilter("Kind = 'AP'");
+             t.setFiltered(true);
+         }},
+        {"with a filter text not in force", [](db::Table& t) { t.setFilter("Kind = 'AP'"); }},
+        {"the best card being edited",
+         [](db::Table& t) {
+             t.first();
+             t.edit();
+             t.fieldByName("Total")->setAsFloat(1);
+         }},
+    };
+    for (const auto& s : states) {
+        NewsCase c = stored;
+        c.title = s.title;
+        run(c, s.leave);
+    }
 }
 
 TEST(NewsGroups, EachDriverWalksItsGroupsInTheTableOrder)

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace report {
 
@@ -30,23 +32,29 @@ const QImage& referenceDevice()
 
 const QFontMetricsF& metrics(const FontSpec& spec)
 {
-    static QHash<QString, QFontMetricsF*> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(spec.family)
-                            .arg(spec.size)
-                            .arg(int(spec.bold))
-                            .arg(int(spec.italic))
-                            .arg(int(spec.underline));
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QFont f(spec.family);
-        f.setPointSizeF(spec.size);
-        f.setBold(spec.bold);
-        f.setItalic(spec.italic);
-        f.setUnderline(spec.underline);
-        it = cache.insert(key, new QFontMetricsF(f, &referenceDevice()));
-    }
-    return **it;
+    // A report lays out with a handful of fonts, asked for on every text: a short list, searched from
+    // the one found last.
+    struct Entry {
+        FontSpec spec;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    static std::vector<Entry> cache;
+    static size_t last = 0;
+    if (last < cache.size() && cache[last].spec == spec)
+        return *cache[last].metrics;
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].spec == spec) {
+            last = i;
+            return *cache[i].metrics;
+        }
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    cache.push_back({spec, std::make_unique<QFontMetricsF>(f, &referenceDevice())});
+    last = cache.size() - 1;
+    return *cache.back().metrics;
 }
 
 double toPoints(double pixels) { return pixels * 72.0 / referenceDevice().logicalDpiY(); }
@@ -61,22 +69,35 @@ QStringList wrapText(const FontSpec& font, const QString& text, double width)
 {
     QStringList out;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        // A paragraph of single-spaced words that fits is its own one line: every shorter run of its
+        // words fits as well, so the word-by-word walk below would end with the same line.
+        const QLatin1Char space(' ');
+        if (!paragraph.startsWith(space) && !paragraph.endsWith(space) && !paragraph.contains(QLatin1String("  "))
+            && textWidth(font, paragraph) <= width) {
+            out << paragraph;
+            continue;
+        }
         QString line;
-        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || textWidth(font, candidate) <= width) {
+        double lineWidth = 0;
+        for (const QString& word : paragraph.split(space, Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + space + word;
+            const double candidateWidth = textWidth(font, candidate);
+            if (line.isEmpty() || candidateWidth <= width) {
                 line = candidate;
+                lineWidth = candidateWidth;
             } else {
                 out << line;
                 line = word;
+                lineWidth = textWidth(font, line);
             }
             // A word wider than the whole width is broken where it no longer fits.
-            while (textWidth(font, line) > width && line.size() > 1) {
+            while (lineWidth > width && line.size() > 1) {
                 int cut = line.size() - 1;
                 while (cut > 1 && textWidth(font, line.left(cut)) > width)
                     --cut;
                 out << line.left(cut);
                 line = line.mid(cut);
+                lineWidth = textWidth(font, line);
             }
         }
         out << line;
