@@ -180,13 +180,22 @@ private:
             QLatin1Char('|'));
     }
 
+    static QString nsKey(const QString& number, const QString& kind, int whole)
+    {
+        return number + QChar(0x1f) + kind + QChar(0x1f) + QString::number(whole);
+    }
+
     void writeNS(const ShootOffRow& row)
     {
+        // The cards by competitor, Kind and whole total, in stored order, made at the first row: a match
+        // has thousands of cards and a shoot-off of the non-sanctioned events may have hundreds of rows.
+        if (byCompetitor_.isEmpty())
+            for (Card& card : cards_)
+                byCompetitor_[nsKey(card.trovaNumber, card.kind, card.wholeTotal())].push_back(&card);
         Card* found = nullptr;
-        for (Card& card : cards_)
-            if (card.trovaNumber == row.trovaNumber && card.kind == row.kind && card.wholeTotal() == row.wholeTotal() &&
-                (!found || (found->reEntry && !card.reEntry)))
-                found = &card;
+        for (Card* card : byCompetitor_.value(nsKey(row.trovaNumber, row.kind, row.wholeTotal())))
+            if (!found || (found->reEntry && !card->reEntry))
+                found = card;
         if (found)
             found->after.shootOff = row.stageSum();
     }
@@ -267,6 +276,7 @@ private:
     const OpenMatch& match_;
     std::vector<Card> cards_;
     QHash<QString, std::vector<Card*>> byGroup_;
+    QHash<QString, std::vector<Card*>> byCompetitor_; // for the non-sanctioned rows: see writeNS
     QHash<QString, std::vector<int>> eligibleTotals_;
 };
 
