@@ -310,8 +310,10 @@ TEST_F(MainPreview, ExitWithAPreviewOpenClosesItAndLeavesNoWindow)
     form->show();
     bool stillOpen = false;
     QTimer::singleShot(0, [&] { form->FileExit1Execute(); });
-    // Should the preview stay open, the test ends the wait itself rather than hang.
-    QTimer::singleShot(5000, [&] {
+    // Should the preview stay open, the test ends the wait itself rather than hang. The timer goes with
+    // the test: left running, it would fire in a later test and write into this one's ended frame.
+    QObject thisTest;
+    QTimer::singleShot(5000, &thisTest, [&] {
         stillOpen = !printer.previewClosed();
         TQRmyPreviewInterface::CloseAll();
     });
