@@ -156,15 +156,12 @@ void ScoreCardImport::read(int index, const QString& folder)
                             .arg(columns.size()));
     // A field the source holds in the target's own type (not text) is taken as it is: reading it as text
     // and back could only lose precision or meet another locale's dates, and it has no characters to clean.
-    // Text, and a value held in another type, goes through the text as before.
+    // Text, and a value held in another type, goes through the text (cleaned and cut) as before.
     QList<bool> sameType;
     for (int i = 0; i < columns.size(); ++i)
         sameType << (i < source.fieldCount() && source.field(i)->dataType() == columns[i].type);
     // A row starts as the source's record itself (shared, not copied) and is copied only when one of its
     // values has to change, which is seldom: a match's tables are of this program's layout.
-    const auto identical = [](const QVariant& a, const QVariant& b) {
-        return a.metaType() == b.metaType() && db::sameValue(a, b);
-    };
     QList<QVariantList>& rows = rows_[index];
     rows.reserve(source.recordCount());
     int rowNumber = 0;
@@ -179,21 +176,12 @@ void ScoreCardImport::read(int index, const QString& folder)
                 const auto where = [&] {
                     return QStringLiteral("%1, row %2, field %3").arg(fileName).arg(rowNumber).arg(columns[i].name);
                 };
-                QVariant converted;
-                if (!sameType[i]) {
-                    converted = db::convertValue(ui::importedText(source.field(i)->asString(), columns[i], where, notes_),
-                                                 columns[i]);
-                } else if (value.metaType() == QMetaType::fromType<QString>()) {
-                    // Text of a text column: cleaned and cut, and left as it is when that changed nothing.
-                    const auto* text = static_cast<const QString*>(value.constData());
-                    const QString cleaned = ui::importedText(*text, columns[i], where, notes_);
-                    if (!cleaned.isEmpty() && cleaned.constData() == text->constData() && cleaned.size() == text->size())
-                        continue;
-                    converted = db::convertValue(cleaned, columns[i]);
-                } else {
-                    converted = db::convertValue(value, columns[i]);
-                }
-                if (!identical(converted, value))
+                const QVariant converted =
+                    sameType[i] && columns[i].type != db::FieldType::String
+                        ? db::convertValue(value, columns[i])
+                        : db::convertValue(ui::importedText(source.field(i)->asString(), columns[i], where, notes_),
+                                           columns[i]);
+                if (!db::sameValueAndType(converted, value))
                     row[i] = converted;
             } catch (const db::Error& error) {
                 throw db::Error(QStringLiteral("%1, row %2: %3").arg(fileName).arg(rowNumber).arg(error.message()));

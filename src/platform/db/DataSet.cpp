@@ -14,14 +14,6 @@ namespace {
 
 bool blank(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
-// The value held as T itself, or nullptr: a record's values are nearly always of their field's own type,
-// and reading them so skips QVariant's general conversion, which every field read of a walk would pay.
-template <class T>
-const T* held(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
-}
-
 // Runs a callback with the data set in a temporary state over one record, and restores it after.
 class TempState {
 public:
@@ -895,9 +887,8 @@ void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList
     for (Record& record : rows) {
         bool changed = false;
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QVariant& now = record.values.at(columns[i]);
             const QVariant& value = values[qsizetype(i)];
-            if (now.metaType() != value.metaType() || !sameValue(now, value)) {
+            if (!sameValueAndType(record.values.at(columns[i]), value)) {
                 record.values[columns[i]] = value;
                 changed = true;
             }

@@ -206,18 +206,16 @@ bool sameValue(const QVariant& a, const QVariant& b)
     // A post compares every value of the record with what was read, and they are nearly always held in
     // the same type: those are compared as themselves, before QVariant's general comparison.
     if (a.metaType() == b.metaType()) {
-        const QMetaType type = a.metaType();
-        if (type == QMetaType::fromType<QString>()) {
-            const auto* x = static_cast<const QString*>(a.constData());
-            const auto* y = static_cast<const QString*>(b.constData());
+        if (const QString* x = held<QString>(a)) {
+            const QString* y = held<QString>(b);
             return (x->constData() == y->constData() && x->size() == y->size()) || *x == *y;
         }
-        if (type == QMetaType::fromType<double>())
-            return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
-        if (type == QMetaType::fromType<int>())
-            return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
-        if (type == QMetaType::fromType<bool>())
-            return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
+        if (const double* x = held<double>(a))
+            return *x == *held<double>(b);
+        if (const int* x = held<int>(a))
+            return *x == *held<int>(b);
+        if (const bool* x = held<bool>(a))
+            return *x == *held<bool>(b);
     }
     const bool blankA = !a.isValid() || a.isNull();
     const bool blankB = !b.isValid() || b.isNull();
@@ -264,34 +262,27 @@ QVariant convertValue(const QVariant& value, const ColumnDef& column)
 {
     // A value already held as the column keeps it (every value a record is filled with from another
     // record, thousands of them in an import): it is given back as it is, with no conversion.
-    const QMetaType held = value.metaType();
     switch (column.type) {
     case FieldType::String:
-        if (held == QMetaType::fromType<QString>()) {
-            const auto* text = static_cast<const QString*>(value.constData());
-            if (!text->isEmpty() && (column.size <= 0 || text->size() <= column.size))
-                return value;
-        }
+        if (const QString* text = held<QString>(value); text && !text->isEmpty() && (column.size <= 0 || text->size() <= column.size))
+            return value;
         break;
     case FieldType::Float:
     case FieldType::Currency:
-        if (held == QMetaType::fromType<double>())
+        if (held<double>(value))
             return value;
         break;
     case FieldType::Boolean:
-        if (held == QMetaType::fromType<bool>())
+        if (held<bool>(value))
             return value;
         break;
     case FieldType::Integer:
-        if (held == QMetaType::fromType<int>())
+        if (held<int>(value))
             return value;
         break;
     case FieldType::SmallInt:
-        if (held == QMetaType::fromType<int>()) {
-            const int number = *static_cast<const int*>(value.constData());
-            if (number >= -32768 && number <= 32767)
-                return value;
-        }
+        if (const int* number = held<int>(value); number && *number >= -32768 && *number <= 32767)
+            return value;
         break;
     case FieldType::Date: break;
     }
