@@ -41,10 +41,13 @@ int drawLists(printing::PrintLists& lists, const QString& folder, std::vector<be
         form.setShowState(false);
         const report::PageModel model = form.generate();
         report::writePdf(QDir(folder).filePath(QStringLiteral("standings%1.pdf").arg(++n)), model);
+        // The date and time the title prints change from one minute to the next: not compared.
+        const QString now = model.pageCount() > 0 && !model.page(0).textItems().empty() ? model.page(0).textItems().front()->text
+                                                                                         : QString();
         if (drawn)
             for (int p = 0; p < model.pageCount(); ++p)
                 for (const report::TextItem* t : model.page(p).textItems())
-                    if (!t->text.isEmpty())
+                    if (!t->text.isEmpty() && !(p == 0 && t->text == now))
                         drawn->push_back({pages + p, benchdraw::place(t->rect.left()), benchdraw::place(t->rect.top()), t->text});
         pages += model.pageCount();
     }

@@ -7,7 +7,8 @@
 #   bash scripts/bench.sh                 every benchmark, every size
 #   BENCH_SIZES="500 5000" BENCH_RUNS=1 BENCH_ONLY="award_bench card_bench" bash scripts/bench.sh
 #
-# BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
+# Each repetition runs at least 0.1 s (Google Benchmark's --benchmark_min_time), so that the whole script
+# fits in about half an hour. BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
 # is marked so in the table. BENCH_OUT (default bench/README.md) is the file written.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +50,7 @@ for run in $(seq 1 "$runs"); do
       l=$(load)
       log="$logs/$b.$size.$run.txt"
       t0=$(date +%s.%N)
-      QT_QPA_PLATFORM=offscreen "build/$b" --cards "$size" --benchmark_format=console >"$log" 2>&1
+      QT_QPA_PLATFORM=offscreen "build/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_format=console >"$log" 2>&1
       code=$?
       t1=$(date +%s.%N)
       secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
