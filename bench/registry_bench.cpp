@@ -1,7 +1,10 @@
-// Update Match Data for one competitor's eight cards in a match: the program's way (the narrowed tables,
-// one transaction, the tables given back as they were) against SQLite changing the same rows directly:
-// the rows found and changed in one transaction over the files the command writes, and read back only
-// what the command shows (the first record of each table it gives back).
+// Update Match Data giving one competitor's eight cards a new number: the program's way (the registry
+// record in the editor's hands, the new number looked for on the match's cards, the narrowed tables, one
+// transaction over the match's files and the registry's, the tables given back as they were) against
+// SQLite doing the same directly: in one transaction over the three files (the aggregates' and the
+// registry's attached to the cards'), the new number looked for, the competitor's rows found and changed
+// and the registry record changed; then only what the command shows read back (the first record of each
+// table it gives back).
 #include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
@@ -67,6 +70,12 @@ struct Match {
         sqlite3_exec(aggregates,
                      "INSERT INTO records (TROVAnumber, Shooter, Kind) VALUES ('X1', 'Shooter X1: First (X1)', 'BB')",
                      nullptr, nullptr, nullptr);
+        const QString registryPath = QDir(dir.path()).filePath(layouts::shooters().fileName);
+        db::createTableFile(registryPath, layouts::shooters());
+        sqlite3* registry = openRaw(registryPath);
+        sqlite3_exec(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES ('X1', 'Shooter X1', 'First')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(registry);
 
         module = std::make_unique<TDataModule1>(nullptr);
         module->Database1->setParams({"Path=" + dir.path()});
@@ -76,6 +85,7 @@ struct Match {
         module->Database2->open();
         module->ScoreCards->open();
         module->Aggregates->open();
+        module->Shooters->open();
     }
     ~Match()
     {
@@ -101,17 +111,28 @@ ShooterValues competitor(const char* number)
     return s;
 }
 
+// The program's update: the competitor's registry record given its new number in the editor (as the
+// competitor form leaves it), then Update Match Data, which posts it with the match's changes.
+void programUpdate(const char* from, const char* to)
+{
+    db::Table& registry = *match().module->Shooters;
+    db::Field* number = registry.fieldByName("TROVAnumber");
+    for (registry.first(); !registry.eof() && number->asString() != QLatin1String(from);)
+        registry.next();
+    registry.edit();
+    number->setAsString(QString::fromLatin1(to));
+    UpdateMatchData(*match().module, {}, competitor(from), competitor(to));
+}
+
 void UpdateEightCards_Program(benchmark::State& state)
 {
     bool forth = true;
     for (auto _ : state) {
-        const ShooterValues x1 = competitor("X1");
-        const ShooterValues x2 = competitor("X2");
-        UpdateMatchData(*match().module, {}, forth ? x1 : x2, forth ? x2 : x1);
+        programUpdate(forth ? "X1" : "X2", forth ? "X2" : "X1");
         forth = !forth;
     }
     if (!forth)
-        UpdateMatchData(*match().module, {}, competitor("X2"), competitor("X1"));
+        programUpdate("X2", "X1");
 }
 
 // The same work with SQLite directly: one transaction over both files (the aggregates' attached to the
@@ -122,11 +143,17 @@ struct DirectUpdate {
     sqlite3_stmt* select[2] = {};
     sqlite3_stmt* update[2] = {};
     sqlite3_stmt* first[2] = {};
+    sqlite3_stmt* taken = nullptr;
+    sqlite3_stmt* member = nullptr;
     DirectUpdate()
     {
         raw = benchratio::openRaw(QDir(match().dir.path()).filePath("ScoreCard.db"));
         const QByteArray agg = QDir(match().dir.path()).filePath("AggScores.db").toUtf8();
         sqlite3_exec(raw, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
+        const QByteArray reg = QDir(match().dir.path()).filePath("Shooters.db").toUtf8();
+        sqlite3_exec(raw, ("ATTACH '" + reg + "' AS reg").constData(), nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(raw, "SELECT * FROM main.records WHERE TROVAnumber = ?1", -1, &taken, nullptr);
+        sqlite3_prepare_v2(raw, "UPDATE reg.records SET TROVAnumber = ?1 WHERE TROVAnumber = ?2", -1, &member, nullptr);
         const char* schemas[] = {"main", "agg"};
         for (int i = 0; i < 2; ++i) {
             const QByteArray table = QByteArray(schemas[i]) + ".records";
@@ -138,6 +165,8 @@ struct DirectUpdate {
     }
     ~DirectUpdate()
     {
+        sqlite3_finalize(taken);
+        sqlite3_finalize(member);
         for (int i = 0; i < 2; ++i)
             for (sqlite3_stmt* stmt : {select[i], update[i], first[i]})
                 sqlite3_finalize(stmt);
@@ -147,6 +176,11 @@ struct DirectUpdate {
     {
         const QByteArray shooter = QByteArray("Shooter X1: First (") + to + ")";
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(taken, 1, to, -1, SQLITE_STATIC);
+        if (benchratio::readEveryColumn(taken) != 0) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
         for (int i = 0; i < 2; ++i) {
             sqlite3_bind_text(select[i], 1, from, -1, SQLITE_STATIC);
             benchmark::DoNotOptimize(benchratio::readEveryColumn(select[i]));
@@ -159,6 +193,10 @@ struct DirectUpdate {
             sqlite3_step(update[i]);
             sqlite3_reset(update[i]);
         }
+        sqlite3_bind_text(member, 1, to, -1, SQLITE_STATIC);
+        sqlite3_bind_text(member, 2, from, -1, SQLITE_STATIC);
+        sqlite3_step(member);
+        sqlite3_reset(member);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         for (sqlite3_stmt* stmt : first)
             benchmark::DoNotOptimize(benchratio::readEveryColumn(stmt));
@@ -184,23 +222,25 @@ benchratio::Answer changedRows()
                                                        "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
     const benchratio::Answer aggregates = benchratio::answerOfSql(
         QDir(match().dir.path()).filePath("AggScores.db"), "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
-    cards.more = "aggregate " + aggregates.text();
+    const benchratio::Answer registry = benchratio::answerOfSql(
+        QDir(match().dir.path()).filePath("Shooters.db"), "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
+    cards.more = "aggregate " + aggregates.text() + ", registry " + registry.text();
     return cards;
 }
 
 // Both sides once more from the same files, each read back after its change and then changed back.
 void checkAnswers()
 {
-    UpdateMatchData(*match().module, {}, competitor("X1"), competitor("X2"));
+    programUpdate("X1", "X2");
     const benchratio::Answer program = changedRows();
-    UpdateMatchData(*match().module, {}, competitor("X2"), competitor("X1"));
+    programUpdate("X2", "X1");
     benchratio::Answer direct;
     {
         DirectUpdate update;
         update.run("X1", "X2");
         direct = changedRows();
     }
-    UpdateMatchData(*match().module, {}, competitor("X2"), competitor("X1"));
+    programUpdate("X2", "X1");
     benchratio::answers("Update Match Data, 8 cards", program, direct);
 }
 
