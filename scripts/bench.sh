@@ -9,9 +9,11 @@
 #
 # Each repetition runs at least 0.1 s (Google Benchmark's --benchmark_min_time), so that the whole script
 # fits in about half an hour. BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
-# is marked so in the table. BENCH_OUT (default bench/README.md) is the file written.
+# is marked so in the table. BENCH_OUT (default bench/README.md) is the file written. BENCH_BIN names a
+# folder of benchmark programs built already (nothing is built then), BENCH_LOGS the folder of each run's
+# output (default build/bench-logs), BENCH_ROOT the source folder read (default: this script's).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "${BENCH_ROOT:-$(dirname "$0")/..}"
 
 sizes=(${BENCH_SIZES:-500 5000 50000})
 runs=${BENCH_RUNS:-3}
@@ -24,14 +26,18 @@ else
   for f in bench/*.cpp; do benches+=("$(basename "$f" .cpp)"); done
 fi
 
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+bin=${BENCH_BIN:-}
+if [[ -z "$bin" ]]; then
+  bin=build
+  if [[ ! -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+  fi
+  targets=()
+  for b in "${benches[@]}"; do targets+=(--target "$b"); done
+  cmake --build build -j"$(nproc)" "${targets[@]}" >/dev/null || { echo "The benchmarks do not build." >&2; exit 1; }
 fi
-targets=()
-for b in "${benches[@]}"; do targets+=(--target "$b"); done
-cmake --build build -j"$(nproc)" "${targets[@]}" >/dev/null || { echo "The benchmarks do not build." >&2; exit 1; }
 
-logs=build/bench-logs
+logs=${BENCH_LOGS:-build/bench-logs}
 rm -rf "$logs"
 mkdir -p "$logs"
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -50,7 +56,7 @@ for run in $(seq 1 "$runs"); do
       l=$(load)
       log="$logs/$b.$size.$run.txt"
       t0=$(date +%s.%N)
-      QT_QPA_PLATFORM=offscreen "build/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_format=console >"$log" 2>&1
+      QT_QPA_PLATFORM=offscreen "$bin/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_color=false >"$log" 2>&1
       code=$?
       t1=$(date +%s.%N)
       secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
@@ -59,16 +65,16 @@ for run in $(seq 1 "$runs"); do
         failed=1
       fi
       printf '%-26s %6s cards, run %s: load %5s, exit %s, %5s s\n' "$b" "$size" "$run" "$l" "$code" "$secs"
-      grep '^RATIO' "$log" | sed 's/^/    /'
+      grep 'RATIO' "$log" | sed 's/^/    /'
     done
   done
 done
 minutes=$(( ($(date +%s) - started) / 60 ))
 
-python3 - "$logs" "$out" "$runs" "$minutes" "${sizes[@]}" <<'EOF'
+python3 - "$logs" "$out" "$runs" "$minutes" "$max_wait" "${sizes[@]}" <<'EOF'
 import glob, os, re, statistics, sys
-logs, out, runs, minutes = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-sizes = [int(s) for s in sys.argv[5:]]
+logs, out, runs, minutes, maxwait = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+sizes = [int(s) for s in sys.argv[6:]]
 line = re.compile(r'^RATIO (.*) over ([\d,]+) (cards|slots): (.*)$')
 timed = re.compile(r'program ([\d.]+) ms, direct ([\d.]+) ms, ratio ([\d.]+) \(goal: at most ([\d.]+)\) (met|MISSED)')
 pairs = {}   # (bench, what) -> {'goal': g, size: [(ratio, program ms, load) or None per run]}
@@ -78,7 +84,7 @@ problems = []
 for path in sorted(glob.glob(os.path.join(logs, '*.txt'))):
     bench, size, run = os.path.basename(path)[:-4].rsplit('.', 2)
     size, run = int(size), int(run)
-    text = open(path).read()
+    text = re.sub(r'\x1b\[[0-9;]*m', '', open(path).read())
     load = re.search(r'^load (\S+)', text, re.M).group(1)
     code = int(re.search(r'^exit (\S+)', text, re.M).group(1))
     loads[(bench, size, run)] = load
@@ -120,7 +126,8 @@ for key in order:
     for size in sizes:
         results = p.get(size, {})
         ratios = ' / '.join(cell(results, i) for i in range(1, runs + 1))
-        ms = ' / '.join('—' if results.get(i) is None else f'{results[i][1]:.0f}' for i in range(1, runs + 1))
+        ms = ' / '.join('—' if results.get(i) is None else (f'{results[i][1]:.1f}' if results[i][1] < 10 else f'{results[i][1]:.0f}')
+                        for i in range(1, runs + 1))
         cells += [ratios, ms]
     if goal is not None and 5000 in sizes:
         at5 = p.get(5000, {})
@@ -170,8 +177,9 @@ three runs of three; at 50,000 cards no ratio more than 1.25 times its figure at
 three runs compared), so that the program grows no faster than the direct side.
 
 The figures below are made, not copied: `bash scripts/bench.sh` builds the benchmarks, runs each
-''' + f'{runs} times at ' + ', '.join(f'{s:,}' for s in sizes) + ''' cards, every run started once the
-1-minute load of the machine is below 4, and writes this file. One run of one benchmark:
+''' + f'{runs} times at ' + ', '.join(f'{s:,}' for s in sizes) + ''' cards, each run started once the
+1-minute load of the machine is below 4 (or after ''' + maxwait + ''' seconds of waiting: the load at the start of
+every run is in the last table), and writes this file. One run of one benchmark:
 `cmake --build build --target <name> && build/<name> --cards 5000`.
 
 ''')
