@@ -720,10 +720,12 @@ namespace {
 // largest tables hold a few thousand; the memory is what the table took while it was open).
 constexpr size_t SpareRecordsKept = 65536;
 
+// Never destroyed: data sets that close while the program ends (the globals' and statics' destructors)
+// still give their records back; the system takes the memory back with the process.
 std::vector<Record>& spareRecords()
 {
-    thread_local std::vector<Record> spare;
-    return spare;
+    thread_local auto* spare = new std::vector<Record>;
+    return *spare;
 }
 
 } // namespace
