@@ -212,7 +212,7 @@ TEST_F(ScoreCardImport, TextThatIsCutOrCleanedIsToldFirst)
                          "The import changes what the file holds:\n"
                          "NShooters.db, row 1, field LastName: \"" + longName + "\" has 41 characters and is cut to "
                          "the field's 40 (\"" + longName.left(40) + "\").\n"
-                         "NShooters.db, row 1, field FirstName: a control character is removed.\n\n"
+                         "NShooters.db, row 1, field FirstName: a control character (U+0000 NUL) is removed.\n\n"
                          "Import with these changes?",
                          ui::mrNo);
     runImport(fromSource());
