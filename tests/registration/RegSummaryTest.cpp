@@ -15,6 +15,7 @@
 #include "results/CustomPrev.h"
 
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <variant>
 

@@ -188,8 +188,8 @@ TEST_F(ShooterExchange, TextFromWindowsProgramsImportsWhole)
     QStringList after = registryOf(program.matchesFolder());
     ASSERT_EQ(after.size(), 5);
     EXPECT_TRUE(after[3].startsWith(QString::fromUtf8("W1|D\u2019Angelo|\u201cSam\u201d|12 Elm \u2013 Unit 3|Salem|")))
-        << after[3];
-    EXPECT_TRUE(after[4].startsWith("W2|Knig|Ida|")) << after[4];
+        << after[3].toStdString();
+    EXPECT_TRUE(after[4].startsWith("W2|Knig|Ida|")) << after[4].toStdString();
 
     for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
         SCOPED_TRACE(int(encoding));
@@ -200,7 +200,7 @@ TEST_F(ShooterExchange, TextFromWindowsProgramsImportsWhole)
         importFrom(unicode, "Imported: 1 added, 0 already in the registry (unchanged).");
         after = registryOf(program.matchesFolder());
         ASSERT_EQ(after.size(), 1);
-        EXPECT_TRUE(after[0].startsWith(QString::fromUtf8("U1|D\u2019Angelo|\u0141ukasz|"))) << after[0];
+        EXPECT_TRUE(after[0].startsWith(QString::fromUtf8("U1|D\u2019Angelo|\u0141ukasz|"))) << after[0].toStdString();
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 
