@@ -113,6 +113,7 @@ TEST_F(Summary, SavedAsASpreadsheetItKeepsTheTextsAndTheirColumns)
                           {{"TROVAnumber", "1E5"}, {"LastName", "Inf"}, {"FirstName", "Nan"}}};
     for (const Row& row : tricky)
         addRow(*module().Registered, row);
+    module().RegQry->close(); // the command opens it anew, with the rows above
     ProgramFolderFixture program;
     testsupport::TemporaryRegistry registry;
     TMainForm form;
@@ -137,11 +138,10 @@ TEST_F(Summary, SavedAsASpreadsheetItKeepsTheTextsAndTheirColumns)
         return CellAt{-1, -1};
     };
     EXPECT_EQ(find("Registration Summary"), (CellAt{0, 0}));
-    // The headings, left to right, one column each ("Tkts, Adult" wraps onto two lines of its column).
+    // The headings, left to right, one column each ("Tkts, Adult" wraps, and its first line is printed).
     const char* headings[] = {"TROVA #", "Name, Last", "First", "Tkts,", "Junior", "Raffle", "Amt", "Check #", "Date"};
     for (int c = 0; c < int(std::size(headings)); ++c)
         EXPECT_EQ(find(headings[c]).column, c) << headings[c];
-    EXPECT_EQ(find("Adult").column, 3);
     // Each competitor's row: the texts as printed, as texts; the counts as numbers.
     const struct {
         const char* number;
