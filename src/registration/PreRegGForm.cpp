@@ -291,35 +291,30 @@ void TPreRegGraph::fitTickLabels()
     if (fitting_ || area.width() <= 0 || area.height() <= 0)
         return;
     fitting_ = true;
-    // The chart cuts a tick label to the room between two ticks (less its padding) and shows "..." for
-    // it; the labels are given a smaller font first and, below a size still read easily, fewer ticks.
+    // The chart cuts a tick label to the room between two ticks, less its padding and the text's margins,
+    // and shows "..." for it; the labels take a smaller font first, down to a size still read easily,
+    // and then fewer ticks.
     const auto fit = [this](QValueAxis* axis, double length, bool across) {
-        const int first = int(std::ceil(axis->min()));
-        const int last = int(std::floor(axis->max()));
-        const int ticks = std::max(1, last - first + 1);
+        const auto labels = [axis](int step) {
+            return std::max(1, int(std::floor(axis->max() / step) - std::ceil(axis->min() / step)) + 1);
+        };
         const auto room = [&](const QFont& font, int step) {
             const QFontMetricsF metrics(font);
-            const double label = across ? std::max(metrics.horizontalAdvance(QString::number(last)),
-                                                   metrics.horizontalAdvance(QString::number(first)))
+            const double label = across ? std::max(metrics.horizontalAdvance(QString::number(int(std::floor(axis->max())))),
+                                                   metrics.horizontalAdvance(QString::number(int(std::ceil(axis->min())))))
                                         : metrics.height();
-            return length / double(ticks / step + 1) >= label + 20;
+            return length / labels(step) >= label + 20;
         };
         QFont font = labelFont_;
         const double largest = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
-        for (double size = largest; size >= 6; size -= 0.5) {
-            font.setPointSizeF(size);
-            if (room(font, 1)) {
-                axis->setLabelsFont(font);
-                axis->setTickInterval(1);
-                return;
-            }
-        }
-        font.setPointSizeF(largest);
-        axis->setLabelsFont(font);
-        for (int step : {2, 5, 10, 20, 50})
-            if (room(font, step) || step == 50) {
-                axis->setTickInterval(step);
-                return;
+        for (int step : {1, 2, 5, 10, 20, 50})
+            for (double size = largest; size >= 6; size -= 0.5) {
+                font.setPointSizeF(size);
+                if (room(font, step) || (step == 50 && size - 0.5 < 6)) {
+                    axis->setLabelsFont(font);
+                    axis->setTickInterval(step);
+                    return;
+                }
             }
     };
     fit(bottomAxis, area.width(), true);

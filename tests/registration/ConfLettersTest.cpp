@@ -408,12 +408,14 @@ TEST_F(Letters, AnAddressLabelKeepsEveryLineOnItsSticker)
         const char* sheet;
         LabelSheet geometry;
         std::vector<std::pair<const char*, const char*>> boxes; // typed into the page set-up
+        const char* warning; // asked before printing on a sheet narrower than the labels' design
     } cases[] = {
-        {"address labels", {report::inches(0.5), report::inches(0.5), report::inches(7.9) / 3, report::inches(1), 0}, {}},
+        {"address labels", {report::inches(0.5), report::inches(0.5), report::inches(7.9) / 3, report::inches(1), 0}, {}, nullptr},
         {"score-card labels",
          {report::inches(0.3), report::inches(0.6), (report::inches(8.3 - 0.6) - 2 * report::inches(0.38)) / 3,
           report::inches(1), report::inches(0.38)},
-         {{"Edit1", "0.6"}, {"Edit2", "0.2"}, {"Edit3", "0.3"}, {"Edit4", "0.3"}, {"Edit6", "8.3"}, {"Edit8", "0.38"}}},
+         {{"Edit1", "0.6"}, {"Edit2", "0.2"}, {"Edit3", "0.3"}, {"Edit4", "0.3"}, {"Edit6", "8.3"}, {"Edit8", "0.38"}},
+         "The labels need 9.235 in across; the page is 8.3 in wide. Print anyway?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sheet);
@@ -423,6 +425,8 @@ TEST_F(Letters, AnAddressLabelKeepsEveryLineOnItsSticker)
                 d.findChild<QLineEdit*>(box)->setText(value);
             return int(ui::mrOk);
         });
+        if (c.warning)
+            script.expectMessage(ui::mtWarning, c.warning, ui::mrYes);
         list->AddressLabelsOnly1Click();
         script.verify();
         ASSERT_EQ(previews.previews.size(), 1u);

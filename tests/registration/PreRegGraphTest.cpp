@@ -188,10 +188,11 @@ TEST_F(OpenSlotChart, AMonthEndChartShowsEveryTickLabelWholeAndTheKindsApart)
         // Drawn in full: the item is as wide as its text.
         EXPECT_GE(label->boundingRect().width() + 0.5, QFontMetricsF(label->font()).horizontalAdvance(text));
     }
-    // The days' labels (1 to 30) and the relays' (1 to 25) are there, perhaps fewer of them.
+    // The days' labels (1 to 30) and the relays' (1 to 25) are there, every second one where all would not
+    // fit whole.
     EXPECT_TRUE(numbers.contains(30));
-    EXPECT_TRUE(numbers.contains(25));
-    EXPECT_GE(numbers.size(), 20);
+    EXPECT_TRUE(numbers.contains(24));
+    EXPECT_GE(numbers.size(), 25);
 
     const QPointF bb = graph->Chart1->mapToPosition(QPointF(30, 7), &series("BB"));
     const QPointF sb = graph->Chart1->mapToPosition(QPointF(30, 7), &series("SB"));
@@ -201,8 +202,9 @@ TEST_F(OpenSlotChart, AMonthEndChartShowsEveryTickLabelWholeAndTheKindsApart)
     EXPECT_TRUE(series("BB").points().contains(QPointF(30, 7)));
     EXPECT_TRUE(series("SB").points().contains(QPointF(30, 7)));
     const QString folder = qEnvironmentVariable("VENDRO_SCREENSHOTS");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_TRUE(graph->grab().toImage().save(folder + "/open-slot-chart-month-end.png"));
+    }
 }
 
 TEST_F(OpenSlotChart, TheWindowAndItsSeriesLookAsDesigned)

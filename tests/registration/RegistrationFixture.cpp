@@ -119,9 +119,10 @@ std::vector<QStringList> expectTextsInsideLabels(const report::PageModel& model,
             QStringList read;
             for (size_t i = 0; i < texts.size(); ++i) {
                 read << texts[i].text;
-                if (i + 1 < texts.size() && std::abs(texts[i + 1].top - texts[i].top) <= 0.5)
+                if (i + 1 < texts.size() && std::abs(texts[i + 1].top - texts[i].top) <= 0.5) {
                     EXPECT_LE(texts[i].to, texts[i + 1].from + slack)
                         << "\"" << texts[i].text.toStdString() << "\" runs into \"" << texts[i + 1].text.toStdString() << "\"";
+                }
             }
             out.push_back(read);
         }

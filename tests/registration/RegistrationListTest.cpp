@@ -292,6 +292,9 @@ TEST_F(RegisteredList, TheSummaryTotalsTicketsAndMoney)
     const report::PageModel& pages = previews.previews[0].pages;
     const QStringList texts = pages.pageTexts(0);
     EXPECT_EQ(texts.value(0), "Registration Summary");
+    // The column header, every title whole: "Tkts, Adult" takes two lines, "Adult" read after the first line.
+    EXPECT_EQ(texts.mid(1, 10), QStringList({"TROVA #", "Name, Last", "First", "Tkts,", "Junior", "Raffle", "Amt", "Check #",
+                                             "Date", "Adult"}));
     for (const char* expected : {"4 (People)", "$35.50", "Credit", "$0.00", "$10.00", "$25.50", "101", "5/1/2004"})
         EXPECT_TRUE(texts.contains(expected)) << expected;
     const int totals = int(texts.indexOf("TOTALS"));
