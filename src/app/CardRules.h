@@ -31,8 +31,8 @@ struct KindRow {
 QStringList kindsOffered(bool hasBB, bool hasSB, bool hasFP, bool hasAP);
 // The row of a Kind; Small Bore's events depend on Combine. The events of "NS" are the non-empty names.
 KindRow kindRow(const QString& kind, bool combine, const std::array<QString, 4>& nsNames);
-// The classes offered for an event, "UNC" last; empty for a non-sanctioned name.
-QStringList classesFor(const QString& event);
+// The classes offered for a Kind's event, "UNC" last; empty for a non-sanctioned name.
+QStringList classesFor(const QString& kind, const QString& event);
 
 // The class table of a card's Kind and event; none for the non-sanctioned Kinds and for an event the Kind
 // does not classify (its ClassFired is then kept).

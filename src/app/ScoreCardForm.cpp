@@ -518,7 +518,7 @@ void TScoreCard::MatchKindClick()
 
 void TScoreCard::RadioGroup1Click()
 {
-    const QStringList classes = cards::classesFor(RadioGroup1->itemText());
+    const QStringList classes = cards::classesFor(MatchKind->itemText(), RadioGroup1->itemText());
     RadioGroup2->setItems(classes);
     if (classes.size() > 1)
         RadioGroup2->setItemIndex(1);

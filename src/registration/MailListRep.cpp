@@ -60,6 +60,10 @@ void addLabelLines(report::Band& band, const std::function<QStringList()>& lines
                                                 QRectF(0, report::inches(tops[i]), report::inches(2.625), 13),
                                                 [lines, i] { return lines().value(i); });
         e.font = {QStringLiteral("Arial"), 10};
+        // A long line is drawn smaller, down to a size still read at arm's length, then cut at the label's
+        // edge: it never runs onto the next sticker. The last line, with the postal code, stays whole.
+        e.fit = report::Element::Fit::Shrink;
+        e.minFontSize = i < 3 ? 7 : 0;
     }
 }
 

@@ -40,10 +40,13 @@ TEST(CardRules, KindsEventsAndClassesOffered)
         EXPECT_EQ(row.columns, c.columns) << c.kind;
         EXPECT_EQ(row.caliber, QString(c.caliber)) << c.kind;
     }
-    EXPECT_EQ(classesFor("PSS"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
-    EXPECT_EQ(classesFor("PAS"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
-    EXPECT_EQ(classesFor("UASFS"), (QStringList{"INT", "AAA", "AA", "UNC"}));
-    EXPECT_TRUE(classesFor("Vintage Rifle").isEmpty());
+    EXPECT_EQ(classesFor("SB", "PSS"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+    EXPECT_EQ(classesFor("FP", "PAS"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    // Field Pistol "P" has no class C: its class table never gives it and its awards never place it.
+    EXPECT_EQ(classesFor("FP", "P"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    EXPECT_EQ(classesFor("BB", "P"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+    EXPECT_EQ(classesFor("FS", "UASFS"), (QStringList{"INT", "AAA", "AA", "UNC"}));
+    EXPECT_TRUE(classesFor("N1", "Vintage Rifle").isEmpty());
 
     // The second listed name is the third of the four: Kind "N3".
     const NSChoice second = nsChoice(names, 1);

@@ -36,6 +36,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 // A card as the director types it into the score-card dialog.
@@ -708,6 +710,55 @@ TEST_F(ScoreCommands, ACompetitorTypedInByNameGetsHisNumberAndTheNamesWhereTheyB
     EXPECT_EQ(testsupport::storedRows(DataModule1->Database1->resolve("Shooters.db"),
                                       "select TROVAnumber || '|' || LastName || '|' || FirstName from records"),
               QStringList{"1234|Smith|Ada"});
+}
+
+// Field Pistol "P" is classified B and up and its awards walk INT to B: the dialog offers no class C there
+// (a card of class C would be placed nowhere), while Big Bore "P" keeps it. A lone card of the lowest
+// class offered takes its class's first place.
+TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPlaced)
+{
+    script.expectModal("MatFormat", [](QDialog& dialog) {
+        auto& f = static_cast<TMatFormat&>(dialog);
+        f.MatchTypeButtons[TMatFormat::Local]->click();
+        for (QCheckBox* box : {f.BBMatch, f.FPMatch})
+            if (!box->isChecked())
+                box->click();
+        f.HomeState->setText("OH");
+        f.MatchDate->setText("2004-03-05");
+        return int(ui::mrOk);
+    });
+    MainForm->FileNew1Execute();
+    script.verify();
+
+    std::map<QString, QStringList> offered; // Kind → the class buttons shown for its event "P"
+    script.expectModal("ScoreCard", [&](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        testsupport::bringUp(f);
+        for (const QString kind : {"FP", "BB"}) {
+            click(f.MatchKind->findChild<QRadioButton*>(QStringLiteral("MatchKind%1").arg(f.MatchKind->items().indexOf(kind))));
+            click(f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1%1").arg(f.RadioGroup1->items().indexOf("P"))));
+            for (QRadioButton* b : f.RadioGroup2->findChildren<QRadioButton*>())
+                if (b->isVisible())
+                    offered[kind] << b->text();
+        }
+        click(f.Button2);
+        return f.result();
+    });
+    MainForm->NewScoreCard1Execute();
+    script.verify();
+    EXPECT_EQ(offered["FP"], (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    EXPECT_EQ(offered["BB"], (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+
+    Typed lone;
+    lone.number = "7";
+    lone.kind = "FP";
+    lone.event = "P";
+    lone.cls = "B";
+    lone.counts = {"2", "1", "1", "0"};
+    enter(lone);
+    MainForm->ClearAwardFlags();
+    MainForm->PickFPWinners();
+    EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
 }
 
 // The pick dialog and each question answered with the mouse and the keys.
