@@ -521,6 +521,9 @@ std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 
 TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(path).fileName())
 {
+    // Every write would go to whatever file the link points to, in a folder nobody chose.
+    if (QFileInfo(path).isSymLink())
+        throw Error(QStringLiteral("The table file %1 is a link to another file; it is not opened.").arg(nativePath(path)));
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
     OpenMark::Outcome mark;

@@ -412,6 +412,21 @@ TEST_F(EngineTest, MissingFileFailsOpen)
     EXPECT_FALSE(table.active());
 }
 
+// A table file that is a link would take every write to the file it points to: it is refused by name,
+// and the file it points to is not opened.
+TEST_F(EngineTest, ATableFileThatIsALinkIsRefusedWithItsName)
+{
+    QTemporaryDir elsewhere;
+    db::createTableFile(QDir(elsewhere.path()).filePath("People.db"), peopleLayout());
+    ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath("People.db"), path("People.db")));
+    try {
+        open("People.db");
+        ADD_FAILURE() << "opened through a link";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.message(), "The table file " + QDir::toNativeSeparators(path("People.db")) + " is a link to another file; it is not opened.");
+    }
+}
+
 TEST_F(EngineTest, FileNamesMatchWithoutRegardToCase)
 {
     db::TableLayout layout = peopleLayout("ShootOff.db");
