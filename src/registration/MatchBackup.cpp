@@ -115,12 +115,19 @@ bool swapBack(const QString& work, const QString& target)
     return whole;
 }
 
+QString whatABackupHolds()
+{
+    return QStringLiteral("A backup holds the folder %1: the competitor registry and one folder for each match.")
+        .arg(QLatin1String(BackupTopFolder));
+}
+
 // What a restore lets in, beyond the archive's own checks: only what a backup writes.
 QString refusedEntry(const QString& name, bool isFolder)
 {
     const QStringList parts = name.split(QLatin1Char('/'));
-    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("the entry \"%1\" lies outside the folder %2").arg(name, QLatin1String(BackupTopFolder));
+    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0 || (!isFolder && parts.size() < 2))
+        return QStringLiteral("the entry \"%1\" lies outside the folder %2. %3")
+            .arg(name, QLatin1String(BackupTopFolder), whatABackupHolds());
     for (qsizetype i = 1; i < parts.size() - (isFolder ? 0 : 1); ++i) {
         if (parts.at(i).startsWith(QLatin1Char('.')))
             return QStringLiteral("the entry \"%1\" lies in a hidden folder").arg(name);
@@ -229,7 +236,8 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     // The journal's staging folder goes with it, on every way out.
     std::optional<RestoreJournal> journal(std::in_place, dataFolder, QDir::cleanPath(QFileInfo(request.archivePath).absoluteFilePath()), target);
     archive::UnpackOptions read;
-    read.minFolders = 1;
+    // A file at the top is refused below, saying what a backup holds.
+    read.minFolders = 0;
     read.maxFolders = 2;
     read.partSize = request.partSize;
     read.progress = request.progress;
@@ -238,9 +246,13 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     archive::UnpackResult unpacked;
     try {
         unpacked = archive::unpack(request.archivePath, journal->freshFolder(), read);
+    } catch (const archive::DiskFullError& error) {
+        throw db::Error(QStringLiteral("Cannot restore: %1 Nothing was changed.").arg(error.message()));
     } catch (const archive::Error& error) {
         throw db::Error(QStringLiteral("Cannot read archive: %1").arg(error.message()));
     }
+    if (!unpacked.stopped && unpacked.entries.isEmpty())
+        throw db::Error(QStringLiteral("Cannot read archive: it holds no files. %1").arg(whatABackupHolds()));
     if (unpacked.stopped) {
         result.stopped = true;
         return result;

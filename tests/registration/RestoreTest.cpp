@@ -9,6 +9,7 @@
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "registration/RestoreJournal.h"
+#include "support/FullDisk.h"
 #include "support/DialogScript.h"
 #include "support/HandZip.h"
 #include "support/ProgramFolderFixture.h"
@@ -611,6 +612,53 @@ TEST_F(RestoreTest, BackupOverAnExistingArchiveAsksOnce)
     EXPECT_NE(questionsAsked.first().indexOf("already exists"), -1) << questionsAsked.first().toStdString();
     auto [code, output] = testsupport::runUnzip({"-t", archivePath});
     EXPECT_EQ(code, 0) << output.toStdString();
+}
+
+// A restore that meets a full disk says so, without the hidden folder it unpacks into, and changes nothing.
+TEST_F(RestoreTest, AFullDiskInTheUnpackSaysSoAndChangesNothing)
+{
+    const QString archivePath = backup();
+    const auto before = treeHashes(program.programFolder());
+    testsupport::FailingWrites failing;
+    try {
+        RestoreArchive(restoreOf(archivePath, program.programFolder()));
+        ADD_FAILURE() << "restored onto a full disk";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().startsWith("Cannot restore: The disk is full: Matches/")) << error.what();
+        EXPECT_TRUE(error.message().endsWith(" cannot be unpacked. Nothing was changed.")) << error.what();
+        EXPECT_FALSE(error.message().contains(".restore")) << error.what();
+    }
+    EXPECT_EQ(treeHashes(program.programFolder()), before);
+    EXPECT_EQ(questions, 0);
+}
+
+// An archive that holds no folder "Matches" on top is not a backup: the refusal says what one holds.
+TEST_F(RestoreTest, AnArchiveWithoutTheDataFolderIsRefusedSayingWhatABackupHolds)
+{
+    const QString holds = "A backup holds the folder Matches: the competitor registry and one folder for each match.";
+    const struct {
+        const char* label;
+        QList<testsupport::HandEntry> entries;
+        QString message;
+    } cases[] = {
+        {"files at the top", {{"Vendro.ini", "[Club]\n"}, {"ScoreCard.db", "cards"}},
+         "Cannot read archive: the entry \"Vendro.ini\" lies outside the folder Matches. " + holds},
+        {"another folder", {{"Backup/Vendro.ini", "[Club]\n"}},
+         "Cannot read archive: the entry \"Backup/Vendro.ini\" lies outside the folder Matches. " + holds},
+        {"a file named Matches", {{"Matches", "[Club]\n"}},
+         "Cannot read archive: the entry \"Matches\" lies outside the folder Matches. " + holds},
+    };
+    const auto before = treeHashes(program.programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            RestoreArchive(restoreOf(handZip(c.entries), program.programFolder()));
+            ADD_FAILURE() << "was restored";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_EQ(treeHashes(program.programFolder()), before);
+    }
 }
 
 } // namespace
