@@ -153,14 +153,6 @@ NSChoice nsChoice(const std::array<QString, 4>& nsNames, int listedIndex)
     return {};
 }
 
-QString ShooterDisplayName(const QString& lastName, const QString& firstName, const QString& suffix,
-                           const QString& number, bool nraMember)
-{
-    QString name = suffix.isEmpty() ? lastName + QStringLiteral(": ") + firstName
-                                    : lastName + QStringLiteral(", ") + suffix + QStringLiteral(": ") + firstName;
-    return name + QStringLiteral(" (") + number + (nraMember ? QStringLiteral(" NRA)") : QStringLiteral(")"));
-}
-
 bool cardInState(bool stateMatch, const QString& matchHomeState, const QString& homeState)
 {
     if (!stateMatch)

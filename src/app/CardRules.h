@@ -4,6 +4,7 @@
 // rule and the checks a card's values must pass before anything is written.
 
 #include "data/ScoringRules.h"
+#include "data/ShooterName.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,9 +47,7 @@ struct NSChoice {
 };
 NSChoice nsChoice(const std::array<QString, 4>& nsNames, int listedIndex);
 
-// "Smith, Jr: Ada (12345)", "Smith: Ada (1234567 NRA)".
-QString ShooterDisplayName(const QString& lastName, const QString& firstName, const QString& suffix,
-                           const QString& number, bool nraMember);
+using shooters::ShooterDisplayName;
 
 // Whether a card whose competitor's home state is homeState counts as in state: in a State match when it
 // equals the match's home state after trimming and without regard to case; outside one always.

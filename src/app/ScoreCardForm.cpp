@@ -224,8 +224,11 @@ TScoreCard::TScoreCard(QWidget* parent) : QDialog(parent)
     NRAmember = check(upper, "NRAmember", QStringLiteral("NRA"), QStringLiteral("Check if NRA member."));
     TROVAnumber = edit(upper, "TROVAnumber",
                        QStringLiteral("TROVA or NRA number, only use the last 7 digits of an NRA number."));
+    // As long as the registry's name columns.
     LastName = edit(upper, "LastName");
+    LastName->setMaxLength(40);
     FirstName = edit(upper, "FirstName");
+    FirstName->setMaxLength(30);
     Suffix = edit(upper, "Suffix");
     Suffix->setMaximumWidth(60);
     Street = edit(upper, "Street");

@@ -144,6 +144,33 @@ TEST(CardRules, ClassifyACard)
     }
 }
 
+// A name too long for the 50 characters of Shooter: the first name gives way down to its initial, then
+// the last name; the number in parentheses always stays whole.
+TEST(CardRules, ALongNameIsCutAndTheNumberKept)
+{
+    const QString last40(40, 'L'), first30 = QString(30, 'f').replace(0, 1, 'F');
+    const struct {
+        const char* title;
+        QString last, first, suffix, number;
+        bool nra;
+        QString expected;
+    } cases[] = {
+        {"exactly 50", last40, "F", "", "1234", false, last40 + ": F (1234)"},
+        {"one over: the first name", last40, "Fx", "", "1234", false, last40 + ": F (1234)"},
+        {"first name cut, suffix kept", QString(30, 'L'), "Abcdefghijklmnopqrst", "Jr", "12", false,
+         QString(30, 'L') + ", Jr: Abcdefghi (12)"},
+        {"then the last name", last40, first30, "", "1234567", true, QString(33, 'L') + ": F (1234567 NRA)"},
+        {"a registry-long number", last40, first30, "Sr", QString(20, '9'), true,
+         QString(16, 'L') + ", Sr: F (" + QString(20, '9') + " NRA)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString name = ShooterDisplayName(c.last, c.first, c.suffix, c.number, c.nra);
+        EXPECT_EQ(name, c.expected);
+        EXPECT_LE(name.size(), 50);
+    }
+}
+
 TEST(CardRules, NamesResidencyAndCounts)
 {
     EXPECT_EQ(ShooterDisplayName("Smith", "Ada", "Jr", "12345", false), "Smith, Jr: Ada (12345)");
