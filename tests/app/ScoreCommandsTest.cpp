@@ -799,6 +799,7 @@ TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPl
     MainForm->ClearAwardFlags();
     MainForm->PickFPWinners();
     EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
+}
 
 // A last name longer than the registry's 40 characters, typed key by key: the box keeps 40, and the
 // card's Shooter holds as much of the names as fits beside the competitor's number, which stays whole.
