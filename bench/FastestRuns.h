@@ -3,6 +3,7 @@
 // direct SQLite one: other work on the machine only adds time, so the fastest runs are compared.
 // Fastest keeps the fastest repetition of every case, in seconds, for the programs that pair their own.
 #include "Ratio.h"
+#include "platform/Startup.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -42,6 +43,7 @@ struct Fastest : benchmark::ConsoleReporter {
 // The main of a benchmark program with one pair of cases.
 inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const char* what, double goal)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Fastest runs;

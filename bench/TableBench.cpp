@@ -212,6 +212,7 @@ BENCHMARK(FlagAllCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);

@@ -190,6 +190,7 @@ BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->Comp
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the fastest repetition of each: other work on the machine only adds time

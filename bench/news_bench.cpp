@@ -456,6 +456,7 @@ BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond)->Repetitions(5)->Com
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

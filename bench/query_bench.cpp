@@ -125,6 +125,7 @@ BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs;

@@ -156,6 +156,7 @@ BENCHMARK(SqliteRowsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->Comp
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     {
         // The pair is fair only while both sides write the same text.

@@ -164,6 +164,7 @@ BENCHMARK(UpdateEightCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time

@@ -3,6 +3,7 @@
 // "ratio" counter is the engine's time over SQLite's, both taken in every iteration; the RATIO line compares
 // the fastest iteration of each.
 #include "Ratio.h"
+#include "platform/Startup.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -110,6 +111,7 @@ BENCHMARK(BM_CommitSchedule)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
+    platform::prepareProcess();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/Startup.h"
 #include "registration/SlotBook.h"
 
 #include <QDate>
@@ -138,4 +139,11 @@ void BM_SlotBook(benchmark::State& state)
 
 BENCHMARK(BM_SlotBook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    platform::prepareProcess();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

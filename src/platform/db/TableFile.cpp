@@ -13,9 +13,6 @@
 #include <cstring>
 #include <new>
 #include <sqlite3.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace db {
 
@@ -485,26 +482,8 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Tables are held in memory while open: a 5,000-card table is some megabytes of small blocks, freed
-// when it closes and asked for again at the next open (every list, every refresh). The C library would
-// give such memory back to the system each time and take it again page by page; the engine asks it to
-// keep what it freed for the next open instead. A desktop program holds a few tables of this size at most.
-static void keepFreedMemoryForTheNextOpen()
-{
-#if defined(__GLIBC__)
-    static const bool done = [] {
-        constexpr int keep = 64 * 1024 * 1024;
-        mallopt(M_TRIM_THRESHOLD, keep);
-        mallopt(M_MMAP_THRESHOLD, keep);
-        return true;
-    }();
-    (void)done;
-#endif
-}
-
 std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 {
-    keepFreedMemoryForTheNextOpen();
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& files = openFiles();
     if (auto existing = files.value(key).lock()) {
