@@ -2,6 +2,7 @@
 
 #include "platform/db/Expr.h"
 #include "platform/db/Session.h"
+#include "platform/db/Values.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/ui/ExchangeFormats.h"
 
 #include "platform/db/SafeFile.h"
-#include "platform/db/TableFile.h"
+#include "platform/db/Values.h"
 #include "platform/report/Export.h"
 #include "platform/ui/Dialogs.h"
 
