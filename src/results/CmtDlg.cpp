@@ -1,8 +1,8 @@
 #include "results/CmtDlg.h"
 
-#include "app/BrDateForm.h"
 #include "data/DateText.h"
 #include "platform/db/SafeFile.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
