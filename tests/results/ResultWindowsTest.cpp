@@ -454,8 +454,7 @@ TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
 
 // Not a check: writes the sample State match into the folder named by VENDRO_SAMPLE_MATCH, for a
 // person to open in the program, run by hand:
-//   VENDRO_SAMPLE_MATCH=/tmp/sample build/test_results --gtest_also_run_disabled_tests \
-//       --gtest_filter=ResultWindows.DISABLED_SampleMatch
+//   VENDRO_SAMPLE_MATCH=/tmp/sample build/test_results --gtest_also_run_disabled_tests --gtest_filter=ResultWindows.DISABLED_SampleMatch
 TEST_F(ResultWindows, DISABLED_SampleMatch)
 {
     const QString target = qEnvironmentVariable("VENDRO_SAMPLE_MATCH");
@@ -526,8 +525,7 @@ TEST_F(ResultWindows, AnotherWorkstationPostingLeavesTheViewsWindowsInPlace)
 }
 
 // Not a check: a picture of a sample State match's leaders for a person to look at, run by hand:
-//   VENDRO_SCREENSHOT=/tmp/leaders.png build/test_results --gtest_also_run_disabled_tests \
-//       --gtest_filter=ResultWindows.DISABLED_Screenshot
+//   VENDRO_SCREENSHOT=/tmp/leaders.png build/test_results --gtest_also_run_disabled_tests --gtest_filter=ResultWindows.DISABLED_Screenshot
 // (drawn offscreen; with QT_QPA_PLATFORM=xcb under xvfb-run it is a real window).
 TEST_F(ResultWindows, DISABLED_Screenshot)
 {
