@@ -192,22 +192,19 @@ void TAddShooter::Button1Click(QObject*)
     DBEdit1Exit(DBEdit1);
     const ShooterValues before = stored();
     ui::BusyCursor busy;
-    if (!postBoxes())
-        return;
     const ShooterValues after = boxes();
+    db::Table* t = shooters();
     try {
+        // The registry record is posted by the update, in the one transaction of the registry and the match.
+        if (t->state() == db::DataSetState::Browse)
+            t->edit();
+        writeRecord(after);
         UpdateMatchData(*DataModule1, Residency, before, after);
     } catch (const std::exception& error) {
-        // The match is as it was: so is the registry record, and the dialog stays open with what was typed.
-        try {
-            db::Table* t = shooters();
-            if (t->findKey({after.number})) {
-                t->edit();
-                writeRecord(before);
-                t->post();
-            }
-        } catch (const std::exception&) {
-        }
+        // Neither the registry nor the match was changed; the dialog stays open with what was typed, and
+        // the record holds what is stored (what the next try starts from).
+        if (t->state() != db::DataSetState::Browse)
+            t->cancel();
         busy.restore();
         ui::ShowException(error);
         return;

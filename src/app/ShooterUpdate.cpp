@@ -2,6 +2,7 @@
 
 #include "app/CardRules.h"
 #include "data/MatchData.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Types.h"
@@ -86,6 +87,30 @@ void setFlag(db::Table& t, const char* field, bool value)
     t.fieldByName(QString::fromLatin1(field))->setAsBoolean(value);
 }
 
+// A new number that cards of the match carry already would put two competitors under one number: refused,
+// naming the number and those cards.
+void refuseNumberOnCards(TDataModule1& module, const QString& from, const QString& to)
+{
+    db::Query taken(module.Database2);
+    taken.setSql(QStringLiteral("select * from ScoreCard where %1").arg(byNumber(to)));
+    taken.open();
+    const int count = taken.recordCount();
+    QStringList cards;
+    constexpr int Named = 10;
+    for (taken.first(); !taken.eof() && cards.size() < Named; taken.next()) {
+        const auto text = [&](const char* field) { return taken.fieldByName(QLatin1String(field))->asString(); };
+        cards << QStringLiteral("%1, %2 %3").arg(text("Shooter"), text("Kind"), text("Event"));
+    }
+    if (count == 0)
+        return;
+    if (count > cards.size())
+        cards << QStringLiteral("... and %1 more").arg(count - cards.size());
+    const QString onCards = count == 1 ? QStringLiteral("a score card") : QStringLiteral("%1 score cards").arg(count);
+    throw db::Error(QStringLiteral("The number %1 is on %2 of this match already:\n%3\n\n"
+                                   "Changing %4 to %1 would put two competitors under one number; nothing was changed.")
+                        .arg(to, onCards, cards.join(QLatin1Char('\n')), from));
+}
+
 } // namespace
 
 void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
@@ -96,7 +121,14 @@ void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const Sh
         cards::ShooterDisplayName(after.lastName, after.firstName, after.suffix, after.number, after.nraMember);
     const bool inState = cards::cardInState(match.stateMatch, match.homeState, after.homeState);
 
-    db::Transaction transaction(module.Database2);
+    // The registry's file and the match's commit as one: a stop at any moment leaves the registry and the
+    // match both under the old number or both under the new one.
+    db::Transaction transaction({module.Database2, module.Database1});
+    if (numberChanged) {
+        // Read under the write lock, so that no other workstation gives a card the number meanwhile.
+        module.ScoreCards->lockForWrite();
+        refuseNumberOnCards(module, before.number, after.number);
+    }
     {
         NarrowedTable cards(module.ScoreCards, byNumber(before.number));
         cards.changeEach([&](db::Table& t) {
@@ -158,5 +190,10 @@ void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const Sh
             }
         });
     }
+    // Last, so that the transaction runs on a file of the match folder, as every other command's does.
+    db::Table* registry = module.Shooters;
+    if (registry && registry->active()
+        && (registry->state() == db::DataSetState::Edit || registry->state() == db::DataSetState::Insert))
+        registry->post();
     transaction.commit();
 }

@@ -36,7 +36,10 @@ struct MatchResidency {
 // also get the new display name); an unchanged number gives them the name, home state, attributes and
 // memberships of after. Cards and aggregate rows are those numbered before.number; relay slots and
 // registrations too, and those without a number under the old last name, first name and suffix.
-// Everything in one transaction: on failure nothing is changed and db::Error is thrown. The score-card
+// A new number that cards of the match carry already is refused (db::Error naming the number and its
+// cards): it would merge two competitors. When the registry table (module.Shooters) is being edited, the
+// editor's record holding after, its post is part of the update. Everything in one transaction over the
+// registry's file and the match's: on failure nothing is changed and db::Error is thrown. The score-card
 // and aggregate tables get back their filter and state.
 void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
                      const ShooterValues& after);

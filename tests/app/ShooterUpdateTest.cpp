@@ -192,6 +192,36 @@ TEST_F(MatchFixture, AFailureInTheUpdateLeavesEveryMatchFileAsItWasAndTheFilters
     EXPECT_EQ(rows(dm.Registered, {"TROVAnumber"}), (QStringList{"A1", "A9", "B2"}));
 }
 
+// A new number that cards of the match carry already would merge two competitors: refused, naming the
+// number and those cards, before anything is written.
+TEST_F(MatchFixture, ANewNumberThatCardsCarryAlreadyIsRefusedNamingItsCards)
+{
+    const QStringList cardsBefore = rows(dm.ScoreCards, {"TROVAnumber", "Shooter"});
+    ShooterValues after = oneil();
+    after.number = "B2";
+    try {
+        UpdateMatchData(dm, {}, oneil(), after);
+        ADD_FAILURE() << "two competitors merged";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "The number B2 is on a score card of this match already:\nSmith: Ann (B2), BB P\n\n"
+                               "Changing A1 to B2 would put two competitors under one number; nothing was changed.");
+    }
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber", "Shooter"}), cardsBefore);
+    EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber"}), (QStringList{"A1", "B2"}));
+    EXPECT_EQ(rows(dm.Relays, {"TROVAnumber"}), (QStringList{"A1", "", "B7", "B2"}));
+
+    // Many cards: the first ten are named, and how many more there are.
+    for (int i = 0; i < 11; ++i)
+        addCard("B2", "SB", "R", "Smith: Ann (B2)");
+    try {
+        UpdateMatchData(dm, {}, oneil(), after);
+        ADD_FAILURE() << "two competitors merged";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith("The number B2 is on 12 score cards of this match already:\n")) << e.what();
+        EXPECT_TRUE(e.message().contains("Smith: Ann (B2), SB R\n... and 2 more\n\n")) << e.what();
+    }
+}
+
 // --- The editor ------------------------------------------------------------------------------------------
 
 struct Editor : MatchFixture {
@@ -231,6 +261,19 @@ struct Editor : MatchFixture {
         dialog->DBEdit1Exit();
     }
     QStringList registry() { return rows(dm.Shooters, {"TROVAnumber", "FirstName"}); }
+    // A box clicked, its text selected and typed over, key by key (the dialog brought up first).
+    void retype(QLineEdit* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeKeys(*dialog, text);
+    }
+    // "Update Match Data" clicked, no message expected.
+    void clickUpdate()
+    {
+        DialogScript none;
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    }
 };
 
 TEST_F(Editor, TheNumberBoxDecidesWhetherTheNumberOrTheOtherDataMayChange)
@@ -351,13 +394,8 @@ TEST_F(Editor, UpdateMatchDataWithNeitherBoxTickedLeavesTheCardsFlags)
     QTest::mouseClick(dialog->DBCheckBox5, Qt::LeftButton); // "NRA mbr" unticked: neither box ticked
     ASSERT_FALSE(dialog->DBCheckBox4->isChecked());
     ASSERT_FALSE(dialog->DBCheckBox5->isChecked());
-    QTest::mouseClick(dialog->DBEdit9, Qt::LeftButton);
-    QTest::keyClick(dialog->DBEdit9, Qt::Key_A, Qt::ControlModifier);
-    testsupport::typeKeys(*dialog, "555-0199");
-    {
-        DialogScript none;
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-    }
+    retype(dialog->DBEdit9, "555-0199");
+    clickUpdate();
     EXPECT_EQ(dialog->result(), int(ui::mrOk));
     EXPECT_EQ(testsupport::storedRows(dm.Database2->resolve("ScoreCard.DB"),
                                       "select TROVAnumber || '|' || Shooter || '|' || TROVAmember || '|' || NRAmember "
@@ -368,7 +406,9 @@ TEST_F(Editor, UpdateMatchDataWithNeitherBoxTickedLeavesTheCardsFlags)
               QStringList{"555-0199|0|0"});
 }
 
-TEST_F(Editor, AFailedMatchUpdatePostsTheOldValuesBackAndStaysOpen)
+// The registry record and the match are written in one transaction: a match write that fails leaves the
+// registry file as it was too.
+TEST_F(Editor, AFailedMatchUpdateLeavesTheRegistryAsItWasAndStaysOpen)
 {
     addRow(dm.Registered, {{"TROVAnumber", "A9"}, {"LastName", "Else"}, {"FirstName", "Some"}});
     editRecord("A1");
@@ -379,9 +419,43 @@ TEST_F(Editor, AFailedMatchUpdatePostsTheOldValuesBackAndStaysOpen)
     script.verify();
     EXPECT_NE(dialog->result(), int(ui::mrOk));
     EXPECT_EQ(dialog->DBEdit1->text(), "A9");
+    EXPECT_EQ(testsupport::storedRows(dm.Database1->resolve("Shooters.db"), "select TROVAnumber from records order by rowid"),
+              (QStringList{"A1", "B2"}));
     EXPECT_EQ(registry(), (QStringList{"A1|Pat", "B2|Ann"}));
     EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber"}), (QStringList{"A1", "A1", "B2"}));
     dialog->BitBtn2Click();
+}
+
+// The number typed is one the registry does not hold but imported cards carry: the editor says so, and
+// neither the registry nor the match is changed.
+TEST_F(Editor, ANumberOnCardsOfTheMatchIsRefusedByTheEditorAndNothingIsWritten)
+{
+    addCard("C5", "BB", "S", "Lee: Kim (C5)");
+    editRecord("A1");
+    testsupport::bringUp(*dialog);
+    retype(dialog->DBEdit1, "c5");
+    DialogScript script;
+    script.expectMessage(ui::mtError,
+                         "The number C5 is on a score card of this match already:\nLee: Kim (C5), BB S\n\n"
+                         "Changing A1 to C5 would put two competitors under one number; nothing was changed.");
+    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    script.verify();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->DBEdit1->text(), "C5");
+    const auto stored = [&](const char* file, const char* sql) {
+        return testsupport::storedRows((QString(file) == "Shooters.db" ? dm.Database1 : dm.Database2)->resolve(file), sql);
+    };
+    EXPECT_EQ(stored("Shooters.db", "select TROVAnumber from records order by rowid"), (QStringList{"A1", "B2"}));
+    EXPECT_EQ(stored("ScoreCard.DB", "select TROVAnumber from records order by rowid"),
+              (QStringList{"A1", "A1", "B2", "C5"}));
+    EXPECT_EQ(stored("AggScores.db", "select TROVAnumber from records order by rowid"), (QStringList{"A1", "B2"}));
+    // The record is as stored: a free number typed next goes through, from A1.
+    retype(dialog->DBEdit1, "a7");
+    clickUpdate();
+    EXPECT_EQ(dialog->result(), int(ui::mrOk));
+    EXPECT_EQ(stored("Shooters.db", "select TROVAnumber from records order by rowid"), (QStringList{"A7", "B2"}));
+    EXPECT_EQ(stored("ScoreCard.DB", "select TROVAnumber from records order by rowid"),
+              (QStringList{"A7", "A7", "B2", "C5"}));
 }
 
 } // namespace

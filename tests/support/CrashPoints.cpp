@@ -164,6 +164,11 @@ FolderTables readFolderTables(const QString& folder)
 {
     FolderTables tables;
     const QDir dir(folder);
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const FolderTables inner = readFolderTables(dir.filePath(sub));
+        for (auto it = inner.begin(); it != inner.end(); ++it)
+            tables.insert(sub.toUpper() + QLatin1Char('/') + it.key(), it.value());
+    }
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
         if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
             continue;
@@ -254,6 +259,10 @@ void copyFolderFiles(const QString& from, const QString& to)
         QFile::remove(target.filePath(name));
     for (const QString& name : source.entryList(QDir::Files | QDir::Hidden))
         QFile::copy(source.filePath(name), target.filePath(name));
+    for (const QString& sub : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        target.mkpath(sub);
+        copyFolderFiles(source.filePath(sub), target.filePath(sub));
+    }
 }
 
 void runCrashCommand(const std::function<void()>& command)

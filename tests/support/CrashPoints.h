@@ -14,8 +14,8 @@
 
 namespace testsupport {
 
-// Every table file of a folder (an SQLite file), by file name in upper case, with its records in stored
-// order, each as its values joined.
+// Every table file of a folder and of its folders (an SQLite file), by its path below the folder in upper
+// case ("MATCH/SCORECARD.DB"), with its records in stored order, each as its values joined.
 using FolderTables = QMap<QString, QStringList>;
 FolderTables readFolderTables(const QString& folder);
 
@@ -46,7 +46,7 @@ struct CrashRun {
 // extra goes into its environment as well.
 CrashRun runCrashChild(const QString& childTest, const QString& folder, long crashAt, const QMap<QString, QString>& extra = {});
 
-// Copies every file of from into to (an existing, empty folder).
+// Copies every file of from, and its folders, into to (an existing folder whose files it replaces).
 void copyFolderFiles(const QString& from, const QString& to);
 
 // In the child test: arms the shim, runs command, prints the count and leaves with exit status 0.

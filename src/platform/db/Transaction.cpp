@@ -9,14 +9,25 @@
 
 namespace db {
 
-Transaction::Transaction(Database* database) : database_(database), root_(this)
+Transaction::Transaction(Database* database) : Transaction({database}) {}
+
+Transaction::Transaction(std::initializer_list<Database*> databases) : root_(this)
 {
-    if (!database)
-        throw Error(QStringLiteral("A transaction needs a database."));
-    if (database->transaction_)
-        root_ = database->transaction_;
-    else
-        database->transaction_ = this;
+    // A database's transaction is always an outermost one.
+    for (Database* database : databases) {
+        if (!database)
+            throw Error(QStringLiteral("A transaction needs a database."));
+        if (database->transaction_ && root_ == this)
+            root_ = database->transaction_;
+        else if (database->transaction_ && database->transaction_ != root_)
+            throw Error(QStringLiteral("Two commands running at once cannot share one transaction."));
+    }
+    for (Database* database : databases) {
+        if (!database->transaction_) {
+            database->transaction_ = root_;
+            root_->databases_.push_back(database);
+        }
+    }
 }
 
 Transaction::~Transaction()
@@ -27,8 +38,15 @@ Transaction::~Transaction()
         } catch (...) {
         }
     }
-    if (database_->transaction_ == this)
-        database_->transaction_ = nullptr;
+    release();
+}
+
+void Transaction::release()
+{
+    for (Database* database : databases_)
+        if (database->transaction_ == this)
+            database->transaction_ = nullptr;
+    databases_.clear();
 }
 
 bool Transaction::active() const { return !done_ && !root_->undone_; }
@@ -42,6 +60,18 @@ void Transaction::enlist(const std::shared_ptr<detail::TableFile>& file)
         return;
     if (file->inTransaction())
         return; // another database's transaction on the same file writes and commits it
+    if (root->files_.size() >= size_t(maxFiles)) {
+        // SQLite would refuse the attachment with a message of its own, and the command would go on
+        // with what it wrote so far: the whole is undone here, so that nothing of it can be committed.
+        const QString reread = root->finish(false);
+        QString message = QStringLiteral("This command would write more than %1 table files at once, more than one "
+                                         "transaction can hold (%2 would be the next); nothing was changed.")
+                              .arg(maxFiles)
+                              .arg(file->fileName());
+        if (!reread.isEmpty())
+            message += QLatin1Char(' ') + reread;
+        throw Error(message);
+    }
     // The first file's connection runs the transaction; every further file is attached to it.
     if (root->files_.empty())
         file->begin();
@@ -83,8 +113,7 @@ QString Transaction::finish(bool commit)
     files.swap(files_);
     if (commit) {
         done_ = true;
-        if (database_->transaction_ == this)
-            database_->transaction_ = nullptr;
+        release();
         if (files.empty())
             return {};
         for (size_t i = 1; i < files.size(); ++i)
@@ -124,8 +153,7 @@ QString Transaction::finish(bool commit)
         return {};
     }
     undone_ = true;
-    if (database_->transaction_ == this)
-        database_->transaction_ = nullptr;
+    release();
     if (!files.empty()) {
         files.front()->rollback(); // undoes the attached files as well
         for (size_t i = 1; i < files.size(); ++i)

@@ -2,8 +2,14 @@
 // A command that writes many records runs in one transaction: all or nothing over every table file of
 // its database that it writes, with one commit, even when the process dies or the machine stops in the
 // middle of it. Single posts outside a transaction commit on their own.
+//
+// The first file written runs the transaction on its connection and every further file is attached to
+// it, and SQLite attaches at most ten files to one connection: a transaction writes at most maxFiles
+// table files. A write to one more is refused with a message of its own, and the whole transaction is
+// undone.
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -14,9 +20,16 @@ namespace detail { class TableFile; }
 
 class Transaction {
 public:
+    // The most table files one transaction writes: the one whose connection runs it and ten attached.
+    static constexpr int maxFiles = 11;
+
     // Starts a transaction on database; inside another one it joins it (only the outermost commits,
     // and an inner one destroyed uncommitted undoes the whole).
     explicit Transaction(Database* database);
+    // One transaction over the table files of several databases (a registry's folder and a match's):
+    // their files commit as one. A database that runs a transaction already brings this one into it;
+    // databases in two different transactions are refused.
+    explicit Transaction(std::initializer_list<Database*> databases);
     // Rolls back when not committed. It cannot throw: a cursor that cannot re-read its rows is closed
     // and tells why when it is next used (see DataSet::reloadAfterRollback).
     ~Transaction();
@@ -38,7 +51,8 @@ public:
 
 private:
     QString finish(bool commit); // what could not be read again after undoing; empty when all was
-    Database* database_;
+    void release();              // this transaction is no longer its databases' transaction
+    std::vector<Database*> databases_; // those whose transaction this one is (the outermost only)
     Transaction* root_; // the outermost transaction; this when outermost
     bool done_ = false;
     bool undone_ = false;

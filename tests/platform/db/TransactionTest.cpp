@@ -306,3 +306,82 @@ TEST_F(SeveralFiles, OwnCommitsAreNotAnotherWorkstationsButTheirsAfterwardsAre)
         second.cancel();
     }
 }
+
+// One transaction over two databases, each on a folder of its own (a registry and a match): their files
+// commit as one, and a failure in either undoes both.
+TEST_F(EngineTest, ATransactionOverTwoFoldersCommitsOrUndoesBothAsOne)
+{
+    QTemporaryDir otherDir;
+    db::Database other(session.get(), "OtherDatabase");
+    other.setParams({"Path=" + otherDir.path()});
+    make(peopleLayout());
+    db::createTableFile(QDir(otherDir.path()).filePath("Second.db"), peopleLayout("Second.db"));
+    auto here = open("People.db");
+    db::Table there(&other, "Second.db");
+    there.open();
+    const auto otherRaw = [&] {
+        return testsupport::storedRows(QDir(otherDir.path()).filePath("Second.db"), "SELECT TROVAnumber FROM records");
+    };
+    try {
+        db::Transaction transaction({database.get(), &other});
+        add(*here, "1", "A", "a");
+        add(there, "1", "A", "a");
+        add(there, "1", "Dup", "d"); // the second folder's file refuses the key halfway
+        ADD_FAILURE() << "a duplicate key was posted";
+    } catch (const db::Error&) {
+    }
+    EXPECT_TRUE(raw("People.db", "SELECT TROVAnumber FROM records").isEmpty());
+    EXPECT_TRUE(otherRaw().isEmpty());
+    EXPECT_EQ(other.activeTransaction(), nullptr);
+    {
+        db::Transaction transaction({database.get(), &other});
+        {
+            db::Transaction inner(&other); // joins the one over both
+            add(there, "2", "B", "b");
+            inner.commit();
+        }
+        add(*here, "2", "B", "b");
+        transaction.commit();
+    }
+    EXPECT_EQ(raw("People.db", "SELECT TROVAnumber FROM records"), QStringList{"2"});
+    EXPECT_EQ(otherRaw(), QStringList{"2"});
+    EXPECT_EQ(database->activeTransaction(), nullptr);
+    EXPECT_EQ(other.activeTransaction(), nullptr);
+}
+
+// SQLite attaches at most ten files to the connection that runs a transaction: a twelfth file is refused
+// with a message that says so, and what the command wrote before is undone.
+TEST_F(EngineTest, ATwelfthFileInOneTransactionIsRefusedAndNothingIsChanged)
+{
+    sqlite3* probe = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &probe), SQLITE_OK);
+    EXPECT_EQ(db::Transaction::maxFiles, 1 + sqlite3_limit(probe, SQLITE_LIMIT_ATTACHED, -1));
+    sqlite3_close(probe);
+
+    std::vector<std::unique_ptr<db::Table>> tables;
+    for (int i = 1; i <= db::Transaction::maxFiles + 1; ++i) {
+        const QString name = QStringLiteral("File%1.db").arg(i);
+        make(peopleLayout(name));
+        tables.push_back(open(name));
+    }
+    try {
+        db::Transaction transaction(database.get());
+        for (auto& table : tables)
+            add(*table, "1", "A", "a");
+        transaction.commit();
+        ADD_FAILURE() << "twelve files were written in one transaction";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "This command would write more than 11 table files at once, more than one transaction "
+                               "can hold (File12.db would be the next); nothing was changed.");
+    }
+    for (int i = 1; i <= db::Transaction::maxFiles + 1; ++i)
+        EXPECT_TRUE(raw(QStringLiteral("File%1.db").arg(i), "SELECT * FROM records").isEmpty()) << i;
+    for (auto& table : tables)
+        EXPECT_TRUE(table->isEmpty());
+    // Eleven are fine.
+    db::Transaction transaction(database.get());
+    for (int i = 0; i < db::Transaction::maxFiles; ++i)
+        add(*tables[size_t(i)], "2", "B", "b");
+    transaction.commit();
+    EXPECT_EQ(raw("File11.db", "SELECT TROVAnumber FROM records"), QStringList{"2"});
+}
