@@ -332,8 +332,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
         db_ = nullptr;
         throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
-    sql_ = db_;
-    table_ = QLatin1String(kTableName);
+    runOn(nullptr, {});
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
     try {
@@ -779,6 +778,16 @@ void TableFile::joinHost(TableFile& host)
         throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
     static quint64 attached = 0;
     const QByteArray schema = "t" + QByteArray::number(++attached);
+    attachTo(host, schema);
+    lockOnHost(host, schema);
+    // Every commit before the lock was another process's; none can follow until the host commits.
+    dataVersion();
+    resetStatements();
+    runOn(&host, schema);
+}
+
+void TableFile::attachTo(TableFile& host, const QByteArray& schema)
+{
     const QByteArray file = path_.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray attach = "ATTACH ?1 AS " + schema;
@@ -794,25 +803,31 @@ void TableFile::joinHost(TableFile& host)
         const auto restore = qScopeGuard([this] { sql_ = db_; });
         fail(rc, QStringLiteral("opening"));
     }
+}
+
+void TableFile::lockOnHost(TableFile& host, const QByteArray& schema)
+{
     // A write that changes nothing takes the file's write lock now, as BEGIN IMMEDIATE does.
     const QByteArray lock = "DELETE FROM " + schema + '.' + kTableName + " WHERE 0";
-    rc = sqlite3_exec(host.db_, lock.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        rc = sqlite3_extended_errcode(host.db_);
-        const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
-        host.detachLater(schema);
-        host.detachPending();
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
-        throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));
-    }
-    // Every commit before the lock was another process's; none can follow until the host commits.
-    dataVersion();
-    resetStatements();
-    host_ = &host;
+    int rc = sqlite3_exec(host.db_, lock.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    rc = sqlite3_extended_errcode(host.db_);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
+    host.detachLater(schema);
+    host.detachPending();
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
+    throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));
+}
+
+void TableFile::runOn(TableFile* host, const QByteArray& schema)
+{
+    host_ = host;
     schema_ = schema;
-    sql_ = host.db_;
-    table_ = QString::fromLatin1(schema) + QLatin1Char('.') + QLatin1String(kTableName);
+    sql_ = host ? host->db_ : db_;
+    table_ = host ? QString::fromLatin1(schema) + QLatin1Char('.') + QLatin1String(kTableName)
+                  : QLatin1String(kTableName);
 }
 
 void TableFile::holdAcrossCommit()
@@ -833,29 +848,31 @@ void TableFile::leaveHost(bool committed)
     if (!host_)
         return;
     resetStatements();
-    if (committed && hold_) {
-        // The own connection takes the commit as its own: no other process can have written since.
-        // It does not wait: a writer of another process waiting for the host's lock would wait for it.
-        sqlite3_busy_timeout(db_, 0);
-        qint64 raw = 0;
-        if (readOwnVersion(raw)) {
-            rawVersion_ = raw;
-            rawVersionRead_ = true;
-        }
-        applyBusyTimeout();
-    }
+    if (committed && hold_)
+        takeCommitAsOwn();
     sqlite3_finalize(hold_);
     hold_ = nullptr;
     TableFile* host = host_;
-    host_ = nullptr;
-    sql_ = db_;
-    table_ = QLatin1String(kTableName);
-    host->detachLater(schema_);
+    const QByteArray schema = schema_;
+    runOn(nullptr, {});
+    host->detachLater(schema);
     if (sqlite3_get_autocommit(host->db_))
         host->detachPending();
-    schema_.clear();
     if (!committed)
         ++localChanges_;
+}
+
+void TableFile::takeCommitAsOwn()
+{
+    // The own connection takes the commit as its own: no other process can have written since.
+    // It does not wait: a writer of another process waiting for the host's lock would wait for it.
+    sqlite3_busy_timeout(db_, 0);
+    qint64 raw = 0;
+    if (readOwnVersion(raw)) {
+        rawVersion_ = raw;
+        rawVersionRead_ = true;
+    }
+    applyBusyTimeout();
 }
 
 void TableFile::detachLater(const QByteArray& schema) { detachLater_.push_back(schema); }

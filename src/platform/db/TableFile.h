@@ -121,6 +121,12 @@ private:
     void readSchema();
     bool readOwnVersion(qint64& raw); // never throws
     void resetStatements();           // every statement prepared on the connection now in use
+    // The steps of joining and leaving a host's transaction.
+    void attachTo(TableFile& host, const QByteArray& schema); // attached under schema, or db::Error
+    void lockOnHost(TableFile& host, const QByteArray& schema); // its write lock taken there, or detached
+    // Statements run on host's connection under schema, or (host nullptr) on the file's own.
+    void runOn(TableFile* host, const QByteArray& schema);
+    void takeCommitAsOwn(); // the host's commit read as this connection's own: not another process's
     void detachLater(const QByteArray& schema);
     void detachPending();
     Statement& cached(std::unique_ptr<Statement>& slot, const QString& sql);
