@@ -109,8 +109,12 @@ KindRow kindRow(const QString& kind, bool combine, const std::array<QString, 4>&
     return {kind, names, 1, QString()};
 }
 
-QStringList classesFor(const QString& event)
+QStringList classesFor(const QString& kind, const QString& event)
 {
+    // Field Pistol "P" is classified B to INT (its class table never gives C) and awarded over those five
+    // classes, as the other five-class events are: a class C offered there would be placed nowhere.
+    if (kind == QLatin1String("FP") && event == QLatin1String("P"))
+        return fiveClasses;
     static const QStringList six{"P", "PSS", "PA", "R", "U", "UHS", "UFS"};
     static const QStringList five{"S", "US", "USIS", "PAS"};
     static const QStringList three{"UAS", "UASHS", "UASFS"};
@@ -147,14 +151,6 @@ NSChoice nsChoice(const std::array<QString, 4>& nsNames, int listedIndex)
         ++listed;
     }
     return {};
-}
-
-QString ShooterDisplayName(const QString& lastName, const QString& firstName, const QString& suffix,
-                           const QString& number, bool nraMember)
-{
-    QString name = suffix.isEmpty() ? lastName + QStringLiteral(": ") + firstName
-                                    : lastName + QStringLiteral(", ") + suffix + QStringLiteral(": ") + firstName;
-    return name + QStringLiteral(" (") + number + (nraMember ? QStringLiteral(" NRA)") : QStringLiteral(")"));
 }
 
 bool cardInState(bool stateMatch, const QString& matchHomeState, const QString& homeState)

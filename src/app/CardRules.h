@@ -4,6 +4,7 @@
 // rule and the checks a card's values must pass before anything is written.
 
 #include "data/ScoringRules.h"
+#include "data/ShooterName.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,8 @@ struct KindRow {
 QStringList kindsOffered(bool hasBB, bool hasSB, bool hasFP, bool hasAP);
 // The row of a Kind; Small Bore's events depend on Combine. The events of "NS" are the non-empty names.
 KindRow kindRow(const QString& kind, bool combine, const std::array<QString, 4>& nsNames);
-// The classes offered for an event, "UNC" last; empty for a non-sanctioned name.
-QStringList classesFor(const QString& event);
+// The classes offered for a Kind's event, "UNC" last; empty for a non-sanctioned name.
+QStringList classesFor(const QString& kind, const QString& event);
 
 // The class table of a card's Kind and event; none for the non-sanctioned Kinds and for an event the Kind
 // does not classify (its ClassFired is then kept).
@@ -46,9 +47,7 @@ struct NSChoice {
 };
 NSChoice nsChoice(const std::array<QString, 4>& nsNames, int listedIndex);
 
-// "Smith, Jr: Ada (12345)", "Smith: Ada (1234567 NRA)".
-QString ShooterDisplayName(const QString& lastName, const QString& firstName, const QString& suffix,
-                           const QString& number, bool nraMember);
+using shooters::ShooterDisplayName;
 
 // Whether a card whose competitor's home state is homeState counts as in state: in a State match when it
 // equals the match's home state after trimming and without regard to case; outside one always.

@@ -496,6 +496,13 @@ public:
     void RefreshNSWindow();
     // Every family's refresh in turn, after a command that changed cards or their order in every Kind.
     void RefreshStandingsWindows();
+    // The high-score lists of the standings view over "HighScores.DB" as it stands: every lady, senior
+    // and junior row in the event lists' order. False when the table holds no row.
+    bool OpenHighScoreViews();
+    // The High Scores window of the standings view shown anew, where it stood, while high-score awards
+    // are on: after this workstation changed cards the table is rebuilt from them first (not picked);
+    // for another workstation's change the table is only read again.
+    void RefreshHighScoresWindow(bool rebuildTable);
     // The cell colours of every standings grid.
     void MatchGridCellAttribute(const ui::GridCell& cell, ui::CellColors& colors) const;
     // Puts a form into the frame as an MDI child window (its close box minimizes it) and shows it.

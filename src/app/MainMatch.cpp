@@ -8,6 +8,7 @@
 #include "app/TableUpgrade.h"
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
+#include "platform/db/Leftovers.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -24,9 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -373,6 +375,9 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
     DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
     LoadClubIni();
     StatusBar->setPanelText(2, QDir::toNativeSeparators(MatchFolder));
+    // What a commit killed half way left beside the tables, before any of them is opened here; its
+    // journals may lie beside the registry as well.
+    db::removeStaleSuperJournals(folder, {ShootersFolder});
 
     // Only a file that lacks a declared column is taken for an older layout; a locked, busy, damaged
     // or foreign file is reported by the engine and left as it is.
@@ -451,10 +456,14 @@ bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void
     }
 
     // Built whole under a hidden name first; the temporary folder goes with everything in it on a failure.
-    QTemporaryDir building(QDir(matches).filePath(QStringLiteral(".") + name + QStringLiteral("-new-XXXXXX")));
-    if (!building.isValid())
-        throw db::Error(QStringLiteral("Cannot create the folder %1: %2")
-                            .arg(QDir::toNativeSeparators(folder), building.errorString()));
+    // Owned while this command runs, so that a cleanup on another workstation leaves it alone.
+    std::optional<db::WorkFolder> work;
+    try {
+        work.emplace(matches, QStringLiteral(".") + name + newMatchWorkInfix);
+    } catch (const std::exception&) {
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    }
+    const db::WorkFolder& building = *work;
     try {
         const QString from = templateFolder();
         for (const QString& file : newMatchFiles)
@@ -470,7 +479,7 @@ bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void
     if (!existed) {
         if (!QDir().rename(building.path(), folder))
             throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-        building.setAutoRemove(false);
+        work->keep();
         return true;
     }
 

@@ -113,14 +113,18 @@ void TMainForm::NewScoreCard1Execute(QObject*)
     }
 
     ui::BusyCursor busy;
+    bool reopened = false;
     if (entry.sanctioned()) {
         RefreshCardWindow(posted.kind);
     } else if (!HasNSCards) {
         // The match's first non-sanctioned card: the match opens again so that its window exists.
         if (!ReopenMatchViews())
             return;
+        reopened = true; // with the high scores built anew
     }
     RefreshNSWindow();
+    if (!reopened)
+        RefreshHighScoresWindow(true);
     ShowMatchStatus(); // the entry count
 }
 
@@ -152,6 +156,7 @@ void TMainForm::EditScoreCard1Click(QObject*)
     ui::BusyCursor busy;
     for (const char* kind : {"BB", "HS", "SB", "FS", "FP", "AP"})
         RefreshCardWindow(QLatin1String(kind));
+    RefreshHighScoresWindow(true);
 }
 
 void TMainForm::DeleteScoreCard1Click(QObject*)

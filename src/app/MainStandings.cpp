@@ -209,32 +209,14 @@ void TMainForm::OpenMatchViews()
             q->close();
         bool built = true;
         try {
-            BuildHighScoresTable();
-        } catch (const std::exception&) {
-            dm->HighScore->close();
-            for (const char* name : {"highscores.db", "highscores.val"})
-                QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(name)));
-            try {
-                BuildHighScoresTable();
-            } catch (const std::exception& error) {
-                // The standings are still shown, without the high scores.
-                built = false;
-                ui::ShowException(error);
-            }
+            RebuildHighScoresTable();
+        } catch (const std::exception& error) {
+            // The standings are still shown, without the high scores.
+            built = false;
+            ui::ShowException(error);
         }
-        if (built && dm->HighScore->active() && dm->HighScore->recordCount() > 0) {
-            const struct {
-                db::Query* query;
-                const char* flag;
-            } lists[] = {{dm->HiLady, "Lady"}, {dm->HiSenior, "Senior"}, {dm->HiJunior, "Junior"}};
-            for (const auto& list : lists) {
-                list.query->close();
-                list.query->setFilter(QString());
-                setSqlAndOpen(list.query,
-                              QStringLiteral("select * from highscores where (%1 = TRUE)").arg(QLatin1String(list.flag)) + order);
-            }
+        if (built && OpenHighScoreViews())
             AddMdiChild(new THighScores(Rounds));
-        }
     }
 
     if (HasNSCards) {
@@ -263,6 +245,68 @@ void TMainForm::OpenMatchViews()
         AddMdiChild(new TBBMatch);
     }
     StartLiveRefresh();
+}
+
+bool TMainForm::OpenHighScoreViews()
+{
+    TDataModule1* dm = DataModule1;
+    db::Table& high = *dm->HighScore;
+    if (!high.active())
+        high.open();
+    if (high.recordCount() == 0)
+        return false;
+    const QString order = EventOrderClause();
+    const struct {
+        db::Query* query;
+        const char* flag;
+    } lists[] = {{dm->HiLady, "Lady"}, {dm->HiSenior, "Senior"}, {dm->HiJunior, "Junior"}};
+    for (const auto& list : lists) {
+        list.query->close();
+        list.query->setFilter(QString());
+        setSqlAndOpen(list.query,
+                      QStringLiteral("select * from highscores where (%1 = TRUE)").arg(QLatin1String(list.flag)) + order);
+    }
+    return true;
+}
+
+void TMainForm::RefreshHighScoresWindow(bool rebuildTable)
+{
+    TDataModule1* dm = DataModule1;
+    // The result views show the winners their own command picked; only the standings view shows the
+    // table as the cards make it.
+    if (!HighScoreAwards || !MatchIsOpen() || !Standings1->isChecked())
+        return;
+    // Another workstation may be in the middle of making the file anew: it is read at the next change.
+    if (!rebuildTable && !dm->HighScore->exists())
+        return;
+    QMdiSubWindow* old = nullptr;
+    for (QMdiSubWindow* child : ClientArea->subWindowList())
+        if (qobject_cast<THighScores*>(child->widget()))
+            old = child;
+    const bool hadWindow = old;
+    const WindowPlace place = old ? placeOf(old) : WindowPlace();
+    QPointer<QMdiSubWindow> active = ClientArea->activeSubWindow();
+    delete old; // its grids let go of the lists before they close
+    for (db::Query* q : {dm->HiLady, dm->HiSenior, dm->HiJunior})
+        q->close();
+    if (rebuildTable)
+        RebuildHighScoresTable();
+    else
+        dm->HighScore->close(); // read again from the file as it is now
+    if (!OpenHighScoreViews())
+        return;
+    QMdiSubWindow* child = AddMdiChild(new THighScores(Rounds));
+    if (!hadWindow) {
+        ArrangeMatchWindows();
+        return;
+    }
+    child->setGeometry(place.geometry);
+    if (place.state & Qt::WindowMinimized)
+        child->showMinimized();
+    else if (place.state & Qt::WindowMaximized)
+        child->showMaximized();
+    if (active && active != old)
+        ClientArea->setActiveSubWindow(active);
 }
 
 QMdiSubWindow* TMainForm::AddMdiChild(QWidget* form)
@@ -552,6 +596,8 @@ void TMainForm::ApplicationIdle()
                     ClientArea->setActiveSubWindow(child);
                 }
             }
+            // The high scores as the workstation that changed the cards made them.
+            RefreshHighScoresWindow(false);
             // The count of cards follows the cards another workstation added or deleted.
             ShowMatchStatus();
             RefreshPending = false;

@@ -1,5 +1,9 @@
 #include "app/MatchFiles.h"
 
+#include "platform/db/Leftovers.h"
+
+#include <QDir>
+
 #include <QLocale>
 
 QString matchFolderName(const QDate& date)
@@ -162,4 +166,16 @@ void writeClubSettings(const ClubSettings& s, const IniWrite& write)
         write(QString::fromLatin1(k.section), QString::fromLatin1(k.key), s.*k.field);
     for (int i = 0; i < 4; ++i)
         write(nsSection, QStringLiteral("NS%1").arg(i + 1), s.NSNames.value(i));
+}
+
+void RemoveDataFolderLeftovers(const QString& dataFolder)
+{
+    db::removeAbandonedWorkFolders(dataFolder, [](const QString& name) {
+        return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix);
+    });
+    // A commit from the registry may span the folder of a match.
+    QStringList matchFolders;
+    for (const QFileInfo& folder : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        matchFolders << folder.absoluteFilePath();
+    db::removeStaleSuperJournals(dataFolder, matchFolders);
 }

@@ -18,6 +18,14 @@
 // (5 March 2004 gives "5-3-2004").
 QString matchFolderName(const QDate& date);
 
+// File > New builds a match in the hidden work folder "." + its folder name + newMatchWorkInfix + six
+// letters of the folder "Matches", then renames it.
+inline const QString newMatchWorkInfix = QStringLiteral("-new-");
+
+// Clears what commands killed part way left in a data folder: the work folders of File > New that no
+// running command owns (on this workstation or another), and super-journals that no commit needs.
+void RemoveDataFolderLeftovers(const QString& dataFolder);
+
 // The rounds factor that brings a total to the 40-round scale.
 double roundsFactorFor(int rounds);
 

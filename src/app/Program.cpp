@@ -1,10 +1,14 @@
 #include "app/Program.h"
 
 #include "app/Main.h"
+#include "app/MatchFiles.h"
 #include "app/splash.h"
 #include "data/MatchData.h"
 
+#include "platform/ui/ProgramFolder.h"
+
 #include <QApplication>
+#include <QDir>
 
 void StartProgram(const StartupObserver& observer)
 {
@@ -34,6 +38,12 @@ void StartProgram(const StartupObserver& observer)
     report("SplashFreed");
 
     MainForm->CheckInterruptedRestores();
+    QStringList dataFolders{QDir(ui::programFolder()).filePath(QStringLiteral("Matches"))};
+    if (!MainForm->DataFolder.isEmpty())
+        dataFolders << MainForm->DataFolder;
+    dataFolders.removeDuplicates();
+    for (const QString& folder : dataFolders)
+        RemoveDataFolderLeftovers(folder);
 }
 
 int RunProgram()

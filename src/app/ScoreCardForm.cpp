@@ -224,8 +224,11 @@ TScoreCard::TScoreCard(QWidget* parent) : QDialog(parent)
     NRAmember = check(upper, "NRAmember", QStringLiteral("NRA"), QStringLiteral("Check if NRA member."));
     TROVAnumber = edit(upper, "TROVAnumber",
                        QStringLiteral("TROVA or NRA number, only use the last 7 digits of an NRA number."));
+    // As long as the registry's name columns.
     LastName = edit(upper, "LastName");
+    LastName->setMaxLength(40);
     FirstName = edit(upper, "FirstName");
+    FirstName->setMaxLength(30);
     Suffix = edit(upper, "Suffix");
     Suffix->setMaximumWidth(60);
     Street = edit(upper, "Street");
@@ -518,7 +521,7 @@ void TScoreCard::MatchKindClick()
 
 void TScoreCard::RadioGroup1Click()
 {
-    const QStringList classes = cards::classesFor(RadioGroup1->itemText());
+    const QStringList classes = cards::classesFor(MatchKind->itemText(), RadioGroup1->itemText());
     RadioGroup2->setItems(classes);
     if (classes.size() > 1)
         RadioGroup2->setItemIndex(1);

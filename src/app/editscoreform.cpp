@@ -25,6 +25,11 @@ TEditScore* editScoreForm(QWidget* owner)
 
 namespace {
 
+// A change of a card that the card rules refuse, told as a warning.
+struct RefusedChange : db::Error {
+    using db::Error::Error;
+};
+
 bool editing(const db::DataSet& dataSet)
 {
     return dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert;
@@ -82,7 +87,9 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
                                        "All the other columns can be changed without problems."));
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->installEventFilter(this);
+    // Sized from its lines once the layout has given it its width (its viewport's resize); until then as
+    // high as three lines, so that it never takes the grid's room.
+    Memo1->viewport()->installEventFilter(this);
     BitBtn1 = new QPushButton(QStringLiteral("Post Change"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
@@ -96,7 +103,7 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
     bottom->addLayout(buttons);
     bottom->addWidget(Memo1, 1);
     layout->addLayout(bottom);
-    fitMemo();
+    Memo1->setFixedHeight(memoHeight(3));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::RunCommand([this] { BitBtn1Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { ui::RunCommand([this] { Button1Click(); }); });
@@ -112,6 +119,12 @@ TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
     });
 }
 
+int TEditScore::memoHeight(int lines) const
+{
+    const int margin = int(std::ceil(Memo1->document()->documentMargin()));
+    return lines * QFontMetrics(Memo1->font()).lineSpacing() + 2 * margin + 2 * Memo1->frameWidth() + 2;
+}
+
 void TEditScore::fitMemo()
 {
     // As tall as its lines wrapped at the width it has, so that none is cut off.
@@ -124,14 +137,15 @@ void TEditScore::fitMemo()
     for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
         lines += qMax(1, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line).height()
                              / metrics.lineSpacing());
-    const int height = lines * metrics.lineSpacing() + 2 * margin + 2 * Memo1->frameWidth() + 2;
+    const int height = memoHeight(lines);
     if (Memo1->height() != height)
         Memo1->setFixedHeight(height);
 }
 
 bool TEditScore::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo1 && event->type() == QEvent::Resize)
+    // The viewport is resized after the memo itself, so its width is the one the lines wrap at.
+    if (watched == Memo1->viewport() && event->type() == QEvent::Resize)
         fitMemo();
     return QDialog::eventFilter(watched, event);
 }
@@ -146,13 +160,20 @@ void TEditScore::FormActivate(const cards::MatchRules& rules)
 {
     rules_ = rules;
     db::Table* card = DataModule1->ScoreCards;
-    // Every post of a card while the dialog is open does Post Change's work; a refused one keeps the card
-    // in edit with the reason.
+    // Every post of a card while the dialog is open does Post Change's work. One the checks refuse (a bad
+    // class or count typed into the grid) is shown as Post Change shows it, and the card stays in edit
+    // with what was typed, on its row.
     card->setBeforePost([rules](db::DataSet& dataSet) {
         const cards::GridProblem problem = cards::cardChangeProblem(dataSet, rules);
         if (!problem.isEmpty())
-            throw db::Error(problem.text);
+            throw RefusedChange(problem.text);
         cards::applyCardChange(dataSet, rules);
+    });
+    ExDBGrid1->setOnRefused([](const std::exception& reason) {
+        if (dynamic_cast<const RefusedChange*>(&reason))
+            ui::MessageDlg(QString::fromUtf8(reason.what()), ui::mtWarning, ui::mbOK);
+        else
+            ui::ShowException(reason);
     });
     Label2->setText(card->fieldByName(QStringLiteral("Shooter"))->asString());
     ExDBGrid1->setDataSource(DataModule1->ScoreSrc);

@@ -43,6 +43,7 @@ protected:
 
 private:
     void fitMemo();
+    int memoHeight(int lines) const;
     // Posts the current card when it is being edited; false (after the message) when it is refused.
     bool postPending();
     void showForceReport();

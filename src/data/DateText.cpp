@@ -1,5 +1,7 @@
 #include "data/DateText.h"
 
+#include <QRegularExpression>
+
 #include <QLocale>
 
 namespace {
@@ -16,6 +18,24 @@ QString fourDigitYear(QString format)
 QString shortDateText(const QDate& date)
 {
     return QLocale().toString(date, fourDigitYear(QLocale().dateFormat(QLocale::ShortFormat)));
+}
+
+QStringList shortDateForms(const QDate& date)
+{
+    const QLocale locale;
+    const QString own = locale.dateFormat(QLocale::ShortFormat);
+    QString twoDigit = fourDigitYear(own);
+    twoDigit.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
+    // The year goes with the separator that joins it to the day or month.
+    QString noYear = own;
+    noYear.remove(QRegularExpression(QStringLiteral("[\\s.,/-]*y+[\\s.,/-]*$|^y+[\\s.,/-]*|y+[\\s.,/-]*(?=[dM])")));
+    QStringList forms;
+    for (const QString& format : {fourDigitYear(own), own, twoDigit, noYear.trimmed()}) {
+        const QString text = locale.toString(date, format);
+        if (!format.isEmpty() && !forms.contains(text))
+            forms << text;
+    }
+    return forms;
 }
 
 QDate parseDateText(const QString& text)

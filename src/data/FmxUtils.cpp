@@ -47,8 +47,11 @@ QString existingSpelling(const QString& path)
     return db::resolvePath(info.absolutePath(), info.fileName());
 }
 
+// Whether writing b would overwrite a. A link at b is replaced, not written through, so it never is.
 bool sameFile(const QString& a, const QString& b)
 {
+    if (QFileInfo(b).isSymLink())
+        return false;
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
     const QString canonicalB = QFileInfo(b).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == canonicalB;
@@ -56,7 +59,7 @@ bool sameFile(const QString& a, const QString& b)
 
 // Copies source to exactly target (both absolute). Nothing is created before the source and the free
 // space have been checked; the data goes to a temporary file in the target's folder that replaces the
-// target only once every block has been read and written.
+// target only once every block has been read and written. A target that is a link is itself replaced.
 void copyFile(const QString& sourceName, const QString& targetName)
 {
     const QString source = existingSpelling(QDir::current().absoluteFilePath(sourceName));
@@ -77,7 +80,7 @@ void copyFile(const QString& sourceName, const QString& targetName)
             throw db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
     }
 
-    if (QFileInfo(target).isDir())
+    if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
         throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
     db::SafeFile out(target);
     try {
@@ -107,6 +110,11 @@ void copyFile(const QString& sourceName, const QString& targetName)
 void setFreeSpaceProbe(FreeSpaceProbe probe)
 {
     freeSpaceProbe() = std::move(probe);
+}
+
+qint64 freeSpace(const QString& folder)
+{
+    return freeSpaceOf(folder);
 }
 
 } // namespace fmx

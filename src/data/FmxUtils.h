@@ -19,7 +19,8 @@ constexpr int swShowNormal = 1;
 
 // Copies a file into a folder under its own name; throws db::Error with the user's message when the copy
 // cannot be made. The copy is written to a temporary file beside its destination and renamed at the end,
-// so a failed copy leaves neither a partial file nor a damaged earlier file of that name.
+// so a failed copy leaves neither a partial file nor a damaged earlier file of that name. A destination
+// file that is a link is replaced by the copy; the file it points to is left alone.
 void CopyFileIntoFolder(const QString& source, const QString& destination);
 
 // Copies a file to exactly the given file name; throws as CopyFileIntoFolder.
@@ -38,6 +39,8 @@ namespace fmx {
 // Tests replace it to stand for a full disk; an empty function restores the real probe.
 using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
 void setFreeSpaceProbe(FreeSpaceProbe probe);
+// The free space as the copies see it (through the probe when one is set).
+qint64 freeSpace(const QString& folder);
 
 // The size of the blocks a copy reads and writes.
 constexpr qint64 CopyBlockSize = 16384;

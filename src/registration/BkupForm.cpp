@@ -3,6 +3,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/DriveA.h"
 #include "registration/MatchBackup.h"
 #include "registration/SureDlg.h"
@@ -161,7 +162,7 @@ void TBackupForm::Button2Click(QObject*)
         done(ui::mrCancel);
         return;
     }
-    if (ui::MessageDlg("Do you want to abort the operation", ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+    if (ui::MessageDlg("Do you want to abort the operation", ui::mtConfirmation, ui::mbYesNo, this) == ui::mrYes)
         BackupFile1.AbortRequested = true;
 }
 
@@ -231,10 +232,10 @@ void TBackupForm::runBackup()
         BackupFile1.Busy = false;
         if (!result.stopped)
             ui::MessageDlg(QStringLiteral("Backup complete: %1 files in %2.").arg(result.files).arg(QDir::toNativeSeparators(archivePath)),
-                           ui::mtInformation, ui::mbOK);
+                           ui::mtInformation, ui::mbOK, this);
     } catch (const std::exception& error) {
         BackupFile1.Busy = false;
-        ui::ShowException(error);
+        ui::ShowException(error, this);
     }
     done(ui::mrOk);
 }
@@ -276,17 +277,17 @@ void TBackupForm::runRestore()
     request.targetFolder = QFileInfo(target).absolutePath();
     request.partSize = ui::isOnDriveA(archivePath, dataFolder_) ? FloppyPartSize : 0;
     request.progress = [this](const archive::Progress& p) { return BackupFile1RestoreFile(p.file, p.percent()); };
-    request.askForPart = [&asking](int number, const QString&) {
-        return asking([number] {
+    request.askForPart = [this, &asking](int number, const QString&) {
+        return asking([this, number] {
             return ui::MessageDlg(QStringLiteral("Please insert disk %1 and click OK to continue.").arg(number), ui::mtInformation,
-                                  ui::mbOKCancel)
+                                  ui::mbOKCancel, this)
                 == ui::mrOk;
         });
     };
     request.confirmReplace = [this, &asking] { return asking([this] { return ConfirmReplaceMatchInfo(this); }); };
-    request.tell = [&asking](const QString& message) {
-        asking([&message] {
-            ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
+    request.tell = [this, &asking](const QString& message) {
+        asking([this, &message] {
+            ui::MessageDlg(message, ui::mtWarning, ui::mbOK, this);
             return true;
         });
     };
@@ -303,11 +304,11 @@ void TBackupForm::runRestore()
         busy.reset();
         if (!result.stopped && !result.declined)
             ui::MessageDlg(QStringLiteral("%1 files restored into %2.").arg(result.files).arg(QDir::toNativeSeparators(request.targetFolder)),
-                           ui::mtInformation, ui::mbOK);
+                           ui::mtInformation, ui::mbOK, this);
     } catch (const std::exception& error) {
         BackupFile1.Busy = false;
         busy.reset();
-        ui::ShowException(error);
+        ui::ShowException(error, this);
     }
     done(ui::mrOk);
 }

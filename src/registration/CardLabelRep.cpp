@@ -1,5 +1,6 @@
 #include "registration/CardLabelRep.h"
 
+#include "data/DateText.h"
 #include "platform/db/Query.h"
 #include "registration/FilterTexts.h"
 
@@ -50,30 +51,41 @@ TCardLabels::TCardLabels(db::Database* database, QObject* parent) : report::Repo
     };
     const report::FontSpec font{"Arial", 8};
     const double h = inches(0.17);
-    auto text = [&](const QString& name, double left, double top, double width, std::function<QString()> value,
-                    report::Align align = report::Align::Left) -> report::Element& {
-        report::Element& e = label.addExpression(name, QRectF(inches(left), inches(top), inches(width), h), std::move(value));
+    // Every text stays inside its box: the number, the relay, the position, the day, the start time and
+    // the line with the postal code are drawn smaller until they fit whole; the name, the street and the
+    // city down to a size still read at arm's length, then cut at the box's edge.
+    auto fitted = [&](report::Element& e, double minFontSize = 0) -> report::Element& {
         e.font = font;
-        e.align = align;
+        e.fit = report::Element::Fit::Shrink;
+        e.minFontSize = minFontSize;
         return e;
     };
+    auto text = [&](const QString& name, double left, double top, double width, std::function<QString()> value,
+                    report::Align align = report::Align::Left, double minFontSize = 0) -> report::Element& {
+        report::Element& e = label.addExpression(name, QRectF(inches(left), inches(top), inches(width), h), std::move(value));
+        e.align = align;
+        return fitted(e, minFontSize);
+    };
+    const double readable = 6;
     const db::DataSet& row = *Cards;
     text("QRExpr1", 0, 0.03, 1.25, [&row] {
         return cut(row, "LastName", 30) + ", " + cut(row, "FirstName", 30) + "  " + cut(row, "Suffix", 5);
-    }).font.bold = true;
+    }, report::Align::Left, readable).font.bold = true;
     text("QRDBText1", 1.25, 0.03, 0.72, [&row] { return row.fieldByName("TROVAnumber")->asString(); }, report::Align::Right);
-    text("QRDBText2", 0, 0.21, 2.3, [&row] { return row.fieldByName("Address")->asString(); });
-    text("QRExpr2", 0, 0.40, 2.3, [&row] { return cut(row, "City", 45) + ", " + cut(row, "State", 45); });
+    text("QRDBText2", 0, 0.21, 2.3, [&row] { return row.fieldByName("Address")->asString(); }, report::Align::Left, readable);
+    text("QRExpr2", 0, 0.40, 2.3, [&row] { return cut(row, "City", 45) + ", " + cut(row, "State", 45); },
+         report::Align::Left, readable);
     text("QRExpr3", 0, 0.57, 2.3, [&row] {
         const QString country = row.fieldByName("Country")->asString();
         return country.isEmpty() ? cut(row, "Zip", 10) : country.left(40) + "    " + cut(row, "Zip", 10);
-    });
+    }); // drawn as small as it takes: the postal code stays whole
     text("QRDBText3", 0, 0.76, 0.3, [&row] { return row.fieldByName("Kind")->asString(); });
-    label.addLabel("QRLabel1", QRectF(inches(0.33), inches(0.76), inches(0.11), h), "R:").font = font;
+    fitted(label.addLabel("QRLabel1", QRectF(inches(0.33), inches(0.76), inches(0.11), h), "R:"));
     text("QRDBText4", 0.44, 0.76, 0.26, [&row] { return row.fieldByName("Relay")->asString(); });
-    label.addLabel("QRLabel2", QRectF(inches(0.75), inches(0.76), inches(0.1), h), "P:").font = font;
+    fitted(label.addLabel("QRLabel2", QRectF(inches(0.75), inches(0.76), inches(0.1), h), "P:"));
     text("QRDBText5", 0.85, 0.76, 0.26, [&row] { return row.fieldByName("Position")->asString(); });
-    text("QRDBText6", 1.125, 0.76, 0.6, [&row] { return regfilters::shownText(row, "Date"); });
+    const double dateWidth = inches(0.6);
+    text("QRDBText6", 1.125, 0.76, 0.6, [this, &row, font, dateWidth] { return labelDate(row, font, dateWidth); });
     text("QRDBText7", 1.74, 0.76, 0.24, [&row] { return row.fieldByName("Time")->asString(); }, report::Align::Right);
 }
 
@@ -82,6 +94,28 @@ TCardLabels::~TCardLabels()
     dataSet = nullptr;
     if (CardLabels == this)
         CardLabels = nullptr;
+}
+
+QString TCardLabels::labelDate(const db::DataSet& row, const report::FontSpec& font, double width)
+{
+    // Labels of one day follow each other: the form chosen last is asked for again and again.
+    const QString stored = row.fieldByName("Date")->asString();
+    if (stored == lastDate_.first)
+        return lastDate_.second;
+    const QDate date = parseDateText(stored);
+    QString shown = regfilters::shownText(row, "Date");
+    if (date.isValid()) {
+        // The longest of the locale's short forms that fits; failing all, the shortest, drawn smaller.
+        const QStringList forms = shortDateForms(date);
+        shown = forms.back();
+        for (const QString& form : forms)
+            if (report::textWidth(font, form) <= width) {
+                shown = form;
+                break;
+            }
+    }
+    lastDate_ = {stored, shown};
+    return shown;
 }
 
 bool TCardLabels::FilterWildcard(db::DataSet& row) const

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace db {
 class DataSet;
@@ -37,6 +38,8 @@ public:
     QString WherePart = QStringLiteral(" "); // the book's two-number where part
 
     bool FilterWildcard(db::DataSet& row) const;
+    // The slot's day as the label prints it: the longest short form of the locale that fits width.
+    QString labelDate(const db::DataSet& row, const report::FontSpec& font, double width);
 
     // Opens Cards with the filter settings (the report does so before it is produced); Cards is closed
     // again after the preview.
@@ -46,6 +49,7 @@ public:
 
 private:
     std::unique_ptr<report::DataSetRecords> records_;
+    std::pair<QString, QString> lastDate_; // stored text, form printed
 };
 
 extern TCardLabels* CardLabels;

@@ -174,9 +174,15 @@ void TConfLettersRep::QuickRepBeforePrint()
     }
     Reg->close();
     Reg->open();
-    reportTitle = Reg->isEmpty() ? QString()
-                                 : Reg->fieldByName(QStringLiteral("LastName"))->asString() + QLatin1Char(' ') +
-                                       Reg->fieldByName(QStringLiteral("FirstName"))->asString();
+    // The title names the preview, a saved copy and the PDF copy: one letter is its competitor's, a run of
+    // several letters is the report's.
+    if (Reg->isEmpty())
+        reportTitle.clear();
+    else if (Reg->recordCount() > 1)
+        reportTitle = QStringLiteral("Confirmation Letters");
+    else
+        reportTitle = Reg->fieldByName(QStringLiteral("LastName"))->asString() + QLatin1Char(' ') +
+                      Reg->fieldByName(QStringLiteral("FirstName"))->asString();
     QStringList fields = registrationFields;
     fields << QStringLiteral("Letter");
     for (const QString& f : slotFields)

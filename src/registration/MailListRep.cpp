@@ -1,6 +1,7 @@
 #include "registration/MailListRep.h"
 
 #include "data/MatchData.h"
+#include "data/ShooterName.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/DataSetRecords.h"
@@ -43,6 +44,12 @@ bool cardNamesEntry(const QString& cardNumber, const QString& cardShooter, const
         return true;
     if (lastName.isEmpty() || firstName.isEmpty())
         return false;
+    // A card posted for these names holds the text built from them and its number (a long name cut to
+    // keep the number whole).
+    for (const bool nra : {false, true})
+        if (cardShooter.compare(shooters::ShooterDisplayName(lastName, firstName, suffix, cardNumber, nra),
+                                Qt::CaseInsensitive) == 0)
+            return true;
     // The name part of a card's Shooter text; what follows it is the number in parentheses, or nothing
     // where the text was cut to the column.
     const QString name = suffix.isEmpty() ? lastName + QStringLiteral(": ") + firstName
@@ -60,6 +67,10 @@ void addLabelLines(report::Band& band, const std::function<QStringList()>& lines
                                                 QRectF(0, report::inches(tops[i]), report::inches(2.625), 13),
                                                 [lines, i] { return lines().value(i); });
         e.font = {QStringLiteral("Arial"), 10};
+        // A long line is drawn smaller, down to a size still read at arm's length, then cut at the label's
+        // edge: it never runs onto the next sticker. The last line, with the postal code, stays whole.
+        e.fit = report::Element::Fit::Shrink;
+        e.minFontSize = i < 3 ? 7 : 0;
     }
 }
 

@@ -207,4 +207,5 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
     import.write();
     ShowMatchStatus();
     RefreshStandingsWindows();
+    RefreshHighScoresWindow(true);
 }

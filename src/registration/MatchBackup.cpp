@@ -1,16 +1,16 @@
 #include "registration/MatchBackup.h"
 
 #include "data/FmxUtils.h"
+#include "platform/db/Leftovers.h"
 #include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
+#include "platform/db/SafeFile.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
 #include "registration/RestoreJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -26,9 +26,8 @@ QString shown(const QString& path)
 // digits) and the open marks belong to a running program, never to a copy.
 bool isWorkingFile(const QFileInfo& file)
 {
-    static const QRegularExpression superJournal(QStringLiteral("-mj[0-9A-F]{9}$"), QRegularExpression::CaseInsensitiveOption);
-    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive)
-        || superJournal.match(file.fileName()).hasMatch() || file.suffix().toUpper() == QStringLiteral("LCK");
+    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || db::isSuperJournalName(file.fileName())
+        || file.suffix().toUpper() == QStringLiteral("LCK");
 }
 
 QFileInfoList filesToCopy(const QString& folder)
@@ -48,17 +47,87 @@ bool samePath(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool renamed(const QString& from, const QString& to, QString& failure)
+const QString matchCopyPrefix = QStringLiteral(".Match-");
+// Written into the work folder of a floppy copy once every file is there: from then on the copy is
+// finished, by the next copy when this one dies.
+const QString wholeMark = QStringLiteral("whole");
+
+bool present(const QString& path)
 {
-    return archive::renameOver(from, to, &failure);
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void moveEntry(const QString& from, const QString& to)
+{
+    db::fileStep(to);
+    QString failure;
+    if (!archive::renameOver(from, to, &failure))
+        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Puts a whole floppy copy in place: each earlier entry of the target set aside into the work folder's
+// "old", then the new one moved out of its "new". Each step is taken only when it has not been, so a
+// swap that a crash cut short is finished the same way.
+void swapIn(const QString& work, const QString& target)
+{
+    const QString fresh = QDir(work).filePath(QStringLiteral("new"));
+    const QString old = QDir(work).filePath(QStringLiteral("old"));
+    if (!QDir().mkpath(old))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(target)));
+    for (const QString& name : entriesOf(fresh)) {
+        const QString earlier = db::resolvePath(target, name);
+        if (present(earlier))
+            moveEntry(earlier, QDir(old).filePath(QFileInfo(earlier).fileName()));
+        moveEntry(QDir(fresh).filePath(name), QDir(target).filePath(name));
+    }
+}
+
+// Takes a swap back: the new entries into "new" again, the earlier ones out of "old". False when not
+// every entry could be put back.
+bool swapBack(const QString& work, const QString& target)
+{
+    const QString fresh = QDir(work).filePath(QStringLiteral("new"));
+    const QString old = QDir(work).filePath(QStringLiteral("old"));
+    bool whole = true;
+    for (const QString& name : {QStringLiteral("Shooters.db"), QStringLiteral("Shooters.px"), QStringLiteral("Shooters.val"), QStringLiteral("Match")}) {
+        const QString placed = QDir(target).filePath(name);
+        if (present(QDir(fresh).filePath(name)) || !present(placed))
+            continue;
+        try {
+            moveEntry(placed, QDir(fresh).filePath(name));
+        } catch (const std::exception&) {
+            whole = false;
+        }
+    }
+    for (const QString& name : entriesOf(old)) {
+        try {
+            moveEntry(QDir(old).filePath(name), QDir(target).filePath(name));
+        } catch (const std::exception&) {
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+QString whatABackupHolds()
+{
+    return QStringLiteral("A backup holds the folder %1: the competitor registry and one folder for each match.")
+        .arg(QLatin1String(BackupTopFolder));
 }
 
 // What a restore lets in, beyond the archive's own checks: only what a backup writes.
 QString refusedEntry(const QString& name, bool isFolder)
 {
     const QStringList parts = name.split(QLatin1Char('/'));
-    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("the entry \"%1\" lies outside the folder %2").arg(name, QLatin1String(BackupTopFolder));
+    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0 || (!isFolder && parts.size() < 2))
+        return QStringLiteral("the entry \"%1\" lies outside the folder %2. %3")
+            .arg(name, QLatin1String(BackupTopFolder), whatABackupHolds());
     for (qsizetype i = 1; i < parts.size() - (isFolder ? 0 : 1); ++i) {
         if (parts.at(i).startsWith(QLatin1Char('.')))
             return QStringLiteral("the entry \"%1\" lies in a hidden folder").arg(name);
@@ -167,7 +236,8 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     // The journal's staging folder goes with it, on every way out.
     std::optional<RestoreJournal> journal(std::in_place, dataFolder, QDir::cleanPath(QFileInfo(request.archivePath).absoluteFilePath()), target);
     archive::UnpackOptions read;
-    read.minFolders = 1;
+    // A file at the top is refused below, saying what a backup holds.
+    read.minFolders = 0;
     read.maxFolders = 2;
     read.partSize = request.partSize;
     read.progress = request.progress;
@@ -176,9 +246,13 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     archive::UnpackResult unpacked;
     try {
         unpacked = archive::unpack(request.archivePath, journal->freshFolder(), read);
+    } catch (const archive::DiskFullError& error) {
+        throw db::Error(QStringLiteral("Cannot restore: %1 Nothing was changed.").arg(error.message()));
     } catch (const archive::Error& error) {
         throw db::Error(QStringLiteral("Cannot read archive: %1").arg(error.message()));
     }
+    if (!unpacked.stopped && unpacked.entries.isEmpty())
+        throw db::Error(QStringLiteral("Cannot read archive: it holds no files. %1").arg(whatABackupHolds()));
     if (unpacked.stopped) {
         result.stopped = true;
         return result;
@@ -230,47 +304,90 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     return result;
 }
 
+void FinishInterruptedMatchCopies(const QString& targetFolder)
+{
+    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    db::removeAbandonedWorkFolders(
+        target, [](const QString& name) { return name.startsWith(matchCopyPrefix); },
+        [&target](const QString& work) {
+            // Left by an earlier version of the copy: the earlier "Match", set aside and not yet replaced.
+            if (QFileInfo(work).fileName().startsWith(QStringLiteral(".Match-old-"))) {
+                const QString earlier = QDir(work).filePath(QStringLiteral("Match"));
+                if (QFileInfo(earlier).isDir() && !present(db::resolvePath(target, QStringLiteral("Match"))))
+                    moveEntry(earlier, QDir(target).filePath(QStringLiteral("Match")));
+                return;
+            }
+            // A copy that was whole is finished; one that was not had not touched the target.
+            if (QFileInfo::exists(QDir(work).filePath(wholeMark)))
+                swapIn(work, target);
+        });
+    db::removeStaleSuperJournals(target);
+}
+
 MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
 {
     MatchCopyResult result;
-    const QDir target(request.targetFolder);
-    const QString matchCopy = target.filePath(QStringLiteral("Match"));
-    if (QFileInfo::exists(matchCopy) && !(request.confirmReplace && request.confirmReplace())) {
-        result.declined = true;
-        return result;
-    }
-
-    for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val"}) {
-        copyThroughSnapshot(db::resolvePath(request.shootersFolder, QString::fromLatin1(name)), target.absolutePath());
-        ++result.files;
-    }
+    const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
+    FinishInterruptedMatchCopies(target);
 
     const QFileInfoList files = filesToCopy(request.matchFolder);
     if (files.isEmpty()) {
         result.noMatchFiles = true;
         return result;
     }
-    // The new copy is made beside the old one and takes its place only when it is whole.
-    QTemporaryDir fresh(target.filePath(QStringLiteral(".Match-XXXXXX")));
-    if (!fresh.isValid())
-        throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(matchCopy)));
-    for (const QFileInfo& file : files) {
-        copyThroughSnapshot(file.absoluteFilePath(), fresh.path());
-        ++result.files;
+    if (present(db::resolvePath(target, QStringLiteral("Match"))) && !(request.confirmReplace && request.confirmReplace())) {
+        result.declined = true;
+        return result;
     }
-    QString failure;
-    if (QFileInfo::exists(matchCopy)) {
-        QTemporaryDir old(target.filePath(QStringLiteral(".Match-old-XXXXXX")));
-        const QString oldPlace = QDir(old.path()).filePath(QStringLiteral("Match"));
-        if (!old.isValid() || !renamed(matchCopy, oldPlace, failure))
-            throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(matchCopy), failure));
-        if (!renamed(fresh.path(), matchCopy, failure)) {
-            renamed(oldPlace, matchCopy, failure);
-            throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(matchCopy), failure));
+    QFileInfoList registry;
+    for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val"})
+        registry << QFileInfo(db::resolvePath(request.shootersFolder, QString::fromLatin1(name)));
+    // The registry's own files would be swapped for copies of themselves while they are open.
+    if (samePath(target, request.shootersFolder))
+        throw db::Error(QStringLiteral("Cannot copy file %1 onto itself.").arg(shown(registry.first().absoluteFilePath())));
+    qint64 size = 0;
+    for (const QFileInfo& file : registry + files)
+        size += file.size();
+    const qint64 free = fmx::freeSpace(target);
+    if (free >= 0 && free < size)
+        throw db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
+
+    // Everything is copied into one hidden folder of the target first; only a whole copy takes the place
+    // of the earlier one, and a failure before that leaves the target as it was.
+    db::WorkFolder work(target, matchCopyPrefix);
+    const QString fresh = QDir(work.path()).filePath(QStringLiteral("new"));
+    const QString freshMatch = QDir(fresh).filePath(QStringLiteral("Match"));
+    const auto toldAsTarget = [&](const std::exception& error) {
+        const QString message = QString::fromUtf8(error.what());
+        if (message.contains(db::diskFullText()))
+            return db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
+        return db::Error(QString(message).replace(shown(fresh), shown(target)).replace(shown(work.path()), shown(target)));
+    };
+    try {
+        if (!QDir().mkpath(freshMatch))
+            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(QDir(target).filePath(QStringLiteral("Match")))));
+        for (const QFileInfo& file : registry) {
+            copyThroughSnapshot(file.absoluteFilePath(), fresh);
+            ++result.files;
         }
-    } else if (!renamed(fresh.path(), matchCopy, failure)) {
-        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(matchCopy), failure));
+        for (const QFileInfo& file : files) {
+            copyThroughSnapshot(file.absoluteFilePath(), freshMatch);
+            ++result.files;
+        }
+        archive::syncToDisk(freshMatch);
+        archive::syncToDisk(fresh);
+        db::writeFileSafely(QDir(work.path()).filePath(wholeMark), "whole\n");
+    } catch (const std::exception& error) {
+        throw toldAsTarget(error);
     }
-    fresh.setAutoRemove(false);
+    try {
+        swapIn(work.path(), target);
+    } catch (const std::exception& error) {
+        // Put back as it was; when even that fails, the whole copy stays for the next copy to finish.
+        if (!swapBack(work.path(), target))
+            work.keep();
+        throw toldAsTarget(error);
+    }
+    archive::syncToDisk(target);
     return result;
 }

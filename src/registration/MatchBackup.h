@@ -74,6 +74,16 @@ struct MatchCopyResult {
 };
 
 // Copies the registry files into the target and the match's files (not its folders, open marks or
-// "-journal" files; tables through a snapshot) into "Match" of it, which replaces an earlier "Match" only
-// once the new copy is whole. Throws db::Error (CopyFileIntoFolder's messages).
+// "-journal" files; tables through a snapshot) into "Match" of it, whole or not at all: everything is
+// copied into one hidden work folder of the target (".Match-XXXXXX"), and only when that copy is whole
+// are the earlier "Shooters.*" and "Match" moved into it and the new ones moved out; the work folder then
+// goes with the earlier files. A failure leaves the target as it was and throws db::Error
+// (CopyFileIntoFolder's messages, "The destination disk is full. Cannot continue." when the files do not
+// fit). Runs FinishInterruptedMatchCopies on the target first. A match folder without files copies
+// nothing.
 MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request);
+
+// What copies that died left in the target: a swap of a whole copy is finished, a copy that was not whole
+// is removed (it had not touched the target), and so are stale super-journals; a copy running in another
+// process or on another workstation is left alone.
+void FinishInterruptedMatchCopies(const QString& targetFolder);

@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLegendMarker>
@@ -17,6 +18,9 @@
 #include <QSignalBlocker>
 #include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
 
 TPreRegGraph* PreRegGraph = nullptr;
 
@@ -85,7 +89,14 @@ TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
     leftAxis->setRange(-0.5, 25.5);
     Chart1->addAxis(bottomAxis, Qt::AlignBottom);
     Chart1->addAxis(leftAxis, Qt::AlignLeft);
+    labelFont_ = bottomAxis->labelsFont();
     for (int i = 0; i < 6; ++i) {
+        auto* shifted = new QValueAxis;
+        shifted->setObjectName(QString("KindAxis%1").arg(i + 1));
+        shifted->setRange(bottomAxis->min(), bottomAxis->max());
+        shifted->setVisible(false);
+        Chart1->addAxis(shifted, Qt::AlignBottom);
+        kindAxes[size_t(i)] = shifted;
         auto* s = new QScatterSeries;
         s->setObjectName(QString("Series%1").arg(i + 1));
         s->setName(looks[i].name);
@@ -95,10 +106,11 @@ TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
         s->setBorderColor(looks[i].series);
         s->setPointLabelsVisible(false);
         Chart1->addSeries(s);
-        s->attachAxis(bottomAxis);
+        s->attachAxis(shifted);
         s->attachAxis(leftAxis);
         series[size_t(i)] = s;
     }
+    connect(Chart1, &QChart::plotAreaChanged, this, [this] { fitTickLabels(); });
     chartView = new QChartView(Chart1);
     chartView->setObjectName("ChartView1");
     chartView->setRenderHint(QPainter::Antialiasing, false);
@@ -161,6 +173,7 @@ int TPreRegGraph::Execute()
 void TPreRegGraph::ClearSeries(int kind)
 {
     series.at(size_t(kind - 1))->clear();
+    placeKinds();
 }
 
 void TPreRegGraph::BoxClick(int kind)
@@ -250,4 +263,61 @@ void TPreRegGraph::setAxes()
     spanRelays_ = {1, std::max(1, all.maxRelay)};
     bottomAxis->setRange(all.minDay - 0.5, all.maxDay + 0.5);
     leftAxis->setRange(0.5, spanRelays_.second + 0.5);
+    placeKinds();
+    fitTickLabels();
+}
+
+void TPreRegGraph::placeKinds()
+{
+    // The Kinds that show squares share the width of a day, each in its own place across it.
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < series.size(); ++i)
+        if (series[i]->count() > 0)
+            shown.push_back(i);
+    const double place = shown.empty() ? 0 : 0.8 / double(shown.size());
+    for (size_t i = 0; i < kindAxes.size(); ++i) {
+        double shift = 0;
+        for (size_t j = 0; j < shown.size(); ++j)
+            if (shown[j] == i)
+                shift = (double(j) - (double(shown.size()) - 1) / 2) * place;
+        // A square at day d shows at d + shift on the visible axis.
+        kindAxes[i]->setRange(bottomAxis->min() - shift, bottomAxis->max() - shift);
+    }
+}
+
+void TPreRegGraph::fitTickLabels()
+{
+    const QRectF area = Chart1->plotArea();
+    if (fitting_ || area.width() <= 0 || area.height() <= 0)
+        return;
+    fitting_ = true;
+    // The chart cuts a tick label to the room between two ticks, less its padding and the text's margins,
+    // and shows "..." for it; the labels take a smaller font first, down to a size still read easily,
+    // and then fewer ticks.
+    const auto fit = [this](QValueAxis* axis, double length, bool across) {
+        const auto labels = [axis](int step) {
+            return std::max(1, int(std::floor(axis->max() / step) - std::ceil(axis->min() / step)) + 1);
+        };
+        const auto room = [&](const QFont& font, int step) {
+            const QFontMetricsF metrics(font);
+            const double label = across ? std::max(metrics.horizontalAdvance(QString::number(int(std::floor(axis->max())))),
+                                                   metrics.horizontalAdvance(QString::number(int(std::ceil(axis->min())))))
+                                        : metrics.height();
+            return length / labels(step) >= label + 20;
+        };
+        QFont font = labelFont_;
+        const double largest = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
+        for (int step : {1, 2, 5, 10, 20, 50})
+            for (double size = largest; size >= 6; size -= 0.5) {
+                font.setPointSizeF(size);
+                if (room(font, step) || (step == 50 && size - 0.5 < 6)) {
+                    axis->setLabelsFont(font);
+                    axis->setTickInterval(step);
+                    return;
+                }
+            }
+    };
+    fit(bottomAxis, area.width(), true);
+    fit(leftAxis, area.height(), false);
+    fitting_ = false;
 }

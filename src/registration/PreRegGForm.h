@@ -3,6 +3,7 @@
 // per Kind, each Kind shown or hidden by its box.
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 
 #include <array>
@@ -43,6 +44,9 @@ public:
     QPushButton* Done = nullptr;
     QValueAxis* bottomAxis = nullptr;
     QValueAxis* leftAxis = nullptr;
+    // Each Kind's squares hang on a hidden copy of the day axis, shifted a little, so that Kinds with a
+    // free slot on the same day and relay show side by side instead of one over the other.
+    std::array<QValueAxis*, 6> kindAxes{};
 
     // The days and relays the axes span (first and last), for every Kind that has slots.
     std::pair<int, int> dayAxisSpan() const { return spanDays_; }
@@ -62,6 +66,10 @@ private:
     std::pair<int, int> spanDays_{0, 10};
     std::pair<int, int> spanRelays_{0, 25};
     void setAxes();
+    void placeKinds();     // the shift of each Kind's squares within its day
+    void fitTickLabels();  // a font, or a step between labels, at which every tick label shows whole
+    QFont labelFont_;
+    bool fitting_ = false;
 };
 
 extern TPreRegGraph* PreRegGraph;

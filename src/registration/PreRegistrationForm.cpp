@@ -711,7 +711,12 @@ void TPreRegForm::Kind1Click()
     const QString kind = dialog->Edit2->text();
     if (!KindExists(kind))
         return warn(noKindMatch);
-    refilter([&] { RegQry->setFilter(QStringLiteral("Kind = ") + db::quoted(kind)); });
+    // The Kind replaces whatever record filter was in force (a date, a number): the book shows every
+    // slot of that Kind.
+    refilter([&] {
+        RegQry->setFilter(QStringLiteral("Kind = ") + db::quoted(kind));
+        setRecordFilter(RecordFilterKind::None);
+    });
     BitBtn4Click();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 TRegSummary* RegSummary = nullptr;
 
 TRegSummary* regSummary()
@@ -61,12 +63,15 @@ TRegSummary::TRegSummary(QObject* parent) : report::Report(parent)
     heading.font = {QStringLiteral("Arial"), 10, true};
     heading.align = report::Align::Center;
 
-    report::Band& header = band(report::BandType::ColumnHeader, rowHeight * 2);
-    header.addShape("HeaderColour", QRectF(0, 0, inches(7.5), rowHeight * 2), report::ShapeKind::Rectangle).fill =
+    // A title too wide for its column takes two lines ("Tkts," over "Adult"): the band holds two whole lines.
+    const report::FontSpec titleFont{QStringLiteral("Arial"), 9, true};
+    const double titleHeight = std::max(rowHeight * 2 - 4, 2 * report::lineHeight(titleFont) + 0.5);
+    report::Band& header = band(report::BandType::ColumnHeader, titleHeight + 4);
+    header.addShape("HeaderColour", QRectF(0, 0, inches(7.5), titleHeight + 4), report::ShapeKind::Rectangle).fill =
         QColor(0xFF, 0xFF, 0x00);
     for (const Column& c : columns) {
-        report::Element& label = header.addLabel(QStringLiteral("Title") + c.name, QRectF(inches(c.left), 2, inches(c.width), rowHeight * 2 - 4), c.title);
-        label.font = {QStringLiteral("Arial"), 9, true};
+        report::Element& label = header.addLabel(QStringLiteral("Title") + c.name, QRectF(inches(c.left), 2, inches(c.width), titleHeight), c.title);
+        label.font = titleFont;
         label.wordWrap = true;
         label.align = c.right ? report::Align::Right : report::Align::Left;
     }

@@ -208,6 +208,7 @@ void TRegistrations::FormActivate()
     RegQry->setSql(SortText.isEmpty() ? defaultOrder : SortText);
     RegQry->open();
     checkSort(TROVANo1);
+    showCount();
 }
 
 void TRegistrations::LastName1Click()
@@ -217,6 +218,7 @@ void TRegistrations::LastName1Click()
     RegQry->close();
     RegQry->setSql(SortText);
     RegQry->open();
+    showCount();
 }
 
 void TRegistrations::TROVANo1Click()
@@ -231,6 +233,7 @@ void TRegistrations::Date2Click()
     RegQry->setSql(QStringLiteral("select * from registered order by Processed ASC, LastName ASC"));
     RegQry->open();
     checkSort(Date2);
+    showCount();
 }
 
 bool TRegistrations::FilterWildcard(db::DataSet& row) const
@@ -358,10 +361,16 @@ void TRegistrations::ShowAll1Click()
     RegQry->setFiltered(false);
     RegQry->open();
     FilterCaption.clear();
-    Panel3->setText(QStringLiteral("not filtered -- Competitors: %1").arg(RegQry->recordCount()));
+    showCount();
     QPalette palette = Panel3->palette();
     palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00));
     Panel3->setPalette(palette);
+}
+
+void TRegistrations::showCount()
+{
+    if (!RegQry->filtered())
+        Panel3->setText(QStringLiteral("not filtered -- Competitors: %1").arg(RegQry->active() ? RegQry->recordCount() : 0));
 }
 
 void TRegistrations::Clear1Click()
@@ -386,9 +395,13 @@ void TRegistrations::Delete1Click()
         return;
     RegQry->close();
     struct Reopen {
-        db::Query* query;
-        ~Reopen() { query->open(); }
-    } reopenAfter{RegQry};
+        TRegistrations* list;
+        ~Reopen()
+        {
+            list->RegQry->open();
+            list->showCount();
+        }
+    } reopenAfter{this};
     db::Table& registered = *DataModule1->Registered;
     if (!registered.active())
         registered.open();

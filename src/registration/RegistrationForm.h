@@ -83,6 +83,8 @@ protected:
 private:
     void reopen(const std::function<void()>& change);
     void filtered(const QString& caption);
+    // The panel's count of the rows shown, after every reopening of the list while it is unfiltered.
+    void showCount();
     void checkSort(QAction* item);
     bool anyRow(const std::function<bool(db::DataSet&)>& test);
     // The first steps of a letter run: false (with the warning) when nothing is listed; else the picture

@@ -265,6 +265,82 @@ QString fromWhere(const Journal& journal)
     return QStringLiteral("A restore from %1 into %2").arg(shown(journal.archive), shown(journal.target));
 }
 
+// A path as the system finds it: the deepest part of it that exists with every link resolved, the rest
+// as written. Empty for a path that is not absolute and clean, or that is itself a link.
+QString resolvedPath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return {};
+    if (QFileInfo(path).isSymLink())
+        return {};
+    QString existing = path;
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing)
+            return {};
+        rest.prepend(QFileInfo(existing).fileName());
+        existing = up;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    return rest.isEmpty() ? canonical : QDir(canonical).filePath(rest.join(QLatin1Char('/')));
+}
+
+bool strictlyInside(const QString& path, const QString& canonicalFolder)
+{
+    const QString resolved = resolvedPath(path);
+    return !resolved.isEmpty() && resolved.startsWith(canonicalFolder + QLatin1Char('/'));
+}
+
+// The data folder a staging folder may act in: the folder "Matches" that holds it (links resolved), when
+// the staging folder and what it holds of its own ("new", "old", the journal and its mark) are no links.
+// Empty otherwise.
+QString stagingDataFolder(const QString& folder)
+{
+    const QFileInfo staging(folder);
+    const QFileInfo data(staging.absolutePath());
+    if (!staging.fileName().startsWith(QStringLiteral(".restore-")) || staging.isSymLink() || !staging.isDir()
+        || data.fileName().compare(QStringLiteral("Matches"), Qt::CaseInsensitive) != 0)
+        return {};
+    for (const char* inside : {"new", "old", "journal", "journal.lck"}) {
+        if (QFileInfo(QDir(folder).filePath(QLatin1String(inside))).isSymLink())
+            return {};
+    }
+    return data.canonicalFilePath();
+}
+
+// Whether a journal read from the staging folder was made by a restore into the folder that holds its
+// "Matches": its target is that folder, and every file it moves and every folder it makes lies inside
+// dataFolder (that "Matches", links resolved).
+bool belongsTo(const QString& folder, const Journal& journal, const QString& dataFolder)
+{
+    const QString holder = QFileInfo(QFileInfo(QFileInfo(folder).absolutePath()).absolutePath()).canonicalFilePath();
+    const QString target = QDir::isAbsolutePath(journal.target) ? QFileInfo(journal.target).canonicalFilePath() : QString();
+    if (target.isEmpty() || target != holder)
+        return false;
+    for (size_t i = 0; i < journal.moves.size(); ++i) {
+        const RestoreMove& move = journal.moves.at(i);
+        if (!strictlyInside(move.destination, dataFolder) || !strictlyInside(oldPlace(folder, i), dataFolder))
+            return false;
+        if (!move.fresh.isEmpty() && !strictlyInside(freshPlace(folder, move.fresh), dataFolder))
+            return false;
+    }
+    for (const QString& made : journal.folders) {
+        if (!strictlyInside(made, dataFolder))
+            return false;
+    }
+    return true;
+}
+
+QString foreignJournal(const QString& folder)
+{
+    return QStringLiteral("The folder %1 holds a restore journal that was not made by a restore into this data folder. "
+                          "It was left as it is and no file was moved; the folder may be deleted.")
+        .arg(shown(folder));
+}
+
 } // namespace
 
 void setRestoreStepHook(std::function<void(const QString& step)> hook)
@@ -417,6 +493,13 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
             record(folder, false);
             continue;
         }
+        // A journal acts only inside the data folder that holds it: a folder planted there, or one copied in
+        // from elsewhere, must not move, make or delete any file outside.
+        const QString canonicalData = stagingDataFolder(folder);
+        if (canonicalData.isEmpty()) {
+            report.messages << foreignJournal(folder);
+            continue;
+        }
         db::OpenMark::Outcome outcome;
         std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive, &outcome);
         if (outcome == db::OpenMark::Outcome::Busy) {
@@ -424,6 +507,10 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
             continue;
         }
         const std::optional<Journal> journal = readJournal(folder);
+        if (journal && !belongsTo(folder, *journal, canonicalData)) {
+            report.messages << foreignJournal(folder);
+            continue;
+        }
         if (!journal) {
             // Stopped before its journal was written, or after it was removed: nothing of it is in place
             // that is not wholly in place.

@@ -58,7 +58,10 @@ struct RecoveryReport {
 
 // Finishes each restore that died while moving its files, undoes one that died while undoing, and
 // removes what a restore that died while reading left; restores running in another process are left
-// alone.
+// alone. A journal acts only when its staging folder lies in "<folder>/Matches" (no link on the way),
+// its target is <folder>, and every file it moves, sets aside or brings in and every folder it makes
+// lies, with links resolved, inside "<folder>/Matches": any other is left as it is and named in a
+// message that says it may be deleted.
 RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders);
 
 // Takes the open mark of each of the table files, each exclusively: while they are held no other

@@ -106,9 +106,8 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
         std::unique_ptr<report::MemoryRecords>* lists[] = {&content.lady, &content.senior, &content.junior};
         for (int i = 0; i < 3; ++i) {
             const highscores::AwardList& award = highscores::awardLists()[i];
-            db::Query& q = *module.query(QString::fromLatin1(award.query));
-            q.setFilter(QString());
-            q.setFiltered(false);
+            // A query of its own: the High Scores window that Show > Leaders left keeps its lists.
+            db::Query q(module.Database2);
             *lists[i] = orNull(reports::readRows(
                 q, highscores::winnersSql(award, QStringLiteral(" order by Kind, Event ASC, ClassNumber ASC, Total DESC, "
                                                                 "ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken "

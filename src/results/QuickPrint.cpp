@@ -25,9 +25,14 @@ TextRows readSql(db::Query& query, const QString& sql, const QStringList& fields
     return rows;
 }
 
-const QString scoreOrder = QStringLiteral(
-    " order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, "
-    "Chicken DESC;");
+// Equal totals by the shoot-off hits, or by the shoot-off place (tieKey "SORank ASC").
+QString scoreOrderBy(QLatin1String tieKey)
+{
+    return QStringLiteral(" order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, %1, Ram DESC, Turkey DESC, "
+                          "Pig DESC, Chicken DESC;")
+        .arg(tieKey);
+}
+const QString scoreOrder = scoreOrderBy(QLatin1String("ShootOff DESC"));
 const QString leadersOrder = QStringLiteral(
     " order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, MatReportRank ASC, ShootOff DESC, Ram DESC, Turkey "
     "DESC, Pig DESC, Chicken DESC;");
@@ -38,21 +43,25 @@ struct Pass {
     const char* title; // the title's residency suffix
 };
 
+// outOfStateOrder, when given, orders the out-of-state list in place of order.
 TextLists readPasses(db::Query& query, bool stateMatch, const QString& where, const QString& order,
-                     const QString& title, const char* inSuffix, const char* outSuffix)
+                     const QString& title, const char* inSuffix, const char* outSuffix,
+                     const QString& outOfStateOrder = {})
 {
     const std::vector<Pass> passes = stateMatch
                                          ? std::vector<Pass>{{"(InState = true)", inSuffix}, {"(InState = false)", outSuffix}}
                                          : std::vector<Pass>{{"", ""}};
     TextLists lists;
     for (const Pass& pass : passes) {
+        const bool outOfState = &pass != &passes.front();
         QStringList terms;
         if (!where.isEmpty())
             terms << where;
         if (*pass.term)
             terms << QString::fromLatin1(pass.term);
         const QString sql = QStringLiteral("select * from ScoreCard")
-                            + (terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(" and ")) + order;
+                            + (terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(" and ")) +
+                            (outOfState && !outOfStateOrder.isEmpty() ? outOfStateOrder : order);
         TextRows rows = readSql(query, sql);
         if (!rows.empty())
             lists.push_back({title + QString::fromLatin1(pass.title), std::move(rows)});
@@ -64,8 +73,11 @@ TextLists readPasses(db::Query& query, bool stateMatch, const QString& where, co
 
 TextLists standingsLists(TDataModule1& module, bool stateMatch)
 {
-    return readPasses(*module.query(QStringLiteral("Stand")), stateMatch, {}, scoreOrder, QStringLiteral("Standings"),
-                      " (In State)", " (Out of State)");
+    // While "ShootOff.db" exists the list follows the shoot-off places, as the standings windows do; the
+    // out-of-state list keeps the shoot-off hits, as Print > Standings' out-of-state pass does.
+    const QString order = module.SOffTable->exists() ? scoreOrderBy(QLatin1String("SORank ASC")) : scoreOrder;
+    return readPasses(*module.query(QStringLiteral("Stand")), stateMatch, {}, order, QStringLiteral("Standings"),
+                      " (In State)", " (Out of State)", scoreOrder);
 }
 
 TextLists leadersLists(TDataModule1& module, const OpenMatch& match)

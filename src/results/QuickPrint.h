@@ -16,7 +16,8 @@ struct TextList {
 using TextLists = std::vector<TextList>;
 
 // Quick Print > Standings: every card, by Kind, event, class and score; in a State match in-state, then
-// out-of-state. No award flag is picked or cleared.
+// out-of-state. Equal totals by the shoot-off place while "ShootOff.db" exists (the out-of-state list
+// always by the shoot-off hits). No award flag is picked or cleared.
 TextLists standingsLists(TDataModule1& module, bool stateMatch);
 
 // Quick Print > Leaders: picks the leaders, reads the placed cards and clears the flags again, all in one

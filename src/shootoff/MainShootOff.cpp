@@ -105,8 +105,10 @@ void TMainForm::EnterShootoff1Click(QObject*)
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what()); // shown once the form is gone
         }
-        if (failure.isEmpty())
+        if (failure.isEmpty()) {
             RefreshStandingsWindows(); // in the shoot-off's order: ties by SORank
+            RefreshHighScoresWindow(true);
+        }
     }
     if (!failure.isEmpty())
         ui::MessageDlg(failure, ui::mtError, ui::mbOK);

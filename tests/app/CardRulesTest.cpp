@@ -40,10 +40,13 @@ TEST(CardRules, KindsEventsAndClassesOffered)
         EXPECT_EQ(row.columns, c.columns) << c.kind;
         EXPECT_EQ(row.caliber, QString(c.caliber)) << c.kind;
     }
-    EXPECT_EQ(classesFor("PSS"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
-    EXPECT_EQ(classesFor("PAS"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
-    EXPECT_EQ(classesFor("UASFS"), (QStringList{"INT", "AAA", "AA", "UNC"}));
-    EXPECT_TRUE(classesFor("Vintage Rifle").isEmpty());
+    EXPECT_EQ(classesFor("SB", "PSS"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+    EXPECT_EQ(classesFor("FP", "PAS"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    // Field Pistol "P" has no class C: its class table never gives it and its awards never place it.
+    EXPECT_EQ(classesFor("FP", "P"), (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    EXPECT_EQ(classesFor("BB", "P"), (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+    EXPECT_EQ(classesFor("FS", "UASFS"), (QStringList{"INT", "AAA", "AA", "UNC"}));
+    EXPECT_TRUE(classesFor("N1", "Vintage Rifle").isEmpty());
 
     // The second listed name is the third of the four: Kind "N3".
     const NSChoice second = nsChoice(names, 1);
@@ -138,6 +141,33 @@ TEST(CardRules, ClassifyACard)
         if (!QString(c.after).isEmpty()) {
             EXPECT_EQ(cards.fieldByName("ClassNumber")->asInteger(), scoring::classToNumber(c.after));
         }
+    }
+}
+
+// A name too long for the 50 characters of Shooter: the first name gives way down to its initial, then
+// the last name; the number in parentheses always stays whole.
+TEST(CardRules, ALongNameIsCutAndTheNumberKept)
+{
+    const QString last40(40, 'L'), first30 = QString(30, 'f').replace(0, 1, 'F');
+    const struct {
+        const char* title;
+        QString last, first, suffix, number;
+        bool nra;
+        QString expected;
+    } cases[] = {
+        {"exactly 50", last40, "F", "", "1234", false, last40 + ": F (1234)"},
+        {"one over: the first name", last40, "Fx", "", "1234", false, last40 + ": F (1234)"},
+        {"first name cut, suffix kept", QString(30, 'L'), "Abcdefghijklmnopqrst", "Jr", "12", false,
+         QString(30, 'L') + ", Jr: Abcdefghi (12)"},
+        {"then the last name", last40, first30, "", "1234567", true, QString(33, 'L') + ": F (1234567 NRA)"},
+        {"a registry-long number", last40, first30, "Sr", QString(20, '9'), true,
+         QString(16, 'L') + ", Sr: F (" + QString(20, '9') + " NRA)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString name = ShooterDisplayName(c.last, c.first, c.suffix, c.number, c.nra);
+        EXPECT_EQ(name, c.expected);
+        EXPECT_LE(name.size(), 50);
     }
 }
 

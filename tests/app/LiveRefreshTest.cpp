@@ -5,6 +5,8 @@
 
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
+#include "results/HighScoreForm.h"
+#include "support/GridTyping.h"
 #include "platform/db/Paths.h"
 #include "platform/ui/StatusPanels.h"
 #include "support/PeerProcess.h"
@@ -34,6 +36,17 @@ QString peerCommand(QString command)
         folder = args.takeFirst().mid(1);
     if (verb == "add") {
         writeCards(folder, {{args.value(0), args.value(1), "A", args.value(2), args.value(3).toDouble()}});
+        return "ok";
+    }
+    if (verb == "ladycard") {
+        // A lady's card, and "HighScores.DB" as that workstation's rebuild leaves it, its row marked so
+        // that a rebuild here (which empties Notes) would show.
+        const QString kind = args.value(0), event = args.value(1), shooter = args.value(2);
+        const double total = args.value(3).toDouble();
+        writeCards(folder, {{kind, event, "A", shooter, total, true, {{"Lady", true}}}});
+        writeRows(folder, "HighScores.DB",
+                  {{{"TROVAnumber", shooter}, {"Kind", kind}, {"Event", event}, {"Class", "A"}, {"Shooter", shooter},
+                    {"Total", total}, {"Lady", true}, {"Notes", "from the peer"}}});
         return "ok";
     }
     if (verb == "delete") {
@@ -142,6 +155,31 @@ TEST_F(LiveRefresh, AnotherWorkstationsCardsAppearWithTabRowAndPlaceKept)
     form->Timer1Timer();
     idle();
     EXPECT_FALSE(same.isNull());
+}
+
+// Another workstation posts a lady's card and makes "HighScores.DB" anew: the High Scores window here
+// reads the file as that workstation left it, without making it again.
+TEST_F(LiveRefresh, TheHighScoresWindowReadsTheOtherWorkstationsTable)
+{
+    MatchSettings s = local();
+    s.HighScoreAwards = true;
+    makeMatch(s, {{"BB", "P", "A", "Ann Lee", 38, true, {{"Lady", true}}}});
+    openMatch();
+    auto* high = window<THighScores>();
+    ASSERT_NE(high, nullptr);
+    ui::mdiChildOf(high)->setGeometry(30, 40, 500, 300);
+    EXPECT_EQ(column(high->ExDBGrid1), QStringList({"Ann Lee"}));
+    startPeer();
+    send("ladycard BB|P|Bea Bell|39");
+    idle();
+    high = window<THighScores>();
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(column(high->ExDBGrid1), QStringList({"Bea Bell", "Ann Lee"}));
+    EXPECT_EQ(column(high->ExDBGrid1, "Notes"), QStringList({"from the peer", ""})) << "read, not rebuilt";
+    EXPECT_EQ(ui::mdiChildOf(high)->geometry(), QRect(30, 40, 500, 300));
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database2->resolve("HighScores.DB"),
+                                      "select Shooter from records where Notes = 'from the peer'"),
+              QStringList({"Bea Bell"}));
 }
 
 TEST_F(LiveRefresh, RefreshGoesOnAfterShowStandingsAndFileNew)

@@ -7,6 +7,9 @@
 #include "app/PickScoreCardDlg.h"
 #include "app/ScoreCardForm.h"
 #include "app/editscoreform.h"
+#include "platform/report/ReportPrinter.h"
+#include "results/HighScoreForm.h"
+#include "shootoff/SOffScores.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,8 +37,11 @@
 #include <QTest>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -97,7 +104,8 @@ protected:
         form.reset();
     }
 
-    void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false)
+    void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false,
+                  bool highScoreAwards = false)
     {
         script.expectModal("MatFormat", [=](QDialog& dialog) {
             auto& f = static_cast<TMatFormat&>(dialog);
@@ -108,6 +116,8 @@ protected:
                 f.SBMatch->click();
             f.HomeState->setText(homeState);
             f.MatchDate->setText("2004-03-05");
+            if (highScoreAwards)
+                f.AwardLSJ->setChecked(true);
             return int(ui::mrOk);
         });
         MainForm->FileNew1Execute();
@@ -415,10 +425,30 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
         EXPECT_EQ(card->fieldByName("Total")->asFloat(), 38);
         EXPECT_EQ(card->fieldByName("GrandTotal")->asFloat(), 38);
 
-        // A class the checks refuse is shown by the grid and not written.
-        script.expectMessage(ui::mtError, "Competitor's Classification is bad!", ui::mrOk,
-                             testsupport::TextMatch::Prefix);
-        EXPECT_FALSE(model->setData(model->index(0, grid->columnOf("Class")), "x"));
+        // A class the checks refuse, typed into its cell: the warning, the card kept in edit on its row
+        // with the typed text, nothing written; Post Change says the same; the class mended posts.
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        const int cls = grid->columnOf("Class");
+        const QString file = card->filePath();
+        auto storedClass = [&file] { return testsupport::storedRows(file, "select Class from records").value(0); };
+        const QString before = storedClass();
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        testsupport::typeIntoCell(*grid, 0, cls, "x");
+        script.verify();
+        QApplication::processEvents();
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        EXPECT_EQ(grid->cellText(0, cls), "x");
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(storedClass(), before);
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        e.BitBtn1->click();
+        script.verify();
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        EXPECT_EQ(grid->cellText(0, cls), "x");
+        testsupport::typeIntoCell(*grid, 0, cls, "int", testsupport::CellEntry::DoubleClick);
+        EXPECT_EQ(storedClass(), "INT");
+        EXPECT_EQ(grid->cellText(0, cls), "INT");
         return int(ui::mrOk);
     });
     MainForm->EditScoreCard1Click();
@@ -504,20 +534,29 @@ TEST_F(ScoreCommands, EveryCardOfTheEditGridTakesWhatIsTyped)
     EXPECT_EQ(aggregates({"Production", "Standing"}), QStringList{total["P"] + " " + total["S"]});
 }
 
-// The grid is read at a glance: no cell's text is cut (the yes/no columns show check boxes), and the
-// memo shows all its lines.
+// The grid is read at a glance: at the dialog's size five cards are in sight, no cell's text is cut (the
+// yes/no columns show check boxes), and the memo shows all its lines.
 TEST_F(ScoreCommands, TheEditGridAndItsMemoShowEverythingWhole)
 {
     newMatch();
     Typed ada;
     ada.number = "1234";
     ada.reEntry = false;
-    enter(ada);
+    for (const char* event : {"P", "R", "S", "U", "US"}) {
+        ada.event = event;
+        enter(ada);
+    }
     pick("1234");
     script.expectModal("EditScore", [](QDialog& d) {
         auto& e = static_cast<TEditScore&>(d);
         testsupport::bringUp(e);
+        EXPECT_EQ(e.size(), QSize(612, 398));
         ui::DataGrid* grid = e.ExDBGrid1;
+        EXPECT_EQ(grid->model()->rowCount(), 5);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))))
+                << "card " << row + 1 << " in sight; the grid is " << grid->height() << " high";
+        EXPECT_GE(e.Memo1->height(), 3 * e.Memo1->fontMetrics().lineSpacing());
         QAbstractItemModel* model = grid->model();
         int boxes = 0;
         for (int c = 0; c < model->columnCount(); ++c) {
@@ -637,9 +676,10 @@ QStringList stored(const QString& file, const QStringList& fields)
 }
 
 // A card typed into the shown dialog with the mouse and the keys, the competitor by name: the number box
-// left empty, TROVA unticked for a non-member, the names typed and tabbed through; then the Kind BB, the
-// event, the counts and OK. Gives the number the dialog filled in.
-QString typeCardByName(TScoreCard& f, bool member, const QString& last, const QString& first, const QString& event)
+// left empty, TROVA unticked for a non-member, the names typed and tabbed through; Lady ticked when
+// asked; then the Kind BB, the event, the counts and OK. Gives the number the dialog filled in.
+QString typeCardByName(TScoreCard& f, bool member, const QString& last, const QString& first, const QString& event,
+                       bool lady = false)
 {
     testsupport::bringUp(f);
     EXPECT_EQ(QApplication::focusWidget(), f.TROVAnumber);
@@ -657,6 +697,8 @@ QString typeCardByName(TScoreCard& f, bool member, const QString& last, const QS
     typeKeys(f, first);
     pressKey(f, Qt::Key_Tab);
     const QString number = f.TROVAnumber->text();
+    if (lady)
+        click(f.LadyBox);
     click(f.MatchKind->findChild<QRadioButton*>("MatchKind0")); // BB
     click(f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1%1").arg(f.RadioGroup1->items().indexOf(event))));
     click(f.Chicken);
@@ -708,6 +750,190 @@ TEST_F(ScoreCommands, ACompetitorTypedInByNameGetsHisNumberAndTheNamesWhereTheyB
     EXPECT_EQ(testsupport::storedRows(DataModule1->Database1->resolve("Shooters.db"),
                                       "select TROVAnumber || '|' || LastName || '|' || FirstName from records"),
               QStringList{"1234|Smith|Ada"});
+}
+
+// Field Pistol "P" is classified B and up and its awards walk INT to B: the dialog offers no class C there
+// (a card of class C would be placed nowhere), while Big Bore "P" keeps it. A lone card of the lowest
+// class offered takes its class's first place.
+TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPlaced)
+{
+    script.expectModal("MatFormat", [](QDialog& dialog) {
+        auto& f = static_cast<TMatFormat&>(dialog);
+        f.MatchTypeButtons[TMatFormat::Local]->click();
+        for (QCheckBox* box : {f.BBMatch, f.FPMatch})
+            if (!box->isChecked())
+                box->click();
+        f.HomeState->setText("OH");
+        f.MatchDate->setText("2004-03-05");
+        return int(ui::mrOk);
+    });
+    MainForm->FileNew1Execute();
+    script.verify();
+
+    std::map<QString, QStringList> offered; // Kind → the class buttons shown for its event "P"
+    script.expectModal("ScoreCard", [&](QDialog& d) {
+        auto& f = static_cast<TScoreCard&>(d);
+        testsupport::bringUp(f);
+        for (const QString kind : {"FP", "BB"}) {
+            click(f.MatchKind->findChild<QRadioButton*>(QStringLiteral("MatchKind%1").arg(f.MatchKind->items().indexOf(kind))));
+            click(f.RadioGroup1->findChild<QRadioButton*>(QStringLiteral("RadioGroup1%1").arg(f.RadioGroup1->items().indexOf("P"))));
+            for (QRadioButton* b : f.RadioGroup2->findChildren<QRadioButton*>())
+                if (b->isVisible())
+                    offered[kind] << b->text();
+        }
+        click(f.Button2);
+        return f.result();
+    });
+    MainForm->NewScoreCard1Execute();
+    script.verify();
+    EXPECT_EQ(offered["FP"], (QStringList{"INT", "AAA", "AA", "A", "B", "UNC"}));
+    EXPECT_EQ(offered["BB"], (QStringList{"INT", "AAA", "AA", "A", "B", "C", "UNC"}));
+
+    Typed lone;
+    lone.number = "7";
+    lone.kind = "FP";
+    lone.event = "P";
+    lone.cls = "B";
+    lone.counts = {"2", "1", "1", "0"};
+    enter(lone);
+    MainForm->ClearAwardFlags();
+    MainForm->PickFPWinners();
+    EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
+}
+
+// A last name longer than the registry's 40 characters, typed key by key: the box keeps 40, and the
+// card's Shooter holds as much of the names as fits beside the competitor's number, which stays whole.
+TEST_F(ScoreCommands, ALongLastNameTypedKeepsTheCardsNumber)
+{
+    newMatch();
+    const QString typedLast = QStringLiteral("Müller-Łukasz-") + QString(50, 'n');
+    ASSERT_EQ(typedLast.size(), 64);
+    const QString typedFirst = QStringLiteral("Annabelle-Marie-Christine-Josephine"); // 35: the box keeps 30
+    const QString kept = typedLast.left(40);
+    const QString firsts[] = {QStringLiteral("Anna"), typedFirst};
+    for (int i = 0; i < 2; ++i) {
+        script.expectModal("ScoreCard", [&](QDialog& d) {
+            auto& f = static_cast<TScoreCard&>(d);
+            EXPECT_EQ(typeCardByName(f, false, typedLast, firsts[i], "P"), QStringLiteral("N%1").arg(i + 1));
+            return d.result();
+        });
+        MainForm->NewScoreCard1Execute();
+        script.verify();
+    }
+    // 40 + ": " + 3 + " (N1)": the first name cut to fit.
+    EXPECT_EQ(stored("ScoreCard.DB", {"TROVAnumber", "Shooter"}),
+              (QStringList{"N1|" + kept + ": Ann (N1)", "N2|" + kept + ": Ann (N2)"}));
+    EXPECT_EQ(stored("NShooters.DB", {"TROVAnumber", "LastName", "FirstName"}),
+              (QStringList{"N1|" + kept + "|Anna", "N2|" + kept + "|" + typedFirst.left(30)}));
+}
+
+// With high-score awards on, the High Scores window of the standings view shows what the cards hold after
+// each command of this workstation that changes them: New ScoreCard, Edit ScoreCard, the shoot-off's
+// Update; after the news it shows the rows Show > Leaders leaves.
+TEST_F(ScoreCommands, TheHighScoresWindowShowsWhatTheCardsHold)
+{
+    newMatch(TMatFormat::Local, "OH", false, true);
+    ASSERT_TRUE(MainForm->HighScoreAwards);
+    // The lady rows as the window shows them: "name total SO".
+    auto ladies = [this]() -> QStringList {
+        THighScores* high = nullptr;
+        for (QMdiSubWindow* child : MainForm->ClientArea->subWindowList())
+            if (auto* h = qobject_cast<THighScores*>(child->widget()))
+                high = h;
+        if (!high)
+            return {"<no High Scores window>"};
+        ui::DataGrid* grid = high->ExDBGrid1;
+        QStringList rows;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            rows << QStringList{grid->cellText(row, grid->columnOf("Shooter")), grid->cellText(row, grid->columnOf("Total")),
+                                grid->cellText(row, grid->columnOf("ShootOff"))}
+                        .join(' ');
+        return rows;
+    };
+    for (const auto& [last, first] : {std::pair{"Lee", "Ann"}, {"Moss", "Bea"}, {"Nash", "Cat"}}) {
+        script.expectModal("ScoreCard", [&](QDialog& d) {
+            typeCardByName(static_cast<TScoreCard&>(d), false, last, first, "P", true);
+            return d.result();
+        });
+        MainForm->NewScoreCard1Execute();
+        script.verify();
+    }
+    EXPECT_EQ(ladies(), (QStringList{"Lee: Ann (N1) 30 0", "Moss: Bea (N2) 30 0", "Nash: Cat (N3) 30 0"}));
+
+    // Cat's rams made 3 in the edit grid: 27.
+    pick("N3");
+    script.expectModal("EditScore", [](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        testsupport::typeIntoCell(*e.ExDBGrid1, 0, e.ExDBGrid1->columnOf("Ram"), "3", testsupport::CellEntry::DoubleClick);
+        click(e.Button1);
+        return e.result();
+    });
+    MainForm->EditScoreCard1Click();
+    script.verify();
+    EXPECT_EQ(ladies(), (QStringList{"Lee: Ann (N1) 30 0", "Moss: Bea (N2) 30 0", "Nash: Cat (N3) 27 0"}));
+
+    // Ann and Bea shoot off for first place; Bea wins 5 to 2.
+    script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
+    MainForm->BuildSOffTableALL1Click();
+    script.verify();
+    script.expectModal("SOffScoreForm", [](QDialog& d) {
+        auto& f = static_cast<TSOffScoreForm&>(d);
+        testsupport::bringUp(f);
+        ui::DataGrid* grid = f.ExDBGrid1;
+        for (const auto& [name, stage] : {std::pair{"Lee: Ann (N1)", "2"}, {"Moss: Bea (N2)", "5"}}) {
+            int row = 0;
+            while (row < grid->model()->rowCount() && grid->cellText(row, grid->columnOf("Shooter")) != name)
+                ++row;
+            EXPECT_LT(row, grid->model()->rowCount()) << name;
+            testsupport::typeIntoCell(*grid, row, grid->columnOf("R1"), stage);
+        }
+        f.BitBtn2->click();
+        f.BitBtn1->click();
+        return f.result();
+    });
+    MainForm->EnterShootoff1Click();
+    script.verify();
+    EXPECT_EQ(ladies(), (QStringList{"Moss: Bea (N2) 30 5", "Lee: Ann (N1) 30 2", "Nash: Cat (N3) 27 0"}));
+
+    // The news leaves the window of Show > Leaders with its rows.
+    QFile address(program.path("HQ2.txt"));
+    ASSERT_TRUE(address.open(QIODevice::WriteOnly));
+    address.write("Association News\nBox 1\nTown, ST 00000\n");
+    address.close();
+    script.expectModal("CommentsDlg", [](QDialog&) { return int(ui::mrCancel); });
+    {
+        report::PreviewRecorder recorder;
+        MainForm->TROVANews1Click(MainForm->TROVANews1);
+        EXPECT_EQ(recorder.previews.size(), 1u);
+    }
+    script.verify();
+    const QStringList afterNews = ladies();
+    MainForm->Leaders1Click(MainForm->Leaders1);
+    EXPECT_EQ(afterNews, ladies());
+    EXPECT_EQ(afterNews, (QStringList{"Moss: Bea (N2) 30 5", "Lee: Ann (N1) 30 2"})) << "the High Ladies of the tie";
+}
+
+// Not a test: leaves a match whose competitor 1234 has five cards in the data folder named by
+// VENDRO_EDITSCORE_MATCH, for a look at Edit Score in the real program.
+TEST_F(ScoreCommands, DISABLED_LeavesFiveCardsForTheRealProgram)
+{
+    const QString target = qEnvironmentVariable("VENDRO_EDITSCORE_MATCH");
+    if (target.isEmpty())
+        GTEST_SKIP() << "VENDRO_EDITSCORE_MATCH names no folder";
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    for (const char* event : {"P", "R", "S", "U", "US"}) {
+        ada.event = event;
+        enter(ada);
+    }
+    MainForm->FileCloseItemClick();
+    ASSERT_TRUE(QDir().mkpath(target));
+    QProcess copy;
+    copy.start("cp", {"-a", program.matchesFolder() + "/.", target});
+    ASSERT_TRUE(copy.waitForFinished());
+    EXPECT_EQ(copy.exitCode(), 0);
 }
 
 // The pick dialog and each question answered with the mouse and the keys.

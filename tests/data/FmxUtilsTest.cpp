@@ -1,11 +1,14 @@
 #include "data/FmxUtils.h"
 #include "platform/db/Types.h"
+#include "platform/ui/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -129,6 +132,51 @@ TEST_F(FmxCopy, ACopyOntoItselfIsRefusedAndTheFileStaysWhole)
 
     EXPECT_EQ(entries(src()), QStringList{"ScoreCard.db"});
     EXPECT_EQ(readFile(src("ScoreCard.db")), bytes);
+}
+
+// A copy into a folder holding links, and the settings files written over links: each link is replaced
+// by the new file, and the file it pointed to keeps its bytes.
+TEST_F(FmxCopy, ACopyIntoAFolderHoldingLinksReplacesTheLinksNotTheirTargets)
+{
+    QTemporaryDir outside;
+    const QString victim = QDir(outside.path()).filePath("victim.db");
+    writeFile(victim, "the user's own file");
+    writeFile(src("Shooters.db"), patterned(20000));
+    writeFile(src("ScoreCard.db"), patterned(300));
+    const struct {
+        const char* label;
+        QString link;
+        QString pointsTo;
+        std::function<void()> write;
+        QByteArray expected;
+    } cases[] = {
+        {"copy into a folder", dst("Shooters.db"), victim, [&] { CopyFileIntoFolder(src("Shooters.db"), dst()); }, patterned(20000)},
+        {"copy to a name", dst("MWriteup.db"), victim, [&] { CopyFileTo(src("ScoreCard.db"), dst("MWriteup.db")); }, patterned(300)},
+        {"link to the source itself", dst("ScoreCard.db"), src("ScoreCard.db"), [&] { CopyFileIntoFolder(src("ScoreCard.db"), dst()); }, patterned(300)},
+        {"dangling link", dst("Relays.db"), QDir(outside.path()).filePath("gone.db"), [&] { CopyFileTo(src("ScoreCard.db"), dst("Relays.db")); }, patterned(300)},
+        {"match.ini", dst("match.ini"), victim, [&] {
+             ui::IniFile ini(dst("match.ini"));
+             ini.WriteString("Format", "BB", "True");
+         }, "[Format]\nBB=True\n"},
+        {"Vendro.ini", dst("Vendro.ini"), victim, [&] {
+             ui::IniFile ini(dst("Vendro.ini"));
+             ini.WriteString("Club", "Name", "Rimfire");
+         }, "[Club]\nName=Rimfire\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray pointedBefore = readFile(c.pointsTo);
+        ASSERT_TRUE(QFile::link(c.pointsTo, c.link));
+        c.write();
+        EXPECT_FALSE(QFileInfo(c.link).isSymLink()) << "the link itself is replaced";
+        // A settings file keeps what it read at the link and adds the new key.
+        EXPECT_TRUE(readFile(c.link).replace("\r\n", "\n").endsWith(c.expected)) << readFile(c.link).toStdString();
+        EXPECT_EQ(readFile(c.pointsTo), pointedBefore);
+        EXPECT_EQ(readFile(victim), "the user's own file");
+    }
+    EXPECT_EQ(entries(dst()), QStringList({"MWriteup.db", "Relays.db", "ScoreCard.db", "Shooters.db", "Vendro.ini", "match.ini"}))
+        << "no temporary file stays";
+    EXPECT_EQ(entries(outside.path()), QStringList{"victim.db"});
 }
 
 TEST_F(FmxCopy, FileNamesMatchWithoutRegardToCase)

@@ -15,6 +15,7 @@
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
@@ -522,6 +524,58 @@ TEST_F(BackupCommands, TheCommandsRunFromTheMenus)
     EXPECT_EQ(script.openDialogs().last().title, "Pick Backup File..");
     EXPECT_EQ(script.saveDialogs().last().initialDir, program.programFolder());
     EXPECT_EQ(treeHashes(QDir(elsewhere.path()).filePath("Matches")).size(), packed);
+}
+
+// The boxes that end a backup and a restore belong to the window that ran it, whichever window is active
+// when they come: a window manager stacks a box above the window it belongs to, and that window stays on
+// top of the program's others. Real boxes and a really shown window, with the main window made active.
+TEST_F(BackupCommands, TheBoxThatEndsABackupOrARestoreBelongsToItsWindow)
+{
+    MainForm->FileCloseItemClick();
+    ui::setMessageHandler({}); // the real boxes
+    struct Box {
+        QString text;
+        QWidget* owner;
+        QWidget* window; // the window that ran the command
+    };
+    QList<Box> boxes;
+    QWidget* running = nullptr;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << Box{box->text(), box->parentWidget(), running};
+            box->defaultButton()->click();
+        } else {
+            QApplication::setActiveWindow(MainForm);
+        }
+    });
+    answering.start(10);
+    const auto shownAndStarted = [&](QDialog& dialog) {
+        running = &dialog;
+        dialog.show();
+        QApplication::setActiveWindow(MainForm);
+        static_cast<TBackupForm&>(dialog).BitBtn1->click();
+        return dialog.result();
+    };
+    const QString archivePath = QDir(floppy).filePath("owned.vka");
+    script.expectModal("BackupForm", shownAndStarted);
+    script.expectSaveFile(archivePath);
+    MainForm->BackupMatches1->trigger();
+    QTemporaryDir elsewhere;
+    script.expectModal("BackupForm", shownAndStarted);
+    script.expectOpenFile(archivePath);
+    script.expectSaveFile(QDir(elsewhere.path()).filePath("mailinglist.db"));
+    MainForm->RestoreMatches1->trigger();
+    answering.stop();
+
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].text.startsWith("Backup complete:")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[1].text.endsWith(QString("files restored into %1.").arg(QDir::toNativeSeparators(elsewhere.path()))))
+        << boxes[1].text.toStdString();
+    for (const Box& box : boxes) {
+        EXPECT_NE(box.window, nullptr);
+        EXPECT_EQ(box.owner, box.window) << box.text.toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "SlotBookFixture.h"
 
 #include "app/Main.h"
+#include "data/DateText.h"
+#include "platform/report/Report.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportPrinter.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -116,6 +119,10 @@ public:
     }
 };
 
+// The sheet of the labels' design page.
+const LabelSheet cardSheet{report::inches(0.3), report::inches(0.6), (report::inches(8.3 - 0.6) - 2 * report::inches(0.38)) / 3,
+                           report::inches(TCardLabels::LabelHeight), report::inches(0.38)};
+
 TEST_F(CardLabelsTest, ALabelHoldsTheCompetitorAndTheSlotWithItsCuts)
 {
     setSlots({{"2004-05-14", "BB", 3, 2, "77"}, {"2004-05-14", "BB", 3, 3}});
@@ -133,21 +140,88 @@ TEST_F(CardLabelsTest, ALabelHoldsTheCompetitorAndTheSlotWithItsCuts)
     openBook();
     const auto labels = printFromBook();
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0].texts,
-              (QStringList{QString(30, 'L') + ", " + QString(30, 'F') + "  Jr", "77", "1 Main St",
-                           QString(45, 'C') + ", Ohio", QString(40, 'K') + "    12345-6789", "BB", "R:", "3", "P:",
-                           "2", "5/14/2004", "08:30"}));
+    // The cut texts, each as far as its box holds it: the name up to the number's box, the city line up to
+    // the label's edge; the country line drawn smaller so that its postal code stays whole.
+    const QStringList whole{QString(30, 'L') + ", " + QString(30, 'F') + "  Jr", "77", "1 Main St",
+                            QString(45, 'C') + ", Ohio", QString(40, 'K') + "    12345-6789", "BB", "R:", "3", "P:",
+                            "2", "5/14/2004", "08:30"};
+    ASSERT_EQ(labels[0].texts.size(), whole.size());
+    for (int i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(whole[i].startsWith(labels[0].texts[i])) << i;
+        EXPECT_EQ(labels[0].texts[i] == whole[i], i != 0 && i != 3) << i;
+    }
 
     // Without suffix the name ends with the two blanks; without country the postal code stands alone.
     relays.first();
     relays.edit();
+    relays.fieldByName("LastName")->setAsString("Lee");
+    relays.fieldByName("FirstName")->setAsString("Ann");
     relays.fieldByName("Suffix")->clear();
     relays.fieldByName("Country")->clear();
     relays.post();
     const auto again = printFromBook();
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0].texts.value(0), QString(30, 'L') + ", " + QString(30, 'F') + "  ");
+    EXPECT_EQ(again[0].texts.value(0), "Lee, Ann  ");
     EXPECT_EQ(again[0].texts.value(4), "12345-6789");
+}
+
+// The longest last name the slot table holds, on a slot of every day of a year: every text of every label
+// stays inside its own box and its label, the number, relay, position and start time print whole, and the
+// day prints in one of the locale's short forms.
+TEST_F(CardLabelsTest, EveryTextStaysInItsBoxWithTheLongestNameOnEveryDayOfAYear)
+{
+    const QString last = "Jorgensen-Vanderhoeven-Maximilian-Olafss";
+    ASSERT_EQ(last.size(), 40);
+    std::deque<QByteArray> keep;
+    std::vector<Slot> rows;
+    for (QDate day(2027, 1, 1); day.year() == 2027; day = day.addDays(1)) {
+        keep.push_back(day.toString(Qt::ISODate).toLatin1());
+        rows.push_back({keep.back().constData(), "BB", 12, 10, "123456789", "", "Karl", "P", "A", "", "12:30"});
+    }
+    setSlots(rows);
+    db::Table& relays = *module().Relays;
+    relays.open();
+    for (relays.first(); !relays.eof(); relays.next()) {
+        relays.edit();
+        relays.fieldByName("LastName")->setAsString(last);
+        relays.fieldByName("Suffix")->setAsString("Jr");
+        relays.fieldByName("Address")->setAsString("12345 North Westminster Boulevard, Apartment 1200");
+        relays.fieldByName("City")->setAsString("Rancho Santa Margarita");
+        relays.fieldByName("State")->setAsString("California");
+        relays.fieldByName("Country")->setAsString("United States of America");
+        relays.fieldByName("Zip")->setAsString("92688-1234");
+        relays.post();
+    }
+    openBook();
+    report::PreviewRecorder previews;
+    answerPageSetup();
+    book->PrintLabels1Click();
+    script.verify();
+    ASSERT_EQ(previews.previews.size(), 1u);
+    const std::vector<QStringList> labels = expectTextsInsideLabels(previews.previews[0].pages, cardSheet);
+    ASSERT_EQ(labels.size(), 365u);
+    QSet<QDate> days;
+    for (const QStringList& texts : labels) {
+        ASSERT_EQ(texts.size(), 12) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts[0].startsWith("Jorgensen-Vanderhoeven")) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], "123456789");
+        EXPECT_EQ(texts.mid(5, 5), (QStringList{"BB", "R:", "12", "P:", "10"}));
+        EXPECT_EQ(texts[11], "12:30");
+        EXPECT_TRUE(texts[4].endsWith("92688-1234"));
+        // The day, in a short form of the locale: with its year when that fits.
+        const QString date = texts[10];
+        QDate day;
+        for (QDate d(2027, 1, 1); d.year() == 2027 && !day.isValid(); d = d.addDays(1))
+            if (shortDateForms(d).contains(date))
+                day = d;
+        ASSERT_TRUE(day.isValid()) << date.toStdString();
+        days.insert(day);
+        if (report::textWidth({"Arial", 8}, shortDateText(day)) <= report::inches(0.6))
+            EXPECT_EQ(date, shortDateText(day));
+        else
+            EXPECT_NE(date, shortDateText(day));
+    }
+    EXPECT_EQ(days.size(), 365);
 }
 
 TEST_F(CardLabelsTest, TheBookPrintsExactlyTheFilledSlotsItShowsByName)

@@ -8,6 +8,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/ProgramFolder.h"
 #include "registration/ConfLetterSetup.h"
+#include "results/CustomPrev.h"
 #include "registration/ConfLetters.h"
 #include "registration/MailListRep.h"
 #include "registration/RegMailRep.h"
@@ -301,7 +302,8 @@ TEST_F(Letters, EveryLetterOnItsOwnPageWithItsScheduleInDayOrderThenTheLabels)
     list->AllLetters1Click();
     ASSERT_EQ(previews.previews.size(), 2u);
     const report::PageModel& letters = previews.previews[0].pages;
-    EXPECT_EQ(letters.title, "Cole Cy"); // the first in the list's order
+    EXPECT_EQ(letters.title, "Confirmation Letters"); // named for what it holds, not for its first letter
+    EXPECT_EQ(preview::pdfFileName(false, 0, letters.title), "Confirmation Letters.pdf");
     EXPECT_EQ(lettersOf(letters), QStringList({"12", "123", "312", "N7"}));
     const QStringList adams = letters.pageTexts(1);
     const int schedule = int(adams.indexOf("Event"));
@@ -335,6 +337,8 @@ TEST_F(Letters, OneLetterWithItsLabelAndANumberNotInTheRegistry)
         ASSERT_EQ(previews.previews.size(), 2u);
         EXPECT_EQ(lettersOf(previews.previews[0].pages), QStringList({"123"}));
         EXPECT_EQ(previews.previews[0].title, "Adams Al");
+        // The letter's PDF copy keeps its competitor's name.
+        EXPECT_EQ(preview::pdfFileName(false, 0, previews.previews[0].title), "Adams Al.pdf");
         const QStringList label = previews.previews[1].pages.pageTexts(0);
         EXPECT_EQ(label, QStringList({"Al Adams ", "1 Elm", "Akron, OH", "44301"}));
     }
@@ -385,6 +389,57 @@ TEST_F(Letters, AllLettersFollowTheListsFiltersAndOneLetterStillItsRow)
     list->OneLetter1Click();
     ASSERT_EQ(previews.previews.size(), 2u);
     EXPECT_EQ(lettersOf(previews.previews[0].pages), QStringList({"312"}));
+}
+
+// A name line of 45 characters on the address labels, on their own sheet and on the narrower sheet of the
+// score-card labels that the shared page set-up may offer next: every line stays inside its label, the
+// postal code whole.
+TEST_F(Letters, AnAddressLabelKeepsEveryLineOnItsSticker)
+{
+    const QString first = "Maximiliana";
+    const QString last = "Vanderhoeven-Jorgensen-Abernathy";
+    ASSERT_EQ((first + ' ' + last + ' ').size(), 45);
+    addRow(*module().Registered, {{"TROVAnumber", "999"}, {"LastName", last}, {"FirstName", first},
+                                  {"Address", "12345 North Westminster Boulevard, Apartment 1200"},
+                                  {"City", "Rancho Santa Margarita"}, {"State", "California"},
+                                  {"Country", "United States of America"}, {"Zip", "92688-1234"}});
+    list->ShowAll1Click();
+    const struct {
+        const char* sheet;
+        LabelSheet geometry;
+        std::vector<std::pair<const char*, const char*>> boxes; // typed into the page set-up
+        const char* warning; // asked before printing on a sheet narrower than the labels' design
+    } cases[] = {
+        {"address labels", {report::inches(0.5), report::inches(0.5), report::inches(7.9) / 3, report::inches(1), 0}, {}, nullptr},
+        {"score-card labels",
+         {report::inches(0.3), report::inches(0.6), (report::inches(8.3 - 0.6) - 2 * report::inches(0.38)) / 3,
+          report::inches(1), report::inches(0.38)},
+         {{"Edit1", "0.6"}, {"Edit2", "0.2"}, {"Edit3", "0.3"}, {"Edit4", "0.3"}, {"Edit6", "8.3"}, {"Edit8", "0.38"}},
+         "The labels need 9.235 in across; the page is 8.3 in wide. Print anyway?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        report::PreviewRecorder previews;
+        script.expectModal("RepPageSetup", [&c](QDialog& d) {
+            for (const auto& [box, value] : c.boxes)
+                d.findChild<QLineEdit*>(box)->setText(value);
+            return int(ui::mrOk);
+        });
+        if (c.warning)
+            script.expectMessage(ui::mtWarning, c.warning, ui::mrYes);
+        list->AddressLabelsOnly1Click();
+        script.verify();
+        ASSERT_EQ(previews.previews.size(), 1u);
+        const std::vector<QStringList> labels = expectTextsInsideLabels(previews.previews[0].pages, c.geometry);
+        ASSERT_EQ(labels.size(), 5u);
+        bool seen = false;
+        for (const QStringList& lines : labels)
+            if (lines.value(0).startsWith(first)) {
+                seen = true;
+                EXPECT_TRUE(lines.value(3).endsWith("92688-1234")) << lines.value(3).toStdString();
+            }
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(Letters, AddressLabelsOnlyAndTheEmptyList)

@@ -5,12 +5,18 @@
 #include "registration/PreRegGForm.h"
 #include "support/QStringPrint.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include <cmath>
 #include <deque>
 #include <set>
 
@@ -147,6 +153,58 @@ TEST_F(OpenSlotChart, AMonthEndPlotsItsDaysOfTheMonthAndAnUnreadableDateIsLeftOu
     EXPECT_EQ(xs, (QList<double>{1, 2, 30}));
     EXPECT_EQ(days(), std::make_pair(1.0, 30.0));
     EXPECT_EQ(relays(), std::make_pair(1.0, 2.0));
+}
+
+// A month-end match with BB and SB on the same days and relays, in the window's design size: every tick
+// label of both axes shows its number whole, the axes keep their ranges, and the two Kinds' squares of one
+// day and relay stand apart.
+TEST_F(OpenSlotChart, AMonthEndChartShowsEveryTickLabelWholeAndTheKindsApart)
+{
+    const QStringList monthEnd{"2004-04-30", "2004-05-01", "2004-05-02"};
+    std::vector<Slot> rows;
+    addKind(rows, "BB", monthEnd, 25, 1);
+    addKind(rows, "SB", monthEnd, 25, 1);
+    show(rows);
+    graph->resize(712, 600);
+    graph->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(days(), std::make_pair(1.0, 30.0));
+    EXPECT_EQ(relays(), std::make_pair(1.0, 25.0));
+
+    QList<int> numbers;
+    for (QGraphicsItem* item : graph->chartView->scene()->items()) {
+        auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+        if (label == nullptr || !label->isVisible())
+            continue;
+        const QString text = label->toPlainText();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.contains("...")) << "a label cut short";
+        bool isNumber = false;
+        const int n = text.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        numbers << n;
+        // Drawn in full: the item is as wide as its text.
+        EXPECT_GE(label->boundingRect().width() + 0.5, QFontMetricsF(label->font()).horizontalAdvance(text));
+    }
+    // The days' labels (1 to 30) and the relays' (1 to 25) are there, every second one where all would not
+    // fit whole.
+    EXPECT_TRUE(numbers.contains(30));
+    EXPECT_TRUE(numbers.contains(24));
+    EXPECT_GE(numbers.size(), 25);
+
+    const QPointF bb = graph->Chart1->mapToPosition(QPointF(30, 7), &series("BB"));
+    const QPointF sb = graph->Chart1->mapToPosition(QPointF(30, 7), &series("SB"));
+    EXPECT_GE(std::abs(bb.x() - sb.x()), series("BB").markerSize()) << "the squares overlap";
+    EXPECT_DOUBLE_EQ(bb.y(), sb.y());
+    // The points themselves stay on the day.
+    EXPECT_TRUE(series("BB").points().contains(QPointF(30, 7)));
+    EXPECT_TRUE(series("SB").points().contains(QPointF(30, 7)));
+    const QString folder = qEnvironmentVariable("VENDRO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(graph->grab().toImage().save(folder + "/open-slot-chart-month-end.png"));
+    }
 }
 
 TEST_F(OpenSlotChart, TheWindowAndItsSeriesLookAsDesigned)

@@ -11,6 +11,11 @@
 #include "registration/RegSummaryRep.h"
 #include "registration/RegistrationForm.h"
 #include "support/QStringPrint.h"
+#include "support/XlsxCells.h"
+#include "results/CustomPrev.h"
+
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include <variant>
 
@@ -95,6 +100,74 @@ TEST_F(Summary, TheMainMenuCommandPrintsEveryRegistrationAndClosesTheQuery)
     EXPECT_EQ(previews.previews[0].title, "Registration Summary");
     EXPECT_TRUE(previews.previews[0].pages.pageTexts(0).contains("4 (People)"));
     EXPECT_FALSE(module().RegQry->active());
+}
+
+// Registration > Print Registration Summary saved through the preview as an Excel spreadsheet and read
+// back cell by cell: names and numbers that only look like numbers stay the texts printed, counts are
+// numbers, and each heading stands over its column.
+TEST_F(Summary, SavedAsASpreadsheetItKeepsTheTextsAndTheirColumns)
+{
+    const Row tricky[] = {{{"TROVAnumber", "00123"}, {"LastName", "Nan"}, {"FirstName", "Inf"}, {"BQtickA", "3"},
+                           {"Amount", "12"}, {"CheckNo", "0012"}},
+                          {{"TROVAnumber", "007"}, {"LastName", "Bond"}, {"FirstName", "2E3"}, {"CheckNo", "250"}},
+                          {{"TROVAnumber", "1E5"}, {"LastName", "Inf"}, {"FirstName", "Nan"}}};
+    for (const Row& row : tricky)
+        addRow(*module().Registered, row);
+    module().RegQry->close(); // the command opens it anew, with the rows above
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    TMainForm form;
+    report::PreviewRecorder previews;
+    form.PrintRegistrationSummary1Click();
+    ASSERT_EQ(previews.previews.size(), 1u);
+    report::ReportPrinter printer(previews.previews[0].pages);
+    TCustomPreview preview(nullptr, &printer);
+    QTemporaryDir out;
+    const QString saved = out.filePath("summary.xlsx");
+    script.expectSaveFile(saved, 2); // "Excel spreadsheet"
+    preview.ToolButton15->click();
+
+    using testsupport::CellAt;
+    using testsupport::XlsxCell;
+    const QMap<CellAt, XlsxCell> cells = testsupport::readXlsxCells(saved);
+    const auto find = [&cells](const QString& text) {
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it->kind == XlsxCell::String && it->text == text)
+                return it.key();
+        ADD_FAILURE() << "no text cell " << text.toStdString();
+        return CellAt{-1, -1};
+    };
+    EXPECT_EQ(find("Registration Summary"), (CellAt{0, 0}));
+    // The headings, left to right, one column each ("Tkts, Adult" wraps, and its first line is printed).
+    const char* headings[] = {"TROVA #", "Name, Last", "First", "Tkts,", "Junior", "Raffle", "Amt", "Check #", "Date"};
+    for (int c = 0; c < int(std::size(headings)); ++c)
+        EXPECT_EQ(find(headings[c]).column, c) << headings[c];
+    // Each competitor's row: the texts as printed, as texts; the counts as numbers.
+    const struct {
+        const char* number;
+        std::vector<std::pair<int, XlsxCell>> cells;
+    } rows[] = {
+        {"00123", {{1, {XlsxCell::String, "Nan"}}, {2, {XlsxCell::String, "Inf"}}, {3, {XlsxCell::Number, "3"}},
+                   {6, {XlsxCell::String, "$12.00"}}, {7, {XlsxCell::String, "0012"}}}},
+        {"007", {{1, {XlsxCell::String, "Bond"}}, {2, {XlsxCell::String, "2E3"}}, {7, {XlsxCell::Number, "250"}}}},
+        {"1E5", {{1, {XlsxCell::String, "Inf"}}, {2, {XlsxCell::String, "Nan"}}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.number);
+        const CellAt at = find(r.number);
+        EXPECT_EQ(at.column, 0);
+        for (const auto& [column, expected] : r.cells) {
+            const XlsxCell cell = cells.value({at.row, column});
+            EXPECT_EQ(cell.kind, expected.kind) << column;
+            EXPECT_EQ(cell.text, expected.text) << column;
+        }
+    }
+    const CellAt totals = find("TOTALS");
+    EXPECT_EQ(totals.column, 0);
+    EXPECT_EQ(cells.value({totals.row, 1}).text, "7 (People)");
+    EXPECT_EQ(cells.value({totals.row, 3}).kind, XlsxCell::Number);
+    EXPECT_EQ(cells.value({totals.row, 3}).text, "5");
+    preview.close();
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "RegistrationFixture.h"
 
+#include "platform/report/Report.h"
 #include "registration/RegistrationForm.h"
 #include "support/GridTyping.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace regtest {
 
@@ -78,6 +81,53 @@ void typeFilterValues(testsupport::DialogScript& script, const QString& dialog,
         EXPECT_FALSE(shown.isVisible());
         return shown.result();
     });
+}
+
+std::vector<QStringList> expectTextsInsideLabels(const report::PageModel& model, const LabelSheet& sheet)
+{
+    struct Drawn {
+        double from, to, top;
+        QString text;
+    };
+    std::vector<QStringList> out;
+    const double pitch = sheet.width + sheet.columnSpace;
+    const double slack = 0.01;
+    for (int p = 0; p < model.pageCount(); ++p) {
+        std::map<std::pair<int, int>, std::vector<Drawn>> labels; // by (column, row)
+        for (const report::TextItem* t : model.page(p).textItems()) {
+            const int column = int(std::floor((t->rect.left() - sheet.left + slack) / pitch));
+            const int row = int(std::floor((t->rect.top() - sheet.top + slack) / sheet.height));
+            const double labelLeft = sheet.left + column * pitch;
+            const double labelTop = sheet.top + row * sheet.height;
+            // Where the text is drawn: its width at its font, placed in its box as it is aligned.
+            const double w = report::textWidth(t->font, t->text);
+            const double from = t->align == report::Align::Right    ? t->rect.right() - w
+                                : t->align == report::Align::Center ? t->rect.center().x() - w / 2
+                                                                    : t->rect.left();
+            SCOPED_TRACE(QStringLiteral("page %1, label %2/%3: \"%4\"").arg(p).arg(column).arg(row).arg(t->text).toStdString());
+            EXPECT_LE(w, t->rect.width() + slack) << "wider than its box";
+            EXPECT_GE(from, labelLeft - slack) << "off the label's left edge";
+            EXPECT_LE(from + w, labelLeft + sheet.width + slack) << "off the label's right edge";
+            EXPECT_GE(t->rect.top(), labelTop - slack);
+            EXPECT_LE(t->rect.bottom(), labelTop + sheet.height + slack) << "below the label";
+            labels[{column, row}].push_back({from, from + w, t->rect.top(), t->text});
+        }
+        for (auto& [where, texts] : labels) {
+            std::stable_sort(texts.begin(), texts.end(), [](const Drawn& a, const Drawn& b) {
+                return a.top < b.top - 0.5 || (std::abs(a.top - b.top) <= 0.5 && a.from < b.from);
+            });
+            QStringList read;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                read << texts[i].text;
+                if (i + 1 < texts.size() && std::abs(texts[i + 1].top - texts[i].top) <= 0.5) {
+                    EXPECT_LE(texts[i].to, texts[i + 1].from + slack)
+                        << "\"" << texts[i].text.toStdString() << "\" runs into \"" << texts[i + 1].text.toStdString() << "\"";
+                }
+            }
+            out.push_back(read);
+        }
+    }
+    return out;
 }
 
 } // namespace regtest

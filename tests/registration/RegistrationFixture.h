@@ -3,6 +3,7 @@
 // and small helpers to read and write the slot, registration and registry tables.
 
 #include "data/MatchData.h"
+#include "platform/report/PageModel.h"
 #include "platform/db/Table.h"
 #include "support/DialogScript.h"
 #include "support/MatchFolderFixture.h"
@@ -49,5 +50,13 @@ protected:
 // what it held, then OK clicked.
 void typeFilterValues(testsupport::DialogScript& script, const QString& dialog,
                       const std::vector<std::pair<QString, QString>>& boxes);
+
+// A sheet of labels: where the first label sits, how wide and high each is, how far apart the columns.
+struct LabelSheet {
+    double left, top, width, height, columnSpace;
+};
+// Checks that every text of the pages is drawn inside its own box and inside its label, and that no two
+// texts of one line of a label overlap; gives the texts of each label, in reading order, by label.
+std::vector<QStringList> expectTextsInsideLabels(const report::PageModel& model, const LabelSheet& sheet);
 
 } // namespace regtest

@@ -235,6 +235,8 @@ TEST_F(RegisteredList, DeleteAsksTwiceAndLeavesTheSlots)
     script.verify();
     EXPECT_EQ(listed(), QStringList({"12", "123", "45"}));
     EXPECT_EQ(rowCount(*module().Shooters), 1);
+    // The panel counts the rows the list now shows.
+    EXPECT_EQ(list->Panel3->text(), "not filtered -- Competitors: 3");
 
     list->RegQry->first(); // 12
     list->RegQry->next();  // 123, which holds a slot
@@ -244,6 +246,28 @@ TEST_F(RegisteredList, DeleteAsksTwiceAndLeavesTheSlots)
     script.verify();
     EXPECT_EQ(listed(), QStringList({"12", "45"}));
     EXPECT_EQ(rows(*module().Relays, {"TROVAnumber"}).value(0).at("TROVAnumber"), "123");
+    EXPECT_EQ(list->Panel3->text(), "not filtered -- Competitors: 2");
+
+    // Under a filter the panel says so; a delete there, a sort and the return from a preview keep the
+    // panel true to what is listed.
+    list->WithBanquetTickets1Click();
+    ASSERT_EQ(listed(), QStringList({"12"}));
+    list->RegQry->first();
+    script.expectMessage(ui::mtConfirmation, "Really Delete the highlighted record?", ui::mrYes);
+    script.expectMessage(ui::mtConfirmation, "Do you want to remove from the Shooter DB as well?", ui::mrNo);
+    list->Delete1Click();
+    script.verify();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(list->Panel3->text(), "FILTERS ON");
+    list->ShowAll1Click();
+    EXPECT_EQ(list->Panel3->text(), "not filtered -- Competitors: 1");
+    addRow(*module().Registered, {{"TROVAnumber", "77"}, {"LastName", "Moss"}, {"FirstName", "Cy"}});
+    list->LastName1Click();
+    EXPECT_EQ(list->Panel3->text(), "not filtered -- Competitors: 2");
+    addRow(*module().Registered, {{"TROVAnumber", "78"}, {"LastName", "Moss"}, {"FirstName", "Di"}});
+    report::PreviewRecorder previews;
+    list->RegistrationSummary1Click();
+    EXPECT_EQ(list->Panel3->text(), "not filtered -- Competitors: 3");
 }
 
 // The fill of the rectangle drawn under a text, if any.
@@ -268,6 +292,9 @@ TEST_F(RegisteredList, TheSummaryTotalsTicketsAndMoney)
     const report::PageModel& pages = previews.previews[0].pages;
     const QStringList texts = pages.pageTexts(0);
     EXPECT_EQ(texts.value(0), "Registration Summary");
+    // The column header, every title whole: "Tkts, Adult" takes two lines, "Adult" read after the first line.
+    EXPECT_EQ(texts.mid(1, 10), QStringList({"TROVA #", "Name, Last", "First", "Tkts,", "Junior", "Raffle", "Amt", "Check #",
+                                             "Date", "Adult"}));
     for (const char* expected : {"4 (People)", "$35.50", "Credit", "$0.00", "$10.00", "$25.50", "101", "5/1/2004"})
         EXPECT_TRUE(texts.contains(expected)) << expected;
     const int totals = int(texts.indexOf("TOTALS"));

@@ -9,6 +9,7 @@
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "registration/RestoreJournal.h"
+#include "support/FullDisk.h"
 #include "support/DialogScript.h"
 #include "support/HandZip.h"
 #include "support/ProgramFolderFixture.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -452,6 +454,122 @@ TEST_F(InterruptedRestore, TheRestoreWindowTellsBothOutcomes)
     EXPECT_EQ(treeHashes(data), after);
 }
 
+namespace {
+
+// A journal written by the test into a staging folder of its own: what a folder planted in the data
+// folder, or copied in from elsewhere, may hold.
+struct PlantedMove {
+    QString fresh;       // below the staging folder's "new"
+    QString destination; // absolute
+};
+
+class PlantedJournal : public RestoreTest {
+protected:
+    void SetUp() override
+    {
+        RestoreTest::SetUp();
+        writeTestFile(QDir(outside.path()).filePath("victim.txt"), "a file of the user's, outside the data folder");
+        writeTestFile(QDir(outside.path()).filePath("folder/held.txt"), "inside a folder outside");
+    }
+    // The staging folder "<Matches>/.restore-planted" with its new files and its journal.
+    QString plant(const QString& state, const QString& target, const QList<PlantedMove>& moves, const QStringList& folders = {})
+    {
+        const QString staging = path(".restore-planted");
+        QDir().mkpath(QDir(staging).filePath("old"));
+        QByteArray text = "Vendro restore journal 1\nstate " + state.toUtf8() + "\narchive -\ntarget "
+                          + QUrl::toPercentEncoding(target) + "\n";
+        for (const QString& made : folders)
+            text += "folder " + QUrl::toPercentEncoding(made) + "\n";
+        for (const PlantedMove& move : moves) {
+            const QString fresh = QDir(QDir(staging).filePath("new")).filePath(move.fresh);
+            if (!QFileInfo::exists(fresh))
+                writeTestFile(fresh, "planted " + move.fresh.toUtf8());
+            text += "move 1 " + QUrl::toPercentEncoding(move.fresh) + ' ' + QUrl::toPercentEncoding(move.destination) + "\n";
+        }
+        writeTestFile(QDir(staging).filePath("journal"), text);
+        return staging;
+    }
+    void nextStart()
+    {
+        StartProgram();
+        delete DataModule1;
+        delete MainForm;
+    }
+};
+
+} // namespace
+
+// A journal acts only inside the data folder that holds it: one that names a file outside, directly or
+// through a link, or that was made for another folder, moves nothing and is named to the user.
+TEST_F(PlantedJournal, AJournalThatReachesOutsideTheDataFolderMovesNothing)
+{
+    const QString out = outside.path();
+    const QString program = this->program.programFolder();
+    ASSERT_TRUE(QFile::link(QDir(out).filePath("folder"), path("linked")));
+    const struct {
+        const char* label;
+        std::function<QString()> make; // plants the journal, returns its folder
+    } cases[] = {
+        {"destination outside", [&] { return plant("moving", program, {{"Matches/a.txt", path("a.txt")}, {"Matches/b.txt", QDir(out).filePath("victim.txt")}}); }},
+        {"destination through a linked folder", [&] { return plant("moving", program, {{"Matches/held.txt", path("linked/held.txt")}}); }},
+        {"destination climbing out", [&] { return plant("moving", program, {{"Matches/x.txt", path("12-6-2004/../../x.txt")}}); }},
+        {"destination is a link", [&] {
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("victim.txt"), path("12-6-2004/victim.lnk")));
+             return plant("moving", program, {{"Matches/v.txt", path("12-6-2004/victim.lnk")}});
+         }},
+        {"new file through a link", [&] {
+             QDir().mkpath(path(".restore-planted/new"));
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("folder"), path(".restore-planted/new/sub")));
+             return plant("moving", program, {{"sub/held.txt", path("12-6-2004/held.txt")}});
+         }},
+        {"set-aside files through a link", [&] {
+             QDir().mkpath(path(".restore-planted"));
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("folder"), path(".restore-planted/old")));
+             return plant("moving", program, {{"Matches/ScoreCard.db", path("12-6-2004/ScoreCard.db")}});
+         }},
+        {"a folder made outside", [&] { return plant("moving", program, {{"Matches/n.txt", path("n.txt")}}, {QDir(out).filePath("made")}); }},
+        {"target another folder", [&] { return plant("moving", out, {{"Matches/ScoreCard.db", path("12-6-2004/ScoreCard.db")}}); }},
+        {"target another folder, reading", [&] { return plant("reading", out, {}); }},
+        {"undoing outside", [&] { return plant("undoing", program, {{"Matches/b.txt", QDir(out).filePath("victim.txt")}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto outsideBefore = testsupport::treeHashes(out);
+        const QString staging = c.make();
+        const auto dataBefore = testsupport::treeHashes(data);
+        const auto stagingBefore = testsupport::treeHashes(staging);
+        script.expectMessage(ui::mtWarning, QString("The folder %1 holds a restore journal that was not made by a restore into this "
+                                                    "data folder. It was left as it is and no file was moved; the folder may be deleted.")
+                                                .arg(QDir::toNativeSeparators(staging)));
+        nextStart();
+        script.verify();
+        EXPECT_EQ(testsupport::treeHashes(out), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("made")));
+        EXPECT_EQ(testsupport::treeHashes(data), dataBefore) << "nothing in the data folder moved either";
+        EXPECT_EQ(testsupport::treeHashes(staging), stagingBefore) << "the journal's folder is left as it is";
+        QDir(staging).removeRecursively();
+        QFile::remove(path("12-6-2004/victim.lnk"));
+    }
+}
+
+// The same check lets a genuine journal through: a restore killed while moving is finished at the next
+// start, also when the program folder is reached through a link.
+TEST_F(PlantedJournal, AGenuineJournalIsStillFinished)
+{
+    writeTestFile(QDir(outside.path()).filePath("restored.txt"), "");
+    const QString linkedProgram = QDir(outside.path()).filePath("program-link");
+    ASSERT_TRUE(QFile::link(program.programFolder(), linkedProgram));
+    const QString linkedData = QDir(linkedProgram).filePath("Matches");
+    plant("moving", linkedProgram, {{"Matches/new.txt", QDir(linkedData).filePath("12-6-2004/new.txt")},
+                                    {"Matches/Vendro.ini", QDir(linkedData).filePath("Vendro.ini")}},
+          {QDir(linkedData).filePath("12-6-2004")});
+    script.expectMessage(ui::mtWarning, "it has now been finished: 2 files restored.", ui::mrOk, testsupport::TextMatch::Contains);
+    nextStart();
+    EXPECT_EQ(testsupport::readTestFile(path("12-6-2004/new.txt")), "planted Matches/new.txt");
+    EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), "planted Matches/Vendro.ini");
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+}
+
 // The save dialog asks whether an existing archive is to be replaced; the program does not ask again.
 TEST_F(RestoreTest, BackupOverAnExistingArchiveAsksOnce)
 {
@@ -494,6 +612,53 @@ TEST_F(RestoreTest, BackupOverAnExistingArchiveAsksOnce)
     EXPECT_NE(questionsAsked.first().indexOf("already exists"), -1) << questionsAsked.first().toStdString();
     auto [code, output] = testsupport::runUnzip({"-t", archivePath});
     EXPECT_EQ(code, 0) << output.toStdString();
+}
+
+// A restore that meets a full disk says so, without the hidden folder it unpacks into, and changes nothing.
+TEST_F(RestoreTest, AFullDiskInTheUnpackSaysSoAndChangesNothing)
+{
+    const QString archivePath = backup();
+    const auto before = treeHashes(program.programFolder());
+    testsupport::FailingWrites failing;
+    try {
+        RestoreArchive(restoreOf(archivePath, program.programFolder()));
+        ADD_FAILURE() << "restored onto a full disk";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().startsWith("Cannot restore: The disk is full: Matches/")) << error.what();
+        EXPECT_TRUE(error.message().endsWith(" cannot be unpacked. Nothing was changed.")) << error.what();
+        EXPECT_FALSE(error.message().contains(".restore")) << error.what();
+    }
+    EXPECT_EQ(treeHashes(program.programFolder()), before);
+    EXPECT_EQ(questions, 0);
+}
+
+// An archive that holds no folder "Matches" on top is not a backup: the refusal says what one holds.
+TEST_F(RestoreTest, AnArchiveWithoutTheDataFolderIsRefusedSayingWhatABackupHolds)
+{
+    const QString holds = "A backup holds the folder Matches: the competitor registry and one folder for each match.";
+    const struct {
+        const char* label;
+        QList<testsupport::HandEntry> entries;
+        QString message;
+    } cases[] = {
+        {"files at the top", {{"Vendro.ini", "[Club]\n"}, {"ScoreCard.db", "cards"}},
+         "Cannot read archive: the entry \"Vendro.ini\" lies outside the folder Matches. " + holds},
+        {"another folder", {{"Backup/Vendro.ini", "[Club]\n"}},
+         "Cannot read archive: the entry \"Backup/Vendro.ini\" lies outside the folder Matches. " + holds},
+        {"a file named Matches", {{"Matches", "[Club]\n"}},
+         "Cannot read archive: the entry \"Matches\" lies outside the folder Matches. " + holds},
+    };
+    const auto before = treeHashes(program.programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            RestoreArchive(restoreOf(handZip(c.entries), program.programFolder()));
+            ADD_FAILURE() << "was restored";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_EQ(treeHashes(program.programFolder()), before);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <sqlite3.h>
 
 using namespace standingstest;
 using testsupport::TextMatch;
@@ -212,7 +213,7 @@ TEST_F(ScoreCardImport, TextThatIsCutOrCleanedIsToldFirst)
                          "The import changes what the file holds:\n"
                          "NShooters.db, row 1, field LastName: \"" + longName + "\" has 41 characters and is cut to "
                          "the field's 40 (\"" + longName.left(40) + "\").\n"
-                         "NShooters.db, row 1, field FirstName: a control character is removed.\n\n"
+                         "NShooters.db, row 1, field FirstName: a control character (U+0000 NUL) is removed.\n\n"
                          "Import with these changes?",
                          ui::mrNo);
     runImport(fromSource());
@@ -230,6 +231,7 @@ TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
         const char* name;
         std::function<void(const QString& source)> spoil;
         const char* message; // the start of the error
+        TextMatch match = TextMatch::Prefix;
     };
     const Case cases[] = {
         {"a value of the fourth table that does not convert",
@@ -261,6 +263,14 @@ TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
                                                 {{"TROVAnumber", "N7"}, {"FirstName", "Nameless"}}});
          },
          "NShooters.db, row 2: "},
+        {"a logical that another program wrote as text",
+         [](const QString& folder) {
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(QDir(folder).filePath("ScoreCard.db").toUtf8().constData(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET InState = 'yes' WHERE rowid = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(other);
+         },
+         "ScoreCard.db, row 2, field InState: 'yes' is not a valid logical value.", TextMatch::Contains},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +278,7 @@ TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
         c.spoil(source);
         makeTarget();
         const QList<int> before = counts();
-        script.expectMessage(ui::mtError, c.message, ui::mrOk, TextMatch::Prefix);
+        script.expectMessage(ui::mtError, c.message, ui::mrOk, c.match);
         runImport(fromSource());
         script.verify();
         EXPECT_EQ(counts(), before);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,46 @@ TEST_F(ShooterExchange, AKnownNumberStaysAsItIsAndABadRowWritesNothing)
     writeFile(badValue, "B1,Perhaps,False,Good,,Row,,,,,,,,False,False,False\r\n");
     importFrom(badValue, "Row 1: 'Perhaps' is not a valid logical value for field 'TROVAmbr'.", ui::mtError);
     EXPECT_EQ(registryOf(program.matchesFolder()), after);
+}
+
+// A list a spreadsheet saved as "CSV" on Windows (Windows-1252) comes in with its curly quotes and dashes;
+// a byte Windows-1252 leaves undefined is named in the question before anything is written. A list saved
+// as "Unicode text" (UTF-16) comes in whole as well.
+TEST_F(ShooterExchange, TextFromWindowsProgramsImportsWhole)
+{
+    const QString ansi = files.filePath("ansi.csv");
+    writeFile(ansi, "W1,False,False,D\x92" "Angelo,,\x93" "Sam\x94,12 Elm \x96 Unit 3,Salem,,,,,,False,False,False\r\n"
+                    "W2,False,False,K\x81nig,,Ida,,,,,,,,False,False,False\r\n");
+    script.expectModal("SMIWizardDlg1", [ansi](QDialog& dialog) {
+        static_cast<ui::TSMIWizardDlg&>(dialog).FileName->setText(ansi);
+        return int(ui::mrOk);
+    });
+    script.expectMessage(ui::mtConfirmation,
+                         "The import changes what the file holds:\n"
+                         "Lines 1, 2 are not UTF-8 text and will be read as Windows-1252.\n"
+                         "Row 2, column 4 (LastName): a control character (U+0081) is removed.\n\n"
+                         "Import with these changes?",
+                         ui::mrYes);
+    script.expectMessage(ui::mtInformation, "Imported: 2 added, 0 already in the registry (unchanged).");
+    MainForm->ImportShooterInfo1->trigger();
+    script.verify();
+    QStringList after = registryOf(program.matchesFolder());
+    ASSERT_EQ(after.size(), 5);
+    EXPECT_TRUE(after[3].startsWith(QString::fromUtf8("W1|D\u2019Angelo|\u201cSam\u201d|12 Elm \u2013 Unit 3|Salem|")))
+        << after[3].toStdString();
+    EXPECT_TRUE(after[4].startsWith("W2|Knig|Ida|")) << after[4].toStdString();
+
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        registryOf(program.matchesFolder(), true);
+        const QString unicode = files.filePath("unicode.csv");
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        writeFile(unicode, encoder(QString::fromUtf8("U1,False,False,D\u2019Angelo,,\u0141ukasz,,,,,,,,False,False,False\r\n")));
+        importFrom(unicode, "Imported: 1 added, 0 already in the registry (unchanged).");
+        after = registryOf(program.matchesFolder());
+        ASSERT_EQ(after.size(), 1);
+        EXPECT_TRUE(after[0].startsWith(QString::fromUtf8("U1|D\u2019Angelo|\u0141ukasz|"))) << after[0].toStdString();
+    }
 }
 
 TEST_F(ShooterExchange, WithAMatchOpenItsDatabasesAndTablesStayAsTheyWere)

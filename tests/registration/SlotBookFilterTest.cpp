@@ -177,6 +177,35 @@ TEST_F(BookFilters, FiltersCombineAndClearFiltersDropsThemAll)
     EXPECT_EQ(book->FilledCount, 4);
 }
 
+// "Kind" replaces the record filter in force: after a date or a number the book shows every slot of the Kind.
+TEST_F(BookFilters, KindAfterADateOrANumberShowsEverySlotOfTheKind)
+{
+    const struct {
+        const char* first;     // the filter before Kind
+        void (TPreRegForm::*command)();
+        const char* dialog;
+        const char* box;
+        const char* value;
+        const char* kind;
+        QStringList rows;
+    } cases[] = {
+        {"date", &TPreRegForm::Date1Click, "PreRegFilter", "Edit1", "6/1*", "sb", {"6/1/2004 SB A2", "1/2/2005 SB B7"}},
+        {"number", &TPreRegForm::TROVAnumber1Click, "PreRegFilter2", "Edit1", "a1", "bb",
+         {"6/1/2004 BB A1", "6/12/2004 BB ", "11/20/2004 BB "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        typeFilterValues(script, c.dialog, {{c.box, c.value}});
+        (book.get()->*c.command)();
+        typeFilterValues(script, "PreRegFilter", {{"Edit2", c.kind}});
+        book->Kind1Click();
+        script.verify();
+        EXPECT_EQ(shown(), c.rows);
+        EXPECT_TRUE(book->Panel4->text().contains("(FILTER ON)"));
+        book->Clear1Click();
+    }
+}
+
 TEST_F(BookFilters, RegistrationDatesBeforeAndAfter)
 {
     struct Case {

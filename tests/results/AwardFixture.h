@@ -17,7 +17,7 @@ namespace awardtest {
 // A card: its Shooter (also its TROVAnumber), Kind, event, class, total, and marks separated by spaces:
 // "re" re-entry, "out" out of state (in state otherwise), "uc" "u1" "u2" "u3" the manual flags,
 // "so=N" ShootOff hits, "rank=N" SORank, "ram=N" rams, "m" a TROVA member, "nra" an NRA member,
-// "id=X" its TROVAnumber, "sr" "jr" "lady" the competitor's group, "fr" forced into the news, and "P" "C" "1" "2" "3" "T" "#N" award fields already stored. ClassNumber
+// "id=X" its TROVAnumber, "sr" "jr" "lady" the competitor's group, "fr" forced into the news, "cb" cast bullets, and "P" "C" "1" "2" "3" "T" "#N" award fields already stored. ClassNumber
 // follows the class.
 struct CardSpec {
     const char* name;
@@ -126,7 +126,8 @@ protected:
                 {"re", "ReEntry"}, {"uc", "UChamp"}, {"u1", "UFirst"}, {"u2", "USecond"}, {"u3", "UThird"},
                 {"P", "Picked"},   {"C", "Champion"}, {"1", "First"}, {"2", "Second"},   {"3", "Third"},
                 {"T", "Tied"},     {"m", "TROVAmember"}, {"nra", "NRAmember"},
-                {"sr", "Senior"},  {"jr", "Junior"},   {"lady", "Lady"}, {"fr", "ForceReport"}};
+                {"sr", "Senior"},  {"jr", "Junior"},   {"lady", "Lady"}, {"fr", "ForceReport"},
+                {"cb", "CastBullets"}};
             if (mark == "out")
                 set("InState", false);
             else if (flags.contains(mark))

@@ -13,8 +13,12 @@
 #include "results/PrintLists.h"
 #include "results/ReportForms.h"
 #include "support/TemporaryRegistry.h"
+#include "support/XlsxCells.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -181,6 +185,69 @@ TEST_F(PrintMenu, StandingsCountEveryCardOfAKindAndMarkConvertedClasses)
     dm->MWriteup->open();
     EXPECT_TRUE(dm->MWriteup->isEmpty());
     dm->MWriteup->close();
+}
+
+// "BB - Standings" saved through its preview as an Excel spreadsheet and read back cell by cell: each
+// heading over the column of its scores, the scores as numbers, the names as the texts printed.
+TEST_F(PrintMenu, StandingsSavedAsASpreadsheetPutEachHeadingOverItsScores)
+{
+    open(MatchLevel::Local, localMatch);
+    const struct {
+        const char* card;
+        int chicken, pig, turkey, ram;
+    } animals[] = {{"Brown, Jr: Ann (7 NRA)", 10, 9, 8, 7}, {"Smith: John (12)", 10, 10, 9, 9}};
+    for (const auto& a : animals) {
+        setField(a.card, "Chicken", a.chicken);
+        setField(a.card, "Pig", a.pig);
+        setField(a.card, "Turkey", a.turkey);
+        setField(a.card, "Ram", a.ram);
+    }
+    PreviewRecorder recorder;
+    form->Standings2Click(nullptr);
+    ASSERT_FALSE(recorder.previews.empty());
+    ASSERT_EQ(recorder.previews[0].title, "BB - Standings");
+    report::ReportPrinter printer(recorder.previews[0].pages);
+    TCustomPreview preview(nullptr, &printer);
+    QTemporaryDir out;
+    const QString saved = out.filePath("standings.xlsx");
+    script.expectSaveFile(saved, 2); // "Excel spreadsheet"
+    preview.ToolButton15->click();
+    ASSERT_TRUE(QFile::exists(saved));
+
+    const QMap<testsupport::CellAt, testsupport::XlsxCell> cells = testsupport::readXlsxCells(saved);
+    // Where a text first stands, in reading order.
+    const auto find = [&cells](const QString& text) {
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it->kind == testsupport::XlsxCell::String && it->text == text)
+                return it.key();
+        ADD_FAILURE() << "no cell " << text.toStdString();
+        return testsupport::CellAt{-1, -1};
+    };
+    const int headings = find("C").row; // of the AAA class, over Ann's and John's cards
+    const int ann = find("Ann Brown, Jr").row;
+    const int john = find("John Smith").row;
+    EXPECT_LT(headings, ann);
+    // The heading row's cells left to right, each over its scores: C, P, T, R, T (the total).
+    const struct {
+        const char* heading;
+        const char* ann;
+        const char* john;
+    } expected[] = {{"C", "10", "10"}, {"P", "9", "10"}, {"T", "8", "9"}, {"R", "7", "9"}, {"T", "39", "38"}};
+    int column = find("C").column;
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.heading);
+        while (column < 30 && !cells.contains({headings, column}))
+            ++column;
+        EXPECT_EQ(cells.value({headings, column}).text, e.heading);
+        for (const auto& [row, value] : {std::pair{ann, e.ann}, std::pair{john, e.john}}) {
+            const testsupport::XlsxCell cell = cells.value({row, column});
+            EXPECT_EQ(cell.kind, testsupport::XlsxCell::Number) << testsupport::cellName({row, column}).toStdString();
+            EXPECT_EQ(cell.text, value) << testsupport::cellName({row, column}).toStdString();
+        }
+        ++column;
+    }
+    EXPECT_EQ(find("Re-Entry").column, find("Notes").column) << "the notes under their heading";
+    preview.close();
 }
 
 TEST_F(PrintMenu, CommandsThatFindNothingSaySo)

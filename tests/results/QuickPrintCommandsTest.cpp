@@ -34,12 +34,12 @@ protected:
     }
     void TearDown() override { report::setTextJobSink({}); }
 
-    void open(MatchLevel level, const std::vector<CardSpec>& cards)
+    void open(MatchLevel level, const std::vector<CardSpec>& cards, bool shootOffTable = false)
     {
         // One match at a time: the module of the last one goes before the next is made.
         form.reset();
         match.reset();
-        start({level, false, 1, 1, 3}, cards);
+        start({level, shootOffTable, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
         form->StateMatch = level == MatchLevel::State;
         form->HasBB = true;
@@ -118,6 +118,57 @@ TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
             EXPECT_EQ(a.toStdString(), "");
         EXPECT_EQ(dm->Database2->activeTransaction(), nullptr);
         EXPECT_FALSE(form->FloppyMode);
+    }
+}
+
+// Equal totals and equal rams: the shoot-off hits put Ann first, the shoot-off places Bob. While
+// "ShootOff.db" exists the standings (in-state, or all) follow the places; the out-of-state list, Tied
+// Scores and Cast Bullets keep the hits.
+TEST_F(QuickPrintCommands, StandingsBreakEqualTotalsByTheShootOffPlaceWhileTheTableExists)
+{
+    const std::vector<CardSpec> cards = {
+        {"Ann: A (1)", "BB", "P", "AA", 40, "so=9 rank=2 cb"},
+        {"Bob: B (2)", "BB", "P", "AA", 40, "so=1 rank=1 cb"},
+        {"Cy: C (3)", "BB", "P", "AA", 38, "out so=2 rank=1"},
+        {"Di: D (4)", "BB", "P", "AA", 38, "out so=5 rank=2"},
+    };
+    struct Case {
+        const char* name;
+        MatchLevel level;
+        bool shootOffTable;
+        Handler handler;
+        std::vector<QStringList> names; // per job
+    };
+    const Case cases[] = {
+        {"Local, no table", MatchLevel::Local, false, &TMainForm::Standings3Click,
+         {{"Ann: A", "Bob: B", "Di: D", "Cy: C"}}},
+        {"Local, table", MatchLevel::Local, true, &TMainForm::Standings3Click, {{"Bob: B", "Ann: A", "Cy: C", "Di: D"}}},
+        {"State, no table", MatchLevel::State, false, &TMainForm::Standings3Click,
+         {{"Ann: A", "Bob: B"}, {"Di: D", "Cy: C"}}},
+        {"State, table: out of state by the hits", MatchLevel::State, true, &TMainForm::Standings3Click,
+         {{"Bob: B", "Ann: A"}, {"Di: D", "Cy: C"}}},
+        {"Save ASCII, table", MatchLevel::State, true, &TMainForm::SaveASCIIScores1Click, {}},
+        {"Tied Scores, table", MatchLevel::Local, true, &TMainForm::ShootOffscrossClass1Click,
+         {{"Ann: A", "Bob: B", "Di: D", "Cy: C"}}},
+        {"Cast Bullets, table", MatchLevel::Local, true, &TMainForm::CastBullets3Click, {{"Ann: A", "Bob: B"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        open(c.level, cards, c.shootOffTable);
+        (form.get()->*c.handler)(nullptr);
+        ASSERT_EQ(jobs.size(), c.names.size());
+        for (size_t j = 0; j < jobs.size(); ++j)
+            EXPECT_EQ(names(jobs[j]), c.names[j]);
+    }
+    // The files of Save ASCII Scores hold the same rows as the printed lists.
+    for (const auto& [file, expected] : {std::pair{"Standings (In State).txt", QStringList{"Bob: B", "Ann: A"}},
+                                         {"Standings (Out of State).txt", QStringList{"Di: D", "Cy: C"}}}) {
+        QFile text(QDir(floppy()).filePath(file));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << file;
+        report::TextJob job;
+        job.lines = QString::fromLocal8Bit(text.readAll()).split("\r\n");
+        EXPECT_EQ(names(job), expected) << file;
     }
 }
 

@@ -110,6 +110,21 @@ protected:
         return out;
     }
 
+    // The names of the Standings file that Floppy > Standings wrote, in its order.
+    QStringList floppyStandings() const
+    {
+        QFile file(QDir(ui::driveAFolder(form->DataFolder)).filePath("Standings.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {"<no file>"};
+        QStringList names;
+        for (const QString& line : QString::fromLocal8Bit(file.readAll()).split("\r\n").mid(3)) {
+            const QStringList cells = line.split('\t', Qt::SkipEmptyParts);
+            if (cells.size() > 4)
+                names << cells[3];
+        }
+        return names;
+    }
+
     // The award fields of every card after the pickers ran: "C" champion, "1" "2" "3", "P" picked, "#N".
     std::map<QString, QString> awarded()
     {
@@ -206,9 +221,9 @@ TEST_F(ShootOffCommand, BuildEnterRemoveAnalyzeUpdate)
 }
 
 // Ann has more shoot-off hits, Bob the better shoot-off place: the standings tie by the hits until the
-// table is built, by the place from then on, without the match being opened again. Floppy > Standings
-// keeps tying by the hits.
-TEST_F(ShootOffCommand, TheBuildPutsTheStandingsInShootOffOrderAndFloppyStandingsKeepsTheHits)
+// table is built, by the place from then on, without the match being opened again; Floppy > Standings
+// follows the place too.
+TEST_F(ShootOffCommand, TheBuildPutsTheStandingsAndFloppyStandingsInShootOffOrder)
 {
     MatchSettings s = local();
     s.AwardPlaces = 3;
@@ -218,6 +233,9 @@ TEST_F(ShootOffCommand, TheBuildPutsTheStandingsInShootOffOrderAndFloppyStanding
     openMatch();
     ASSERT_NE(window<TBBMatch>(), nullptr);
     EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Ann: A (1)", "Bob: B (2)"}));
+    form->Standings4Click();
+    EXPECT_EQ(floppyStandings(), QStringList({"Ann: A", "Bob: B"})) << "no table yet: by the hits";
+
     QPointer<TBBMatch> before = window<TBBMatch>();
     script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
     form->BuildSOffTableALL1Click();
@@ -225,13 +243,52 @@ TEST_F(ShootOffCommand, TheBuildPutsTheStandingsInShootOffOrderAndFloppyStanding
     EXPECT_TRUE(before.isNull()) << "the standings window was rebuilt";
     ASSERT_NE(window<TBBMatch>(), nullptr);
     EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Bob: B (2)", "Ann: A (1)"}));
+    form->Standings4Click();
+    EXPECT_EQ(floppyStandings(), QStringList({"Bob: B", "Ann: A"}));
+}
+
+// A shoot-off that Baker wins on the first stage (6 against Fox's 4 + 2): equal shoot-off sums, the
+// analysis' places decide. Fox's rams put him first before the shoot-off; after it the Standings file,
+// like the window, names Baker first.
+TEST_F(ShootOffCommand, FloppyStandingsPutsTheWinnerOfEqualShootOffSumsFirst)
+{
+    const QList<Card> tied{{"SB", "U", "AA", "Fox: Fay (1)", 40, true, {{"Ram", 10}}},
+                           {"SB", "U", "AA", "Baker: Bo (2)", 40, true, {{"Ram", 8}}},
+                           {"SB", "U", "AA", "Evans: Ed (3)", 40, true, {{"Ram", 6}}}};
+    const std::map<QString, QStringList> typed{
+        {"Fox: Fay (1)", {"4", "2"}}, {"Baker: Bo (2)", {"6", "0"}}, {"Evans: Ed (3)", {"3", "1"}}};
+    MatchSettings s = local(false);
+    s.HasSB = true;
+    s.LocalMatch = false;
+    s.RegionalMatch = true;
+    s.AwardPlaces = 3;
+    s.SecondPlaceMin = s.ThirdPlaceMin = 1;
+    makeMatch(s, tied);
+    openMatch();
+    script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
+    form->BuildSOffTableALL1Click();
+    script.verify();
+    form->Standings4Click();
+    EXPECT_EQ(floppyStandings(), QStringList({"Fox: Fay", "Baker: Bo", "Evans: Ed"})) << "before the shoot-off";
+
+    script.expectModal("SOffScoreForm", [&](QDialog& d) {
+        auto& f = static_cast<TSOffScoreForm&>(d);
+        for (const auto& [name, stages] : typed) {
+            type(f, name, "R1", stages[0]);
+            type(f, name, "R2", stages[1]);
+        }
+        f.BitBtn2->click();
+        f.BitBtn1->click();
+        return f.result();
+    });
+    form->EnterShootoff1Click();
+    script.verify();
+    const std::map<QString, QString> written{
+        {"Baker: Bo (2)", "1 6 uc"}, {"Fox: Fay (1)", "2 6 u2"}, {"Evans: Ed (3)", "3 4 u3"}};
+    EXPECT_EQ(results(), written) << "equal sums, the places from the analysis";
 
     form->Standings4Click();
-    QFile standings(QDir(ui::driveAFolder(form->DataFolder)).filePath("Standings.txt"));
-    ASSERT_TRUE(standings.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLocal8Bit(standings.readAll());
-    EXPECT_GT(text.indexOf("Bob: B"), text.indexOf("Ann: A")) << text.toStdString();
-    EXPECT_GE(text.indexOf("Ann: A"), 0) << text.toStdString();
+    EXPECT_EQ(floppyStandings(), QStringList({"Baker: Bo", "Fox: Fay", "Evans: Ed"}));
 }
 
 TEST_F(ShootOffCommand, UpdateStandsOnTheAnalysisAndCloseWritesNothing)

@@ -1,5 +1,7 @@
 #include "support/CrashPoints.h"
 
+#include "platform/db/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -215,6 +217,8 @@ QStringList differingTables(const FolderTables& a, const FolderTables& b)
 void armCrashPoints()
 {
     installShim();
+    // The program's own file steps (the blocks and renames of its copies) are crash points as well.
+    db::setFileStepHook([](const QString&) { event(); });
     crashAt = qEnvironmentVariable(kCrashAt).toLong();
     counted = 0;
     armed = true;
@@ -291,11 +295,18 @@ CrashSweep sweepCrashPoints(const QString& childTest, const QString& prepared, c
                 tables.remove(name);
         return tables;
     };
+    return sweepCrashPoints(childTest, [&](const QString& work) { copyFolderFiles(prepared, work); }, read, extra);
+}
+
+CrashSweep sweepCrashPoints(const QString& childTest, const std::function<void(const QString& work)>& prepare,
+                            const std::function<FolderTables(const QString& work)>& read, const QMap<QString, QString>& extra)
+{
     CrashSweep sweep;
-    const FolderTables before = read(prepared);
     QTemporaryDir work;
+    prepare(work.path());
+    const FolderTables before = read(work.path());
     // The whole command first: its count of events and the tables after it.
-    copyFolderFiles(prepared, work.path());
+    prepare(work.path());
     const CrashRun whole = runCrashChild(childTest, work.path(), 0, extra);
     ++sweep.runs;
     if (!whole.finished) {
@@ -307,7 +318,7 @@ CrashSweep sweepCrashPoints(const QString& childTest, const QString& prepared, c
     if (after == before)
         sweep.problems << QStringLiteral("the command changed no table");
     for (long n = 1; n <= sweep.events; ++n) {
-        copyFolderFiles(prepared, work.path());
+        prepare(work.path());
         const CrashRun run = runCrashChild(childTest, work.path(), n, extra);
         ++sweep.runs;
         if (!run.crashed && !run.finished) {

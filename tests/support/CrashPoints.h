@@ -1,8 +1,9 @@
 #pragma once
 // A command ended at every point of its commit, as SQLite's own crash tests do it: the command runs in a
 // child process (the running test program started again on one disabled test) whose SQLite goes through
-// a small file-system shim that counts every write, truncation, sync and deletion of a file and ends the
-// process with _exit() at the n-th. The parent runs the child for n = 1, 2, ... until the command ends,
+// a small file-system shim that counts every write, truncation, sync and deletion of a file (and every
+// step of the program's own file writer and of its renames, db::fileStep) and ends the process with
+// _exit() at the n-th. The parent runs the child for n = 1, 2, ... until the command ends,
 // and after each end reads every table of the folder back with a connection of its own (which rolls
 // back what a hot journal says), to compare it with the folder before and after the command.
 
@@ -66,5 +67,11 @@ struct CrashSweep {
 // there a missing file and an empty table count as the same.
 CrashSweep sweepCrashPoints(const QString& childTest, const QString& prepared, const QMap<QString, QString>& extra = {},
                             const QStringList& removedAfterCommit = {});
+
+// The same over any work folder: prepare makes it as before the command (it is called again before each
+// run), and read gives what must be wholly as before or wholly as after (it may first run what the
+// program's next start, open or copy runs).
+CrashSweep sweepCrashPoints(const QString& childTest, const std::function<void(const QString& work)>& prepare,
+                            const std::function<FolderTables(const QString& work)>& read, const QMap<QString, QString>& extra = {});
 
 } // namespace testsupport

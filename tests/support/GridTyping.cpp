@@ -40,7 +40,11 @@ void clickCell(QAbstractItemView& view, int row, int column)
 void typeKeys(QWidget& fallback, const QString& text)
 {
     for (const QChar c : text) {
-        QTest::keyClick(keyboardTarget(fallback), c.toLatin1());
+        // A letter outside ASCII ("ü", "Ł") has no key of its own here: it comes as the text of a key.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(keyboardTarget(fallback), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, keyboardTarget(fallback), Qt::Key_unknown, QString(c), Qt::NoModifier);
         QApplication::processEvents();
     }
 }

@@ -68,7 +68,7 @@ QList<BadArchive> badArchives()
         {"drive", [](const QString& p) { writeHandZip(p, {{"C:/x.txt", content()}}); }, "names a drive"},
         {"symlink", [](const QString& p) { writeHandZip(p, {{"Matches/link", {}, "/etc/passwd"}}); }, "not a regular file"},
         {"deeper", [](const QString& p) { writeHandZip(p, {{"Matches/5-3-2004/sub/x.txt", content()}}); }, "outside the folders"},
-        {"top level", [](const QString& p) { writeHandZip(p, {{"loose.txt", content()}}); }, "outside the folders"},
+        {"top level", [](const QString& p) { writeHandZip(p, {{"loose.txt", content()}}); }, "outside the folder"},
         {"flipped byte",
          [](const QString& p) {
              writeHandZip(p, {{"Matches/x.txt", content()}});

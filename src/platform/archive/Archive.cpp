@@ -1,13 +1,16 @@
 #include "platform/archive/Archive.h"
 
 #include "platform/archive/ZipStream.h"
+#include "platform/db/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QLocale>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
@@ -57,8 +60,8 @@ public:
             }
             const qint64 room = partSize_ > 0 ? partSize_ - inPart_ : length;
             const qint64 chunk = qMin(room, length);
-            if (file_->write(data, chunk) != chunk) {
-                error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(file_->fileName()), file_->errorString());
+            if (db::writeFaultFor(file_->fileName()) || file_->write(data, chunk) != chunk) {
+                failed();
                 return false;
             }
             inPart_ += chunk;
@@ -72,8 +75,14 @@ public:
     {
         if (!file_ && !nextPart())
             return false;
-        if (!file_->flush()) {
-            error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(file_->fileName()), file_->errorString());
+        if (db::writeFaultFor(file_->fileName()) || !file_->flush()) {
+            failed();
+            return false;
+        }
+        // Some file systems report a full disk only when the data reaches it.
+        if (!syncToDisk(file_->fileName())) {
+            error_ = QStringLiteral("Cannot write to archive %1: %2")
+                         .arg(shown(partPath(base_, int(temporaries_.size()))), db::writeFailureReason(file_->fileName(), {}));
             return false;
         }
         file_->close();
@@ -105,6 +114,14 @@ public:
     QString error() const { return error_; }
 
 private:
+    // The part being written failed: the message names the part (not its temporary name) and the reason as
+    // a user reads it ("The disk is full").
+    void failed()
+    {
+        const QString reason = db::writeFaultFor(file_->fileName()) ? db::diskFullText() : db::fileFailureReason(*file_);
+        error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(partPath(base_, int(temporaries_.size()))), reason);
+    }
+
     bool nextPart()
     {
         if (file_)
@@ -112,7 +129,8 @@ private:
         const QString path = partialName(partPath(base_, int(temporaries_.size()) + 1));
         file_ = std::make_unique<QFile>(path);
         if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(path), file_->errorString());
+            error_ = QStringLiteral("Cannot write to archive %1: %2")
+                         .arg(shown(partPath(base_, int(temporaries_.size()) + 1)), db::fileFailureReason(*file_));
             file_.reset();
             return false;
         }
@@ -159,19 +177,52 @@ bool looksLikeZip(const QString& path)
     return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4);
 }
 
+// A write of the unpack that failed, named by what it writes (never by the staging folder, which the user
+// does not know): a full disk reads "The disk is full".
+[[noreturn]] void cannotUnpack(const QString& what, const QFileDevice& file)
+{
+    const QString reason = db::writeFaultFor(file.fileName()) ? db::diskFullText() : db::fileFailureReason(file);
+    if (reason == db::diskFullText())
+        throw DiskFullError(QStringLiteral("The disk is full: %1 cannot be unpacked.").arg(what));
+    throw Error(QStringLiteral("Cannot unpack %1: %2").arg(what, reason));
+}
+
+// The parts of an archive are joined into one file before it is read.
 void appendFile(QFile& to, const QString& path)
 {
     QFile from(path);
     if (!from.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open %1: %2").arg(shown(path), from.errorString()));
+    const QString joining = QStringLiteral("the archive %1").arg(shown(QFileInfo(path).fileName()));
     QByteArray buffer;
     while (!(buffer = from.read(bufferSize)).isEmpty()) {
-        if (to.write(buffer) != buffer.size())
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(to.fileName()), to.errorString()));
+        if (db::writeFaultFor(to.fileName()) || to.write(buffer) != buffer.size())
+            cannotUnpack(joining, to);
     }
     if (from.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Cannot read %1: %2").arg(shown(path), from.errorString()));
-    to.flush();
+    if (!to.flush())
+        cannotUnpack(joining, to);
+}
+
+// What the archive's files declare they hold, against what the disk of folder has free: a restore that
+// cannot fit is refused before anything is written.
+void checkRoomFor(const QString& source, const QString& folder)
+{
+    zipstream::Reader sizes(source);
+    if (!sizes.open())
+        return; // the reading itself says what is wrong
+    qint64 needed = 0;
+    QString name;
+    zipstream::Reader::Type type;
+    while (sizes.next(name, type) == 1)
+        if (type == zipstream::Reader::Type::File && sizes.declaredSize() > 0)
+            needed += sizes.declaredSize();
+    const QStorageInfo disk(folder);
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    if (free >= 0 && needed > free)
+        throw DiskFullError(QStringLiteral("The disk is full: the files of the archive need %1, and the disk has %2 free.")
+                                .arg(QLocale::system().formattedDataSize(needed), QLocale::system().formattedDataSize(free)));
 }
 
 // The whole zip stream of an archive written in parts, gathered part by part into joined.
@@ -371,7 +422,7 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
     QTemporaryFile joined(QDir(stagingFolder).filePath(QStringLiteral("joined-XXXXXX")));
     if (!zipIsComplete(path)) {
         if (!joined.open())
-            throw Error(QStringLiteral("Cannot write in %1: %2").arg(shown(stagingFolder), joined.errorString()));
+            cannotUnpack(QStringLiteral("the archive %1").arg(shown(QFileInfo(path).fileName())), joined);
         joinParts(path, options, joined);
         joined.close();
         source = joined.fileName();
@@ -380,6 +431,7 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
     zipstream::Reader zip(source);
     if (!zip.open())
         throw Error(QStringLiteral("%1 is not a backup archive (%2)").arg(shown(path), zip.error()));
+    checkRoomFor(source, stagingFolder);
 
     Progress progress;
     progress.total = QFileInfo(source).size();
@@ -433,10 +485,10 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
 
         const QString target = staging.filePath(name);
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            throw Error(QStringLiteral("Cannot create the folder of %1").arg(shown(target)));
+            throw Error(QStringLiteral("Cannot create the folder of %1").arg(shown(name)));
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+            cannotUnpack(shown(name), out);
         progress.file = QFileInfo(name).fileName();
         if (!report()) {
             result.stopped = true;
@@ -449,8 +501,8 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
                 throw Error(QStringLiteral("the entry \"%1\" is damaged (%2)").arg(raw, zip.error()));
             if (got == 0)
                 break;
-            if (out.write(buffer.constData(), got) != got)
-                throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+            if (db::writeFaultFor(target) || out.write(buffer.constData(), got) != got)
+                cannotUnpack(shown(name), out);
             sinceReport += got;
             if (sinceReport >= megabyte) {
                 sinceReport = 0;
@@ -461,7 +513,7 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
             }
         }
         if (!out.flush())
-            throw Error(QStringLiteral("Cannot write %1: %2").arg(shown(target), out.errorString()));
+            cannotUnpack(shown(name), out);
         out.close();
         result.entries << name;
     }

@@ -20,6 +20,12 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// The disk cannot take what is written: the message begins "The disk is full".
+class DiskFullError : public Error {
+public:
+    using Error::Error;
+};
+
 // Where a running pack or unpack is: the file at hand (its name without folder) and the bytes done of all.
 struct Progress {
     QString file;
@@ -91,7 +97,10 @@ struct UnpackResult {
 // regular file, has an absolute name, a drive, "..", lies outside the allowed folder depth, names a file
 // twice (names compared without regard to case) or a file where another entry has a folder, when
 // refuseEntry refuses it, or when data is damaged, the archive is truncated or a part is missing. Throws Error; stopped or failed, what was
-// written below stagingFolder is the caller's to remove.
+// written below stagingFolder is the caller's to remove. Before any entry is written, the sizes the
+// archive declares are held against the free space of the staging folder's disk: DiskFullError when they
+// do not fit, as when a write meets a full disk. No message names the staging folder: entries go by their
+// names in the archive.
 UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, const UnpackOptions& options = {});
 
 } // namespace archive

@@ -154,6 +154,7 @@ struct Reader::Impl {
     QString path;
     struct archive* a = nullptr;
     QString error;
+    qint64 declaredSize = -1;
 };
 
 Reader::Reader(const QString& path) : impl_(std::make_unique<Impl>())
@@ -191,7 +192,13 @@ int Reader::next(QString& name, Type& type)
     name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
     const auto fileType = archive_entry_filetype(entry);
     type = fileType == AE_IFREG ? Type::File : fileType == AE_IFDIR ? Type::Folder : Type::Other;
+    impl_->declaredSize = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : -1;
     return 1;
+}
+
+qint64 Reader::declaredSize() const
+{
+    return impl_->declaredSize;
 }
 
 qint64 Reader::read(char* buffer, qint64 size)

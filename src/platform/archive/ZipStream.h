@@ -44,6 +44,8 @@ public:
     bool open();
     // 1: an entry, 0: the end, -1: failure.
     int next(QString& name, Type& type);
+    // The size of the entry's data as the archive declares it (-1 when it does not).
+    qint64 declaredSize() const;
     // Bytes read of the entry's data, 0 at its end, -1 on failure (a bad checksum included).
     qint64 read(char* buffer, qint64 size);
     // Bytes of the file consumed so far.

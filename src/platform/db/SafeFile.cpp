@@ -1,9 +1,13 @@
 #include "platform/db/SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -17,6 +21,12 @@ WriteFault& faultHook()
 {
     static WriteFault fault;
     return fault;
+}
+
+FileStepHook& stepHook()
+{
+    static FileStepHook hook;
+    return hook;
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -57,6 +67,14 @@ void setWriteFault(WriteFault fault) { faultHook() = std::move(fault); }
 
 bool writeFaultFor(const QString& path) { return faultHook() && faultHook()(path); }
 
+void setFileStepHook(FileStepHook hook) { stepHook() = std::move(hook); }
+
+void fileStep(const QString& path)
+{
+    if (stepHook())
+        stepHook()(path);
+}
+
 SafeFile::SafeFile(const QString& path) : path_(path), file_(path) {}
 
 SafeFile::~SafeFile()
@@ -67,14 +85,26 @@ SafeFile::~SafeFile()
 
 void SafeFile::open()
 {
-    if (QFileInfo(path_).isDir())
+    const QFileInfo target(path_);
+    if (target.isDir() && !target.isSymLink())
         throw Error(QStringLiteral("Cannot create file %1: a folder of that name is there.").arg(shown(path_)));
+    // A link is replaced by the new file, never written through: the file it points to may be anywhere
+    // (another match, the registry, a file of the user's). The bytes go to a new name beside the link,
+    // which then takes the link's place in one rename.
+    besideLink_.clear();
+    if (target.isSymLink()) {
+        do
+            besideLink_ = path_ + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        while (QFileInfo::exists(besideLink_) || QFileInfo(besideLink_).isSymLink());
+        file_.setFileName(besideLink_);
+    }
     if (!file_.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Cannot create file %1: %2.").arg(shown(path_), fileFailureReason(file_)));
 }
 
 void SafeFile::write(const char* data, qint64 size)
 {
+    fileStep(path_);
     if (writeFaultFor(path_))
         fail(diskFullText());
     if (file_.write(data, size) != size || file_.error() != QFileDevice::NoError)
@@ -95,8 +125,18 @@ void SafeFile::commit()
             fail(reasonFor(qt_error_string(code), path_));
     }
 #endif
+    fileStep(path_);
     if (!file_.commit())
         fail(fileFailureReason(file_));
+    if (!besideLink_.isEmpty()) {
+        fileStep(path_);
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(besideLink_.toStdU16String()), std::filesystem::path(path_.toStdU16String()), error);
+        if (error) {
+            QFile::remove(besideLink_);
+            throw Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), QString::fromStdString(error.message())));
+        }
+    }
 }
 
 void SafeFile::cancel()

@@ -2,7 +2,8 @@
 // Files written whole or not at all. The bytes go to a temporary file beside the target; every write,
 // the flush and the sync to disk are checked, and only then does the temporary take the target's place.
 // On any failure the earlier file stays as it was and db::Error carries the user's message, which reads
-// "The disk is full" when that is the reason.
+// "The disk is full" when that is the reason. A target that is a link is replaced by the file, never
+// written through.
 //
 // QSaveFile alone is not enough: after a failed flush its commit() can still report success and put an
 // empty file in place, so every step is checked here before committing.
@@ -42,6 +43,7 @@ private:
     [[noreturn]] void fail(const QString& reason);
 
     QString path_;
+    QString besideLink_; // where the bytes go when path_ is a link, which they then replace
     QSaveFile file_;
 };
 
@@ -61,5 +63,12 @@ using WriteFault = std::function<bool(const QString& path)>;
 void setWriteFault(WriteFault fault);
 // Whether the fault asks this path to fail (false without a fault).
 bool writeFaultFor(const QString& path);
+
+// Tests: called before each step that changes a file on the disk (each block a file writer writes, each
+// file it puts in place, each rename of a command that moves files), where a crash test may end the
+// process. An empty function ends it.
+using FileStepHook = std::function<void(const QString& path)>;
+void setFileStepHook(FileStepHook hook);
+void fileStep(const QString& path);
 
 } // namespace db

@@ -110,6 +110,74 @@ QVariant readValue(sqlite3_stmt* stmt, int col, FieldType type)
     return {};
 }
 
+// Whether a stored value reads as its column's type as it stands. Another program may have written text
+// into a number or logical column ('True', 'yes', '38,5'), a fraction or a too large number into an
+// integer column, or a date that is none: read, such a value would silently become another one (False,
+// 38, a blank), so it is refused instead. An empty text counts as a blank.
+enum class Stored { Blank, Fits, Foreign };
+Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
+{
+    const int storage = sqlite3_column_type(stmt, col);
+    if (storage == SQLITE_NULL)
+        return Stored::Blank;
+    switch (type) {
+    case FieldType::String: return Stored::Fits;
+    case FieldType::Float:
+    case FieldType::Currency:
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            return Stored::Fits;
+        break;
+    case FieldType::Boolean:
+        if (storage == SQLITE_INTEGER && (sqlite3_column_int64(stmt, col) & ~sqlite3_int64(1)) == 0)
+            return Stored::Fits;
+        break;
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(stmt, col);
+            const sqlite3_int64 limit = type == FieldType::SmallInt ? 32767 : 2147483647;
+            if (number >= -limit - 1 && number <= limit)
+                return Stored::Fits;
+        }
+        break;
+    case FieldType::Date:
+        if (storage == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            if (QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(stmt, col)), Qt::ISODate).isValid())
+                return Stored::Fits;
+        }
+        break;
+    }
+    if (storage == SQLITE_TEXT && sqlite3_column_bytes(stmt, col) == 0)
+        return Stored::Blank;
+    return Stored::Foreign;
+}
+
+// A stored value that its column's type cannot hold as it stands: refused with the file, the row (as a
+// user counts it, in stored order) and the field named.
+[[noreturn]] void refuseStored(sqlite3* sql, const QString& table, const QString& path, const ColumnDef& column,
+                               sqlite3_stmt* stmt, int col, qint64 rowid)
+{
+    QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)), sqlite3_column_bytes(stmt, col));
+    if (value.size() > 40)
+        value = value.left(40) + QStringLiteral("...");
+    qint64 row = 0;
+    sqlite3_stmt* count = nullptr;
+    const QByteArray text = QStringLiteral("SELECT count(*) FROM %1 WHERE rowid <= ?").arg(table).toUtf8();
+    if (sqlite3_prepare_v2(sql, text.constData(), -1, &count, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(count, 1, rowid);
+        if (sqlite3_step(count) == SQLITE_ROW)
+            row = sqlite3_column_int64(count, 0);
+    }
+    sqlite3_finalize(count);
+    throw Error(QStringLiteral("Table file %1, row %2, field %3: '%4' is not a valid %5. The file was changed by "
+                               "another program; correct the value there.")
+                    .arg(nativePath(path))
+                    .arg(row > 0 ? row : rowid)
+                    .arg(column.name, value,
+                         QLatin1String(wordsOf(column.type).name) + QLatin1String(column.type == FieldType::Boolean ? " value" : "")));
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type)
 {
     if (!value.isValid() || value.isNull()) {
@@ -320,7 +388,13 @@ std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 
 TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(path).fileName())
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    // Every write would go to whatever file the link points to, in a folder nobody chose.
+    if (file.isSymLink())
+        throw Error(QStringLiteral("The table file %1 is a link to another file; it is not opened.").arg(nativePath(path)));
+    if (file.isDir())
+        throw Error(QStringLiteral("%1 is a folder, not a table file: the table cannot be opened.").arg(nativePath(path)));
+    if (!file.isFile())
         throw Error(QStringLiteral("Table file %1 does not exist.").arg(nativePath(path)));
     OpenMark::Outcome mark;
     openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
@@ -531,7 +605,10 @@ void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extr
         QVariant* out = record.values.data();
         for (int c = 0; c < count; ++c) {
             const int col = c + 1;
-            switch (sqlite3_column_type(select, col) == SQLITE_NULL ? FieldType(-1) : types[size_t(c)]) {
+            const Stored stored = storedAs(select, col, types[size_t(c)]);
+            if (stored == Stored::Foreign)
+                refuseStored(sql_, table_, path_, columns_[c], select, col, record.rowid);
+            switch (stored == Stored::Blank ? FieldType(-1) : types[size_t(c)]) {
             case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(select, col)); break;
             case FieldType::Float:
             case FieldType::Currency: new (out + c) QVariant(sqlite3_column_double(select, col)); break;
@@ -603,8 +680,14 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
     if (!stmt.step("reading"))
         return false;
     values.clear();
-    for (int c = 0; c < columns_.size(); ++c)
-        values.append(readValue(stmt.get(), c, columns_[c].type));
+    for (int c = 0; c < columns_.size(); ++c) {
+        const Stored stored = storedAs(stmt.get(), c, columns_[c].type);
+        if (stored == Stored::Foreign) {
+            const auto reset = qScopeGuard([&] { stmt.reset(); });
+            refuseStored(sql_, table_, path_, columns_[c], stmt.get(), c, rowid);
+        }
+        values.append(stored == Stored::Blank ? QVariant() : readValue(stmt.get(), c, columns_[c].type));
+    }
     stmt.reset();
     return true;
 }

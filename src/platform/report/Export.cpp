@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -334,16 +335,114 @@ void writeRtf(const QString& path, const std::vector<const PageModel*>& models) 
 
 // ---- spreadsheet ----
 
+namespace {
+
+// A text that a spreadsheet shows as it stands when it holds the number: finite, in plain digits with no
+// sign but a leading "-", no leading zero, no exponent, no grouping, no blanks, no trailing zero after a
+// point, and at most the 15 significant digits a spreadsheet keeps. "Nan", "Inf", "00123", "007", "1E5",
+// "25.50" and " 12" stay texts.
+bool plainNumber(const QString& text, double* value)
+{
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || (number == 0 && std::signbit(number)))
+        return false;
+    const QString written = QString::number(number, 'f', QLocale::FloatingPointShortest);
+    if (written != text)
+        return false;
+    qsizetype significant = 0;
+    bool leading = true;
+    for (const QChar c : written) {
+        if (!c.isDigit() || (leading && c == QLatin1Char('0')))
+            continue;
+        leading = false;
+        ++significant;
+    }
+    *value = number;
+    return significant <= 15;
+}
+
+struct Extent {
+    double left, right;
+    bool operator<(const Extent& o) const { return left != o.left ? left < o.left : right < o.right; }
+};
+
+bool overlap(const Extent& a, const Extent& b) { return a.left < b.right && b.left < a.right; }
+
+Extent extentOf(const TextItem& t)
+{
+    // Rounded to half a point, so that items laid out alike fall together.
+    return {std::round(t.rect.left() * 2) / 2, std::round(t.rect.right() * 2) / 2};
+}
+
+// The spreadsheet's columns: items whose extents across the page overlap share a column, as a heading
+// and the values below it do. Narrow items make the columns, widest last; an item that overlaps more than
+// one column (a title across the page, a class name over the name and pistol columns) joins none of them
+// and goes into the first it overlaps, or the last one for text aligned right.
+class SheetColumns {
+public:
+    explicit SheetColumns(const PageModel& model)
+    {
+        std::map<Extent, bool> rightAligned;
+        for (const Page& p : model.pages)
+            for (const Item& item : p.items)
+                if (const auto* t = std::get_if<TextItem>(&item))
+                    rightAligned.emplace(extentOf(*t), t->align == Align::Right);
+        std::vector<Extent> byWidth;
+        for (const auto& [extent, right] : rightAligned)
+            byWidth.push_back(extent);
+        std::stable_sort(byWidth.begin(), byWidth.end(), [](const Extent& a, const Extent& b) {
+            return a.right - a.left < b.right - b.left;
+        });
+        std::vector<Extent> columns;
+        std::map<Extent, std::vector<size_t>> overlapped; // of the items that span columns
+        std::map<Extent, size_t> joined;
+        for (const Extent& e : byWidth) {
+            std::vector<size_t> hit;
+            for (size_t c = 0; c < columns.size(); ++c)
+                if (overlap(columns[c], e))
+                    hit.push_back(c);
+            if (hit.empty()) {
+                joined[e] = columns.size();
+                columns.push_back(e);
+            } else if (hit.size() == 1) {
+                joined[e] = hit.front();
+                columns[hit.front()] = {std::min(columns[hit.front()].left, e.left),
+                                        std::max(columns[hit.front()].right, e.right)};
+            } else {
+                overlapped[e] = hit;
+            }
+        }
+        // Numbered left to right.
+        std::vector<size_t> order(columns.size());
+        for (size_t c = 0; c < order.size(); ++c)
+            order[c] = c;
+        std::sort(order.begin(), order.end(), [&columns](size_t a, size_t b) { return columns[a] < columns[b]; });
+        std::vector<lxw_col_t> number(columns.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            number[order[i]] = lxw_col_t(i);
+        for (const auto& [extent, c] : joined)
+            column_[extent] = number[c];
+        for (const auto& [extent, hit] : overlapped) {
+            std::vector<lxw_col_t> numbers;
+            for (size_t c : hit)
+                numbers.push_back(number[c]);
+            column_[extent] = rightAligned[extent] ? *std::max_element(numbers.begin(), numbers.end())
+                                                   : *std::min_element(numbers.begin(), numbers.end());
+        }
+    }
+    lxw_col_t of(const TextItem& t) const { return column_.at(extentOf(t)); }
+
+private:
+    std::map<Extent, lxw_col_t> column_;
+};
+
+} // namespace
+
 void writeSpreadsheet(const QString& path, const PageModel& model)
 {
-    // Every distinct position across the page is a column; every line of text is a row.
-    std::vector<double> anchors;
-    for (const Page& p : model.pages)
-        for (const Item& item : p.items)
-            if (const auto* t = std::get_if<TextItem>(&item))
-                anchors.push_back(std::round(anchor(*t) / 4.0) * 4.0);
-    std::sort(anchors.begin(), anchors.end());
-    anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+    // Every line of text is a row; every item is a cell of its column.
+    const SheetColumns columns(model);
 
     // Made in a folder of its own, then written to its place whole: a spreadsheet cut short by a full
     // disk never takes the place of an earlier one.
@@ -363,16 +462,14 @@ void writeSpreadsheet(const QString& path, const PageModel& model)
             lxw_col_t lastColumn = 0;
             bool any = false;
             for (const TextItem* t : line) {
-                const double a = std::round(anchor(*t) / 4.0) * 4.0;
-                lxw_col_t col = lxw_col_t(std::lower_bound(anchors.begin(), anchors.end(), a) - anchors.begin());
+                lxw_col_t col = columns.of(*t);
                 if (any && col <= lastColumn)
-                    col = lastColumn + 1; // two items at one position keep their own cells
+                    col = lastColumn + 1; // two items of one line in one column keep their own cells
                 lastColumn = col;
                 any = true;
                 lxw_format* format = t->font.bold ? bold : nullptr;
-                bool isNumber = false;
-                const double number = t->text.trimmed().toDouble(&isNumber);
-                if (isNumber)
+                double number = 0;
+                if (plainNumber(t->text, &number))
                     worksheet_write_number(sheet, row, col, number, format);
                 else
                     worksheet_write_string(sheet, row, col, t->text.toUtf8().constData(), format);

@@ -47,9 +47,12 @@ void paintPage(QPainter& painter, const Page& page, double scale)
         if (const auto* t = std::get_if<TextItem>(&item)) {
             painter.setFont(deviceFont(t->font, painter.device(), scale));
             painter.setPen(t->color);
-            painter.drawText(scaled(t->rect, scale),
-                             int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
-                             t->text);
+            // A text is clipped at the sides of its box, never drawn over its neighbour; its line is given
+            // room above and below, so that a font a little taller on this device keeps its descenders.
+            QRectF box = scaled(t->rect, scale);
+            box.adjust(0, -box.height() / 2, 0, box.height() / 2);
+            const int clip = t->rect.width() > 0 ? 0 : int(Qt::TextDontClip); // a box of no width is a point
+            painter.drawText(box, int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine) | clip, t->text);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
             painter.drawLine(l->from * scale, l->to * scale);

@@ -105,6 +105,38 @@ QStringList wrapText(const FontSpec& font, const QString& text, double width)
     return out;
 }
 
+void fitText(const FontSpec& font, QString& text, FontSpec& fitted, double width, Element::Fit fit, double minFontSize)
+{
+    fitted = font;
+    if (fit == Element::Fit::Overflow || text.isEmpty())
+        return;
+    const double whole = textWidth(font, text);
+    if (whole <= width)
+        return;
+    if (fit == Element::Fit::Shrink) {
+        const double smallest = std::max(0.25, minFontSize);
+        // Widths grow about in proportion to the size: start at the proportional size and step down from
+        // there. Quarter-point steps keep the sizes a report measures with few.
+        double size = std::floor(font.size * width / whole * 4) / 4;
+        for (; size >= smallest; size -= 0.25) {
+            fitted.size = size;
+            if (textWidth(fitted, text) <= width)
+                return;
+        }
+        fitted.size = smallest;
+    }
+    // The longest beginning of the text that fits.
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (textWidth(fitted, text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    text.truncate(lo);
+}
+
 // ---- page set-up, bands ----
 
 QSizeF PageSetup::size() const
@@ -210,6 +242,8 @@ struct Prepared {
     QStringList lines; // text kinds: the lines still to print
     double lineHeight = 0;
     bool pageCount = false; // a page-count item, written once the count is known
+    FontSpec font;          // the element's font, or smaller where its text was drawn smaller to fit
+    double width = 0;       // the box the text prints in: the element's, cut at the edge of its label
 };
 
 class Layout {
@@ -380,9 +414,9 @@ private:
         return {};
     }
 
-    Prepared prepare(const Element& e)
+    Prepared prepare(const Element& e, double bandWidth)
     {
-        Prepared p{&e, {}, 0, false};
+        Prepared p{&e, {}, 0, false, e.font, e.rect.width()};
         if (!isTextKind(e.kind()))
             return p;
         QString value;
@@ -416,13 +450,29 @@ private:
             while (p.lines.size() > fit)
                 p.lines.removeLast();
         }
+        if (!e.wordWrap) {
+            // On a sheet of labels no text runs onto the next label.
+            Element::Fit fit = e.fit;
+            if (currentColumnar_ && e.rect.right() > bandWidth) {
+                p.width = std::max(0.0, bandWidth - e.rect.left());
+                if (fit == Element::Fit::Overflow)
+                    fit = Element::Fit::Cut;
+            }
+            if (fit != Element::Fit::Overflow)
+                for (QString& line : p.lines) {
+                    FontSpec fitted;
+                    fitText(e.font, line, fitted, p.width, fit, e.minFontSize);
+                    if (fitted.size < p.font.size)
+                        p.font = fitted;
+                }
+        }
         return p;
     }
 
     void emitText(const Prepared& p, const QString& line, double top, double x0)
     {
         const Element& e = *p.element;
-        TextItem t{QRectF(x0 + e.rect.left(), top, e.rect.width(), p.lineHeight), line, e.font, e.align, e.color};
+        TextItem t{QRectF(x0 + e.rect.left(), top, p.width, p.lineHeight), line, p.font, e.align, e.color};
         page().items.push_back(t);
         if (p.pageCount)
             pageCountRefs_.push_back({pageNo_ - 1, int(page().items.size()) - 1, e.text});
@@ -479,7 +529,7 @@ private:
         std::vector<Prepared> prepared;
         for (const auto& e : b->elements())
             if (e->enabled)
-                prepared.push_back(prepare(*e));
+                prepared.push_back(prepare(*e, bandWidth));
 
         bool firstChunk = true;
         for (;;) {

@@ -57,6 +57,12 @@ public:
     bool enabled = true;  // a disabled element prints nothing
     bool wordWrap = false; // wrap the text to the element's width
     bool stretch = false;  // grow downwards with the text, growing the band and splitting across pages
+    // A one-line text wider than its box (or than its label, in a band of several columns): Overflow
+    // prints it whole, Cut keeps the characters that fit, Shrink draws it smaller to fit, down to
+    // minFontSize points (0: as small as it takes), and cuts what still does not fit.
+    enum class Fit { Overflow, Cut, Shrink };
+    Fit fit = Fit::Overflow;
+    double minFontSize = 0;
 
     QString text;                        // Label; also the prefix of SystemData ("Page: ")
     QString field;                       // FieldText: a field of the report's data set
@@ -197,5 +203,7 @@ private:
 double textWidth(const FontSpec& font, const QString& text);
 double lineHeight(const FontSpec& font);
 QStringList wrapText(const FontSpec& font, const QString& text, double width);
+// The text and font that fit width as fit says (Shrink: sizes in steps of a quarter point).
+void fitText(const FontSpec& font, QString& text, FontSpec& fitted, double width, Element::Fit fit, double minFontSize);
 
 } // namespace report

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -275,20 +276,21 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // not reset the views (that would close the editor and move the view's current row) before the value
     // is in the record.
     bool written = true;
-    std::string refusal;
+    std::exception_ptr refusal;
     writing_ = true;
     try {
-        set->setRecNo(index.row() + 1);
+        // Another row's pending change is posted first; the record's own is not (it may be one refused,
+        // being mended now).
+        if (set->recNo() != index.row() + 1)
+            set->setRecNo(index.row() + 1);
         set->edit();
         field->setValue(typed);
         set->post();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
+        // The record stays in edit with the typed value (its row shows it) until the user mends it, or
+        // drops the change with Esc.
         written = false;
-        refusal = error.what();
-        try {
-            set->cancel();
-        } catch (...) {
-        }
+        refusal = std::current_exception();
     }
     writing_ = false;
     if (shapeChanged()) {
@@ -303,9 +305,21 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     if (!written) {
         ++refusedWrites_;
-        ShowException(std::runtime_error(refusal));
+        try {
+            std::rethrow_exception(refusal);
+        } catch (const std::exception& error) {
+            showRefusal(error);
+        }
     }
     return written;
+}
+
+void DataSetModel::showRefusal(const std::exception& reason) const
+{
+    if (onRefused_)
+        onRefused_(reason);
+    else
+        ShowException(reason);
 }
 
 // ---- DataGrid ----------------------------------------------------------------------------------------
@@ -630,10 +644,22 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         QMetaObject::invokeMethod(this, [this] { followCursor(model_->dataSet() && model_->dataSet()->active()
                                                                  ? model_->dataSet()->recNo() - 1 : -1); },
                                   Qt::QueuedConnection);
-        ShowException(error);
+        model_->showRefusal(error);
         return;
     }
     following_ = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    db::DataSet* set = dataSet();
+    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && set && set->active()
+        && (set->state() == db::DataSetState::Edit || set->state() == db::DataSetState::Insert)) {
+        RunCommand([set] { set->cancel(); });
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 // ---- DataNavigator -------------------------------------------------------------------------------------

@@ -58,6 +58,8 @@ struct CellColors {
 using CellAttributeHandler = std::function<void(const GridCell& cell, CellColors& colors)>;
 // Asked before a typed value is posted; false refuses it (the handler says why) and nothing is posted.
 using CellValidator = std::function<bool(const db::Field& field, const QVariant& value)>;
+// Tells the user why the data set refused to post a record typed into the grid; the default box when unset.
+using RefusalHandler = std::function<void(const std::exception& reason)>;
 
 // The records of a data source's data set as a table model: one row per visible record, one column per
 // grid column (all of the data set's fields when none are set).
@@ -97,9 +99,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Posts the typed value to the record; a refused post is shown and the record is left as it was.
+    // Posts the typed value to the record. A post the data set refuses is shown, and the record stays in
+    // edit with the typed value, its cursor on that row, for the user to mend.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void setOnValidate(CellValidator validator) { validator_ = std::move(validator); }
+    void setOnRefused(RefusalHandler handler) { onRefused_ = std::move(handler); }
+    // Shows why a post was refused, through the handler or the default box.
+    void showRefusal(const std::exception& reason) const;
     // How many typed values were refused so far (by the validator or the data set).
     int refusedWrites() const { return refusedWrites_; }
 
@@ -128,6 +134,7 @@ private:
     std::function<QString(const QDate&)> dateText_;
     bool checkBoxes_ = false;
     CellValidator validator_;
+    RefusalHandler onRefused_;
     int refusedWrites_ = 0;
     // What the views were last told: whether the data set was open, and how many rows it had.
     bool shownActive_ = false;
@@ -165,6 +172,9 @@ public:
 
     void setOnCellAttribute(CellAttributeHandler handler);
     void setOnValidate(CellValidator validator) { model_->setOnValidate(std::move(validator)); }
+    // How a refused post is shown (the default error box when unset): of a typed cell, or of the record
+    // left for another row.
+    void setOnRefused(RefusalHandler handler) { model_->setOnRefused(std::move(handler)); }
     // Posts the value typed into an open cell editor, as leaving the cell would. False when the post is
     // refused: the editor then stays open with the typed text. True when nothing was being typed.
     bool postEdit();
@@ -191,6 +201,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Esc, while no cell is being typed into, drops the changes of a record kept in edit.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followCursor(int row);

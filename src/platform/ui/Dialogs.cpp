@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/DialogOwner.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -21,6 +23,7 @@ struct Seams {
     FileDialogHandler openFile;
     FileDialogHandler saveFile;
     FontDialogHandler font;
+    QWidget* messageOwner = nullptr; // while the message handler runs
 };
 
 Seams& seams()
@@ -50,9 +53,9 @@ const ButtonSpec buttonSpecs[] = {
     {mbYesToAll, "Yes to &All", mrYesToAll, QMessageBox::YesRole},
 };
 
-int showMessageBox(const QString& text, MsgType type, Buttons buttons)
+int showMessageBox(const QString& text, MsgType type, Buttons buttons, QWidget* owner)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(owner);
     static const char* titles[] = {"Warning", "Error", "Information", "Confirm", ""};
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
                                               QMessageBox::Question, QMessageBox::NoIcon};
@@ -84,7 +87,7 @@ int showMessageBox(const QString& text, MsgType type, Buttons buttons)
 
 FileDialogAnswer runFileDialog(bool save, const FileDialogOptions& options, QWidget* parent)
 {
-    QFileDialog dialog(parent ? parent : QApplication::activeWindow(), options.title);
+    QFileDialog dialog(dialogOwner(parent), options.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!options.initialDir.isEmpty())
@@ -125,9 +128,35 @@ QString takeAnswer(const FileDialogAnswer& answer, const FileDialogOptions& opti
 
 int MessageDlg(const QString& text, MsgType type, Buttons buttons)
 {
-    if (seams().message)
+    return MessageDlg(text, type, buttons, nullptr);
+}
+
+int MessageDlg(const QString& text, MsgType type, Buttons buttons, QWidget* owner)
+{
+    owner = dialogOwner(owner);
+    if (seams().message) {
+        QWidget* const outer = std::exchange(seams().messageOwner, owner);
+        struct Restore {
+            QWidget* outer;
+            ~Restore() { seams().messageOwner = outer; }
+        } restore{outer};
         return seams().message(text, type, buttons);
-    return showMessageBox(text, type, buttons);
+    }
+    return showMessageBox(text, type, buttons, owner);
+}
+
+QWidget* messageOwner()
+{
+    return seams().messageOwner;
+}
+
+QWidget* dialogOwner(QWidget* owner)
+{
+    if (owner)
+        return owner->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
 void ShowMessage(const QString& text)
@@ -200,7 +229,7 @@ bool ChooseFont(QFont& font, QWidget* parent)
     if (seams().font)
         return seams().font(font);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent ? parent : QApplication::activeWindow());
+    const QFont chosen = QFontDialog::getFont(&ok, font, dialogOwner(parent));
     if (ok)
         font = chosen;
     return ok;
@@ -221,7 +250,12 @@ void setFixedDialog(QDialog& dialog, const QString& caption)
 
 void ShowException(const std::exception& error)
 {
-    MessageDlg(QString::fromStdString(error.what()), mtError, mbOK);
+    ShowException(error, nullptr);
+}
+
+void ShowException(const std::exception& error, QWidget* owner)
+{
+    MessageDlg(QString::fromStdString(error.what()), mtError, mbOK, owner);
 }
 
 bool RunCommand(const std::function<void()>& command)

@@ -4,6 +4,7 @@
 #include "platform/db/Values.h"
 #include "platform/report/Export.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Windows1252.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -256,15 +257,15 @@ bool isUtf8(const char* bytes, qsizetype length)
 }
 
 // The file is fed to the parser one line at a time, so that a field knows its line: a line that is not
-// valid UTF-8 (the exports write UTF-8) is read as Latin-1, as older programs write, and every other line
-// stays UTF-8; a parse error names its line.
+// valid UTF-8 (the exports write UTF-8) is read as Windows-1252, which spreadsheets and other Windows
+// programs write, and every other line stays UTF-8; a parse error names its line.
 struct CsvRows {
     QStringList record;
     QList<QStringList> rows;
     int line = 0;         // the line being fed, from 1
     bool lineUtf8 = true; // whether it is valid UTF-8
     int recordLine = 1;   // the line on which the record being read began
-    QList<int> latin1Lines;
+    QList<int> windows1252Lines;
 };
 
 void csvField(void* data, size_t length, void* context)
@@ -272,9 +273,10 @@ void csvField(void* data, size_t length, void* context)
     auto* rows = static_cast<CsvRows*>(context);
     const char* bytes = static_cast<const char*>(data);
     const bool utf8 = rows->lineUtf8 && isUtf8(bytes, qsizetype(length));
-    if (!utf8 && (rows->latin1Lines.isEmpty() || rows->latin1Lines.last() != rows->line))
-        rows->latin1Lines << rows->line;
-    rows->record << (utf8 ? QString::fromUtf8(bytes, qsizetype(length)) : QString::fromLatin1(bytes, qsizetype(length)));
+    if (!utf8 && (rows->windows1252Lines.isEmpty() || rows->windows1252Lines.last() != rows->line))
+        rows->windows1252Lines << rows->line;
+    rows->record << (utf8 ? QString::fromUtf8(bytes, qsizetype(length))
+                          : fromWindows1252(QByteArrayView(bytes, qsizetype(length))));
 }
 
 void csvRecord(int, void* context)
@@ -285,6 +287,33 @@ void csvRecord(int, void* context)
 }
 
 int noSpace(unsigned char) { return 0; }
+
+// A control character as a user can tell it: its code, and the name of the few that files often hold.
+QString controlName(QChar c)
+{
+    const QString code = QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    switch (c.unicode()) {
+    case 0x00: return code + QStringLiteral(" NUL");
+    case 0x09: return code + QStringLiteral(" tab");
+    case 0x0A: return code + QStringLiteral(" line feed");
+    case 0x0D: return code + QStringLiteral(" carriage return");
+    default: return code;
+    }
+}
+
+// A file that begins with a UTF-16 byte order mark (Notepad's "Unicode", a spreadsheet's "Unicode text"),
+// as the UTF-8 the parser reads.
+QByteArray utf16AsUtf8(const QByteArray& bytes, const QString& shown)
+{
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decoder(QByteArrayView(bytes).sliced(2));
+    if (decoder.hasError() || bytes.size() % 2 != 0)
+        throw db::Error(QStringLiteral("Cannot read %1: it begins as UTF-16 text (Unicode), but the rest of it is "
+                                       "not UTF-16.")
+                            .arg(shown));
+    return text.toUtf8();
+}
 
 QString lineList(const QList<int>& lines)
 {
@@ -297,15 +326,17 @@ QString lineList(const QList<int>& lines)
 QList<QStringList> readDelimited(const QString& path, char delimiter, QStringList* notes)
 {
     QByteArray bytes = readWhole(path);
+    const QString shown = QDir::toNativeSeparators(path);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        bytes = utf16AsUtf8(bytes, shown);
     CsvRows rows;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         throw db::Error(QStringLiteral("Cannot read %1: out of memory.").arg(path));
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, noSpace); // spaces inside a field are the field's own
-    const QString shown = QDir::toNativeSeparators(path);
     QString failure;
     qsizetype at = 0;
     while (at < bytes.size() && failure.isEmpty()) {
@@ -332,10 +363,11 @@ QList<QStringList> readDelimited(const QString& path, char delimiter, QStringLis
     csv_free(&parser);
     if (!failure.isEmpty())
         throw db::Error(failure);
-    if (notes && !rows.latin1Lines.isEmpty())
-        *notes << QStringLiteral("%1 %2 not UTF-8 text and will be read as Latin-1 (ISO 8859-1).")
-                      .arg(rows.latin1Lines.size() == 1 ? QStringLiteral("Line") : QStringLiteral("Lines"),
-                           lineList(rows.latin1Lines) + (rows.latin1Lines.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
+    if (notes && !rows.windows1252Lines.isEmpty())
+        *notes << QStringLiteral("%1 %2 not UTF-8 text and will be read as Windows-1252.")
+                      .arg(rows.windows1252Lines.size() == 1 ? QStringLiteral("Line") : QStringLiteral("Lines"),
+                           lineList(rows.windows1252Lines)
+                               + (rows.windows1252Lines.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
     return rows.rows;
 }
 
@@ -468,17 +500,24 @@ QString importedText(const QString& text, const db::ColumnDef& column, const std
     QString out;
     out.reserve(text.size());
     int removed = 0;
+    QStringList named; // each character removed, once, in the order met
     for (const QChar c : text) {
         if (c.category() == QChar::Other_Control) {
             ++removed;
+            const QString name = controlName(c);
+            if (!named.contains(name))
+                named << name;
             continue;
         }
         out += c;
     }
-    if (removed > 0)
-        notes << QStringLiteral("%1: %2 removed.")
-                     .arg(where(), removed == 1 ? QStringLiteral("a control character is")
-                                              : QStringLiteral("%1 control characters are").arg(removed));
+    if (removed > 0) {
+        const QString what = removed == 1 ? QStringLiteral("a control character (%1) is").arg(named.first())
+                                          : QStringLiteral("%1 control characters (%2) are")
+                                                .arg(removed)
+                                                .arg(named.join(QStringLiteral(", ")));
+        notes << QStringLiteral("%1: %2 removed.").arg(where(), what);
+    }
     if (column.type == db::FieldType::String && column.size > 0 && out.size() > column.size) {
         notes << QStringLiteral("%1: \"%2\" has %3 characters and is cut to the field's %4 (\"%5\").")
                      .arg(where(), out)

@@ -49,15 +49,17 @@ QList<ImportFormat> importFormats();
 QString importFormatName(ImportFormat format);
 
 // The records of an import file, each a list of field texts by position. Text is delimited (quotes
-// double inside quoted fields, a field may span lines); XML is the one the export writes. Each line of
-// text is read as UTF-8, or as Latin-1 when that line is not valid UTF-8; notes (when given) gets one
-// line naming the lines read as Latin-1. Throws db::Error naming the file when it cannot be read or
-// parsed, and the line for a quote out of place or never closed.
+// double inside quoted fields, a field may span lines); XML is the one the export writes. A text file
+// that begins with a UTF-16 byte order mark is read as UTF-16; otherwise each line is read as UTF-8, or
+// as Windows-1252 when that line is not valid UTF-8, and notes (when given) gets one line naming the
+// lines read as Windows-1252. Throws db::Error naming the file when it cannot be read or parsed, and the
+// line for a quote out of place or never closed.
 QList<QStringList> readImportFile(ImportFormat format, const QString& path, char delimiter = ',',
                                   QStringList* notes = nullptr);
 
-// Text on its way into column as an import stores it: control characters (a NUL, a line break) removed
-// and, for a text column, cut to its width. Each change is added to notes as "<where>: what changed";
+// Text on its way into column as an import stores it: control characters (a NUL, a line break, the bytes
+// Windows-1252 leaves undefined) removed and named by their code, and, for a text column, cut to its
+// width. Each change is added to notes as "<where>: what changed";
 // where is asked only then, since naming the place costs more than most texts.
 QString importedText(const QString& text, const db::ColumnDef& column, const std::function<QString()>& where,
                      QStringList& notes);

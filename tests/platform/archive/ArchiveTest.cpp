@@ -2,6 +2,7 @@
 // keeps no old part, a stopped or failed pack leaves nothing, and reading refuses every unsafe or damaged
 // archive with its reason, writing nothing outside its staging folder.
 #include "platform/archive/Archive.h"
+#include "support/FullDisk.h"
 #include "support/HandZip.h"
 
 #include <QDir>
@@ -281,3 +282,58 @@ TEST_F(ArchiveTest, StoppedUnpackSaysSo)
 }
 
 } // namespace
+
+// A full disk reads "The disk is full", in a backup and in the unpack of a restore, and no message names
+// a part's temporary name or the staging folder. An injected failure runs everywhere; a small tmpfs shows
+// what the system answers, where one can be mounted.
+TEST_F(ArchiveTest, AFullDiskReadsTheDiskIsFullInPackAndUnpack)
+{
+    const QList<archive::PackItem> items = dataFolder();
+    const QString archivePath = path("out/backup.vka");
+    {
+        testsupport::FailingWrites failing;
+        try {
+            archive::pack(items, archivePath);
+            ADD_FAILURE() << "packed onto a full disk";
+        } catch (const archive::Error& error) {
+            EXPECT_EQ(error.message(), "Cannot write to archive " + QDir::toNativeSeparators(archivePath) + ": The disk is full");
+        }
+    }
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    archive::pack(items, archivePath);
+    QDir().mkpath(path("staging"));
+    {
+        testsupport::FailingWrites failing;
+        try {
+            archive::unpack(archivePath, path("staging"));
+            ADD_FAILURE() << "unpacked onto a full disk";
+        } catch (const archive::DiskFullError& error) {
+            EXPECT_EQ(error.message(), "The disk is full: Data/Shooters.db cannot be unpacked.");
+        }
+    }
+
+    testsupport::SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    // The archive's files (some 75 KB) do not fit into the 20 KB left: refused before anything is written.
+    disk.fill(20 * 1024);
+    const QString staging = QDir(disk.folder()).filePath("staging");
+    QDir().mkpath(staging);
+    try {
+        archive::unpack(archivePath, staging);
+        ADD_FAILURE() << "unpacked onto a full disk";
+    } catch (const archive::DiskFullError& error) {
+        EXPECT_TRUE(error.message().startsWith("The disk is full: the files of the archive need ")) << error.what();
+        EXPECT_FALSE(error.message().contains(staging)) << error.what();
+    }
+    EXPECT_EQ(QDir(staging).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // A backup onto the full disk: the system's answer reads the same, and nothing of the archive stays.
+    const QString onDisk = QDir(disk.folder()).filePath("backup.vka");
+    try {
+        archive::pack(items, onDisk);
+        ADD_FAILURE() << "packed onto a full disk";
+    } catch (const archive::Error& error) {
+        EXPECT_EQ(error.message(), "Cannot write to archive " + QDir::toNativeSeparators(onDisk) + ": The disk is full");
+    }
+    EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler.bin"});
+}

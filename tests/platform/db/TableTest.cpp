@@ -412,6 +412,21 @@ TEST_F(EngineTest, MissingFileFailsOpen)
     EXPECT_FALSE(table.active());
 }
 
+// A table file that is a link would take every write to the file it points to: it is refused by name,
+// and the file it points to is not opened.
+TEST_F(EngineTest, ATableFileThatIsALinkIsRefusedWithItsName)
+{
+    QTemporaryDir elsewhere;
+    db::createTableFile(QDir(elsewhere.path()).filePath("People.db"), peopleLayout());
+    ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath("People.db"), path("People.db")));
+    try {
+        open("People.db");
+        ADD_FAILURE() << "opened through a link";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.message(), "The table file " + QDir::toNativeSeparators(path("People.db")) + " is a link to another file; it is not opened.");
+    }
+}
+
 TEST_F(EngineTest, FileNamesMatchWithoutRegardToCase)
 {
     db::TableLayout layout = peopleLayout("ShootOff.db");
@@ -949,4 +964,81 @@ TEST_F(EngineTest, ATableOpenedFilteredShowsEveryRecordTheFilterLetsThroughAsItC
     calc.setFiltered(true);
     calc.open();
     EXPECT_EQ(column(calc, "TROVAnumber"), (QStringList{"5", "6"}));
+}
+
+// A table file changed by another program may hold values its columns' types cannot hold as they stand:
+// reading them would change them without a word ('True' would read as false, '38,5' as 38), so the open
+// is refused, naming the file, the row and the field. An empty text reads as a blank.
+TEST_F(EngineTest, AValueAnotherProgramWroteThatTheColumnCannotHoldIsRefusedByName)
+{
+    const struct {
+        const char* column;
+        const char* stored; // SQL literal
+        const char* shown;  // the value in the message; nullptr: read as it is
+        const char* type;
+    } cases[] = {
+        {"Score", "'38,5'", "38,5", "number"},
+        {"Score", "'True'", "True", "number"},
+        {"Flag", "'True'", "True", "logical value"},
+        {"Flag", "'yes'", "yes", "logical value"},
+        {"Flag", "2", "2", "logical value"},
+        {"Count", "38.5", "38.5", "long integer"},
+        {"Count", "'12a'", "12a", "long integer"},
+        {"Small", "70000", "70000", "short integer"},
+        {"Day", "'31/12/2003'", "31/12/2003", "date"},
+        {"Paid", "x'41'", "A", "money"},
+        {"Score", "''", nullptr, nullptr},
+        {"Score", "38", nullptr, nullptr},
+        {"Name", "12", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.stored);
+        QFile::remove(path("Every.db"));
+        make(everyTypeLayout());
+        // Two good rows, then the one another program changed.
+        {
+            auto table = open("Every.db");
+            for (const char* name : {"a", "b", "c"}) {
+                table->append();
+                table->fieldByName("Name")->setAsString(name);
+                table->fieldByName("Score")->setAsFloat(1);
+                table->post();
+            }
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path("Every.db").toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, QString("UPDATE records SET %1 = %2 WHERE Name = 'c'").arg(c.column, c.stored).toUtf8().constData(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+        db::Table table(database.get(), "Every.db");
+        if (!c.shown) {
+            table.open();
+            table.last();
+            EXPECT_EQ(table.fieldByName("Score")->asFloat(), QString(c.stored) == "38" ? 38.0 : (QString(c.stored) == "''" ? 0.0 : 1.0));
+            continue;
+        }
+        try {
+            table.open();
+            ADD_FAILURE() << "read without a word: " << table.fieldByName(c.column)->asString().toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QString("Table file %1, row 3, field %2: '%3' is not a valid %4. The file was changed "
+                                           "by another program; correct the value there.")
+                                       .arg(QDir::toNativeSeparators(path("Every.db")), c.column, QString::fromUtf8(c.shown), c.type));
+        }
+    }
+}
+
+// A folder where a table file should be is named as such, not as a missing file.
+TEST_F(EngineTest, AFolderWhereATableFileShouldBeSaysSo)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("People.db"));
+    db::Table table(database.get(), "People.db");
+    try {
+        table.open();
+        ADD_FAILURE() << "a folder was opened";
+    } catch (const db::Error& error) {
+        EXPECT_EQ(error.message(), QDir::toNativeSeparators(path("People.db")) + " is a folder, not a table file: the table cannot be opened.");
+    }
+    EXPECT_FALSE(table.active());
 }

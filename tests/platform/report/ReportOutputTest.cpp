@@ -3,6 +3,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
+#include "support/XlsxCells.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -224,6 +225,76 @@ TEST_F(ReportOutput, SpreadsheetHoldsTheRowsAndNumbers)
     const QString xml = xlsxStrings(path("r.xlsx"));
     EXPECT_TRUE(sample::inOrder(xml, shooters(1, 3)));
     EXPECT_TRUE(xml.contains("<v>40</v>")); // totals are numbers, not text
+}
+
+// A standings page saved as a spreadsheet and read back cell by cell: a text is a number cell only when
+// that number writes back as the same text, every other text stays exactly as printed; a heading and the
+// values below it share a column; a title across the page and a class name over two columns stand in the
+// first column they cover.
+TEST_F(ReportOutput, SpreadsheetKeepsTheTextsAndPutsEachHeadingOverItsColumn)
+{
+    PageModel model;
+    model.title = "BB - Standings";
+    Page page{QSizeF(612, 792), {}};
+    double y = 0;
+    const auto put = [&page](double x, double width, double top, const QString& text, Align align) {
+        page.items.push_back(TextItem{QRectF(x, top, width, 12), text, FontSpec{}, align});
+    };
+    put(0, 540, y, "BB - Standings", Align::Center);
+    put(24, 200, y += 16, "AA", Align::Left);
+    y += 16;
+    put(232, 22, y, "C", Align::Center);
+    put(256, 22, y, "P", Align::Center);
+    put(410, 90, y, "Notes", Align::Left);
+    put(502, 38, y, "State", Align::Right);
+    const QString texts[] = {"Nan", "Inf", "-Inf", "00123", "007", "1E5", "1e5", "0012", " 12", "12 ", "25.50", "1,234",
+                             "-0", "+3", ".5", "0x1A", "12345678901234567", "$10.00", "5/1/2004"};
+    const QString numbers[] = {"40", "25.5", "-3", "0.5", "0", "100000", "0.05", "123456789012345"};
+    const auto line = [&](const QString& value) {
+        put(24, 120, y += 14, "Name " + value, Align::Left);
+        put(146, 84, y, value, Align::Left);
+        put(232, 22, y, value, Align::Right);
+        put(256, 22, y, "7", Align::Right);
+        put(410, 90, y, "Notes " + value, Align::Left);
+        put(502, 38, y, "OR", Align::Right);
+    };
+    for (const QString& t : texts)
+        line(t);
+    for (const QString& n : numbers)
+        line(n);
+    model.pages.push_back(page);
+    exportTo(ExportKind::Spreadsheet, path("standings.xlsx"), model);
+
+    const QMap<testsupport::CellAt, testsupport::XlsxCell> cells = testsupport::readXlsxCells(path("standings.xlsx"));
+    using Kind = testsupport::XlsxCell::Kind;
+    const auto expect = [&cells](int column, int row, Kind kind, const QString& text) {
+        const testsupport::CellAt at{row, column};
+        SCOPED_TRACE(testsupport::cellName(at).toStdString() + " " + text.toStdString());
+        ASSERT_TRUE(cells.contains(at));
+        EXPECT_EQ(cells[at].kind, kind);
+        EXPECT_EQ(cells[at].text, text);
+    };
+    expect(0, 0, Kind::String, "BB - Standings");
+    expect(0, 1, Kind::String, "AA");
+    // Name, Pistol, C, P, Notes, State: each heading in the column of its values.
+    expect(2, 2, Kind::String, "C");
+    expect(3, 2, Kind::String, "P");
+    expect(4, 2, Kind::String, "Notes");
+    expect(5, 2, Kind::String, "State");
+    int row = 3;
+    for (const QString& t : texts) {
+        expect(0, row, Kind::String, "Name " + t);
+        expect(1, row, Kind::String, t);
+        expect(2, row, Kind::String, t);
+        expect(3, row, Kind::Number, "7");
+        expect(4, row, Kind::String, "Notes " + t);
+        expect(5, row++, Kind::String, "OR");
+    }
+    for (const QString& n : numbers) {
+        expect(1, row, Kind::Number, n);
+        expect(2, row++, Kind::Number, n);
+    }
+    EXPECT_EQ(size_t(cells.size()), 6 + 6 * (std::size(texts) + std::size(numbers)));
 }
 
 TEST_F(ReportOutput, AFailedWriteLeavesTheOldFile)

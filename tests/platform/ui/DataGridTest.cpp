@@ -127,16 +127,54 @@ TEST_F(DataGridTest, ReadOnlyColumnsOfAnEditableGridRefuseEdits)
     EXPECT_EQ(table->state(), db::DataSetState::Browse);
 }
 
-TEST_F(DataGridTest, RefusedEditIsShownAndTheRecordKept)
+// A post the table refuses, typed as the user types: the reason shown, the record kept in edit with the
+// typed text in its cell and the cursor on its row, nothing stored; leaving the row is refused the same
+// way; Esc drops the change; a mended value posts.
+TEST_F(DataGridTest, RefusedEditIsShownAndTheRecordKeptInEdit)
 {
-    testsupport::DialogScript script;
-    script.expectMessage(ui::mtError, "Field 'LastName' must have a value", ui::mrOk, testsupport::TextMatch::Prefix);
+    table->setBeforePost([](db::DataSet& record) {
+        if (record.fieldByName("Total")->asFloat() > 100)
+            throw db::Error("A total above 100 is refused.");
+    });
     grid->setReadOnly(false);
-    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), ""));
+    grid->setColumns({ui::GridColumn("TROVAnumber"), ui::GridColumn("LastName"), ui::GridColumn("Total")});
+    testsupport::bringUp(*grid);
+    testsupport::DialogScript script;
+    const auto kept = [&](const char* step) {
+        SCOPED_TRACE(step);
+        QApplication::processEvents();
+        EXPECT_EQ(table->state(), db::DataSetState::Edit);
+        EXPECT_EQ(table->recNo(), 1);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(grid->cellText(0, 2), "150") << "the typed text stays in its cell";
+        EXPECT_EQ(raw("People.db", "select Total from records where TROVAnumber = '3'"), QStringList({"25.0"}));
+    };
+
+    script.expectMessage(ui::mtError, "A total above 100 is refused.");
+    testsupport::typeIntoCell(*grid, 0, 2, "150");
     script.verify();
+    kept("Return");
+
+    script.expectMessage(ui::mtError, "A total above 100 is refused.");
+    testsupport::clickCell(*grid, 2, 1);
+    script.verify();
+    kept("another row clicked");
+
+    testsupport::pressKey(*grid, Qt::Key_Escape);
     EXPECT_EQ(table->state(), db::DataSetState::Browse);
-    EXPECT_EQ(grid->cellText(0, 1), "Cole");
-    EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
+    EXPECT_EQ(grid->cellText(0, 2), "25") << "Esc drops the change";
+
+    // A grid may tell the reason its own way; the typed value mended posts.
+    QStringList told;
+    grid->setOnRefused([&told](const std::exception& reason) { told << QString::fromUtf8(reason.what()); });
+    testsupport::typeIntoCell(*grid, 1, 2, "101");
+    EXPECT_EQ(told, QStringList({"A total above 100 is refused."}));
+    EXPECT_EQ(table->state(), db::DataSetState::Edit);
+    EXPECT_EQ(grid->cellText(1, 2), "101");
+    testsupport::typeIntoCell(*grid, 1, 2, "60", testsupport::CellEntry::DoubleClick);
+    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+    EXPECT_EQ(raw("People.db", "select Total from records where TROVAnumber = '5'"), QStringList({"60.0"}));
+    EXPECT_EQ(told.size(), 1);
 }
 
 // A value typed into an open editor and not yet entered: postEdit posts it as leaving the cell would,
@@ -180,7 +218,7 @@ TEST_F(DataGridTest, PostEditPostsTheOpenEditorOrKeepsItWhenRefused)
     type(0, 1, "");
     EXPECT_FALSE(grid->postEdit());
     script.verify();
-    EXPECT_EQ(table->state(), db::DataSetState::Browse);
+    EXPECT_EQ(table->state(), db::DataSetState::Edit) << "kept in edit to be mended";
     EXPECT_EQ(raw("People.db", "select LastName from records where TROVAnumber = '3'"), QStringList({"Cole"}));
 }
 

@@ -1,13 +1,14 @@
 #include "platform/db/Types.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/Idle.h"
 #include "support/DialogScript.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -72,6 +73,45 @@ TEST(MessageSeam, ThePlainBoxIsACustomMessageWithOK)
     ui::setMessageHandler({});
     EXPECT_EQ(seenType, ui::mtCustom);
     EXPECT_EQ(seen, ui::Buttons(ui::mbOK));
+}
+
+// A box belongs to the window it is given, and without one to the window the user is in: the modal window
+// that is open, even while another window is the active one; a real box as well as the seam's.
+TEST(MessageSeam, ABoxBelongsToItsWindowOrToTheModalWindowOpen)
+{
+    QWidget other;
+    other.show();
+    NameForm modal;
+    QWidget* seen = &other;
+    ui::setMessageHandler([&](const QString&, ui::MsgType, ui::Buttons) {
+        seen = ui::messageOwner();
+        return int(ui::mrOk);
+    });
+    QApplication::setActiveWindow(&other);
+    ui::MessageDlg("no window open", ui::mtInformation, ui::mbOK);
+    EXPECT_EQ(seen, &other) << "the active window";
+    ui::MessageDlg("given", ui::mtInformation, ui::mbOK, modal.edit);
+    EXPECT_EQ(seen, &modal) << "the window of the widget given";
+
+    // The real box, while the modal form runs its own event loop and the other window is active.
+    ui::setMessageHandler({});
+    QWidget* owner = nullptr;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            box->defaultButton()->click();
+        }
+    });
+    answering.start(10);
+    QTimer::singleShot(0, &modal, [&] {
+        QApplication::setActiveWindow(&other);
+        ui::MessageDlg("Done.", ui::mtInformation, ui::mbOK);
+        modal.done(ui::mrOk);
+    });
+    EXPECT_EQ(ui::ShowModal(modal), ui::mrOk);
+    EXPECT_EQ(owner, &modal);
+    EXPECT_EQ(ui::messageOwner(), nullptr) << "only while a handler runs";
 }
 
 TEST(ModalSeam, TheHandlerFillsTheFormAndChoosesItsResult)

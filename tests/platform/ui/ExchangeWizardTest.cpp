@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,7 +242,7 @@ TEST_F(WizardFixture, CutFieldsAndControlCharactersAreToldBeforeAnythingIsWritte
     const QString told = "The import changes what the file holds:\n"
                          "Row 1, column 2 (LastName): \"" + longName + "\" has 41 characters and is cut to the "
                          "field's 40 (\"" + longName.left(40) + "\").\n"
-                         "Row 2, column 2 (LastName): a control character is removed.\n\n"
+                         "Row 2, column 2 (LastName): a control character (U+0000 NUL) is removed.\n\n"
                          "Import with these changes?";
 
     script.expectMessage(ui::mtConfirmation, told, ui::mrNo);
@@ -253,24 +254,56 @@ TEST_F(WizardFixture, CutFieldsAndControlCharactersAreToldBeforeAnythingIsWritte
     EXPECT_EQ(numbers(), (QStringList{"A1 Smith", "A2 Lee", "A3 " + longName.left(40), "A4 Null"}));
 }
 
-// One line that is not UTF-8 is read as Latin-1 and named; the UTF-8 lines stay UTF-8.
-TEST(ImportFormats, EachLineHasItsOwnEncodingAndTheLatin1OnesAreNamed)
+// One line that is not UTF-8 is read as Windows-1252 and named; the UTF-8 lines stay UTF-8.
+TEST(ImportFormats, EachLineHasItsOwnEncodingAndTheWindows1252OnesAreNamed)
 {
     QTemporaryDir dir;
     const QString mixed = dir.filePath("mixed.csv");
-    writeAll(mixed, "A1,Caf\xc3\xa9\r\nA2,M\xfcller\r\nA3,\"Two\r\nlines \xe9\"\r\nA4,Na\xc3\xafve\r\n");
+    writeAll(mixed, "A1,Caf\xc3\xa9\r\nA2,M\xfcller D\x92" "Angelo \x93Q\x94 \x96 \x80\r\nA3,\"Two\r\nlines \xe9\"\r\n"
+                    "A4,Na\xc3\xafve\r\nA5,K\x81\x8d\x8f\x90\x9dnig\r\n");
     QStringList notes;
     EXPECT_EQ(ui::readImportFile(ui::ImportFormat::Text, mixed, ',', &notes),
               (QList<QStringList>{{"A1", QString::fromUtf8("Caf\xc3\xa9")},
-                                  {"A2", QString::fromUtf8("M\xc3\xbcller")},
+                                  {"A2", QString::fromUtf8("M\xc3\xbcller D\u2019Angelo \u201cQ\u201d \u2013 \u20ac")},
                                   {"A3", QString::fromUtf8("Two\r\nlines \xc3\xa9")},
-                                  {"A4", QString::fromUtf8("Na\xc3\xafve")}}));
-    EXPECT_EQ(notes, QStringList{"Lines 2, 4 are not UTF-8 text and will be read as Latin-1 (ISO 8859-1)."});
+                                  {"A4", QString::fromUtf8("Na\xc3\xafve")},
+                                  // The five bytes Windows-1252 leaves undefined, for the import to remove.
+                                  {"A5", QString("K") + QChar(0x81) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D) + "nig"}}));
+    EXPECT_EQ(notes, QStringList{"Lines 2, 4, 6 are not UTF-8 text and will be read as Windows-1252."});
 
     notes.clear();
     writeAll(mixed, "A1,Caf\xc3\xa9\r\n");
     ui::readImportFile(ui::ImportFormat::Text, mixed, ',', &notes);
     EXPECT_EQ(notes, QStringList());
+}
+
+// A file with a UTF-16 byte order mark, as Notepad and spreadsheets write "Unicode text", is read as
+// UTF-16 in either byte order; one that is cut in the middle of a character is refused by name.
+TEST(ImportFormats, AUtf16FileIsReadAsUtf16)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("unicode.csv");
+    const QString text = QString::fromUtf8("A1\tD\u2019Angelo\t\u201cSam\u201d\r\nA2\tM\xc3\xbcller\t\xf0\x9f\x8e\xaf\r\n");
+    const QList<QStringList> rows{{"A1", QString::fromUtf8("D\u2019Angelo"), QString::fromUtf8("\u201cSam\u201d")},
+                                  {"A2", QString::fromUtf8("M\xc3\xbcller"), QString::fromUtf8("\xf0\x9f\x8e\xaf")}};
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder(text);
+        writeAll(path, bytes);
+        QStringList notes;
+        EXPECT_EQ(ui::readImportFile(ui::ImportFormat::Text, path, '\t', &notes), rows);
+        EXPECT_EQ(notes, QStringList());
+
+        writeAll(path, bytes.left(bytes.size() - 1));
+        try {
+            ui::readImportFile(ui::ImportFormat::Text, path, '\t');
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), "Cannot read " + QDir::toNativeSeparators(path)
+                                           + ": it begins as UTF-16 text (Unicode), but the rest of it is not UTF-16.");
+        }
+    }
 }
 
 // A quote out of place names the line it is on; a quoted field never closed names the line it began on.

@@ -1,0 +1,307 @@
+// Save Match to Floppy whole or not at all: ended at every write and rename of its copy, then settled
+// by the next copy, the destination is wholly the earlier copy or wholly the new one; a failure leaves it
+// as it was; a copy replaces links in the destination; and what killed commands leave (work folders,
+// super-journals) goes at the next start, open or copy, while a folder a running command owns stays.
+#include "app/Main.h"
+#include "app/MatchFiles.h"
+#include "app/MatchFormat.h"
+#include "app/Program.h"
+#include "data/FmxUtils.h"
+#include "data/MatchData.h"
+#include "platform/db/Leftovers.h"
+#include "platform/db/Types.h"
+#include "registration/MatchBackup.h"
+#include "support/CrashPoints.h"
+#include "support/DialogScript.h"
+#include "support/FullDisk.h"
+#include "support/HandZip.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/QStringPrint.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+using testsupport::readTestFile;
+using testsupport::writeTestFile;
+
+namespace {
+
+const char* kChild = "FloppyCopyChild.DISABLED_Run";
+
+// Every entry below folder, hidden ones and folders too, with the hash of each file: a work folder or a
+// mark left behind shows as well as a file of the wrong copy.
+testsupport::FolderTables entriesBelow(const QString& folder)
+{
+    testsupport::FolderTables entries;
+    const auto hashes = testsupport::treeHashes(folder);
+    for (auto it = hashes.begin(); it != hashes.end(); ++it)
+        entries.insert(it.key(), {QString::fromLatin1(it.value().toHex())});
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(QDir(folder).relativeFilePath(it.next()), {"<folder>"});
+    return entries;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyTree(entry.absoluteFilePath(), target);
+        else
+            QFile::copy(entry.absoluteFilePath(), target);
+    }
+}
+
+MatchCopyRequest copyOf(const QString& work)
+{
+    MatchCopyRequest request;
+    request.shootersFolder = QDir(work).filePath("registry");
+    request.matchFolder = QDir(work).filePath("match");
+    request.targetFolder = QDir(work).filePath("disk");
+    request.confirmReplace = [] { return true; };
+    return request;
+}
+
+} // namespace
+
+// The child: the copy of the parent's work folder, ended by the crash points where the parent says.
+TEST(FloppyCopyChild, DISABLED_Run)
+{
+    const QString work = testsupport::crashFolder();
+    if (work.isEmpty())
+        GTEST_SKIP() << "runs only as the child of a test";
+    testsupport::runCrashCommand([&] { CopyMatchFolder(copyOf(work)); });
+}
+
+namespace {
+
+// The registry and a match as the program makes them, and a floppy folder holding an earlier copy of
+// another registry and match: every file of the earlier copy differs from the new one, one of them is
+// not in the new one, and the earlier registry file is spelled in other letters.
+class FloppyCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(prepared.isValid());
+        for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val"})
+            ASSERT_TRUE(copyInto(name, "registry"));
+        for (const char* name : {"ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db", "NShooters.px"})
+            ASSERT_TRUE(copyInto(name, "match"));
+        writeTestFile(path("match/match.ini"), "[Format]\nBB=True\n");
+        writeTestFile(path("disk/SHOOTERS.DB"), "an earlier registry");
+        writeTestFile(path("disk/Shooters.px"), "its index");
+        writeTestFile(path("disk/Shooters.val"), "its checks");
+        writeTestFile(path("disk/Match/ScoreCard.db"), "an earlier match");
+        writeTestFile(path("disk/Match/only-in-the-earlier.txt"), "notes");
+        writeTestFile(path("disk/other.txt"), "a file of the user's on the disk");
+    }
+    bool copyInto(const char* name, const char* folder)
+    {
+        QDir().mkpath(path(folder));
+        return QFile::copy(QDir(program.templateFolder()).filePath(name), path(QString(folder) + "/" + name));
+    }
+    QString path(const QString& relative) const { return QDir(prepared.path()).filePath(relative); }
+    QString disk() const { return path("disk"); }
+
+    ProgramFolderFixture program;
+    QTemporaryDir prepared;
+};
+
+TEST_F(FloppyCopy, EndedAtEveryWriteAndRenameTheNextCopyFindsTheDiskWhollyBeforeOrAfter)
+{
+    const testsupport::CrashSweep sweep = testsupport::sweepCrashPoints(
+        kChild,
+        [&](const QString& work) {
+            QDir(work).removeRecursively();
+            copyTree(prepared.path(), work);
+        },
+        [](const QString& work) {
+            // What the next copy does first.
+            const QString target = QDir(work).filePath("disk");
+            FinishInterruptedMatchCopies(target);
+            return entriesBelow(target);
+        });
+    EXPECT_GT(sweep.events, 20) << "the copy wrote almost nothing";
+    EXPECT_TRUE(sweep.problems.isEmpty()) << sweep.problems.join('\n').toStdString();
+    std::cout << "Save Match to Floppy: ended at each of " << sweep.events << " points, " << sweep.problems.size()
+              << " left the disk neither before nor after" << std::endl;
+}
+
+TEST_F(FloppyCopy, AWholeCopyReplacesTheEarlierOneAndLeavesNothingHidden)
+{
+    const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
+    EXPECT_EQ(result.files, 3 + 7);
+    EXPECT_EQ(QDir(disk()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Match", "Shooters.db", "Shooters.px", "Shooters.val", "other.txt"}));
+    EXPECT_EQ(QDir(QDir(disk()).filePath("Match")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QDir(path("match")).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")));
+    EXPECT_EQ(readTestFile(QDir(disk()).filePath("other.txt")), "a file of the user's on the disk");
+}
+
+// A failure reported to the user leaves the disk as it was: no room for the copy as a whole, or a disk
+// that fills during the copy.
+TEST_F(FloppyCopy, AFailedCopyLeavesTheDiskAsItWas)
+{
+    const auto before = entriesBelow(disk());
+    const struct {
+        const char* label;
+        std::function<void()> fault;
+        QString message;
+    } cases[] = {
+        {"too little room", [] { fmx::setFreeSpaceProbe([](const QString&) { return qint64(1000); }); },
+         "The destination disk is full. Cannot continue."},
+        {"full during the copy", [] {}, "The destination disk is full. Cannot continue."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<testsupport::FailingWrites> full;
+        if (QString(c.label) == "full during the copy")
+            full.emplace("ScoreCard.db");
+        c.fault();
+        try {
+            CopyMatchFolder(copyOf(prepared.path()));
+            ADD_FAILURE() << "copied";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().startsWith(c.message)) << error.what();
+            EXPECT_FALSE(error.message().contains(".Match-")) << "the hidden folder is not shown: " << error.what();
+        }
+        EXPECT_EQ(entriesBelow(disk()), before);
+        fmx::setFreeSpaceProbe({});
+    }
+}
+
+// Links on the disk are replaced with the rest of the earlier copy; the files they point to stay.
+TEST_F(FloppyCopy, LinksOnTheDiskAreReplacedNotWrittenThrough)
+{
+    QTemporaryDir outside;
+    writeTestFile(QDir(outside.path()).filePath("victim.db"), "the user's own file");
+    writeTestFile(QDir(outside.path()).filePath("folder/ScoreCard.db"), "another match");
+    QFile::remove(QDir(disk()).filePath("SHOOTERS.DB"));
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath("victim.db"), QDir(disk()).filePath("Shooters.db")));
+    QDir(QDir(disk()).filePath("Match")).removeRecursively();
+    ASSERT_TRUE(QFile::link(QDir(outside.path()).filePath("folder"), QDir(disk()).filePath("Match")));
+    const auto outsideBefore = testsupport::treeHashes(outside.path());
+
+    CopyMatchFolder(copyOf(prepared.path()));
+
+    EXPECT_EQ(testsupport::treeHashes(outside.path()), outsideBefore);
+    EXPECT_FALSE(QFileInfo(QDir(disk()).filePath("Shooters.db")).isSymLink());
+    EXPECT_FALSE(QFileInfo(QDir(disk()).filePath("Match")).isSymLink());
+    EXPECT_EQ(readTestFile(QDir(disk()).filePath("Match/match.ini")), "[Format]\nBB=True\n");
+}
+
+// A copy running elsewhere (its work folder owned) is left alone by the cleanup of the next copy; once
+// it has ended, what it left goes.
+TEST_F(FloppyCopy, TheCleanupLeavesAFolderOfARunningCopyAlone)
+{
+    auto running = std::make_unique<db::WorkFolder>(disk(), ".Match-");
+    writeTestFile(QDir(running->path()).filePath("new/Shooters.db"), "being copied");
+    writeTestFile(QDir(running->path()).filePath("whole"), "whole\n");
+    CopyMatchFolder(copyOf(prepared.path()));
+    EXPECT_EQ(readTestFile(QDir(running->path()).filePath("new/Shooters.db")), "being copied");
+    EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")));
+    running->keep();
+    const QString left = running->path();
+    running.reset(); // as a copy that died: its folder stays, its mark goes with the process
+    FinishInterruptedMatchCopies(disk());
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), "being copied") << "a whole copy's swap is finished";
+    EXPECT_EQ(QDir(disk()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"Match", "Shooters.db", "Shooters.px", "Shooters.val", "other.txt"}));
+}
+
+// The program: File > New's work folders and super-journals that killed commands left go at the next
+// start (the data folder) and open (the match folder), but a File > New running on another workstation
+// keeps its folder.
+class Leftovers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(registry.isValid());
+        data = program.matchesFolder();
+    }
+    void TearDown() override { script.verify(); }
+    QString path(const QString& relative) const { return QDir(data).filePath(relative); }
+    void nextStart()
+    {
+        StartProgram();
+        delete DataModule1;
+        delete MainForm;
+    }
+
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    testsupport::DialogScript script;
+    QString data;
+};
+
+TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
+{
+    // Left by a File > New that was killed: its work folder (with the mark it held) and the mark of one
+    // whose folder had gone.
+    writeTestFile(path(".5-3-2004-new-AbC123/ScoreCard.db"), "half a new match");
+    writeTestFile(path(".5-3-2004-new-AbC123.lck"), "");
+    writeTestFile(path(".7-3-2004-new-XyZ789.lck"), "");
+    // A File > New in progress (here in this process; another workstation holds its mark the same way).
+    auto running = std::make_unique<db::WorkFolder>(data, ".6-3-2004-new-");
+    writeTestFile(QDir(running->path()).filePath("ScoreCard.db"), "being made");
+    // Super-journals of commits killed before their journals named them; one that a journal names stays.
+    writeTestFile(path("Shooters.db-mj1A2B3C4D5"), "a super-journal");
+    writeTestFile(path("MailingList.db-mj0F0F0F0F9"), "a super-journal named by a journal");
+    writeTestFile(path("1-1-2003/ScoreCard.db-journal"), "... MailingList.db-mj0F0F0F0F9 ...");
+    const QString keep = path("1-1-2003/ScoreCard.db-journal");
+
+    nextStart();
+    EXPECT_FALSE(QFileInfo::exists(path(".5-3-2004-new-AbC123")));
+    EXPECT_FALSE(QFileInfo::exists(path(".5-3-2004-new-AbC123.lck")));
+    EXPECT_FALSE(QFileInfo::exists(path(".7-3-2004-new-XyZ789.lck")));
+    EXPECT_EQ(readTestFile(QDir(running->path()).filePath("ScoreCard.db")), "being made");
+    EXPECT_FALSE(QFileInfo::exists(path("Shooters.db-mj1A2B3C4D5")));
+    EXPECT_TRUE(QFileInfo::exists(path("MailingList.db-mj0F0F0F0F9")));
+    QFile::remove(keep);
+    running.reset();
+
+    // File > New, then a super-journal left in the match folder: gone when the match is opened again.
+    auto form = std::make_unique<TMainForm>();
+    auto module = std::make_unique<TDataModule1>();
+    script.expectModal("MatFormat", [](QDialog& dialog) {
+        auto& f = static_cast<TMatFormat&>(dialog);
+        if (!f.BBMatch->isChecked())
+            f.BBMatch->click();
+        f.MatchDate->setText("2004-06-12");
+        return int(ui::mrOk);
+    });
+    MainForm->FileNew1Execute();
+    ASSERT_TRUE(MainForm->MatchIsOpen());
+    const QString match = MainForm->MatchFolder;
+    EXPECT_EQ(QDir(data).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "File > New leaves no work folder or mark";
+    MainForm->FileCloseItemClick();
+    writeTestFile(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0"), "a super-journal");
+    ASSERT_TRUE(MainForm->OpenMatchDatabase(match));
+    EXPECT_FALSE(QFileInfo::exists(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0")));
+    module.reset();
+    form.reset();
+    nextStart();
+    EXPECT_FALSE(QFileInfo::exists(path("MailingList.db-mj0F0F0F0F9"))) << "once no journal names it";
+}
+
+} // namespace
