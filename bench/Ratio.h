@@ -9,6 +9,7 @@
 // Every benchmark program takes `--cards N` (the size of its match, or of its slot book in slots; 5,000
 // when not given) and `--wrong-answer` (its direct side gives a wrong answer on purpose, to show that the
 // check catches it), read by start() before Google Benchmark sees the command line.
+#include "platform/Startup.h"
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
@@ -50,6 +51,8 @@ inline std::string over()
 // unit names what --cards counts.
 inline void start(int& argc, char** argv, const char* unit = "cards")
 {
+    // The same process set-up as the program's own main, so that both sides run as the program does.
+    platform::prepareProcess();
     options().unit = unit;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {

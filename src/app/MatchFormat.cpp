@@ -1,7 +1,7 @@
 #include "app/MatchFormat.h"
 
-#include "app/BrDateForm.h"
 #include "app/MatchFiles.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 

@@ -1,8 +1,8 @@
 #include "data/FmxUtils.h"
 
 #include "platform/db/Paths.h"
-#include "platform/db/SafeFile.h"
 #include "platform/db/Types.h"
+#include "platform/io/SafeFile.h"
 #include "platform/ui/Shell.h"
 
 #include <QDir>
@@ -82,11 +82,11 @@ void copyFile(const QString& sourceName, const QString& targetName)
 
     if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
         throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
-    db::SafeFile out(target);
+    io::SafeFile out(target);
     try {
         out.open();
     } catch (const db::Error& error) {
-        if (error.message().contains(db::diskFullText()))
+        if (error.message().contains(io::diskFullText()))
             throw;
         throw db::Error(QStringLiteral("Cannot create file %1").arg(shown(target)));
     }

@@ -2,8 +2,8 @@
 
 #include "data/FmxUtils.h"
 #include "platform/db/Paths.h"
-#include "platform/db/SafeFile.h"
 #include "platform/db/TableFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,7 +209,7 @@ void writeText(const QString& path, const QString& text)
 #ifdef Q_OS_WIN
     bytes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 #endif
-    db::writeFileSafely(path, bytes.toUtf8());
+    io::writeFileSafely(path, bytes.toUtf8());
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "registration/ConfLetterSetup.h"
 
 #include "platform/db/Paths.h"
-#include "platform/db/SafeFile.h"
 #include "platform/db/Types.h"
+#include "platform/io/SafeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 #include "platform/ui/ProgramFolder.h"
@@ -72,7 +72,7 @@ void writeLetterTexts(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (int i = 0; i < 4; ++i)
         bytes += lines.value(i).toUtf8() + "\r\n";
-    db::writeFileSafely(path, bytes);
+    io::writeFileSafely(path, bytes);
 }
 
 void warnUnreadable(const LetterTexts& texts)

@@ -4,9 +4,9 @@
 #include "platform/db/Leftovers.h"
 #include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
-#include "platform/db/SafeFile.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
+#include "platform/io/SafeFile.h"
 #include "registration/RestoreJournal.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ bool present(const QString& path)
 
 void moveEntry(const QString& from, const QString& to)
 {
-    db::fileStep(to);
+    io::fileStep(to);
     QString failure;
     if (!archive::renameOver(from, to, &failure))
         throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
@@ -359,7 +359,7 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
     const QString freshMatch = QDir(fresh).filePath(QStringLiteral("Match"));
     const auto toldAsTarget = [&](const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        if (message.contains(db::diskFullText()))
+        if (message.contains(io::diskFullText()))
             return db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
         return db::Error(QString(message).replace(shown(fresh), shown(target)).replace(shown(work.path()), shown(target)));
     };
@@ -376,7 +376,7 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
         }
         archive::syncToDisk(freshMatch);
         archive::syncToDisk(fresh);
-        db::writeFileSafely(QDir(work.path()).filePath(wholeMark), "whole\n");
+        io::writeFileSafely(QDir(work.path()).filePath(wholeMark), "whole\n");
     } catch (const std::exception& error) {
         throw toldAsTarget(error);
     }

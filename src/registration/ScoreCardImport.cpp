@@ -5,8 +5,8 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 #include "platform/ui/ExchangeFormats.h"
 
 #include <QFileInfo>

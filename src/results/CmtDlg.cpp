@@ -1,8 +1,8 @@
 #include "results/CmtDlg.h"
 
-#include "app/BrDateForm.h"
 #include "data/DateText.h"
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -123,7 +123,7 @@ void TCommentsDlg::BitBtn1Click(QObject*)
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 #endif
     try {
-        db::writeFileSafely(path, text.toUtf8());
+        io::writeFileSafely(path, text.toUtf8());
     } catch (const db::Error& error) {
         ui::MessageDlg(QStringLiteral("The comments could not be saved to %1. %2")
                            .arg(QDir::toNativeSeparators(path), error.message()),

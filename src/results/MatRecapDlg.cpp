@@ -1,7 +1,7 @@
 #include "results/MatRecapDlg.h"
 
-#include "app/BrDateForm.h"
 #include "data/DateText.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/Dialogs.h"
 #include "results/MatRecapDlg2.h"
 #include "results/MatRecapDlg3.h"

@@ -1,7 +1,7 @@
 #include "results/QuickPrintText.h"
 
 #include "platform/db/DataSet.h"
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QLocale>
 
@@ -360,7 +360,7 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
 QString writeTextFile(const QString& path, const QString& text)
 {
     try {
-        db::writeFileSafely(path, text.toLocal8Bit());
+        io::writeFileSafely(path, text.toLocal8Bit());
     } catch (const db::Error& error) {
         return error.message();
     }

@@ -79,6 +79,8 @@ protected:
     std::unique_ptr<testsupport::PeerProcess> peer;
 };
 
+// Not a check: the second workstation that startPeer() starts (this test program again, with the match
+// folder in its environment), answering one command a line; run on its own it skips.
 TEST(LiveRefreshPeer, DISABLED_Peer)
 {
     if (qEnvironmentVariable(kPeerFolder).isEmpty())

@@ -1,6 +1,6 @@
-#include "app/BrDateForm.h"
 #include "app/MatchFiles.h"
 #include "app/MatchFormat.h"
+#include "platform/ui/BrDateForm.h"
 
 #include "support/DialogScript.h"
 

@@ -344,7 +344,9 @@ TEST_F(ShooterInfo, AddAndEditGoThroughTheEditorAndTheListFollows)
 
 namespace {
 
-// Run by hand under xvfb-run with VENDRO_SCREENSHOT set, to look at the window as a director sees it.
+// Not a check: a picture of the window as a director sees it, for a person to look at, run by hand:
+//   VENDRO_SCREENSHOT=/tmp/shooterinfo.png build/test_app --gtest_also_run_disabled_tests --gtest_filter=ShooterInfo.DISABLED_Screenshot
+// (drawn offscreen; with QT_QPA_PLATFORM=xcb under xvfb-run it is a real window).
 TEST_F(ShooterInfo, DISABLED_Screenshot)
 {
     const QString path = qEnvironmentVariable("VENDRO_SCREENSHOT");

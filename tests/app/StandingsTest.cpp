@@ -490,8 +490,9 @@ TEST_F(Standings, HighScoresThatCannotBeBuiltLeaveTheStandings)
 
 namespace {
 
-// Not a check: a picture of a sample State match's standings for a person to look at. Run by hand, with
-// the picture's path in VENDRO_SCREENSHOT (under xvfb-run for a real display).
+// Not a check: a picture of a sample State match's standings for a person to look at, run by hand:
+//   VENDRO_SCREENSHOT=/tmp/standings.png build/test_app --gtest_also_run_disabled_tests --gtest_filter=Standings.DISABLED_Screenshot
+// (drawn offscreen; with QT_QPA_PLATFORM=xcb under xvfb-run it is a real window).
 TEST_F(Standings, DISABLED_Screenshot)
 {
     const QString path = qEnvironmentVariable("VENDRO_SCREENSHOT");

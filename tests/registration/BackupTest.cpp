@@ -87,6 +87,8 @@ private:
 
 } // namespace
 
+// Not a check: the second workstation that TablePeer starts (this test program again, with the table's
+// path in its environment); run on its own it skips.
 TEST(BackupPeer, DISABLED_HoldsATableOpen)
 {
     const QString path = qEnvironmentVariable(kOpenTable);

@@ -1,12 +1,12 @@
 // Match Reports > Match Recap on small matches: the member entry counts by the junior answer, the one or
 // two dialogs by screen height, what Cancel keeps, the amounts as printed, the empty date, a fee that is
 // no number, a missing "Recap.txt", and the recap's PDF read back.
-#include "app/BrDateForm.h"
 #include "app/Main.h"
 #include "data/DateText.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/SampleReports.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Screen.h"
 #include "results/AwardFixture.h"

@@ -2,11 +2,11 @@
 // cards each lists (every card, or the picked ones in the news of more than ten cards), the header and
 // its address block, the comments dialog's answers, the event and class blanking of the standings list,
 // the shoot-off column, a missing "HQ2.txt" and the confirmed date in "match.ini".
-#include "app/BrDateForm.h"
 #include "app/Main.h"
 #include "data/DateText.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/ui/BrDateForm.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "app/StandingsFixture.h"

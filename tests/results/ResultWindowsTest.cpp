@@ -453,7 +453,8 @@ TEST_F(ResultWindows, EveryColumnReadsWithoutMaximizingAnyWindow)
 }
 
 // Not a check: writes the sample State match into the folder named by VENDRO_SAMPLE_MATCH, for a
-// person to open in the program. Run by hand.
+// person to open in the program, run by hand:
+//   VENDRO_SAMPLE_MATCH=/tmp/sample build/test_results --gtest_also_run_disabled_tests --gtest_filter=ResultWindows.DISABLED_SampleMatch
 TEST_F(ResultWindows, DISABLED_SampleMatch)
 {
     const QString target = qEnvironmentVariable("VENDRO_SAMPLE_MATCH");
@@ -523,8 +524,9 @@ TEST_F(ResultWindows, AnotherWorkstationPostingLeavesTheViewsWindowsInPlace)
     }
 }
 
-// Not a check: a picture of a sample State match's leaders for a person to look at. Run by hand, with
-// the picture's path in VENDRO_SCREENSHOT (under xvfb-run for a real display).
+// Not a check: a picture of a sample State match's leaders for a person to look at, run by hand:
+//   VENDRO_SCREENSHOT=/tmp/leaders.png build/test_results --gtest_also_run_disabled_tests --gtest_filter=ResultWindows.DISABLED_Screenshot
+// (drawn offscreen; with QT_QPA_PLATFORM=xcb under xvfb-run it is a real window).
 TEST_F(ResultWindows, DISABLED_Screenshot)
 {
     const QString path = qEnvironmentVariable("VENDRO_SCREENSHOT");

@@ -356,7 +356,8 @@ TEST_F(ShootOffCommand, ACardChangedElsewhereWhileTheFormIsOpenStopsTheWriteBack
 }
 
 // Not a test: leaves this match, its shoot-off table built, in the program folder named by
-// VENDRO_SHOOTOFF_MATCH, for a run of the real program (the data folder under "Matches").
+// VENDRO_SHOOTOFF_MATCH, for a run of the real program (the data folder under "Matches"), run by hand:
+//   VENDRO_SHOOTOFF_MATCH=/tmp/shootoff build/test_shootoff --gtest_also_run_disabled_tests --gtest_filter=ShootOffCommand.DISABLED_LeavesAMatchForTheRealProgram
 TEST_F(ShootOffCommand, DISABLED_LeavesAMatchForTheRealProgram)
 {
     const QString target = qEnvironmentVariable("VENDRO_SHOOTOFF_MATCH");

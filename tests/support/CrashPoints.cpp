@@ -1,6 +1,6 @@
 #include "support/CrashPoints.h"
 
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -218,7 +218,7 @@ void armCrashPoints()
 {
     installShim();
     // The program's own file steps (the blocks and renames of its copies) are crash points as well.
-    db::setFileStepHook([](const QString&) { event(); });
+    io::setFileStepHook([](const QString&) { event(); });
     crashAt = qEnvironmentVariable(kCrashAt).toLong();
     counted = 0;
     armed = true;

@@ -2,7 +2,7 @@
 // A command ended at every point of its commit, as SQLite's own crash tests do it: the command runs in a
 // child process (the running test program started again on one disabled test) whose SQLite goes through
 // a small file-system shim that counts every write, truncation, sync and deletion of a file (and every
-// step of the program's own file writer and of its renames, db::fileStep) and ends the process with
+// step of the program's own file writer and of its renames, io::fileStep) and ends the process with
 // _exit() at the n-th. The parent runs the child for n = 1, 2, ... until the command ends,
 // and after each end reads every table of the folder back with a connection of its own (which rolls
 // back what a hot journal says), to compare it with the folder before and after the command.

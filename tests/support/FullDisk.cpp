@@ -48,7 +48,7 @@ void SmallDisk::fill(qint64 leaveBytes)
 
 FailingWrites::FailingWrites(const QString& suffix) : refused_(std::make_shared<int>(0))
 {
-    db::setWriteFault([suffix, refused = refused_](const QString& path) {
+    io::setWriteFault([suffix, refused = refused_](const QString& path) {
         if (!path.endsWith(suffix, Qt::CaseInsensitive))
             return false;
         ++*refused;
@@ -56,6 +56,6 @@ FailingWrites::FailingWrites(const QString& suffix) : refused_(std::make_shared<
     });
 }
 
-FailingWrites::~FailingWrites() { db::setWriteFault({}); }
+FailingWrites::~FailingWrites() { io::setWriteFault({}); }
 
 } // namespace testsupport

@@ -3,7 +3,7 @@
 // does), and a write failure injected into the program's file writer (everywhere). Writers are tested
 // both ways: the first shows what the system really answers, the second runs on every machine.
 
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QString>
 #include <QTemporaryDir>

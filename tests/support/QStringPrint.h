@@ -1,5 +1,6 @@
 #pragma once
-// Lets GoogleTest print Qt texts and values readably in failure messages.
+// Lets GoogleTest print Qt texts and values readably in failure messages. CMake gives it to every source
+// of every test program, so that no test needs to include it.
 #include <QString>
 #include <QVariant>
 #include <ostream>

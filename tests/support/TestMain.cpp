@@ -1,4 +1,5 @@
 // The main of every test program: the program's application object on the offscreen platform, so that tests need no display.
+#include "platform/Startup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Registry.h"
 #include "support/FileLockPeer.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
     int peerExit = 0;
     if (testsupport::FileLockPeer::runIfPeer(peerExit))
         return peerExit;
+    // The process set up as the program's main sets it up.
+    platform::prepareProcess();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own application object: a failure that leaves an event handler reaches the error box.

@@ -1,7 +1,7 @@
 #include "platform/archive/Archive.h"
 
 #include "platform/archive/ZipStream.h"
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,7 @@ public:
             }
             const qint64 room = partSize_ > 0 ? partSize_ - inPart_ : length;
             const qint64 chunk = qMin(room, length);
-            if (db::writeFaultFor(file_->fileName()) || file_->write(data, chunk) != chunk) {
+            if (io::writeFaultFor(file_->fileName()) || file_->write(data, chunk) != chunk) {
                 failed();
                 return false;
             }
@@ -75,14 +75,14 @@ public:
     {
         if (!file_ && !nextPart())
             return false;
-        if (db::writeFaultFor(file_->fileName()) || !file_->flush()) {
+        if (io::writeFaultFor(file_->fileName()) || !file_->flush()) {
             failed();
             return false;
         }
         // Some file systems report a full disk only when the data reaches it.
         if (!syncToDisk(file_->fileName())) {
             error_ = QStringLiteral("Cannot write to archive %1: %2")
-                         .arg(shown(partPath(base_, int(temporaries_.size()))), db::writeFailureReason(file_->fileName(), {}));
+                         .arg(shown(partPath(base_, int(temporaries_.size()))), io::writeFailureReason(file_->fileName(), {}));
             return false;
         }
         file_->close();
@@ -118,7 +118,7 @@ private:
     // a user reads it ("The disk is full").
     void failed()
     {
-        const QString reason = db::writeFaultFor(file_->fileName()) ? db::diskFullText() : db::fileFailureReason(*file_);
+        const QString reason = io::writeFaultFor(file_->fileName()) ? io::diskFullText() : io::fileFailureReason(*file_);
         error_ = QStringLiteral("Cannot write to archive %1: %2").arg(shown(partPath(base_, int(temporaries_.size()))), reason);
     }
 
@@ -130,7 +130,7 @@ private:
         file_ = std::make_unique<QFile>(path);
         if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error_ = QStringLiteral("Cannot write to archive %1: %2")
-                         .arg(shown(partPath(base_, int(temporaries_.size()) + 1)), db::fileFailureReason(*file_));
+                         .arg(shown(partPath(base_, int(temporaries_.size()) + 1)), io::fileFailureReason(*file_));
             file_.reset();
             return false;
         }
@@ -181,8 +181,8 @@ bool looksLikeZip(const QString& path)
 // does not know): a full disk reads "The disk is full".
 [[noreturn]] void cannotUnpack(const QString& what, const QFileDevice& file)
 {
-    const QString reason = db::writeFaultFor(file.fileName()) ? db::diskFullText() : db::fileFailureReason(file);
-    if (reason == db::diskFullText())
+    const QString reason = io::writeFaultFor(file.fileName()) ? io::diskFullText() : io::fileFailureReason(file);
+    if (reason == io::diskFullText())
         throw DiskFullError(QStringLiteral("The disk is full: %1 cannot be unpacked.").arg(what));
     throw Error(QStringLiteral("Cannot unpack %1: %2").arg(what, reason));
 }
@@ -196,7 +196,7 @@ void appendFile(QFile& to, const QString& path)
     const QString joining = QStringLiteral("the archive %1").arg(shown(QFileInfo(path).fileName()));
     QByteArray buffer;
     while (!(buffer = from.read(bufferSize)).isEmpty()) {
-        if (db::writeFaultFor(to.fileName()) || to.write(buffer) != buffer.size())
+        if (io::writeFaultFor(to.fileName()) || to.write(buffer) != buffer.size())
             cannotUnpack(joining, to);
     }
     if (from.error() != QFileDevice::NoError)
@@ -501,7 +501,7 @@ UnpackResult unpack(const QString& archivePath, const QString& stagingFolder, co
                 throw Error(QStringLiteral("the entry \"%1\" is damaged (%2)").arg(raw, zip.error()));
             if (got == 0)
                 break;
-            if (db::writeFaultFor(target) || out.write(buffer.constData(), got) != got)
+            if (io::writeFaultFor(target) || out.write(buffer.constData(), got) != got)
                 cannotUnpack(shown(name), out);
             sinceReport += got;
             if (sinceReport >= megabyte) {

@@ -3,6 +3,7 @@
 #include "platform/db/Expr.h"
 #include "platform/db/RecordPool.h"
 #include "platform/db/Session.h"
+#include "platform/db/Values.h"
 
 #include <QLocale>
 #include <algorithm>

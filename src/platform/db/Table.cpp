@@ -2,6 +2,7 @@
 
 #include "platform/db/Session.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Values.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -3,6 +3,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/OpenMark.h"
+#include "platform/db/Values.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,13 +11,9 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <sqlite3.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace db {
 
@@ -270,186 +267,6 @@ void setBusyTimeout(int milliseconds)
 }
 int busyTimeout() { return busyTimeoutMs(); }
 
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    // A post compares every value of the record with what was read, and they are nearly always held in
-    // the same type: those are compared as themselves, before QVariant's general comparison.
-    if (a.metaType() == b.metaType()) {
-        if (const QString* x = held<QString>(a)) {
-            const QString* y = held<QString>(b);
-            return (x->constData() == y->constData() && x->size() == y->size()) || *x == *y;
-        }
-        if (const double* x = held<double>(a))
-            return *x == *held<double>(b);
-        if (const int* x = held<int>(a))
-            return *x == *held<int>(b);
-        if (const bool* x = held<bool>(a))
-            return *x == *held<bool>(b);
-    }
-    const bool blankA = !a.isValid() || a.isNull();
-    const bool blankB = !b.isValid() || b.isNull();
-    if (blankA || blankB)
-        return blankA == blankB;
-    return a == b;
-}
-
-int compareValues(const QVariant& a, const QVariant& b, FieldType type)
-{
-    const bool blankA = !a.isValid() || a.isNull();
-    const bool blankB = !b.isValid() || b.isNull();
-    if (blankA || blankB)
-        return blankA == blankB ? 0 : (blankA ? -1 : 1);
-    switch (type) {
-    case FieldType::String: {
-        // Keys walk in the order queries sort text; 0 only for texts that are exactly equal.
-        const QString x = a.toString(), y = b.toString();
-        int c = x.compare(y, Qt::CaseInsensitive);
-        if (c == 0)
-            c = x.compare(y, Qt::CaseSensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    case FieldType::Float:
-    case FieldType::Currency: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Boolean: return int(a.toBool()) - int(b.toBool());
-    case FieldType::Integer:
-    case FieldType::SmallInt: {
-        const qint64 x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Date: {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    }
-    return 0;
-}
-
-QVariant convertValue(const QVariant& value, const ColumnDef& column)
-{
-    // A value already held as the column keeps it (every value a record is filled with from another
-    // record, thousands of them in an import): it is given back as it is, with no conversion.
-    switch (column.type) {
-    case FieldType::String:
-        if (const QString* text = held<QString>(value); text && !text->isEmpty() && (column.size <= 0 || text->size() <= column.size))
-            return value;
-        break;
-    case FieldType::Float:
-    case FieldType::Currency:
-        if (held<double>(value))
-            return value;
-        break;
-    case FieldType::Boolean:
-        if (held<bool>(value))
-            return value;
-        break;
-    case FieldType::Integer:
-        if (held<int>(value))
-            return value;
-        break;
-    case FieldType::SmallInt:
-        if (const int* number = held<int>(value); number && *number >= -32768 && *number <= 32767)
-            return value;
-        break;
-    case FieldType::Date: break;
-    }
-    if (!value.isValid() || value.isNull())
-        return {};
-    auto invalid = [&](const char* what) {
-        return Error(QStringLiteral("'%1' is not a valid %2 for field '%3'.")
-                         .arg(value.toString(), QLatin1String(what), column.name));
-    };
-    switch (column.type) {
-    case FieldType::String: {
-        QString text = value.typeId() == QMetaType::Double
-                           ? QString::number(value.toDouble(), 'g', 15)
-                           : value.toString();
-        if (column.size > 0 && text.size() > column.size)
-            text.truncate(column.size);
-        return text.isEmpty() ? QVariant() : QVariant(text);
-    }
-    case FieldType::Float:
-    case FieldType::Currency: {
-        if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty())
-                return {};
-            bool ok = false;
-            const double number = text.toDouble(&ok);
-            if (!ok)
-                throw invalid("number");
-            return number;
-        }
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok)
-            throw invalid("number");
-        return number;
-    }
-    case FieldType::Boolean: {
-        if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString().trimmed().toUpper();
-            if (text.isEmpty())
-                return {};
-            if (text == QLatin1String("TRUE") || text == QLatin1String("T") || text == QLatin1String("YES")
-                || text == QLatin1String("Y") || text == QLatin1String("1"))
-                return true;
-            if (text == QLatin1String("FALSE") || text == QLatin1String("F") || text == QLatin1String("NO")
-                || text == QLatin1String("N") || text == QLatin1String("0"))
-                return false;
-            throw invalid("logical value");
-        }
-        return value.toBool();
-    }
-    case FieldType::Integer:
-    case FieldType::SmallInt: {
-        qint64 number = 0;
-        bool ok = false;
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-            const double d = value.toDouble();
-            ok = std::isfinite(d);
-            number = ok ? qint64(std::nearbyint(d)) : 0;
-        } else if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty())
-                return {};
-            number = text.toLongLong(&ok);
-        } else {
-            number = value.toLongLong(&ok);
-        }
-        if (!ok)
-            throw invalid("integer");
-        const qint64 low = column.type == FieldType::SmallInt ? -32768 : -2147483648LL;
-        const qint64 high = column.type == FieldType::SmallInt ? 32767 : 2147483647LL;
-        if (number < low || number > high)
-            throw Error(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4.")
-                            .arg(number).arg(column.name).arg(low).arg(high));
-        return int(number);
-    }
-    case FieldType::Date: {
-        QDate date;
-        if (value.typeId() == QMetaType::QDate)
-            date = value.toDate();
-        else if (value.typeId() == QMetaType::QDateTime)
-            date = value.toDateTime().date();
-        else {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty())
-                return {};
-            date = QDate::fromString(text, Qt::ISODate);
-            if (!date.isValid())
-                date = QDate::fromString(text, QStringLiteral("M/d/yyyy"));
-        }
-        if (!date.isValid())
-            throw invalid("date");
-        return date;
-    }
-    }
-    return {};
-}
-
 QString typeName(const ColumnDef& column)
 {
     if (column.type == FieldType::String)
@@ -554,26 +371,8 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Tables are held in memory while open: a 5,000-card table is some megabytes of small blocks, freed
-// when it closes and asked for again at the next open (every list, every refresh). The C library would
-// give such memory back to the system each time and take it again page by page; the engine asks it to
-// keep what it freed for the next open instead. A desktop program holds a few tables of this size at most.
-static void keepFreedMemoryForTheNextOpen()
-{
-#if defined(__GLIBC__)
-    static const bool done = [] {
-        constexpr int keep = 64 * 1024 * 1024;
-        mallopt(M_TRIM_THRESHOLD, keep);
-        mallopt(M_MMAP_THRESHOLD, keep);
-        return true;
-    }();
-    (void)done;
-#endif
-}
-
 std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
 {
-    keepFreedMemoryForTheNextOpen();
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& files = openFiles();
     if (auto existing = files.value(key).lock()) {
@@ -608,8 +407,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
         db_ = nullptr;
         throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
-    sql_ = db_;
-    table_ = QLatin1String(kTableName);
+    runOn(nullptr, {});
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
     try {
@@ -1097,6 +895,16 @@ void TableFile::joinHost(TableFile& host)
         throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
     static quint64 attached = 0;
     const QByteArray schema = "t" + QByteArray::number(++attached);
+    attachTo(host, schema);
+    lockOnHost(host, schema);
+    // Every commit before the lock was another process's; none can follow until the host commits.
+    dataVersion();
+    resetStatements();
+    runOn(&host, schema);
+}
+
+void TableFile::attachTo(TableFile& host, const QByteArray& schema)
+{
     const QByteArray file = path_.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray attach = "ATTACH ?1 AS " + schema;
@@ -1112,25 +920,31 @@ void TableFile::joinHost(TableFile& host)
         const auto restore = qScopeGuard([this] { sql_ = db_; });
         fail(rc, QStringLiteral("opening"));
     }
+}
+
+void TableFile::lockOnHost(TableFile& host, const QByteArray& schema)
+{
     // A write that changes nothing takes the file's write lock now, as BEGIN IMMEDIATE does.
     const QByteArray lock = "DELETE FROM " + schema + '.' + kTableName + " WHERE 0";
-    rc = sqlite3_exec(host.db_, lock.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        rc = sqlite3_extended_errcode(host.db_);
-        const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
-        host.detachLater(schema);
-        host.detachPending();
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-            throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
-        throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));
-    }
-    // Every commit before the lock was another process's; none can follow until the host commits.
-    dataVersion();
-    resetStatements();
-    host_ = &host;
+    int rc = sqlite3_exec(host.db_, lock.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    rc = sqlite3_extended_errcode(host.db_);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
+    host.detachLater(schema);
+    host.detachPending();
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
+    throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));
+}
+
+void TableFile::runOn(TableFile* host, const QByteArray& schema)
+{
+    host_ = host;
     schema_ = schema;
-    sql_ = host.db_;
-    table_ = QString::fromLatin1(schema) + QLatin1Char('.') + QLatin1String(kTableName);
+    sql_ = host ? host->db_ : db_;
+    table_ = host ? QString::fromLatin1(schema) + QLatin1Char('.') + QLatin1String(kTableName)
+                  : QLatin1String(kTableName);
 }
 
 void TableFile::holdAcrossCommit()
@@ -1151,29 +965,31 @@ void TableFile::leaveHost(bool committed)
     if (!host_)
         return;
     resetStatements();
-    if (committed && hold_) {
-        // The own connection takes the commit as its own: no other process can have written since.
-        // It does not wait: a writer of another process waiting for the host's lock would wait for it.
-        sqlite3_busy_timeout(db_, 0);
-        qint64 raw = 0;
-        if (readOwnVersion(raw)) {
-            rawVersion_ = raw;
-            rawVersionRead_ = true;
-        }
-        applyBusyTimeout();
-    }
+    if (committed && hold_)
+        takeCommitAsOwn();
     sqlite3_finalize(hold_);
     hold_ = nullptr;
     TableFile* host = host_;
-    host_ = nullptr;
-    sql_ = db_;
-    table_ = QLatin1String(kTableName);
-    host->detachLater(schema_);
+    const QByteArray schema = schema_;
+    runOn(nullptr, {});
+    host->detachLater(schema);
     if (sqlite3_get_autocommit(host->db_))
         host->detachPending();
-    schema_.clear();
     if (!committed)
         ++localChanges_;
+}
+
+void TableFile::takeCommitAsOwn()
+{
+    // The own connection takes the commit as its own: no other process can have written since.
+    // It does not wait: a writer of another process waiting for the host's lock would wait for it.
+    sqlite3_busy_timeout(db_, 0);
+    qint64 raw = 0;
+    if (readOwnVersion(raw)) {
+        rawVersion_ = raw;
+        rawVersionRead_ = true;
+    }
+    applyBusyTimeout();
 }
 
 void TableFile::detachLater(const QByteArray& schema) { detachLater_.push_back(schema); }

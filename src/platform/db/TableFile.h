@@ -35,27 +35,6 @@ void createTableFile(const QString& path, const TableLayout& layout);
 void setBusyTimeout(int milliseconds);
 int busyTimeout();
 
-// Equality of two values of one column as the engine sees them (blank equals blank only).
-bool sameValue(const QVariant& a, const QVariant& b);
-// Equal and held in the same type: a value that may take the other's place without any change (3 and 3.0
-// are the same value, not the same holding).
-inline bool sameValueAndType(const QVariant& a, const QVariant& b)
-{
-    return a.metaType() == b.metaType() && sameValue(a, b);
-}
-// The value held as T itself, or nullptr. A record's values are nearly always of their column's own type;
-// reading them so skips QVariant's general conversion, which every value of thousands of records would pay.
-template <class T>
-const T* held(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<T>() ? static_cast<const T*>(value.constData()) : nullptr;
-}
-// Order of two values of one column: a blank first, then by value; text without regard to case, then
-// exactly (as queries sort it), so that 0 still means exactly equal.
-int compareValues(const QVariant& a, const QVariant& b, FieldType type);
-// A value brought to the type of a column (a number given for a text column becomes its text); an
-// empty text becomes a blank. Throws db::Error when it cannot be converted.
-QVariant convertValue(const QVariant& value, const ColumnDef& column);
 // How a column's type reads in a message: "text(20)", "number", "short integer" ...
 QString typeName(const ColumnDef& column);
 // Whether a field declared as declared can stand for a file's column stored: the same type, either
@@ -142,6 +121,12 @@ private:
     void readSchema();
     bool readOwnVersion(qint64& raw); // never throws
     void resetStatements();           // every statement prepared on the connection now in use
+    // The steps of joining and leaving a host's transaction.
+    void attachTo(TableFile& host, const QByteArray& schema); // attached under schema, or db::Error
+    void lockOnHost(TableFile& host, const QByteArray& schema); // its write lock taken there, or detached
+    // Statements run on host's connection under schema, or (host nullptr) on the file's own.
+    void runOn(TableFile* host, const QByteArray& schema);
+    void takeCommitAsOwn(); // the host's commit read as this connection's own: not another process's
     void detachLater(const QByteArray& schema);
     void detachPending();
     Statement& cached(std::unique_ptr<Statement>& slot, const QString& sql);

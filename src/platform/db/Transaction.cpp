@@ -63,7 +63,7 @@ void Transaction::enlist(const std::shared_ptr<detail::TableFile>& file)
     if (root->files_.size() >= size_t(maxFiles)) {
         // SQLite would refuse the attachment with a message of its own, and the command would go on
         // with what it wrote so far: the whole is undone here, so that nothing of it can be committed.
-        const QString reread = root->finish(false);
+        const QString reread = root->undoAll();
         QString message = QStringLiteral("This command would write more than %1 table files at once, more than one "
                                          "transaction can hold (%2 would be the next); nothing was changed.")
                               .arg(maxFiles)
@@ -90,7 +90,7 @@ void Transaction::commit()
         done_ = true;
         return;
     }
-    finish(true);
+    commitAll();
 }
 
 void Transaction::rollback()
@@ -99,66 +99,36 @@ void Transaction::rollback()
     QString reread;
     if (root_ != this) {
         if (!root_->undone_ && !root_->done_)
-            reread = root_->finish(false);
+            reread = root_->undoAll();
     } else if (!undone_) {
-        reread = finish(false);
+        reread = undoAll();
     }
     if (!reread.isEmpty())
         throw Error(reread);
 }
 
-QString Transaction::finish(bool commit)
+namespace {
+
+using Files = std::vector<std::shared_ptr<detail::TableFile>>;
+
+// Every attached file keeps a read on the host's connection through its commit, so that no other
+// process writes to it before its own connection has taken the commit as its own.
+void holdAttachedAcrossCommit(const Files& files)
 {
-    std::vector<std::shared_ptr<detail::TableFile>> files;
-    files.swap(files_);
-    if (commit) {
-        done_ = true;
-        release();
-        if (files.empty())
-            return {};
-        for (size_t i = 1; i < files.size(); ++i)
-            files[i]->holdAcrossCommit();
-        try {
-            files.front()->commit(); // one commit for every file: all of them or none
-        } catch (const Error& failure) {
-            // What could not be committed is undone, and its cursors re-read their rows.
-            QStringList names;
-            for (const auto& file : files)
-                names << file->fileName();
-            files_ = files;
-            undone_ = false;
-            const QString reread = finish(false);
-            const bool busy = dynamic_cast<const BusyError*>(&failure) != nullptr;
-            QString message = failure.message() + QStringLiteral(" Nothing was changed.");
-            if (busy && names.size() > 1)
-                message = QStringLiteral("A table file of this command (%1) is locked by another user; nothing was changed. "
-                                         "Try again in a moment.")
-                              .arg(names.join(QStringLiteral(", ")));
-            else if (busy)
-                message = QStringLiteral("The table file %1 is locked by another user; nothing was changed. Try again in a moment.")
-                              .arg(names.front());
-            if (!reread.isEmpty())
-                message += QLatin1Char(' ') + reread;
-            if (busy)
-                throw BusyError(message);
-            throw Error(message);
-        } catch (...) {
-            files_ = files;
-            undone_ = false;
-            finish(false);
-            throw;
-        }
-        for (size_t i = 1; i < files.size(); ++i)
-            files[i]->leaveHost(true);
-        return {};
-    }
-    undone_ = true;
-    release();
-    if (!files.empty()) {
-        files.front()->rollback(); // undoes the attached files as well
-        for (size_t i = 1; i < files.size(); ++i)
-            files[i]->leaveHost(false);
-    }
+    for (size_t i = 1; i < files.size(); ++i)
+        files[i]->holdAcrossCommit();
+}
+
+// After the host's commit or rollback the attached files read and write on their own connections again.
+void leaveHost(const Files& files, bool committed)
+{
+    for (size_t i = 1; i < files.size(); ++i)
+        files[i]->leaveHost(committed);
+}
+
+// The cursors on the files re-read their rows; what could not, joined into one text.
+QString rereadCursors(const Files& files)
+{
     QStringList failures;
     for (const auto& file : files) {
         std::vector<QPointer<DataSet>> cursors;
@@ -175,6 +145,67 @@ QString Transaction::finish(bool commit)
         }
     }
     return failures.join(QLatin1Char(' '));
+}
+
+// A commit that failed, everything undone, as the user reads it: a lock names the files of the command.
+[[noreturn]] void throwCommitFailure(const Error& failure, const Files& files, const QString& reread)
+{
+    const bool busy = dynamic_cast<const BusyError*>(&failure) != nullptr;
+    QString message = failure.message() + QStringLiteral(" Nothing was changed.");
+    if (busy && files.size() > 1) {
+        QStringList names;
+        for (const auto& file : files)
+            names << file->fileName();
+        message = QStringLiteral("A table file of this command (%1) is locked by another user; nothing was changed. "
+                                 "Try again in a moment.")
+                      .arg(names.join(QStringLiteral(", ")));
+    } else if (busy) {
+        message = QStringLiteral("The table file %1 is locked by another user; nothing was changed. Try again in a moment.")
+                      .arg(files.front()->fileName());
+    }
+    if (!reread.isEmpty())
+        message += QLatin1Char(' ') + reread;
+    if (busy)
+        throw BusyError(message);
+    throw Error(message);
+}
+
+} // namespace
+
+void Transaction::commitAll()
+{
+    Files files;
+    files.swap(files_);
+    done_ = true;
+    release();
+    if (files.empty())
+        return;
+    holdAttachedAcrossCommit(files);
+    try {
+        files.front()->commit(); // one commit for every file: all of them or none
+    } catch (const Error& failure) {
+        // What could not be committed is undone, and its cursors re-read their rows.
+        files_ = files;
+        throwCommitFailure(failure, files, undoAll());
+    } catch (...) {
+        files_ = files;
+        undoAll();
+        throw;
+    }
+    leaveHost(files, true);
+}
+
+QString Transaction::undoAll()
+{
+    Files files;
+    files.swap(files_);
+    undone_ = true;
+    release();
+    if (!files.empty()) {
+        files.front()->rollback(); // undoes the attached files as well
+        leaveHost(files, false);
+    }
+    return rereadCursors(files);
 }
 
 namespace detail {

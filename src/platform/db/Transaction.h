@@ -50,7 +50,10 @@ public:
     void enlist(const std::shared_ptr<detail::TableFile>& file);
 
 private:
-    QString finish(bool commit); // what could not be read again after undoing; empty when all was
+    // Commits every file written as one; on a failure undoes everything and throws the user's message.
+    void commitAll();
+    // Undoes every file written; gives what could not be read again, empty when all was.
+    QString undoAll();
     void release();              // this transaction is no longer its databases' transaction
     std::vector<Database*> databases_; // those whose transaction this one is (the outermost only)
     Transaction* root_; // the outermost transaction; this when outermost

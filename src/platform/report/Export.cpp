@@ -2,7 +2,7 @@
 
 #include "platform/report/Painter.h"
 
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -66,7 +66,7 @@ void exportTo(ExportKind kind, const QString& path, const PageModel& model)
 void writeWhole(const QString& path, const QByteArray& bytes)
 {
     try {
-        db::writeFileSafely(path, bytes);
+        io::writeFileSafely(path, bytes);
     } catch (const db::Error& error) {
         throw Error(error.message());
     }
@@ -123,7 +123,7 @@ void writePdfTo(QIODevice& file, const QString& path, const PageModel& model)
 void writePdf(const QString& path, const PageModel& model)
 {
     try {
-        db::SafeFile file(path);
+        io::SafeFile file(path);
         file.open();
         writePdfTo(file.device(), path, model);
         file.commit();
@@ -481,7 +481,7 @@ void writeSpreadsheet(const QString& path, const PageModel& model)
     if (closed != LXW_NO_ERROR)
         throw Error(QStringLiteral("Cannot write file %1: %2.")
                         .arg(QDir::toNativeSeparators(path),
-                             db::writeFailureReason(partial, QString::fromUtf8(lxw_strerror(closed)))));
+                             io::writeFailureReason(partial, QString::fromUtf8(lxw_strerror(closed)))));
     QFile made(partial);
     if (!made.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot write file %1: %2.").arg(QDir::toNativeSeparators(path), made.errorString()));

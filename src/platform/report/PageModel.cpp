@@ -1,6 +1,6 @@
 #include "platform/report/PageModel.h"
 
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -152,7 +152,7 @@ bool get(QDataStream& s, Item& item)
 void PageModel::save(const QString& path) const
 {
     try {
-        db::SafeFile file(path);
+        io::SafeFile file(path);
         file.open();
         QDataStream s(&file.device());
         s.setVersion(QDataStream::Qt_6_4);
@@ -168,7 +168,7 @@ void PageModel::save(const QString& path) const
         }
         if (s.status() != QDataStream::Ok)
             throw db::Error(QStringLiteral("Cannot write file %1: %2.")
-                                .arg(QDir::toNativeSeparators(path), db::fileFailureReason(file.device())));
+                                .arg(QDir::toNativeSeparators(path), io::fileFailureReason(file.device())));
         file.commit();
     } catch (const db::Error& error) {
         throw Error(error.message());

@@ -1,7 +1,7 @@
 #include "platform/ui/ExchangeFormats.h"
 
-#include "platform/db/SafeFile.h"
-#include "platform/db/TableFile.h"
+#include "platform/db/Values.h"
+#include "platform/io/SafeFile.h"
 #include "platform/report/Export.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows1252.h"
@@ -233,7 +233,7 @@ QByteArray xlsx(const ExportTable& table)
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
         throw db::Error(QStringLiteral("Cannot write the spreadsheet: %1.")
-                            .arg(db::writeFailureReason(path, QString::fromUtf8(lxw_strerror(closed)))));
+                            .arg(io::writeFailureReason(path, QString::fromUtf8(lxw_strerror(closed)))));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("Cannot open file %1").arg(path));

@@ -1,6 +1,6 @@
 #include "platform/ui/IniFile.h"
 
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,7 +271,7 @@ void IniFile::save() const
     }
     // Written whole to a temporary file and then put in place, so a failed write leaves the old file.
     try {
-        db::writeFileSafely(fileName_, data);
+        io::writeFileSafely(fileName_, data);
     } catch (const db::Error& error) {
         throw IniFileError(error.message());
     }

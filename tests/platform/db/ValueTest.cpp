@@ -1,7 +1,7 @@
 // A value already held in its column's type is taken as it is; every other value goes through the
 // conversion. Both ways must give the same value a record would hold, and the same refusals.
 #include "EngineFixture.h"
-#include "platform/db/TableFile.h"
+#include "platform/db/Values.h"
 
 #include <gtest/gtest.h>
 

@@ -103,6 +103,8 @@ private:
 
 } // namespace
 
+// Not a check: the second workstation that Peer starts (this test program again, with the folder in its
+// environment), answering one command a line; run on its own it skips.
 TEST(Workstation, DISABLED_Peer)
 {
     const QString folder = qEnvironmentVariable(kPeerFolder);

@@ -8,9 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sample {
 

@@ -1,7 +1,7 @@
 // Every file writer of the platform on a full disk: the earlier file keeps its bytes, the write throws
 // with "The disk is full", and no temporary file is left beside it. Each writer runs twice: on a small
 // tmpfs filled to the brim (where the test may mount one) and with the failure injected.
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 #include "platform/report/Export.h"
 #include "platform/ui/ExchangeFormats.h"
 #include "platform/ui/IniFile.h"

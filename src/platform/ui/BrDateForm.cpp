@@ -1,4 +1,4 @@
-#include "app/BrDateForm.h"
+#include "platform/ui/BrDateForm.h"
 
 #include "platform/ui/FormInstance.h"
 

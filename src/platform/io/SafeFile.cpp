@@ -1,4 +1,4 @@
-#include "platform/db/SafeFile.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-namespace db {
+namespace io {
 
 namespace {
 
@@ -87,7 +87,7 @@ void SafeFile::open()
 {
     const QFileInfo target(path_);
     if (target.isDir() && !target.isSymLink())
-        throw Error(QStringLiteral("Cannot create file %1: a folder of that name is there.").arg(shown(path_)));
+        throw db::Error(QStringLiteral("Cannot create file %1: a folder of that name is there.").arg(shown(path_)));
     // A link is replaced by the new file, never written through: the file it points to may be anywhere
     // (another match, the registry, a file of the user's). The bytes go to a new name beside the link,
     // which then takes the link's place in one rename.
@@ -99,7 +99,7 @@ void SafeFile::open()
         file_.setFileName(besideLink_);
     }
     if (!file_.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create file %1: %2.").arg(shown(path_), fileFailureReason(file_)));
+        throw db::Error(QStringLiteral("Cannot create file %1: %2.").arg(shown(path_), fileFailureReason(file_)));
 }
 
 void SafeFile::write(const char* data, qint64 size)
@@ -134,7 +134,7 @@ void SafeFile::commit()
         std::filesystem::rename(std::filesystem::path(besideLink_.toStdU16String()), std::filesystem::path(path_.toStdU16String()), error);
         if (error) {
             QFile::remove(besideLink_);
-            throw Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), QString::fromStdString(error.message())));
+            throw db::Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), QString::fromStdString(error.message())));
         }
     }
 }
@@ -151,7 +151,7 @@ void SafeFile::cancel()
 void SafeFile::fail(const QString& reason)
 {
     cancel();
-    throw Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), reason));
+    throw db::Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), reason));
 }
 
 void writeFileSafely(const QString& path, const QByteArray& bytes)
@@ -162,4 +162,4 @@ void writeFileSafely(const QString& path, const QByteArray& bytes)
     file.commit();
 }
 
-} // namespace db
+} // namespace io

@@ -16,7 +16,7 @@
 #include <functional>
 
 
-namespace db {
+namespace io {
 
 class SafeFile {
 public:
@@ -71,4 +71,4 @@ using FileStepHook = std::function<void(const QString& path)>;
 void setFileStepHook(FileStepHook hook);
 void fileStep(const QString& path);
 
-} // namespace db
+} // namespace io
