@@ -3,12 +3,12 @@
 // direct SQLite one: other work on the machine only adds time, so the fastest runs are compared.
 // Fastest keeps the fastest repetition of every case, in seconds, for the programs that pair their own.
 #include "Ratio.h"
-#include "platform/Startup.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,24 +33,27 @@ struct Fastest : benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     // Records the pair of cases under what, with its goal.
-    void pair(const char* engineCase, const char* directCase, const char* what, double goal)
+    void pair(const char* engineCase, const char* directCase, const std::string& what, double goal)
     {
         if (seconds.count(engineCase) && seconds.count(directCase))
             result(what, seconds[engineCase], seconds[directCase], goal);
     }
 };
 
-// The main of a benchmark program with one pair of cases.
-inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const char* what, double goal)
+// The main of a benchmark program with one pair of cases: its options read, every case run, the pair's
+// times recorded, then check() run to hand in both sides' answers; returns the exit code.
+inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const std::string& what,
+               double goal, const std::function<void()>& check)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Fastest runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair(engineCase, directCase, what, goal);
+    check();
     benchmark::Shutdown();
-    return 0;
+    return finish();
 }
 
 } // namespace benchratio

@@ -1,6 +1,7 @@
 #pragma once
-// The 5,000-card match of the shoot-off benchmarks: every Kind, a few events and classes each, scores
+// The match of the shoot-off benchmarks (--cards cards, 5,000 unless told): every Kind, a few events and classes each, scores
 // spread so that a class holds a few hundred equal totals; and the direct SQLite helpers they share.
+#include "Ratio.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -35,7 +36,7 @@ struct Match {
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
         const int columns = int(layouts::scoreCard().columns.size());
         table->begin();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             QVariantList r(columns);
             auto set = [&](const char* name, const QVariant& v) { r[table->columnIndex(name)] = v; };
             const int k = i % 7;

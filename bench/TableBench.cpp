@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kCards = 5000;
 
 // Texts as a match has them: numbers and names differ per card, codes repeat.
 QString cardText(const QString& column, int card)
@@ -66,7 +65,7 @@ struct Match {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw, QStringLiteral("INSERT INTO records (%1) VALUES (%2)").arg(names.join(','), marks.join(','))
                                     .toUtf8().constData(), -1, &insert, nullptr);
-        for (int card = 0; card < kCards; ++card) {
+        for (int card = 0; card < benchsize::cards(); ++card) {
             for (int c = 0; c < layout.columns.size(); ++c) {
                 const auto& column = layout.columns[c];
                 if (column.type == db::FieldType::String) {
@@ -108,64 +107,136 @@ Match& match()
     return m;
 }
 
-void WalkCards_Engine(benchmark::State& state)
+// Walks every card through a table cursor, every field read in its type; each value goes to sink. Returns
+// the rows walked.
+template <class Sink>
+int walkEngine(db::Table& table, Sink& sink)
 {
-    db::Table table(match().database.get(), "ScoreCard.DB");
-    for (auto _ : state) {
-        table.open();
-        double sum = 0;
-        qsizetype chars = 0;
-        const int count = table.fieldCount();
-        for (table.first(); !table.eof(); table.next()) {
-            for (int i = 0; i < count; ++i) {
-                db::Field* f = table.field(i);
-                switch (f->dataType()) {
-                case db::FieldType::String: chars += f->asString().size(); break;
-                case db::FieldType::Boolean: sum += f->asBoolean() ? 1 : 0; break;
-                case db::FieldType::Integer:
-                case db::FieldType::SmallInt: sum += f->asInteger(); break;
-                default: sum += f->asFloat(); break;
-                }
+    int rows = 0;
+    table.open();
+    const int count = table.fieldCount();
+    for (table.first(); !table.eof(); table.next(), ++rows) {
+        for (int i = 0; i < count; ++i) {
+            db::Field* f = table.field(i);
+            switch (f->dataType()) {
+            case db::FieldType::String: sink.text(f->asString()); break;
+            case db::FieldType::Boolean: sink.number(f->asBoolean() ? 1 : 0); break;
+            case db::FieldType::Integer:
+            case db::FieldType::SmallInt: sink.number(f->asInteger()); break;
+            default: sink.number(f->asFloat()); break;
             }
         }
-        table.close();
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
     }
+    table.close();
+    return rows;
 }
 
-void WalkCards_SQLite(benchmark::State& state)
+// The same walk with a prepared SELECT of every column, a blank text read as an empty one.
+template <class Sink>
+int walkDirect(sqlite3_stmt* select, const db::TableLayout& layout, Sink& sink)
 {
-    const db::TableLayout layout = layouts::scoreCard();
+    int rows = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        ++rows;
+        if (benchsize::wrongAnswer() && rows == 1)
+            continue; // on purpose: the first card left unread
+        for (int c = 0; c < layout.columns.size(); ++c) {
+            switch (layout.columns[c].type) {
+            case db::FieldType::String:
+                sink.text(sqlite3_column_type(select, c) == SQLITE_NULL
+                              ? QString()
+                              : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
+                                                  sqlite3_column_bytes(select, c)));
+                break;
+            case db::FieldType::Boolean:
+            case db::FieldType::Integer:
+            case db::FieldType::SmallInt: sink.number(sqlite3_column_int(select, c)); break;
+            default: sink.number(sqlite3_column_double(select, c)); break;
+            }
+        }
+    }
+    sqlite3_reset(select);
+    return rows;
+}
+
+// What the timed walks do with a value: add it up.
+struct Sum {
+    double sum = 0;
+    qsizetype chars = 0;
+    void text(const QString& t) { chars += t.size(); }
+    void number(double d) { sum += d; }
+};
+
+// What the check does with it: a checksum of every value in order.
+struct Check {
+    benchratio::Checksum sum;
+    void text(const QString& t) { sum.add(t); }
+    void number(double d) { sum.add(d); }
+};
+
+sqlite3_stmt* prepareWalk(const db::TableLayout& layout)
+{
     QStringList names;
     for (const auto& column : layout.columns)
         names << QStringLiteral("\"%1\"").arg(column.name);
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(match().raw, QStringLiteral("SELECT %1 FROM records").arg(names.join(',')).toUtf8().constData(),
                        -1, &select, nullptr);
+    return select;
+}
+
+void WalkCards_Engine(benchmark::State& state)
+{
+    db::Table table(match().database.get(), "ScoreCard.DB");
     for (auto _ : state) {
-        double sum = 0;
-        qsizetype chars = 0;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < layout.columns.size(); ++c) {
-                switch (layout.columns[c].type) {
-                case db::FieldType::String:
-                    if (sqlite3_column_type(select, c) != SQLITE_NULL)
-                        chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
-                                               sqlite3_column_bytes(select, c)).size();
-                    break;
-                case db::FieldType::Boolean:
-                case db::FieldType::Integer:
-                case db::FieldType::SmallInt: sum += sqlite3_column_int(select, c); break;
-                default: sum += sqlite3_column_double(select, c); break;
-                }
-            }
-        }
-        sqlite3_reset(select);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
+        Sum sum;
+        walkEngine(table, sum);
+        benchmark::DoNotOptimize(sum.sum);
+        benchmark::DoNotOptimize(sum.chars);
+    }
+}
+
+void WalkCards_SQLite(benchmark::State& state)
+{
+    const db::TableLayout layout = layouts::scoreCard();
+    sqlite3_stmt* select = prepareWalk(layout);
+    for (auto _ : state) {
+        Sum sum;
+        walkDirect(select, layout, sum);
+        benchmark::DoNotOptimize(sum.sum);
+        benchmark::DoNotOptimize(sum.chars);
     }
     sqlite3_finalize(select);
+}
+
+void flagEngine(db::Table& table, db::Field* picked, bool flag)
+{
+    db::Transaction transaction(match().database.get());
+    for (table.first(); !table.eof(); table.next()) {
+        table.edit();
+        picked->setAsBoolean(flag);
+        table.post();
+    }
+    transaction.commit();
+}
+
+void flagDirect(sqlite3_stmt* update, bool flag)
+{
+    sqlite3_exec(match().raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_int(update, 1, flag ? 1 : 0);
+    sqlite3_step(update);
+    sqlite3_reset(update);
+    sqlite3_exec(match().raw, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+sqlite3_stmt* prepareFlag()
+{
+    sqlite3_stmt* update = nullptr;
+    // On purpose, a wrong answer leaves the first card's flag as it was.
+    sqlite3_prepare_v2(match().raw,
+                       benchsize::wrongAnswer() ? "UPDATE records SET Picked = ? WHERE rowid > 1" : "UPDATE records SET Picked = ?",
+                       -1, &update, nullptr);
+    return update;
 }
 
 void FlagAllCards_Engine(benchmark::State& state)
@@ -175,31 +246,65 @@ void FlagAllCards_Engine(benchmark::State& state)
     db::Field* picked = table.fieldByName("Picked");
     bool flag = true;
     for (auto _ : state) {
-        db::Transaction transaction(match().database.get());
-        for (table.first(); !table.eof(); table.next()) {
-            table.edit();
-            picked->setAsBoolean(flag);
-            table.post();
-        }
-        transaction.commit();
+        flagEngine(table, picked, flag);
         flag = !flag;
     }
 }
 
 void FlagAllCards_SQLite(benchmark::State& state)
 {
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(match().raw, "UPDATE records SET Picked = ?", -1, &update, nullptr);
+    sqlite3_stmt* update = prepareFlag();
     bool flag = true;
     for (auto _ : state) {
-        sqlite3_exec(match().raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int(update, 1, flag ? 1 : 0);
-        sqlite3_step(update);
-        sqlite3_reset(update);
-        sqlite3_exec(match().raw, "COMMIT", nullptr, nullptr, nullptr);
+        flagDirect(update, flag);
         flag = !flag;
     }
     sqlite3_finalize(update);
+}
+
+// The flags as the file holds them: how many are set, and a checksum of every card's in order.
+benchratio::Answer flagsInFile()
+{
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(match().raw, "SELECT rowid, coalesce(Picked, 0) FROM records ORDER BY rowid", -1, &select, nullptr);
+    benchratio::Checksum sum;
+    long long set = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        sum.add(static_cast<long long>(sqlite3_column_int64(select, 0)));
+        sum.add(sqlite3_column_int(select, 1));
+        set += sqlite3_column_int(select, 1);
+    }
+    sqlite3_finalize(select);
+    return {set, sum.value(), {}};
+}
+
+// Both sides once more, from the same cards: the walks' values, and the flags each side leaves in the file.
+void checkAnswers()
+{
+    const db::TableLayout layout = layouts::scoreCard();
+    {
+        db::Table table(match().database.get(), "ScoreCard.DB");
+        Check program, direct;
+        const int programRows = walkEngine(table, program);
+        sqlite3_stmt* select = prepareWalk(layout);
+        const int directRows = walkDirect(select, layout, direct);
+        sqlite3_finalize(select);
+        benchratio::answers("Walking the cards through a cursor", benchratio::answerOf(programRows, program.sum),
+                            benchratio::answerOf(directRows, direct.sum));
+    }
+    sqlite3_stmt* update = prepareFlag();
+    flagDirect(update, false);
+    {
+        db::Table table(match().database.get(), "ScoreCard.DB");
+        table.open();
+        flagEngine(table, table.fieldByName("Picked"), true);
+    }
+    const benchratio::Answer program = flagsInFile();
+    flagDirect(update, false);
+    flagDirect(update, true);
+    const benchratio::Answer direct = flagsInFile();
+    sqlite3_finalize(update);
+    benchratio::answers("Flagging the cards through a cursor", program, direct);
 }
 
 BENCHMARK(WalkCards_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -212,12 +317,13 @@ BENCHMARK(FlagAllCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("WalkCards_Engine", "WalkCards_SQLite", "Walking 5,000 cards through a cursor", 2);
-    runs.pair("FlagAllCards_Engine", "FlagAllCards_SQLite", "Flagging 5,000 cards through a cursor", 3);
+    runs.pair("WalkCards_Engine", "WalkCards_SQLite", "Walking the cards through a cursor", 2);
+    runs.pair("FlagAllCards_Engine", "FlagAllCards_SQLite", "Flagging the cards through a cursor", 3);
+    checkAnswers();
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

@@ -1,7 +1,10 @@
-// Picking every award and marking every tie of a 5,000-card match (the flags cleared first), against
-// SQLite running the lists the pickers' and tie markers' rules select, directly on the file. Prints the
-// ratios.
+// Picking every award and marking every tie of a match (the flags cleared first), against the same done
+// directly with SQLite: in one transaction the flags cleared with one UPDATE, the cards read once with one
+// SELECT, the awards and ties decided with the program's own rule functions over the lists in memory, and
+// the marks written back with one prepared UPDATE per changed card. Prints the ratios.
 #include "FastestRuns.h"
+#include "DirectAwards.h"
+#include "RawSqlite.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -9,6 +12,7 @@
 #include "platform/db/TableFile.h"
 #include "results/Awards.h"
 #include "results/TieMarking.h"
+#include "data/CardNotes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <sqlite3.h>
 
@@ -43,7 +48,7 @@ struct Match {
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C", "UNC"};
         const int columns = int(layouts::scoreCard().columns.size());
         table->begin();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             QVariantList r(columns);
             auto set = [&](const char* name, const QVariant& v) { r[table->columnIndex(name)] = v; };
             const int k = i % 9;
@@ -84,101 +89,97 @@ Match& match()
     return m;
 }
 
+OpenMatch regionalMatch();
+
 void EnginePickAll(benchmark::State& state)
+{
+    const OpenMatch regional = regionalMatch();
+    for (auto _ : state)
+        awards::PickLeaders(*match().module, regional);
+}
+
+OpenMatch regionalMatch()
 {
     OpenMatch regional;
     regional.setLevel(MatchLevel::Regional);
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     regional.NSNames = {"Vintage Rifle", "", "", ""};
-    for (auto _ : state)
-        awards::PickLeaders(*match().module, regional);
+    return regional;
 }
 
-// SQLite running statements on the file, every column of every row read.
-void runDirect(benchmark::State& state, const std::vector<std::string>& sqls)
+// What the direct side knows of the match beside its cards: the award settings, and no "ShootOff.db".
+awards::PickContext directContext()
 {
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(match().file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state)
-        for (const std::string& sql : sqls) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const int n = sqlite3_column_count(stmt);
-                for (int c = 0; c < n; ++c) {
-                    if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                        benchmark::DoNotOptimize(QString::fromUtf8(
-                            reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
-                    else
-                        benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-                }
-            }
-            sqlite3_finalize(stmt);
-        }
-    sqlite3_close(handle);
+    awards::PickContext context;
+    context.level = MatchLevel::Regional;
+    context.awardPlaces = 3;
+    context.secondPlaceMin = 2;
+    context.thirdPlaceMin = 3;
+    return context;
 }
 
-const char* clearFlags = "UPDATE records SET Picked = 0, Champion = 0, First = 0, Second = 0, Third = 0, Tied = 0, "
-                         "MatReportRank = 0";
-std::string kindHead(const char* kind)
+void directPicks(sqlite3* handle)
 {
-    return std::string("SELECT * FROM records WHERE Kind = '") + kind + "' AND coalesce(ReEntry,0) = 0";
+    benchawards::DirectCards cards(handle);
+    benchawards::pickDirect(cards, regionalMatch(), directContext());
+    cards.write();
 }
 
-// The lists the pickers' rules select: per Kind and event its award list and each class list walked,
-// and the non-sanctioned list; and the flags cleared in one UPDATE.
+void directTies(sqlite3* handle)
+{
+    benchawards::DirectCards cards(handle);
+    benchawards::markTiesDirect(cards, regionalMatch());
+    cards.write();
+}
+
+sqlite3* openCards() { return benchratio::openRaw(match().file); }
+
 void SqliteAwardQueries(benchmark::State& state)
 {
-    const char* order = " ORDER BY coalesce(Total,0) DESC, coalesce(ShootOff,0) DESC, coalesce(Ram,0) DESC, "
-                        "coalesce(Turkey,0) DESC, coalesce(Pig,0) DESC, coalesce(Chicken,0) DESC";
-    const std::vector<std::pair<const char*, std::vector<std::pair<const char*, int>>>> kinds{
-        {"BB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
-        {"HS", {{"UHS", 6}, {"UASHS", 3}}},
-        {"SB", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"UAS", 3}}},
-        {"FS", {{"UFS", 6}, {"UASFS", 3}}},
-        {"FP", {{"P", 5}, {"PAS", 5}}},
-        {"AP", {{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}}}};
-    const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
-    std::vector<std::string> sqls{clearFlags};
-    for (const auto& [kind, events] : kinds)
-        for (const auto& [event, classCount] : events) {
-            const std::string head = kindHead(kind) + " AND Event = '" + event + "'";
-            sqls.push_back(head + order);
-            for (int c = 0; c < classCount; ++c)
-                sqls.push_back(head + " AND Class = '" + classes[c] + "'" + order);
-        }
-    for (const char* ns : {"N1", "N2", "N3", "N4"})
-        sqls.push_back(kindHead(ns) + order);
-    runDirect(state, sqls);
+    sqlite3* handle = openCards();
+    for (auto _ : state)
+        directPicks(handle);
+    sqlite3_close(handle);
 }
 
 void EngineMarkTies(benchmark::State& state)
 {
-    OpenMatch regional;
-    regional.setLevel(MatchLevel::Regional);
-    regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
+    const OpenMatch regional = regionalMatch();
     for (auto _ : state)
         awards::MarkTiedScores(*match().module, regional, {});
 }
 
-// The tie markers' lists: per Kind and event its group (re-entries in) and its tie list, and the
-// non-sanctioned lists; and the flags cleared in one UPDATE.
 void SqliteTieQueries(benchmark::State& state)
 {
-    const char* order = " ORDER BY Event, coalesce(ClassNumber,0), coalesce(Total,0) DESC, coalesce(Ram,0) DESC, "
-                        "coalesce(Turkey,0) DESC, coalesce(Pig,0) DESC, coalesce(Chicken,0) DESC";
-    const std::vector<std::pair<const char*, std::vector<const char*>>> kinds{
-        {"AP", {"P", "U", "S", "US", "USIS", "UAS"}}, {"FP", {"P", "PAS"}},        {"SB", {"P", "U", "R", "S", "US", "UAS"}},
-        {"FS", {"UFS", "UASFS"}},                     {"HS", {"UHS", "UASHS"}},    {"BB", {"P", "U", "R", "S", "US", "UAS"}}};
-    std::vector<std::string> sqls{clearFlags};
-    for (const auto& [kind, events] : kinds)
-        for (const char* event : events) {
-            sqls.push_back(std::string("SELECT * FROM records WHERE Kind = '") + kind + "' AND Event = '" + event + "'");
-            sqls.push_back(kindHead(kind) + " AND Event = '" + event + "'" + order);
-        }
-    for (const char* ns : {"N1", "N2", "N3", "N4"})
-        sqls.push_back(kindHead(ns) + order);
-    runDirect(state, sqls);
+    sqlite3* handle = openCards();
+    for (auto _ : state)
+        directTies(handle);
+    sqlite3_close(handle);
+}
+
+// Every card's marks as the file holds them.
+benchratio::Answer marks()
+{
+    return benchratio::answerOfSql(match().file, "SELECT rowid, coalesce(Picked, 0), coalesce(Champion, 0), coalesce(First, 0), "
+                                                 "coalesce(Second, 0), coalesce(Third, 0), coalesce(Tied, 0), "
+                                                 "coalesce(MatReportRank, 0), coalesce(Notes, '') FROM records ORDER BY rowid");
+}
+
+// Both sides once more from the same cards: the marks each leaves in the file.
+void checkAnswers()
+{
+    awards::PickLeaders(*match().module, regionalMatch());
+    const benchratio::Answer programPicks = marks();
+    sqlite3* handle = openCards();
+    directPicks(handle);
+    const benchratio::Answer picks = marks();
+    awards::MarkTiedScores(*match().module, regionalMatch(), {});
+    const benchratio::Answer programTies = marks();
+    directTies(handle);
+    const benchratio::Answer ties = marks();
+    sqlite3_close(handle);
+    benchratio::answers("Picking every award", programPicks, picks);
+    benchratio::answers("Marking every tie", programTies, ties);
 }
 
 BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
@@ -190,13 +191,14 @@ BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->Comp
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the fastest repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("EnginePickAll", "SqliteAwardQueries", "Picking every award of 5,000 cards", 3);
-    runs.pair("EngineMarkTies", "SqliteTieQueries", "Marking every tie of 5,000 cards", 3);
+    runs.pair("EnginePickAll", "SqliteAwardQueries", "Picking every award", 3);
+    runs.pair("EngineMarkTies", "SqliteTieQueries", "Marking every tie", 3);
+    checkAnswers();
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

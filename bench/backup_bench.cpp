@@ -1,4 +1,4 @@
-// Backing up a data folder (a 5,000-card match and 20 small ones) through Backup Matches' work against
+// Backing up a data folder (a match of --cards cards and 20 small ones) through Backup Matches' work against
 // libarchive's zip writer packing the same files directly; the ratio is printed at the end.
 #include "FastestRuns.h"
 #include "data/TableLayouts.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kCards = 5000;
 constexpr int kSmallMatches = 20;
 
 // A score-card table of the given number of cards, its texts differing per card as a match's do.
@@ -70,7 +69,7 @@ struct DataFolder {
         QDir().mkpath(out);
         QDir().mkpath(QDir(data).filePath("5-3-2004"));
         writeCards(QDir(data).filePath("Shooters.db"), 0);
-        writeCards(QDir(data).filePath("5-3-2004/ScoreCard.db"), kCards);
+        writeCards(QDir(data).filePath("5-3-2004/ScoreCard.db"), benchsize::cards());
         for (int m = 1; m <= kSmallMatches; ++m) {
             const QString folder = QDir(data).filePath(QStringLiteral("%1-4-2004").arg(m));
             QDir().mkpath(folder);
@@ -88,33 +87,72 @@ DataFolder& folder()
     return instance;
 }
 
+// The entries of an archive, in order: their names and a checksum of their names and data.
+benchratio::Answer entriesOf(const QString& path)
+{
+    zipstream::Reader zip(path);
+    benchratio::Checksum sum;
+    long long entries = 0;
+    if (!zip.open())
+        return {-1, 0, {}};
+    QString name;
+    zipstream::Reader::Type type;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    while (zip.next(name, type) == 1) {
+        ++entries;
+        sum.add(name);
+        for (qint64 n; (n = zip.read(buffer.data(), buffer.size())) > 0;)
+            sum.add(QString::fromLatin1(buffer.constData(), n));
+    }
+    return benchratio::answerOf(entries, sum);
+}
+
+void programBackup(const QString& to)
+{
+    const archive::PackResult result = BackupDataFolder(folder().data, to, 0, {});
+    benchmark::DoNotOptimize(result.files);
+}
+
+void directBackup(const QList<archive::PackItem>& items, const QString& to)
+{
+    QFile out(to);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    zipstream::Writer zip([&out](const char* data, qint64 length) { return out.write(data, length) == length; });
+    zip.open();
+    QByteArray buffer;
+    // On purpose, a wrong answer leaves the last file out.
+    const qsizetype count = benchsize::wrongAnswer() ? items.size() - 1 : items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const archive::PackItem& item = items[i];
+        QFile in(item.source);
+        in.open(QIODevice::ReadOnly);
+        zip.beginFile(item.entryName, in.size(), QFileInfo(item.source).lastModified().toSecsSinceEpoch());
+        while (!(buffer = in.read(64 * 1024)).isEmpty())
+            zip.write(buffer.constData(), buffer.size());
+    }
+    zip.close();
+}
+
+void checkAnswers()
+{
+    const QString program = QDir(folder().out).filePath("program.vka"), direct = QDir(folder().out).filePath("direct.zip");
+    programBackup(program);
+    directBackup(BackupFileList(folder().data), direct);
+    benchratio::answers("Backup Matches of a match and 20 small ones", entriesOf(program), entriesOf(direct));
+}
+
 void Backup_Program(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const archive::PackResult result = BackupDataFolder(folder().data, QDir(folder().out).filePath("program.vka"), 0, {});
-        benchmark::DoNotOptimize(result.files);
-    }
+    for (auto _ : state)
+        programBackup(QDir(folder().out).filePath("program.vka"));
 }
 
 // The same files through libarchive's writer straight into one file: no snapshot, no temporary name.
 void Backup_LibArchive(benchmark::State& state)
 {
     const QList<archive::PackItem> items = BackupFileList(folder().data);
-    for (auto _ : state) {
-        QFile out(QDir(folder().out).filePath("direct.zip"));
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        zipstream::Writer zip([&out](const char* data, qint64 length) { return out.write(data, length) == length; });
-        zip.open();
-        QByteArray buffer;
-        for (const archive::PackItem& item : items) {
-            QFile in(item.source);
-            in.open(QIODevice::ReadOnly);
-            zip.beginFile(item.entryName, in.size(), QFileInfo(item.source).lastModified().toSecsSinceEpoch());
-            while (!(buffer = in.read(64 * 1024)).isEmpty())
-                zip.write(buffer.constData(), buffer.size());
-        }
-        zip.close();
-    }
+    for (auto _ : state)
+        directBackup(items, QDir(folder().out).filePath("direct.zip"));
 }
 
 BENCHMARK(Backup_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -125,11 +163,6 @@ BENCHMARK(Backup_LibArchive)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
-    benchmark::Initialize(&argc, argv);
-    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
-    benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("Backup_Program", "Backup_LibArchive", "Backup Matches of a 5,000-card match and 20 small ones", 3);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "Backup_Program", "Backup_LibArchive", "Backup Matches of a match and 20 small ones", 3,
+                           checkAnswers);
 }

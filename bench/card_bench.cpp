@@ -1,9 +1,10 @@
-// Posting one score card in a 5,000-card match (the member's registry record, the duplicate check under
-// the lock, the card, its aggregate record and class, then the Big Bore event lists opened again as the
-// window rebuild does) against SQLite doing the same directly: the inserts, the check and the twelve lists
-// read again. Prints the ratio.
+// Posting one score card in a match (the member's registry record, the duplicate check under the lock,
+// the card, its aggregate record and class) against SQLite doing the same directly: the inserts and the
+// check; and the same posting with the Big Bore event lists opened again as the window rebuild does,
+// against the inserts, the check and the twelve lists read again. Prints both ratios.
 #include "FastestRuns.h"
 #include "RawSqlite.h"
+#include "app/CardRules.h"
 #include "app/ScoreCardPosting.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kCards = 5000;
-
 struct Match {
     QTemporaryDir dir;
     std::unique_ptr<TDataModule1> module;
@@ -36,7 +35,7 @@ struct Match {
         const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
         cards->begin();
-        for (int i = 0; i < kCards; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             QVariantList r(int(cards->columns().size()));
             auto set = [&](const char* name, const QVariant& v) { r[cards->columnIndex(name)] = v; };
             const double total = double(i % 40);
@@ -73,35 +72,59 @@ Match& match()
 const char* const bigBoreLists[] = {"BBP", "BBPO", "BBU", "BBUO", "BBR", "BBRO",
                                     "BBS", "BBSO", "BBUS", "BBUSO", "BBUAS", "BBUASO"};
 
-void EnginePostCard(benchmark::State& state)
+// Posts the card of a new member numbered number through the program: the registry record, then the card.
+void programPost(Match& m, const QString& number, benchmark::State* state)
+{
+    m.module->Shooters->append();
+    m.module->Shooters->fieldByName("TROVAnumber")->setAsString(number);
+    m.module->Shooters->fieldByName("LastName")->setAsString("Smith");
+    m.module->Shooters->fieldByName("FirstName")->setAsString("Ada");
+    cards::CardEntry e;
+    e.number = number;
+    e.kindText = "BB";
+    e.event = "S";
+    e.className = "B";
+    e.lastName = "Smith";
+    e.firstName = "Ada";
+    e.chicken = "8";
+    e.pig = "7";
+    const cards::PostResult r = cards::postNewScoreCard(*m.module, e, cards::MatchRules{});
+    if (r.outcome != cards::PostOutcome::Posted && state)
+        state->SkipWithError("not posted");
+}
+
+// The columns of the lists' rows the answers compare, in the lists' order.
+const char* const listColumns[] = {"TROVAnumber", "Shooter", "Kind", "Event", "ClassNumber", "GrandTotal", "InState"};
+
+// Opens the twelve Big Bore lists again, as the window rebuild does; the rows they hold.
+int programLists(Match& m, benchratio::Checksum* sum = nullptr)
+{
+    int rows = 0;
+    for (const char* name : bigBoreLists) {
+        db::Query* list = m.module->query(QLatin1String(name));
+        list->close();
+        list->open();
+        rows += list->recordCount();
+        if (sum)
+            for (list->first(); !list->eof(); list->next())
+                for (const char* column : listColumns)
+                    benchratio::addValue(*sum, list->fieldByName(QLatin1String(column))->value());
+    }
+    return rows;
+}
+
+void enginePosting(benchmark::State& state, bool lists)
 {
     Match& m = match();
     static int next = 0;
     for (auto _ : state) {
-        const QString number = QStringLiteral("9%1").arg(next++);
-        m.module->Shooters->append();
-        m.module->Shooters->fieldByName("TROVAnumber")->setAsString(number);
-        m.module->Shooters->fieldByName("LastName")->setAsString("Smith");
-        m.module->Shooters->fieldByName("FirstName")->setAsString("Ada");
-        cards::CardEntry e;
-        e.number = number;
-        e.kindText = "BB";
-        e.event = "S";
-        e.className = "B";
-        e.lastName = "Smith";
-        e.firstName = "Ada";
-        e.chicken = "8";
-        e.pig = "7";
-        const cards::PostResult r = cards::postNewScoreCard(*m.module, e, cards::MatchRules{});
-        if (r.outcome != cards::PostOutcome::Posted)
-            state.SkipWithError("not posted");
-        for (const char* name : bigBoreLists) {
-            db::Query* list = m.module->query(QLatin1String(name));
-            list->close();
-            list->open();
-        }
+        programPost(m, QStringLiteral("9%1").arg(next++), &state);
+        if (lists)
+            benchmark::DoNotOptimize(programLists(m));
     }
 }
+void EnginePostCard(benchmark::State& state) { enginePosting(state, false); }
+void EnginePostCardAndLists(benchmark::State& state) { enginePosting(state, true); }
 
 sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
 {
@@ -111,69 +134,178 @@ sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
 }
 
 // The same work done with SQLite directly: the member's registry record in its own file, the duplicate
-// check and the card and aggregate row in one transaction, then the twelve Big Bore lists read again.
-void SqliteInserts(benchmark::State& state)
-{
-    Match& m = match();
+// check and the card and aggregate row in one transaction, then (with lists) the twelve Big Bore lists
+// read again. The card's and the aggregate row's values are what the entry gives: 15 points in class B
+// fire class A with a leg made (the class rules), the Standing and aggregate of its one Big Bore score,
+// and its name as the program prints names.
+struct DirectPost {
     sqlite3* handle = nullptr;
-    sqlite3_open(QDir(m.dir.path()).filePath("ScoreCard.db").toUtf8().constData(), &handle);
     sqlite3* registry = nullptr;
-    sqlite3_open(QDir(m.dir.path()).filePath("Shooters.db").toUtf8().constData(), &registry);
-    const QByteArray agg = QDir(m.dir.path()).filePath("AggScores.db").toUtf8();
-    sqlite3_exec(handle, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* member =
-        prepare(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES (?, 'Smith', 'Ada')");
-    sqlite3_stmt* duplicate =
-        prepare(handle, "SELECT * FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND Event = 'S'");
-    sqlite3_stmt* card =
-        prepare(handle, "INSERT INTO main.records (TROVAnumber, Kind, Event, Class, ClassNumber, Shooter, Chicken, Pig, "
-                        "Turkey, Ram, Total, GrandTotal, TROVAmember, InState, ClassFired) "
-                        "VALUES (?, 'BB', 'S', 'A', 3, 'Smith: Ada', 8, 7, 0, 0, 15, 15, 1, 1, 'A')");
-    sqlite3_stmt* aggregate = prepare(handle, "INSERT INTO agg.records (TROVAnumber, Shooter, Kind, Standing, StAgg, "
-                                              "ValidStanding) VALUES (?, 'Smith: Ada', 'BB', 15, 15, 0)");
+    sqlite3_stmt *member, *duplicate, *card, *aggregate;
     std::vector<sqlite3_stmt*> lists;
-    for (const char* event : {"P", "U", "R", "S", "US", "UAS"})
-        for (int inState = 1; inState >= 0; --inState)
-            lists.push_back(prepare(handle, QStringLiteral("SELECT * FROM main.records WHERE Event = '%1' AND Kind = 'BB' "
-                                                           "AND coalesce(InState, 0) = %2 ORDER BY coalesce(ClassNumber, 0), "
-                                                           "coalesce(GrandTotal, 0) DESC, coalesce(Ram, 0) DESC, "
-                                                           "coalesce(Turkey, 0) DESC, coalesce(Pig, 0) DESC, "
-                                                           "coalesce(Chicken, 0) DESC, coalesce(ShootOff, 0) DESC")
-                                                .arg(QLatin1String(event))
-                                                .arg(inState)));
-    static int next = 0;
-    for (auto _ : state) {
-        const QByteArray number = QByteArray("8") + QByteArray::number(next++);
+    explicit DirectPost(Match& m)
+    {
+        sqlite3_open(QDir(m.dir.path()).filePath("ScoreCard.db").toUtf8().constData(), &handle);
+        sqlite3_open(QDir(m.dir.path()).filePath("Shooters.db").toUtf8().constData(), &registry);
+        const QByteArray agg = QDir(m.dir.path()).filePath("AggScores.db").toUtf8();
+        sqlite3_exec(handle, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
+        member = prepare(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES (?, 'Smith', 'Ada')");
+        duplicate = prepare(handle, "SELECT * FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND Event = 'S'");
+        card = prepare(handle, "INSERT INTO main.records (TROVAnumber, Shooter, Kind, Event, Class, ClassNumber, Chicken, "
+                               "Pig, Turkey, Ram, Total, GrandTotal, TROVAmember, NRAmember, InState, ClassFired, "
+                               "Unclassified, Pistol, CastBullets, ReEntry, DNF, Lady, Junior, Senior, State, ShootOff, "
+                               "MadeLeg, JumpClass) "
+                               "VALUES (?, ?, 'BB', 'S', 'B', 4, 8, 7, 0, 0, 15, 15, 1, 0, 1, 'A', 0, ': ', 0, 0, 0, 0, 0, "
+                               "0, NULL, 0, 1, 0)");
+        aggregate = prepare(handle, "INSERT INTO agg.records (TROVAnumber, Shooter, Kind, InState, Standing, Gun3, Gun4, StAgg, "
+                                    "Valid3gun, Valid4gun, ValidStanding, UsedP3, UsedS3, UsedR3, UsedU3, UsedUS3, UsedP4, "
+                                    "UsedS4, UsedR4, UsedU4, UsedUS4) VALUES (?, ?, 'BB', 1, 15, 0, 0, 15, 0, 0, 0, 0, 0, 0, "
+                                    "0, 0, 0, 0, 0, 0, 0)");
+        for (const char* event : {"P", "U", "R", "S", "US", "UAS"})
+            for (int inState = 1; inState >= 0; --inState)
+                lists.push_back(prepare(handle, QStringLiteral("SELECT * FROM main.records WHERE Event = '%1' AND Kind = 'BB' "
+                                                               "AND coalesce(InState, 0) = %2 ORDER BY coalesce(ClassNumber, 0), "
+                                                               "coalesce(GrandTotal, 0) DESC, coalesce(Ram, 0) DESC, "
+                                                               "coalesce(Turkey, 0) DESC, coalesce(Pig, 0) DESC, "
+                                                               "coalesce(Chicken, 0) DESC, coalesce(ShootOff, 0) DESC, rowid")
+                                                    .arg(QLatin1String(event))
+                                                    .arg(inState)));
+    }
+    ~DirectPost()
+    {
+        for (sqlite3_stmt* stmt : lists)
+            sqlite3_finalize(stmt);
+        for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate})
+            sqlite3_finalize(stmt);
+        sqlite3_close(handle);
+        sqlite3_close(registry);
+    }
+    bool post(const QByteArray& number)
+    {
+        const QByteArray shooter = cards::ShooterDisplayName("Smith", "Ada", QString(), QString::fromUtf8(number), false).toUtf8();
         sqlite3_bind_text(member, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
         sqlite3_step(member);
         sqlite3_reset(member);
         sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(duplicate, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
-        if (benchratio::readEveryColumn(duplicate) != 0)
-            state.SkipWithError("duplicate");
+        if (benchratio::readEveryColumn(duplicate) != 0) {
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+            return false;
+        }
         for (sqlite3_stmt* stmt : {card, aggregate}) {
-            sqlite3_bind_text(stmt, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+            // On purpose, a wrong answer gives the card the wrong number.
+            const QByteArray given = benchsize::wrongAnswer() && stmt == card ? number + "0" : number;
+            sqlite3_bind_text(stmt, 1, given.constData(), int(given.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, shooter.constData(), int(shooter.size()), SQLITE_TRANSIENT);
             sqlite3_step(stmt);
             sqlite3_reset(stmt);
         }
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-        for (sqlite3_stmt* list : lists)
-            benchmark::DoNotOptimize(benchratio::readEveryColumn(list));
+        return true;
     }
-    for (sqlite3_stmt* stmt : lists)
-        sqlite3_finalize(stmt);
-    for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate})
-        sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    sqlite3_close(registry);
+    int readLists(benchratio::Checksum* sum = nullptr)
+    {
+        int rows = 0;
+        for (sqlite3_stmt* list : lists) {
+            if (!sum) {
+                rows += benchratio::readEveryColumn(list);
+                continue;
+            }
+            while (sqlite3_step(list) == SQLITE_ROW) {
+                for (const char* column : listColumns)
+                    for (int c = 0; c < sqlite3_column_count(list); ++c)
+                        if (qstrcmp(sqlite3_column_name(list, c), column) == 0) {
+                            if (sqlite3_column_type(list, c) == SQLITE_NULL)
+                                sum->add(QString());
+                            else if (sqlite3_column_type(list, c) == SQLITE_TEXT)
+                                sum->add(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, c))));
+                            else
+                                sum->add(sqlite3_column_double(list, c));
+                        }
+                ++rows;
+            }
+            sqlite3_reset(list);
+        }
+        return rows;
+    }
+};
+
+void directPosting(benchmark::State& state, bool lists)
+{
+    DirectPost direct(match());
+    static int next = 0;
+    for (auto _ : state) {
+        if (!direct.post(QByteArray("8") + QByteArray::number(next++)))
+            state.SkipWithError("duplicate");
+        if (lists)
+            benchmark::DoNotOptimize(direct.readLists());
+    }
+}
+void SqliteInserts(benchmark::State& state) { directPosting(state, false); }
+void SqliteInsertsAndLists(benchmark::State& state) { directPosting(state, true); }
+
+// What one posting left in the files: the card, its aggregate row and its registry record (every column),
+// and the twelve lists after it.
+benchratio::Answer posted(const QString& folder, const benchratio::Answer& lists)
+{
+    benchratio::Answer card = benchratio::answerOfSql(QDir(folder).filePath("ScoreCard.db"),
+                                                      "SELECT * FROM records WHERE TROVAnumber = 'C1'");
+    const benchratio::Answer aggregate =
+        benchratio::answerOfSql(QDir(folder).filePath("AggScores.db"), "SELECT * FROM records WHERE TROVAnumber = 'C1'");
+    const benchratio::Answer member =
+        benchratio::answerOfSql(QDir(folder).filePath("Shooters.db"), "SELECT * FROM records WHERE TROVAnumber = 'C1'");
+    card.more = "aggregate " + aggregate.text() + ", registry " + member.text() + ", lists " + lists.text();
+    return card;
+}
+
+void removePosted(const QString& folder)
+{
+    for (const char* file : {"ScoreCard.db", "AggScores.db", "Shooters.db"}) {
+        sqlite3* raw = benchratio::openRaw(QDir(folder).filePath(file));
+        sqlite3_exec(raw, "DELETE FROM records WHERE TROVAnumber = 'C1'", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+}
+
+// Both sides once more, each posting the same new member's card: what each wrote and the lists after it.
+void checkAnswers()
+{
+    Match& m = match();
+    programPost(m, "C1", nullptr);
+    benchratio::Checksum programSum;
+    const int programRows = programLists(m, &programSum);
+    const benchratio::Answer program = posted(m.dir.path(), benchratio::answerOf(programRows, programSum));
+    removePosted(m.dir.path());
+    benchratio::Answer direct;
+    {
+        DirectPost side(m);
+        side.post("C1");
+        benchratio::Checksum directSum;
+        const int directRows = side.readLists(&directSum);
+        direct = posted(m.dir.path(), benchratio::answerOf(directRows, directSum));
+    }
+    removePosted(m.dir.path());
+    benchratio::answers("Posting one card", program, direct);
+    benchratio::answers("Posting one card with its twelve lists", program, direct);
 }
 
 BENCHMARK(EnginePostCard)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 BENCHMARK(SqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(EnginePostCardAndLists)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(SqliteInsertsAndLists)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "EnginePostCard", "SqliteInserts", "Posting one card of a 5,000-card match", 3);
+    benchsize::start(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchratio::Fastest runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    runs.pair("EnginePostCard", "SqliteInserts", "Posting one card", 3);
+    runs.pair("EnginePostCardAndLists", "SqliteInsertsAndLists", "Posting one card with its twelve lists", 3);
+    checkAnswers();
+    benchmark::Shutdown();
+    return benchratio::finish();
 }

@@ -1,10 +1,12 @@
-// The score-card labels of 5,000 booked slots rendered to PDF, against drawing the same texts with
-// QPdfWriter directly; and the slot book's counts over the same 5,000 slots, read through the query engine,
-// against grouped SQLite queries (the counts and the Iron Man count). Each "ratio" counter is the program's
-// fastest time over the direct way's fastest.
+// The score-card labels of --cards booked slots (5,000 unless told) rendered to PDF, against drawing the
+// same texts at the same places with QPdfWriter directly; and the slot book's counts over the same slots,
+// read through the query engine, against grouped SQLite queries (the counts and the Iron Man count). Both
+// sides run the same number of times in turn, and the fastest run of each is compared.
 #include "Ratio.h"
+#include "DrawnTexts.h"
 #include "GuiBenchMain.h"
 #include "RelaysFile.h"
+#include "data/DateText.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/report/Export.h"
@@ -17,17 +19,18 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <utility>
 
 namespace {
 
-constexpr int Slots = 5000;
 const char* const kinds[] = {"BB", "SB", "AP", "HS"};
 const char* const events[] = {"P", "R", "S", "U"};
 const char* const classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
 
-// A folder whose "Relays.db" holds 5,000 booked slots.
-struct Slots5000 : benchslots::RelaysFile {
-    Slots5000()
+// A folder whose "Relays.db" holds --cards booked slots.
+struct BookedSlots : benchslots::RelaysFile {
+    BookedSlots()
     {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(raw,
@@ -35,7 +38,7 @@ struct Slots5000 : benchslots::RelaysFile {
                            "\"State\", \"Zip\", \"Kind\", \"Event\", \"Class\", \"Relay\", \"Position\", \"Time\", \"Date\") "
                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                            -1, &insert, nullptr);
-        for (int n = 0; n < Slots; ++n) {
+        for (int n = 0; n < benchsize::cards(); ++n) {
             const QByteArray number = QByteArray::number(10000 + n / 4);
             const QByteArray last = "Last" + QByteArray::number((n * 7919) % 1250);
             const QByteArray date = QDate(2004, 5, 14).addDays(n % 3).toString(Qt::ISODate).toUtf8();
@@ -55,14 +58,14 @@ struct Slots5000 : benchslots::RelaysFile {
     }
 };
 
-Slots5000& data()
+BookedSlots& data()
 {
-    static Slots5000 d;
+    static BookedSlots d;
     return d;
 }
 
 // The same labels drawn straight onto a PDF: 30 a page, the texts of each label at their places.
-void drawDirect(sqlite3* raw, const QString& path)
+void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>* recording = nullptr)
 {
     QPdfWriter writer(path);
     writer.setResolution(720);
@@ -74,6 +77,8 @@ void drawDirect(sqlite3* raw, const QString& path)
     QFont bold = plain;
     bold.setBold(true);
     const double s = 10; // points to device units
+    benchdraw::Recorder draw(s);
+    draw.recording = recording;
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(raw,
                        "SELECT \"LastName\", \"FirstName\", \"TROVAnumber\", \"Address\", \"City\", \"State\", \"Zip\", "
@@ -81,16 +86,20 @@ void drawDirect(sqlite3* raw, const QString& path)
                        -1, &select, nullptr);
     auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
     int onPage = 0;
+    bool skip = benchsize::wrongAnswer(); // on purpose, a wrong answer leaves the first label out
     while (sqlite3_step(select) == SQLITE_ROW) {
+        if (std::exchange(skip, false))
+            continue;
         if (onPage == 30) {
             writer.newPage();
+            ++draw.page;
             onPage = 0;
         }
         const double x = (0.3 + (onPage / 10) * 2.6925) * 72 * s;
         const double y = (0.6 + (onPage % 10)) * 72 * s;
         const double h = 0.17 * 72 * s;
         auto at = [&](double left, double top, double width, const QString& t, Qt::Alignment a = Qt::AlignLeft) {
-            p.drawText(QRectF(x + left * 72 * s, y + top * 72 * s, width * 72 * s, h), a | Qt::AlignVCenter, t);
+            draw.draw(p, QRectF(x + left * 72 * s, y + top * 72 * s, width * 72 * s, h), int(a | Qt::AlignVCenter), t);
         };
         p.setFont(bold);
         at(0, 0.03, 1.25, text(0) + ", " + text(1) + "  ");
@@ -104,61 +113,85 @@ void drawDirect(sqlite3* raw, const QString& path)
         at(0.44, 0.76, 0.26, text(8));
         at(0.75, 0.76, 0.1, "P:");
         at(0.85, 0.76, 0.26, text(9));
-        at(1.125, 0.76, 0.6, QDate::fromString(text(10), Qt::ISODate).toString("M/d/yyyy"));
+        at(1.125, 0.76, 0.6, shortDateText(QDate::fromString(text(10), Qt::ISODate))); // the platform's short date
         at(1.74, 0.76, 0.24, text(11), Qt::AlignRight);
         ++onPage;
     }
     sqlite3_finalize(select);
 }
 
+// Times f.
 template <class F>
-double best(F f)
+double timed(F f)
 {
-    double b = 1e9;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        b = std::min(b, t.nsecsElapsed() / 1e9);
-    }
-    return b;
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
 }
 
 void BM_CardLabelsToPdf(benchmark::State& state)
 {
     QTemporaryDir out;
-    const double direct = best([&] { drawDirect(data().raw, out.filePath("direct.pdf")); });
     db::Session session("Bench");
     db::Database database(&session, "Scores");
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     TCardLabels labels(&database);
-    double total = 1e9; // the fastest iteration
-    int pages = 0;
+    double program = 1e9, direct = 1e9; // the fastest run of each
+    report::PageModel m;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const report::PageModel m = labels.generate();
-        labels.Cards->close();
-        report::writePdf(out.filePath("labels.pdf"), m);
-        total = std::min(total, t.nsecsElapsed() / 1e9);
-        pages = m.pageCount();
+        program = std::min(program, timed([&] {
+                               m = labels.generate();
+                               labels.Cards->close();
+                               report::writePdf(out.filePath("labels.pdf"), m);
+                           }));
+        direct = std::min(direct, timed([&] { drawDirect(data().raw, out.filePath("direct.pdf")); }));
     }
-    state.counters["pages"] = pages;
-    state.counters["ratio"] = total / direct;
-    benchratio::result("Score-card labels of 5,000 slots to PDF", total, direct, 3);
+    std::vector<benchdraw::Drawn> drawn;
+    drawDirect(data().raw, out.filePath("direct.pdf"), &drawn);
+    const long long directPages = drawn.empty() ? 0 : drawn.back().page + 1;
+    benchratio::answers("Score-card labels to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), directPages));
+    state.counters["pages"] = m.pageCount();
+    state.counters["ratio"] = program / direct;
+    benchratio::result("Score-card labels to PDF", program, direct, 3);
 }
-BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int groupedCounts(sqlite3* raw)
+// The counts: every Kind, event and class's count, and the Iron Man count.
+struct Counts {
+    std::map<QString, int> byKey;
+    int ironMan = 0;
+};
+
+// The counts the page shows: each row's Kind and event, for its classes.
+benchratio::Answer answerOf(const std::map<QString, int>& byKey, int ironMan)
+{
+    benchratio::Checksum sum;
+    long long booked = 0;
+    for (const trophycount::CountRow& row : trophycount::countRows())
+        for (int c = 0; c < row.classes; ++c) {
+            const auto at = byKey.find(trophycount::Counts::key(row.kind, row.event, trophycount::classOrder().at(c)));
+            const int n = at == byKey.end() ? 0 : at->second;
+            sum.add(n);
+            booked += n;
+        }
+    return benchratio::answerOf(booked, sum, "Iron Man " + std::to_string(ironMan));
+}
+
+int groupedCounts(sqlite3* raw, Counts* counts = nullptr)
 {
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(raw,
                        "SELECT \"Kind\", \"Event\", \"Class\", COUNT(*) FROM records GROUP BY \"Kind\", \"Event\", \"Class\"",
                        -1, &select, nullptr);
     int total = 0;
-    while (sqlite3_step(select) == SQLITE_ROW)
+    while (sqlite3_step(select) == SQLITE_ROW) {
         total += sqlite3_column_int(select, 3);
+        auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c))); };
+        if (counts)
+            counts->byKey[trophycount::Counts::key(text(0), text(1), text(2))] = sqlite3_column_int(select, 3);
+    }
     sqlite3_finalize(select);
     // The Iron Man count: competitors holding exactly one slot of each of the eight Big Bore and Small Bore
     // events, as the program tallies them on the same walk.
@@ -167,35 +200,41 @@ int groupedCounts(sqlite3* raw)
                        "AND \"Kind\" IN ('BB', 'SB') AND \"Event\" IN ('S', 'P', 'R', 'U') GROUP BY \"TROVAnumber\" "
                        "HAVING COUNT(*) = 8 AND COUNT(DISTINCT \"Kind\" || ' ' || \"Event\") = 8)",
                        -1, &select, nullptr);
-    if (sqlite3_step(select) == SQLITE_ROW)
+    if (sqlite3_step(select) == SQLITE_ROW) {
         total += sqlite3_column_int(select, 0);
+        if (counts)
+            counts->ironMan = sqlite3_column_int(select, 0) + (benchsize::wrongAnswer() ? 1 : 0);
+    }
     sqlite3_finalize(select);
     return total;
 }
 
 void BM_Counts(benchmark::State& state)
 {
-    const double direct = best([] { benchmark::DoNotOptimize(groupedCounts(data().raw)); });
     db::Session session("Bench");
     db::Database database(&session, "Scores");
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     db::Query query(&database);
-    double total = 1e9; // the fastest iteration
-    int ironMan = 0;
+    double program = 1e9, direct = 1e9; // the fastest run of each
+    trophycount::Counts counted;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        query.close();
-        query.setSql("select * from relays");
-        query.open();
-        ironMan = trophycount::countSlots(query).ironMan;
-        query.close();
-        total = std::min(total, t.nsecsElapsed() / 1e9);
+        program = std::min(program, timed([&] {
+                               query.close();
+                               query.setSql("select * from relays");
+                               query.open();
+                               counted = trophycount::countSlots(query);
+                               query.close();
+                           }));
+        direct = std::min(direct, timed([] { benchmark::DoNotOptimize(groupedCounts(data().raw)); }));
     }
-    state.counters["ironMan"] = ironMan;
-    state.counters["ratio"] = total / direct;
-    benchratio::result("The slot book's counts over 5,000 slots", total, direct, 3);
+    Counts directCounts;
+    groupedCounts(data().raw, &directCounts);
+    benchratio::answers("The slot book's counts", answerOf(counted.byKey, counted.ironMan),
+                        answerOf(directCounts.byKey, directCounts.ironMan));
+    state.counters["ironMan"] = counted.ironMan;
+    state.counters["ratio"] = program / direct;
+    benchratio::result("The slot book's counts", program, direct, 3);
 }
 BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -203,5 +242,5 @@ BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    return benchgui::run(argc, argv);
+    return benchgui::run(argc, argv, "slots");
 }

@@ -1,4 +1,4 @@
-// Import Scorecard db of a 5,000-card match into an empty one: the program's way (the source read by
+// Import Scorecard db of a match (--cards cards) into an empty one: the program's way (the source read by
 // position, the non-members settled, the cards compared with the match's, one transaction) against SQLite
 // doing the same checks and inserting the rows directly with a prepared INSERT in one transaction.
 #include "FastestRuns.h"
@@ -21,11 +21,9 @@
 
 namespace {
 
-constexpr int kCards = 5000;
-
 using benchratio::openRaw;
 
-// The other match: 5,000 cards, every field of the layout given.
+// The other match: --cards cards, every field of the layout given.
 struct Source {
     QTemporaryDir dir;
     Source()
@@ -41,7 +39,7 @@ struct Source {
                            "Pig, Turkey, Ram, Total, InState, ReEntry, SORank) VALUES (?, 'BB', 'P', 3, 'A', ?, 'Ruger', "
                            "10, 9, 8, 7, 34, 1, 0, 0)",
                            -1, &insert, nullptr);
-        for (int card = 0; card < kCards; ++card) {
+        for (int card = 0; card < benchsize::cards(); ++card) {
             const QByteArray number = QByteArray::number(10000 + card);
             const QByteArray name = "Shooter: Number (" + number + ")";
             sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
@@ -71,6 +69,16 @@ std::unique_ptr<QTemporaryDir> emptyMatch()
     return dir;
 }
 
+void programImport(TDataModule1& module)
+{
+    exchange::ScoreCardImport import(module);
+    for (int i = 0; i < exchange::ImportTableCount; ++i)
+        import.read(i, i == 0 ? source().dir.path() : QString());
+    import.settle();
+    benchmark::DoNotOptimize(import.duplicateCards());
+    import.write();
+}
+
 void ImportCards_Program(benchmark::State& state)
 {
     TDataModule1 module;
@@ -81,12 +89,7 @@ void ImportCards_Program(benchmark::State& state)
         module.Database2->setParams({"Path=" + target->path()});
         module.Database2->open();
         state.ResumeTiming();
-        exchange::ScoreCardImport import(module);
-        for (int i = 0; i < exchange::ImportTableCount; ++i)
-            import.read(i, i == 0 ? source().dir.path() : QString());
-        import.settle();
-        benchmark::DoNotOptimize(import.duplicateCards());
-        import.write();
+        programImport(module);
         state.PauseTiming();
         module.Database2->close();
         target.reset();
@@ -101,43 +104,45 @@ void ImportCards_Program(benchmark::State& state)
 // the match's own cards and non-members read for the duplicate count and the numbers), then to copy the
 // rows with a prepared INSERT in one transaction, the cards' shoot-off result and award marks given as
 // constants.
-void ImportCards_SQLite(benchmark::State& state)
-{
-    const QList<db::ColumnDef> layout = layouts::scoreCard().columns;
-    const int columns = int(layout.size());
-    QString marks;
-    for (int i = 0; i < columns; ++i)
-        marks += i == 0 ? "?" : ", ?";
-    const QByteArray insertSql = ("INSERT INTO records VALUES (" + marks + ")").toUtf8();
-    std::vector<bool> settled(static_cast<size_t>(columns), false); // SORank, ShootOff and the award marks: all given 0
+struct DirectImport {
+    QList<db::ColumnDef> layout;
+    int columns;
+    QByteArray insertSql;
+    std::vector<bool> settled;
     int numberColumn = -1;
     std::vector<int> keyColumns;
-    for (int c = 0; c < columns; ++c) {
-        const QString& name = layout[c].name;
-        settled[size_t(c)] = name == "SORank" || name == "ShootOff" || name == "UChamp" || name == "UFirst"
-                             || name == "USecond" || name == "UThird";
-        if (name == "TROVAnumber")
-            numberColumn = c;
-        for (const char* key : {"TROVAnumber", "Kind", "Event", "ReEntry", "Chicken", "Pig", "Turkey", "Ram"})
-            if (name == QLatin1String(key))
-                keyColumns.push_back(c);
-    }
-    const auto keyOf = [&](sqlite3_stmt* row) {
-        std::string key;
-        for (int c : keyColumns) {
-            if (const auto* text = sqlite3_column_text(row, c))
-                key.append(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(row, c)));
-            key.push_back('\x1f');
+    DirectImport() : layout(layouts::scoreCard().columns), columns(int(layout.size())), settled(size_t(columns), false)
+    {
+        QString marks;
+        for (int i = 0; i < columns; ++i)
+            marks += i == 0 ? "?" : ", ?";
+        insertSql = ("INSERT INTO records VALUES (" + marks + ")").toUtf8();
+        for (int c = 0; c < columns; ++c) {
+            const QString& name = layout[c].name;
+            settled[size_t(c)] = name == "SORank" || name == "ShootOff" || name == "UChamp" || name == "UFirst"
+                                 || name == "USecond" || name == "UThird";
+            if (name == "TROVAnumber")
+                numberColumn = c;
+            for (const char* key : {"TROVAnumber", "Kind", "Event", "ReEntry", "Chicken", "Pig", "Turkey", "Ram"})
+                if (name == QLatin1String(key))
+                    keyColumns.push_back(c);
         }
-        return key;
-    };
-    const auto highestN = [](const unsigned char* text) {
-        return text && (text[0] == 'N' || text[0] == 'n') ? std::atoi(reinterpret_cast<const char*>(text) + 1) : 0;
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto target = emptyMatch();
-        state.ResumeTiming();
+    }
+    void run(const QTemporaryDir& into) const
+    {
+        const QTemporaryDir* target = &into;
+        const auto keyOf = [&](sqlite3_stmt* row) {
+            std::string key;
+            for (int c : keyColumns) {
+                if (const auto* text = sqlite3_column_text(row, c))
+                    key.append(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(row, c)));
+                key.push_back('\x1f');
+            }
+            return key;
+        };
+        const auto highestN = [](const unsigned char* text) {
+            return text && (text[0] == 'N' || text[0] == 'n') ? std::atoi(reinterpret_cast<const char*>(text) + 1) : 0;
+        };
         sqlite3* from = openRaw(QDir(source().dir.path()).filePath("ScoreCard.db"));
         sqlite3* to = openRaw(target->filePath("ScoreCard.db"));
         sqlite3* nonMembers = openRaw(target->filePath("NShooters.db"));
@@ -202,6 +207,9 @@ void ImportCards_SQLite(benchmark::State& state)
                     sqlite3_bind_int(insert, c + 1, 0);
                 else
                     sqlite3_bind_value(insert, c + 1, sqlite3_column_value(select, c));
+                // On purpose, a wrong answer gives every card's first column the second's value.
+                if (benchsize::wrongAnswer() && c == 0)
+                    sqlite3_bind_value(insert, 1, sqlite3_column_value(select, 1));
             }
             sqlite3_step(insert);
             sqlite3_reset(insert);
@@ -212,6 +220,18 @@ void ImportCards_SQLite(benchmark::State& state)
         sqlite3_close(from);
         sqlite3_close(to);
         sqlite3_close(nonMembers);
+
+    }
+};
+
+void ImportCards_SQLite(benchmark::State& state)
+{
+    const DirectImport direct;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = emptyMatch();
+        state.ResumeTiming();
+        direct.run(*target);
         state.PauseTiming();
         target.reset();
         state.ResumeTiming();
@@ -220,11 +240,28 @@ void ImportCards_SQLite(benchmark::State& state)
 
 } // namespace
 
+// Both sides once more, each into an empty match: the cards each wrote.
+void checkAnswers()
+{
+    const char* cards = "SELECT * FROM records ORDER BY rowid";
+    TDataModule1 module;
+    auto target = emptyMatch();
+    module.Database2->setParams({"Path=" + target->path()});
+    module.Database2->open();
+    programImport(module);
+    module.Database2->close();
+    const benchratio::Answer program = benchratio::answerOfSql(target->filePath("ScoreCard.db"), cards);
+    target = emptyMatch();
+    DirectImport().run(*target);
+    const benchratio::Answer direct = benchratio::answerOfSql(target->filePath("ScoreCard.db"), cards);
+    benchratio::answers("Import Scorecard db into an empty match", program, direct);
+}
+
 BENCHMARK(ImportCards_Program)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3)->ComputeStatistics("min", benchratio::fastest);
 BENCHMARK(ImportCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3)->ComputeStatistics("min", benchratio::fastest);
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "ImportCards_Program", "ImportCards_SQLite",
-                           "Import Scorecard db of 5,000 cards into an empty match", 3);
+    return benchratio::run(argc, argv, "ImportCards_Program", "ImportCards_SQLite", "Import Scorecard db into an empty match",
+                           3, checkAnswers);
 }

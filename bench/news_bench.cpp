@@ -1,9 +1,10 @@
-// The news of a 5,000-card match: the class places marked over every group, the picked cards and the
+// The news of a match (--cards cards, 5,000 unless told): the class places marked over every group, the picked cards and the
 // other lists read, and the composite's pages generated; against the same work written directly with
 // SQLite and Qt (see DirectNews), which lays out the very same page text. Prints the ratio.
 #include "FastestRuns.h"
-#include "FiveThousandCards.h"
+#include "CardsMatch.h"
 #include "RawSqlite.h"
+#include "DrawnTexts.h"
 #include "results/CustomPrev.h"
 #include "results/IMWrupDetail.h"
 #include "results/IMRep.h"
@@ -29,9 +30,9 @@
 namespace {
 
 // The shared match, with totals over the whole range, members and forced cards.
-benchmatch::FiveThousandCards& match()
+benchmatch::CardsMatch& match()
 {
-    static benchmatch::FiveThousandCards m([](int i, const benchmatch::FiveThousandCards::SetField& set) {
+    static benchmatch::CardsMatch m([](int i, const benchmatch::CardsMatch::SetField& set) {
         set("Total", i % 41);
         set("Ram", i % 11);
         set("TROVAmember", i % 3 != 0);
@@ -40,6 +41,19 @@ benchmatch::FiveThousandCards& match()
     static const bool closed = (m.module->ScoreCards->close(), true); // the news opens what it reads
     (void)closed;
     return m;
+}
+
+// The news through the program: its places marked, its lists read, its pages generated.
+report::PageModel programNews(TDataModule1& module, const newsplaces::NewsMatch& settings)
+{
+    matchreport::ReportInput input;
+    input.composite = matchreport::Composite::News;
+    matchreport::Content content = matchreport::readMatchReport(module, input, [&] {
+        newsplaces::markDrivers(module, settings, newsplaces::newsDrivers());
+    });
+    TIMReport composite(preview::NewsMode);
+    composite.fill(std::move(content), {}, QString());
+    return composite.QRCompositeReport1.generate();
 }
 
 void NewsPlacesAndPages(benchmark::State& state)
@@ -56,14 +70,7 @@ void NewsPlacesAndPages(benchmark::State& state)
         awards::ClearAwardFlags(module);
         module.ScoreCards->close();
         state.ResumeTiming();
-        matchreport::ReportInput input;
-        input.composite = matchreport::Composite::News;
-        matchreport::Content content = matchreport::readMatchReport(module, input, [&] {
-            newsplaces::markDrivers(module, settings, newsplaces::newsDrivers());
-        });
-        TIMReport composite(preview::NewsMode);
-        composite.fill(std::move(content), {}, QString());
-        const report::PageModel made = composite.QRCompositeReport1.generate();
+        const report::PageModel made = programNews(module, settings);
         pages = made.pages.size();
         lines = 0;
         for (const report::Page& page : made.pages)
@@ -189,7 +196,7 @@ public:
             sqlite3_reset(update_);
         }
 
-        // The news of more than ten cards lists the picked ones; this match has 5,000.
+        // The news of more than ten cards lists the picked ones; this match has more.
         std::vector<Row> rows;
         while (sqlite3_step(standings_) == SQLITE_ROW) {
             Row& r = rows.emplace_back();
@@ -448,6 +455,41 @@ void SqliteDoesTheNews(benchmark::State& state)
     state.counters["lines"] = double(lines);
 }
 
+// The marks the news left on the cards.
+std::string marks()
+{
+    return "marks " + benchratio::answerOfSql(match().file(), "SELECT rowid, coalesce(Picked, 0), coalesce(First, 0), "
+                                                             "coalesce(Second, 0), coalesce(Third, 0) FROM records ORDER BY rowid")
+                          .text();
+}
+
+// Both sides once more from unmarked cards: the texts of their pages at their places, and the marks.
+void checkAnswers()
+{
+    newsplaces::NewsMatch settings;
+    settings.setLevel(MatchLevel::Regional);
+    settings.Rounds = 40;
+    TDataModule1& module = *match().module;
+    awards::ClearAwardFlags(module);
+    module.ScoreCards->close();
+    benchratio::Answer program = benchdraw::answerOf(programNews(module, settings));
+    module.ScoreCards->close();
+    program.more += ", " + marks();
+    DirectNews news(match().dir.path());
+    news.clearFlags();
+    int aggregateRows = 0;
+    const DirectNews::Pages made = news.run(settings, aggregateRows);
+    std::vector<benchdraw::Drawn> drawn;
+    for (size_t p = 0; p < made.size(); ++p)
+        for (const auto& item : made[p])
+            if (!item.text.isEmpty())
+                drawn.push_back({static_cast<long long>(p), benchdraw::place(item.rect.left()), benchdraw::place(item.rect.top()),
+                                 benchsize::wrongAnswer() ? item.text + "!" : item.text});
+    benchratio::Answer direct = benchdraw::answerOf(std::move(drawn), static_cast<long long>(made.size()));
+    direct.more += ", " + marks();
+    benchratio::answers("News (places and pages)", program, direct);
+}
+
 BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
@@ -456,14 +498,15 @@ BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond)->Repetitions(5)->Com
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("NewsPlacesAndPages", "SqliteDoesTheNews", "News (places and pages) of 5,000 cards", 3);
+    runs.pair("NewsPlacesAndPages", "SqliteDoesTheNews", "News (places and pages)", 3);
+    checkAnswers();
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

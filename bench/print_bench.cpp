@@ -1,9 +1,11 @@
-// Print > Standings of a 5,000-card match written to PDF (the lists read through the module's queries,
-// then each Kind's form generated and drawn), against the same forms drawing the same rows, read once
-// beforehand, with no queries. Prints the ratio.
+// Print > Standings of a match (--cards cards, 5,000 unless told) written to PDF (the lists read through
+// the module's queries, then each Kind's form generated and drawn), against the same forms drawing the
+// same rows, read once beforehand, with no queries. Both sides run the same number of times; the fastest
+// of each is compared, and their pages' texts at their places. Prints the ratio.
 #include "Ratio.h"
+#include "DrawnTexts.h"
 #include "GuiBenchMain.h"
-#include "FiveThousandCards.h"
+#include "CardsMatch.h"
 #include "platform/report/Export.h"
 #include "results/PrintLists.h"
 #include "results/StandRpt.h"
@@ -14,11 +16,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-using Match = benchmatch::FiveThousandCards;
+using Match = benchmatch::CardsMatch;
 
 Match& match()
 {
@@ -26,8 +29,8 @@ Match& match()
     return m;
 }
 
-// Generates each list's form and writes its PDF; the pages drawn.
-int drawLists(printing::PrintLists& lists, const QString& folder)
+// Generates each list's form and writes its PDF; the pages drawn, each list's texts added to drawn.
+int drawLists(printing::PrintLists& lists, const QString& folder, std::vector<benchdraw::Drawn>* drawn = nullptr)
 {
     int pages = 0, n = 0;
     for (printing::PrintList& list : lists) {
@@ -38,12 +41,22 @@ int drawLists(printing::PrintLists& lists, const QString& folder)
         form.setShowState(false);
         const report::PageModel model = form.generate();
         report::writePdf(QDir(folder).filePath(QStringLiteral("standings%1.pdf").arg(++n)), model);
+        // The date and time the title prints change from one minute to the next: not compared.
+        const QString now = model.pageCount() > 0 && !model.page(0).textItems().empty() ? model.page(0).textItems().front()->text
+                                                                                         : QString();
+        if (drawn)
+            for (int p = 0; p < model.pageCount(); ++p)
+                for (const report::TextItem* t : model.page(p).textItems())
+                    if (!t->text.isEmpty() && !(p == 0 && t->text == now))
+                        drawn->push_back({pages + p, benchdraw::place(t->rect.left()), benchdraw::place(t->rect.top()), t->text});
         pages += model.pageCount();
     }
     return pages;
 }
 
-double printSeconds = 0, drawSeconds = 0;
+double printSeconds = 1e9, drawSeconds = 1e9; // the fastest run of each
+
+benchratio::Answer programAnswer, directAnswer;
 
 void PrintStandingsToPdf(benchmark::State& state)
 {
@@ -54,9 +67,13 @@ void PrintStandingsToPdf(benchmark::State& state)
         t.start();
         printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
         pages = drawLists(lists, out.path());
-        printSeconds = t.nsecsElapsed() / 1e9;
+        printSeconds = std::min(printSeconds, t.nsecsElapsed() / 1e9);
     }
     state.counters["pages"] = pages;
+    std::vector<benchdraw::Drawn> drawn;
+    printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
+    const int counted = drawLists(lists, out.path(), &drawn);
+    programAnswer = benchdraw::answerOf(std::move(drawn), counted);
 }
 
 void DrawSameRowsToPdf(benchmark::State& state)
@@ -72,8 +89,16 @@ void DrawSameRowsToPdf(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         drawLists(lists, out.path());
-        drawSeconds = t.nsecsElapsed() / 1e9;
+        drawSeconds = std::min(drawSeconds, t.nsecsElapsed() / 1e9);
     }
+    printing::PrintLists lists;
+    for (const printing::PrintList& list : read)
+        lists.push_back({list.title, std::make_unique<report::MemoryRecords>(*list.rows)});
+    if (benchsize::wrongAnswer() && !lists.empty()) // on purpose, a wrong answer leaves the last list out
+        lists.pop_back();
+    std::vector<benchdraw::Drawn> drawn;
+    const int pages = drawLists(lists, out.path(), &drawn);
+    directAnswer = benchdraw::answerOf(std::move(drawn), pages);
 }
 
 BENCHMARK(PrintStandingsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -83,7 +108,8 @@ BENCHMARK(DrawSameRowsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    benchgui::run(argc, argv);
-    benchratio::result("Print > Standings of 5,000 cards to PDF", printSeconds, drawSeconds, 3);
-    return 0;
+    return benchgui::run(argc, argv, "cards", [] {
+        benchratio::result("Print > Standings to PDF", printSeconds, drawSeconds, 3);
+        benchratio::answers("Print > Standings to PDF", programAnswer, directAnswer);
+    });
 }

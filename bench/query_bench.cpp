@@ -42,7 +42,7 @@ struct Match {
         const char* events[] = {"P", "R", "S", "U", "US", "UAS"};
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
         table->begin();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             QVariantList r(layout.columns.size());
             auto set = [&](const char* name, const QVariant& v) { r[table->columnIndex(name)] = v; };
             const int cls = (i * 7) % 6;
@@ -117,6 +117,22 @@ void SqliteDirect(benchmark::State& state)
     state.counters["rows"] = double(rows) / double(state.iterations());
 }
 
+// Both sides once more: the rows of the list and a checksum of every value, in order.
+void checkAnswers()
+{
+    db::Query query(match().database.get());
+    query.setSql(QString::fromLatin1(kEngineSql));
+    query.open();
+    benchratio::Checksum sum;
+    long long rows = 0;
+    for (query.first(); !query.eof(); query.next(), ++rows)
+        for (int f = 0; f < query.fieldCount(); ++f)
+            benchratio::addValue(sum, query.field(f)->value());
+    query.close();
+    benchratio::answers("Big Bore Production list", benchratio::answerOf(rows, sum),
+                        benchratio::answerOfSql(match().file, kSqliteSql, true));
+}
+
 BENCHMARK(EngineQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond);
 
@@ -125,12 +141,5 @@ BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchratio::Fastest runs;
-    benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("EngineQuery", "SqliteDirect", "Big Bore Production list over 5,000 cards", 2);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "EngineQuery", "SqliteDirect", "Big Bore Production list", 2, checkAnswers);
 }

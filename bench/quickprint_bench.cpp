@@ -1,8 +1,8 @@
-// Quick Print > Standings of a 5,000-card match into text files (the lists read through the module's
+// Quick Print > Standings of a match (--cards cards, 5,000 unless told) into text files (the lists read through the module's
 // Stand query, each made into its text and written whole), against the same text made from a prepared
 // SQLite statement and written directly. Prints the ratio.
 #include "FastestRuns.h"
-#include "FiveThousandCards.h"
+#include "CardsMatch.h"
 #include "data/CardNotes.h"
 #include "results/QuickPrint.h"
 
@@ -15,9 +15,9 @@
 
 namespace {
 
-benchmatch::FiveThousandCards& match()
+benchmatch::CardsMatch& match()
 {
-    static benchmatch::FiveThousandCards m;
+    static benchmatch::CardsMatch m;
     return m;
 }
 
@@ -67,7 +67,7 @@ QString directText(sqlite3* handle)
     };
     auto flag = [&](int c) { return sqlite3_column_type(stmt, c) != SQLITE_NULL && sqlite3_column_int64(stmt, c) != 0; };
     std::vector<QString> cells; // kPrinted per row
-    cells.reserve(5000 * kPrinted);
+    cells.reserve(size_t(benchsize::cards()) * kPrinted);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < 5; ++c)
             cells.push_back(text(c));
@@ -90,6 +90,8 @@ QString directText(sqlite3* handle)
         cells.push_back(note.isEmpty() ? QStringLiteral("  ") : note);
     }
     sqlite3_finalize(stmt);
+    if (benchsize::wrongAnswer()) // on purpose, a wrong answer leaves the last row out
+        cells.resize(cells.size() - kPrinted);
 
     const size_t rows = cells.size() / kPrinted;
     const char* headers[kPrinted] = {"Kind", "Event", "Class", "Shooter", "Pistol", "C", "P", "T", "R", "Total", "SO", "Notes"};
@@ -152,25 +154,28 @@ void SqliteRowsToFile(benchmark::State& state)
 BENCHMARK(QuickPrintStandingsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 BENCHMARK(SqliteRowsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
 
+// The text's lines and its checksum.
+benchratio::Answer answerOfText(const QString& text)
+{
+    benchratio::Checksum sum;
+    sum.add(text);
+    return benchratio::answerOf(text.count(QLatin1Char('\n')), sum);
+}
+
+// Both sides' text once more: the pair is fair only while both write the same text.
+void checkAnswers()
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const QString direct = directText(handle);
+    sqlite3_close(handle);
+    benchratio::answers("Quick Print > Standings to a file", answerOfText(programText()), answerOfText(direct));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
-    QCoreApplication app(argc, argv);
-    {
-        // The pair is fair only while both sides write the same text.
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        const bool same = directText(handle) == programText();
-        sqlite3_close(handle);
-        if (!same)
-            std::printf("The direct side's text differs from the program's: the ratio compares different work.\n");
-    }
-    benchmark::Initialize(&argc, argv);
-    benchratio::Fastest runs;
-    benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("QuickPrintStandingsToFile", "SqliteRowsToFile", "Quick Print > Standings of 5,000 cards to a file", 3);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "QuickPrintStandingsToFile", "SqliteRowsToFile", "Quick Print > Standings to a file", 3,
+                           checkAnswers);
 }

@@ -1,6 +1,10 @@
-// Update Match Data for one competitor's eight cards in a 5,000-card match: the program's way (the
-// narrowed tables, one transaction, the tables given back as they were) against SQLite changing the same
-// rows directly (the rows found, changed in one transaction per file, and each file read again).
+// Update Match Data giving one competitor's eight cards a new number: the program's way (the registry
+// record in the editor's hands, the new number looked for on the match's cards, the narrowed tables, one
+// transaction over the match's files and the registry's, the tables given back as they were) against
+// SQLite doing the same directly: in one transaction over the three files (the aggregates' and the
+// registry's attached to the cards'), the new number looked for, the competitor's rows found and changed
+// and the registry record changed; then only what the command shows read back (the first record of each
+// table it gives back).
 #include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
@@ -22,15 +26,14 @@
 
 namespace {
 
-constexpr int kCards = 5000;
 constexpr int kTheirCards = 8;
 
 using benchratio::openRaw;
 
-// Numbers: the competitor "X1" has every 625th card; everyone else has one number per card.
+// Numbers: the competitor "X1" has eight cards spread over the match; everyone else has one number per card.
 QByteArray numberOf(int card)
 {
-    return card % (kCards / kTheirCards) == 0 ? QByteArray("X1") : QByteArray::number(10000 + card);
+    return card % (benchsize::cards() / kTheirCards) == 0 && card / (benchsize::cards() / kTheirCards) < kTheirCards ? QByteArray("X1") : QByteArray::number(10000 + card);
 }
 
 struct Match {
@@ -53,7 +56,7 @@ struct Match {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(cards, "INSERT INTO records (TROVAnumber, Kind, Event, Shooter, Total) VALUES (?, 'BB', 'P', ?, ?)",
                            -1, &insert, nullptr);
-        for (int card = 0; card < kCards; ++card) {
+        for (int card = 0; card < benchsize::cards(); ++card) {
             const QByteArray number = numberOf(card);
             const QByteArray shooter = "Shooter " + number + ": First (" + number + ")";
             sqlite3_bind_text(insert, 1, number.constData(), -1, SQLITE_TRANSIENT);
@@ -67,6 +70,12 @@ struct Match {
         sqlite3_exec(aggregates,
                      "INSERT INTO records (TROVAnumber, Shooter, Kind) VALUES ('X1', 'Shooter X1: First (X1)', 'BB')",
                      nullptr, nullptr, nullptr);
+        const QString registryPath = QDir(dir.path()).filePath(layouts::shooters().fileName);
+        db::createTableFile(registryPath, layouts::shooters());
+        sqlite3* registry = openRaw(registryPath);
+        sqlite3_exec(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES ('X1', 'Shooter X1', 'First')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(registry);
 
         module = std::make_unique<TDataModule1>(nullptr);
         module->Database1->setParams({"Path=" + dir.path()});
@@ -76,6 +85,7 @@ struct Match {
         module->Database2->open();
         module->ScoreCards->open();
         module->Aggregates->open();
+        module->Shooters->open();
     }
     ~Match()
     {
@@ -101,59 +111,137 @@ ShooterValues competitor(const char* number)
     return s;
 }
 
+// The program's update: the competitor's registry record given its new number in the editor (as the
+// competitor form leaves it), then Update Match Data, which posts it with the match's changes.
+void programUpdate(const char* from, const char* to)
+{
+    db::Table& registry = *match().module->Shooters;
+    db::Field* number = registry.fieldByName("TROVAnumber");
+    for (registry.first(); !registry.eof() && number->asString() != QLatin1String(from);)
+        registry.next();
+    registry.edit();
+    number->setAsString(QString::fromLatin1(to));
+    UpdateMatchData(*match().module, {}, competitor(from), competitor(to));
+}
+
 void UpdateEightCards_Program(benchmark::State& state)
 {
     bool forth = true;
     for (auto _ : state) {
-        const ShooterValues x1 = competitor("X1");
-        const ShooterValues x2 = competitor("X2");
-        UpdateMatchData(*match().module, {}, forth ? x1 : x2, forth ? x2 : x1);
+        programUpdate(forth ? "X1" : "X2", forth ? "X2" : "X1");
         forth = !forth;
     }
     if (!forth)
-        UpdateMatchData(*match().module, {}, competitor("X2"), competitor("X1"));
+        programUpdate("X2", "X1");
 }
 
-// The same work with SQLite directly: in each file the competitor's rows read and changed in one
-// transaction, then the whole file read again, as the program gives its open tables back.
+// The same work with SQLite directly: one transaction over both files (the aggregates' attached to the
+// cards'), in each the competitor's rows read and changed; then the first record of each table read, as
+// the program gives its open tables back at their first record.
+struct DirectUpdate {
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* select[2] = {};
+    sqlite3_stmt* update[2] = {};
+    sqlite3_stmt* first[2] = {};
+    sqlite3_stmt* taken = nullptr;
+    sqlite3_stmt* member = nullptr;
+    DirectUpdate()
+    {
+        raw = benchratio::openRaw(QDir(match().dir.path()).filePath("ScoreCard.db"));
+        const QByteArray agg = QDir(match().dir.path()).filePath("AggScores.db").toUtf8();
+        sqlite3_exec(raw, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
+        const QByteArray reg = QDir(match().dir.path()).filePath("Shooters.db").toUtf8();
+        sqlite3_exec(raw, ("ATTACH '" + reg + "' AS reg").constData(), nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(raw, "SELECT * FROM main.records WHERE TROVAnumber = ?1", -1, &taken, nullptr);
+        sqlite3_prepare_v2(raw, "UPDATE reg.records SET TROVAnumber = ?1 WHERE TROVAnumber = ?2", -1, &member, nullptr);
+        const char* schemas[] = {"main", "agg"};
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray table = QByteArray(schemas[i]) + ".records";
+            sqlite3_prepare_v2(raw, "SELECT * FROM " + table + " WHERE TROVAnumber = ?1", -1, &select[i], nullptr);
+            sqlite3_prepare_v2(raw, "UPDATE " + table + " SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3", -1,
+                               &update[i], nullptr);
+            sqlite3_prepare_v2(raw, "SELECT * FROM " + table + " ORDER BY rowid LIMIT 1", -1, &first[i], nullptr);
+        }
+    }
+    ~DirectUpdate()
+    {
+        sqlite3_finalize(taken);
+        sqlite3_finalize(member);
+        for (int i = 0; i < 2; ++i)
+            for (sqlite3_stmt* stmt : {select[i], update[i], first[i]})
+                sqlite3_finalize(stmt);
+        sqlite3_close(raw);
+    }
+    void run(const char* from, const char* to)
+    {
+        const QByteArray shooter = QByteArray("Shooter X1: First (") + to + ")";
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(taken, 1, to, -1, SQLITE_STATIC);
+        if (benchratio::readEveryColumn(taken) != 0) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            sqlite3_bind_text(select[i], 1, from, -1, SQLITE_STATIC);
+            benchmark::DoNotOptimize(benchratio::readEveryColumn(select[i]));
+            // On purpose, a wrong answer leaves the aggregate row as it was.
+            if (i == 1 && benchsize::wrongAnswer())
+                continue;
+            sqlite3_bind_text(update[i], 1, to, -1, SQLITE_STATIC);
+            sqlite3_bind_text(update[i], 2, shooter.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(update[i], 3, from, -1, SQLITE_STATIC);
+            sqlite3_step(update[i]);
+            sqlite3_reset(update[i]);
+        }
+        sqlite3_bind_text(member, 1, to, -1, SQLITE_STATIC);
+        sqlite3_bind_text(member, 2, from, -1, SQLITE_STATIC);
+        sqlite3_step(member);
+        sqlite3_reset(member);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* stmt : first)
+            benchmark::DoNotOptimize(benchratio::readEveryColumn(stmt));
+    }
+};
+
 void UpdateEightCards_SQLite(benchmark::State& state)
 {
-    struct File {
-        sqlite3* raw;
-        sqlite3_stmt* select = nullptr;
-        sqlite3_stmt* update = nullptr;
-        sqlite3_stmt* all = nullptr;
-    };
-    File files[] = {{match().cards}, {match().aggregates}};
-    for (File& f : files) {
-        sqlite3_prepare_v2(f.raw, "SELECT * FROM records WHERE TROVAnumber = ?1", -1, &f.select, nullptr);
-        sqlite3_prepare_v2(f.raw, "UPDATE records SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3", -1,
-                           &f.update, nullptr);
-        sqlite3_prepare_v2(f.raw, "SELECT * FROM records", -1, &f.all, nullptr);
-    }
+    DirectUpdate direct;
     bool forth = true;
     for (auto _ : state) {
-        const char* from = forth ? "X1" : "X2";
-        const char* to = forth ? "X2" : "X1";
-        const QByteArray shooter = QByteArray("Shooter X1: First (") + to + ")";
-        for (File& f : files) {
-            sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_bind_text(f.select, 1, from, -1, SQLITE_STATIC);
-            benchmark::DoNotOptimize(benchratio::readEveryColumn(f.select));
-            sqlite3_bind_text(f.update, 1, to, -1, SQLITE_STATIC);
-            sqlite3_bind_text(f.update, 2, shooter.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(f.update, 3, from, -1, SQLITE_STATIC);
-            sqlite3_step(f.update);
-            sqlite3_reset(f.update);
-            sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        for (File& f : files)
-            benchmark::DoNotOptimize(benchratio::readEveryColumn(f.all));
+        direct.run(forth ? "X1" : "X2", forth ? "X2" : "X1");
         forth = !forth;
     }
-    for (File& f : files)
-        for (sqlite3_stmt* stmt : {f.select, f.update, f.all})
-            sqlite3_finalize(stmt);
+    if (!forth)
+        direct.run("X2", "X1");
+}
+
+// The competitor's rows in both files after a change to X2: their count and a checksum of them.
+benchratio::Answer changedRows()
+{
+    benchratio::Answer cards = benchratio::answerOfSql(QDir(match().dir.path()).filePath("ScoreCard.db"),
+                                                       "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
+    const benchratio::Answer aggregates = benchratio::answerOfSql(
+        QDir(match().dir.path()).filePath("AggScores.db"), "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
+    const benchratio::Answer registry = benchratio::answerOfSql(
+        QDir(match().dir.path()).filePath("Shooters.db"), "SELECT rowid, * FROM records WHERE TROVAnumber = 'X2' ORDER BY rowid");
+    cards.more = "aggregate " + aggregates.text() + ", registry " + registry.text();
+    return cards;
+}
+
+// Both sides once more from the same files, each read back after its change and then changed back.
+void checkAnswers()
+{
+    programUpdate("X1", "X2");
+    const benchratio::Answer program = changedRows();
+    programUpdate("X2", "X1");
+    benchratio::Answer direct;
+    {
+        DirectUpdate update;
+        update.run("X1", "X2");
+        direct = changedRows();
+    }
+    programUpdate("X2", "X1");
+    benchratio::answers("Update Match Data, 8 cards", program, direct);
 }
 
 BENCHMARK(UpdateEightCards_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -164,12 +252,6 @@ BENCHMARK(UpdateEightCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
-    benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("UpdateEightCards_Program", "UpdateEightCards_SQLite", "Update Match Data, 8 of 5,000 cards", 3);
-    benchmark::Shutdown();
-    return 0;
+    return benchratio::run(argc, argv, "UpdateEightCards_Program", "UpdateEightCards_SQLite", "Update Match Data, 8 cards",
+                           3, checkAnswers);
 }

@@ -1,9 +1,8 @@
-// Commit of the relay set-up: a 5,000-slot schedule written into "Relays.db" through the table engine,
+// Commit of the relay set-up: a schedule of --cards slots (5,000 unless told) written into "Relays.db" through the table engine,
 // against SQLite emptying the same file and inserting the same rows directly in one transaction. The
 // "ratio" counter is the engine's time over SQLite's, both taken in every iteration; the RATIO line compares
 // the fastest iteration of each.
-#include "Ratio.h"
-#include "platform/Startup.h"
+#include "RawSqlite.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -21,16 +20,22 @@
 
 namespace {
 
-// Ten days of BB and SB with 10 firing points, 25 relays from 08:00 to 16:00: 5,000 slots.
-relays::RelaySchedule fiveThousandSlots()
+// Ten days of BB and SB: 5,000 slots are 10 firing points and 25 relays from 08:00 to 16:00 at 20 minutes;
+// 500 slots one firing point, 50,000 slots 20 firing points and 125 relays at 10 minutes from 01:00.
+relays::RelaySchedule scheduleOfSlots(int count)
 {
+    const int points = std::clamp(count / 500, 1, relays::Limits::MaxFiringPoints);
+    const int relayCount = std::max(1, count / (2 * relays::DayCount * points));
+    const int minutes = relayCount > 25 ? relays::Limits::MinMinutesPerRelay : 20;
     relays::RelaySchedule schedule;
     schedule.day(1).DateText = QDate(2004, 5, 9).toString(Qt::ISODate);
-    schedule.day(1).FirstStart = 8 * 60;
-    schedule.day(1).LastStart = 16 * 60;
-    schedule.day(1).FiringPoints[relays::BB] = 10;
-    schedule.day(1).FiringPoints[relays::SB] = 10;
-    schedule.Calc(10, {true, true, false, false});
+    schedule.day(1).FirstStart = relayCount > 25 ? 60 : 8 * 60;
+    schedule.day(1).LastStart = schedule.day(1).FirstStart + (relayCount - 1) * minutes;
+    for (int k : {relays::BB, relays::SB}) {
+        schedule.day(1).FiringPoints[k] = points;
+        schedule.day(1).MinutesPerRelay[k] = minutes;
+    }
+    schedule.Calc(relays::DayCount, {true, true, false, false});
     return schedule;
 }
 
@@ -42,7 +47,7 @@ void insertDirectly(sqlite3* raw, const relays::RelaySchedule& schedule)
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(raw, "INSERT INTO records (\"Date\", \"Kind\", \"Time\", \"Relay\", \"Position\") VALUES (?,?,?,?,?)",
                        -1, &insert, nullptr);
-    for (int d = 1; d <= 10; ++d) {
+    for (int d = 1; d <= relays::DayCount; ++d) {
         const relays::SetupDay& day = schedule.day(d);
         const QByteArray date = QDate(2004, 5, 8 + d).toString(Qt::ISODate).toUtf8();
         for (int k = 0; k < relays::KindCount; ++k) {
@@ -50,6 +55,9 @@ void insertDirectly(sqlite3* raw, const relays::RelaySchedule& schedule)
             for (int r = day.RelayCount[k]; r >= 1; --r) {
                 const QByteArray time = day.StartTimes[k].at(r - 1).toUtf8();
                 for (int p = day.FiringPoints[k]; p >= 1; --p) {
+                    // On purpose, a wrong answer leaves the first day's last slot out.
+                    if (benchsize::wrongAnswer() && d == 1 && r == 1 && p == 1)
+                        continue;
                     sqlite3_bind_text(insert, 1, date.constData(), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_text(insert, 2, kind.constData(), -1, SQLITE_TRANSIENT);
                     sqlite3_bind_text(insert, 3, time.constData(), -1, SQLITE_TRANSIENT);
@@ -80,7 +88,7 @@ void BM_CommitSchedule(benchmark::State& state)
     database.setParams({"Path=" + engineDir.path()});
     database.open();
     db::Table relaysTable(&database, layout.fileName);
-    const relays::RelaySchedule schedule = fiveThousandSlots();
+    const relays::RelaySchedule schedule = scheduleOfSlots(benchsize::cards());
 
     double engineSeconds = 0, directSeconds = 0;
     double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
@@ -88,7 +96,7 @@ void BM_CommitSchedule(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        written = relays::commitSchedule(relaysTable, schedule, 10);
+        written = relays::commitSchedule(relaysTable, schedule, relays::DayCount);
         const double engine = timer.nsecsElapsed() / 1e9;
         timer.restart();
         insertDirectly(raw, schedule);
@@ -100,9 +108,15 @@ void BM_CommitSchedule(benchmark::State& state)
         state.SetIterationTime(engine);
     }
     sqlite3_close(raw);
+    relaysTable.close();
+    database.close();
+    const char* rows = "SELECT * FROM records ORDER BY rowid";
+    benchratio::answers("Registration's Commit of a schedule",
+                        benchratio::answerOfSql(QDir(engineDir.path()).filePath(layout.fileName), rows),
+                        benchratio::answerOfSql(directPath, rows));
     state.counters["slots"] = written;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("Registration's Commit of a 5,000-slot schedule", fastestEngine, fastestDirect, 3);
+    benchratio::result("Registration's Commit of a schedule", fastestEngine, fastestDirect, 3);
 }
 
 } // namespace
@@ -111,10 +125,10 @@ BENCHMARK(BM_CommitSchedule)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv, "slots");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

@@ -1,6 +1,9 @@
-// Rendering a 50-page report to PDF, against drawing the same lines of text with QPdfWriter directly.
-// The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
+// Rendering a report of --cards / 2 rows (5,000 cards: some 50 pages) to PDF, against drawing the same
+// texts at the same places with QPdfWriter directly: the title, each Kind's heading, the rows, and each
+// page's number at its foot. Both sides run the same number of times in turn; the fastest of each is
+// compared. The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
 #include "Ratio.h"
+#include "DrawnTexts.h"
 #include "GuiBenchMain.h"
 #include "platform/report/Export.h"
 #include "platform/report/Records.h"
@@ -12,11 +15,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
-constexpr int RowsPerPage = 48;
-constexpr int Pages = 50;
+int rowCount() { return benchsize::cards() / 2; }
 
 QString rowName(int i) { return QStringLiteral("Competitor %1, First").arg(i); }
 
@@ -24,8 +27,8 @@ report::MemoryRecords& rows()
 {
     static report::MemoryRecords data = [] {
         report::MemoryRecords d({"Kind", "Shooter", "Pistol", "Total"}, {});
-        for (int i = 0; i < 2480; ++i)
-            d.addRow({i < 1200 ? "BB" : "SB", rowName(i), "Ruger .44", 40 - i % 40});
+        for (int i = 0; i < rowCount(); ++i)
+            d.addRow({i < rowCount() / 2 ? "BB" : "SB", rowName(i), "Ruger .44", 40 - i % 40});
         return d;
     }();
     return data;
@@ -49,79 +52,95 @@ struct BenchReport {
     }
 };
 
-void drawDirect(const QString& path)
+// The report drawn directly: Letter paper, half an inch of margin; the title band (20 points) on the first
+// page, a Kind's heading (14) where the Kind changes, the rows (14 each), and the page footer (20) at the
+// foot of every page with its number; a band that does not fit above the footer begins a new page.
+void drawDirect(const QString& path, std::vector<benchdraw::Drawn>* recording = nullptr)
 {
     QPdfWriter writer(path);
     writer.setResolution(720);
     writer.setPageSize(QPageSize(QPageSize::Letter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&writer);
-    QFont f("Arial");
-    f.setPointSizeF(10);
-    p.setFont(f);
-    const double s = 10;
-    int i = 0;
-    for (int page = 0; page < Pages; ++page) {
-        if (page)
-            writer.newPage();
-        for (int line = 0; line < RowsPerPage; ++line, ++i) {
-            const double y = (36 + line * 14) * s;
-            p.drawText(QRectF(56 * s, y, 220 * s, 14 * s), Qt::AlignLeft | Qt::AlignVCenter, rowName(i));
-            p.drawText(QRectF(286 * s, y, 150 * s, 14 * s), Qt::AlignLeft | Qt::AlignVCenter, "Ruger .44");
-            p.drawText(QRectF(456 * s, y, 40 * s, 14 * s), Qt::AlignRight | Qt::AlignVCenter, QString::number(40 - i % 40));
+    QFont plain("Arial");
+    plain.setPointSizeF(10);
+    QFont bold = plain;
+    bold.setBold(true);
+    const double s = 10, top = 36, left = 36, footer = 792 - 36 - 20;
+    benchdraw::Recorder draw(s);
+    draw.recording = recording;
+    auto at = [&](double x, double y, double w, double h, int align, const QString& text) {
+        draw.draw(p, QRectF(x * s, y * s, w * s, h * s), align, text);
+    };
+    double y = top;
+    auto endPage = [&] {
+        p.setFont(plain);
+        at(left, footer + 4, 100, 14, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page: %1").arg(draw.page + 1));
+    };
+    auto room = [&](double height) {
+        if (y + height <= footer + 0.01)
+            return;
+        endPage();
+        writer.newPage();
+        ++draw.page;
+        y = top;
+    };
+    p.setFont(plain);
+    at(left, y, 540, 16, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Standings"));
+    y += 20;
+    const report::MemoryRecords& data = rows();
+    QString kind;
+    const int count = rowCount() - (benchsize::wrongAnswer() ? 1 : 0); // on purpose, a wrong answer leaves a row out
+    for (int i = 0; i < count; ++i) {
+        const QString rowKind = i < rowCount() / 2 ? QStringLiteral("BB") : QStringLiteral("SB");
+        if (rowKind != kind) {
+            room(14);
+            p.setFont(bold);
+            at(left, y, 100, 14, Qt::AlignLeft | Qt::AlignVCenter, rowKind);
+            y += 14;
+            kind = rowKind;
         }
-        p.drawText(QRectF(36 * s, 740 * s, 100 * s, 14 * s), Qt::AlignLeft, QStringLiteral("Page: %1").arg(page + 1));
+        room(14);
+        p.setFont(plain);
+        at(left + 20, y, 220, 14, Qt::AlignLeft | Qt::AlignVCenter, rowName(i));
+        at(left + 250, y, 150, 14, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ruger .44"));
+        at(left + 420, y, 40, 14, Qt::AlignRight | Qt::AlignVCenter, QString::number(40 - i % 40));
+        y += 14;
     }
+    (void)data;
+    endPage();
 }
 
-double directSeconds(const QString& path)
+double timed(const std::function<void()>& f)
 {
     QElapsedTimer t;
-    double best = 1e9;
-    for (int k = 0; k < 3; ++k) {
-        t.start();
-        drawDirect(path);
-        best = std::min(best, t.nsecsElapsed() / 1e9);
-    }
-    return best;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e9;
 }
 
 void BM_ReportToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     BenchReport b;
-    const double direct = directSeconds(dir.filePath("direct.pdf"));
-    int pages = 0;
-    double total = 1e9; // the fastest iteration, as the direct drawing's is its fastest
+    report::PageModel m;
+    double program = 1e9, direct = 1e9; // the fastest run of each, as other work only adds time
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const report::PageModel m = b.r.generate();
-        report::writePdf(dir.filePath("report.pdf"), m);
-        total = std::min(total, t.nsecsElapsed() / 1e9);
-        pages = m.pageCount();
+        program = std::min(program, timed([&] {
+                               m = b.r.generate();
+                               report::writePdf(dir.filePath("report.pdf"), m);
+                           }));
+        direct = std::min(direct, timed([&] { drawDirect(dir.filePath("direct.pdf")); }));
     }
-    state.counters["pages"] = pages;
-    state.counters["ratio"] = total / direct;
-    benchratio::result("A 50-page report to PDF", total, direct, 3);
+    std::vector<benchdraw::Drawn> drawn;
+    drawDirect(dir.filePath("direct.pdf"), &drawn);
+    const long long pages = drawn.empty() ? 0 : drawn.back().page + 1;
+    benchratio::answers("A report to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), pages));
+    state.counters["pages"] = m.pageCount();
+    state.counters["ratio"] = program / direct;
+    benchratio::result("A report to PDF", program, direct, 3);
 }
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
-
-void BM_DirectPdf(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    for (auto _ : state)
-        drawDirect(dir.filePath("direct.pdf"));
-}
-BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond);
-
-void BM_GenerateOnly(benchmark::State& state)
-{
-    BenchReport b;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(b.r.generate());
-}
-BENCHMARK(BM_GenerateOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

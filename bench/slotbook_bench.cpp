@@ -1,14 +1,13 @@
-// The slot book over 5,000 slots: opened in the Date sort with its filled count, and one Add's walk to
+// The slot book over --cards slots (5,000 unless told): opened in the Date sort with its filled count, and one Add's walk to
 // its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
 // same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's; the RATIO
 // line compares the fastest iteration of each, as every benchmark does.
-#include "Ratio.h"
+#include "RawSqlite.h"
 #include "RelaysFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "platform/Startup.h"
 #include "registration/SlotBook.h"
 
 #include <QDate>
@@ -21,7 +20,10 @@
 
 namespace {
 
-constexpr int kDays = 10, kRelays = 25, kPositions = 10;
+constexpr int kDays = 10;
+// 5,000 slots: 25 relays of 10 positions a day and Kind; 500 slots one position, 50,000 slots 20 of 125.
+int positions() { return std::clamp(benchsize::cards() / 500, 1, 20); }
+int relayCount() { return std::max(1, benchsize::cards() / (2 * kDays * positions())); }
 const char* const kinds[] = {"BB", "SB"};
 
 struct Book : benchslots::RelaysFile {
@@ -35,8 +37,8 @@ struct Book : benchslots::RelaysFile {
         int n = 0;
         for (int d = 0; d < kDays; ++d)
             for (const char* kind : kinds)
-                for (int r = kRelays; r >= 1; --r)
-                    for (int p = kPositions; p >= 1; --p, ++n) {
+                for (int r = relayCount(); r >= 1; --r)
+                    for (int p = positions(); p >= 1; --p, ++n) {
                         const QByteArray date = QDate(2004, 5, 9).addDays(d).toString(Qt::ISODate).toUtf8();
                         const QByteArray time = QStringLiteral("%1:%2").arg(8 + r / 3, 2, 10, QChar('0')).arg((r % 3) * 20, 2, 10, QChar('0')).toUtf8();
                         sqlite3_bind_text(insert, 1, date.constData(), -1, SQLITE_TRANSIENT);
@@ -68,10 +70,12 @@ const slotbook::SlotKey lastSlot{"2004-05-18", "SB", 1, 1};
 // as QString and numbers as double, as the shared raw reader does. Stepping alone, as this side once did,
 // leaves SQLite's columns undecoded while the program's cursor holds every value. A slot is filled when its
 // number's text is not blank, as the program counts it (not merely when the column is not null).
+const char* kBookSql = "SELECT * FROM records ORDER BY \"Date\", \"Time\", \"Kind\", \"Position\", rowid";
+
 int direct(sqlite3* raw)
 {
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT * FROM records ORDER BY \"Date\", \"Time\", \"Kind\", \"Position\"", -1, &select, nullptr);
+    sqlite3_prepare_v2(raw, kBookSql, -1, &select, nullptr);
     const int columns = sqlite3_column_count(select);
     int filled = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -111,7 +115,7 @@ void BM_SlotBook(benchmark::State& state)
     db::Table relays(&database, "Relays.db");
     double engineSeconds = 0, directSeconds = 0;
     double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
-    int filled = 0;
+    int filled = 0, directFilled = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -122,7 +126,7 @@ void BM_SlotBook(benchmark::State& state)
         slotbook::locateSlot(relays, lastSlot);
         const double engine = timer.nsecsElapsed() / 1e9;
         timer.restart();
-        benchmark::DoNotOptimize(direct(book.raw));
+        directFilled = direct(book.raw);
         const double directNow = timer.nsecsElapsed() / 1e9;
         directSeconds += directNow;
         fastestDirect = std::min(fastestDirect, directNow);
@@ -130,9 +134,21 @@ void BM_SlotBook(benchmark::State& state)
         fastestEngine = std::min(fastestEngine, engine);
         state.SetIterationTime(engine);
     }
+    // Both sides' book once more: its rows in order with every value, and the filled count.
+    benchratio::Checksum sum;
+    long long rows = 0;
+    for (query.first(); !query.eof(); query.next(), ++rows)
+        for (int f = 0; f < query.fieldCount(); ++f)
+            benchratio::addValue(sum, query.field(f)->value());
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(book.raw, kBookSql, -1, &select, nullptr);
+    benchratio::Answer direct = benchratio::answerOfRows(select, true);
+    sqlite3_finalize(select);
+    direct.more = "filled " + std::to_string(directFilled);
+    benchratio::answers("The slot book", benchratio::answerOf(rows, sum, "filled " + std::to_string(filled)), direct);
     state.counters["filled"] = filled;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("The slot book over 5,000 slots", fastestEngine, fastestDirect, 3);
+    benchratio::result("The slot book", fastestEngine, fastestDirect, 3);
 }
 
 } // namespace
@@ -141,9 +157,9 @@ BENCHMARK(BM_SlotBook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv, "slots");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

@@ -1,7 +1,9 @@
-// Opening a 5,000-card State match with every discipline and building every standings window, against
-// SQLite reading the score-card file directly as the opening does: every card once, then the same
-// event-list selections and orders (every row and column read). Prints the ratio.
+// Opening a State match of --cards cards (5,000 unless told) with every discipline and building every standings window, against
+// SQLite reading the score-card file directly as the opening needs it: whether the match holds
+// non-sanctioned cards asked in one query, then the same event-list selections and orders (every row and
+// column read). Prints the ratio.
 #include "FastestRuns.h"
+#include "RawSqlite.h"
 #include "app/Main.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -15,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -28,7 +33,7 @@ struct List {
     const char* kind;
     const char* event;
 };
-const List lists[] = {{"AP", "P"},  {"AP", "R"},   {"AP", "U"},   {"AP", "S"},  {"AP", "US"},  {"AP", "USIS"},
+const List lists_[] = {{"AP", "P"},  {"AP", "R"},   {"AP", "U"},   {"AP", "S"},  {"AP", "US"},  {"AP", "USIS"},
                       {"AP", "UAS"}, {"FP", "P"},  {"FP", "PAS"}, {"SB", "P"},  {"SB", "U"},   {"SB", "R"},
                       {"SB", "S"},  {"SB", "US"},  {"SB", "UAS"}, {"FS", "UFS"}, {"FS", "UASFS"}, {"BB", "P"},
                       {"BB", "U"},  {"BB", "R"},   {"BB", "S"},   {"BB", "US"}, {"BB", "UAS"}, {"HS", "UHS"},
@@ -64,10 +69,10 @@ struct Program {
         auto table = db::detail::TableFile::acquire(cardFile);
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
         table->begin();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             QVariantList r(table->columns().size());
             auto set = [&](const char* name, const QVariant& v) { r[table->columnIndex(name)] = v; };
-            const List& list = lists[i % std::size(lists)];
+            const List& list = lists_[i % std::size(lists_)];
             const int cls = (i * 7) % 6;
             const double banks[4] = {double(i % 11), double((i / 3) % 11), double((i / 7) % 11), double((i / 13) % 11)};
             set("TROVAnumber", QString::number(10000 + i));
@@ -97,6 +102,31 @@ Program& program()
     return p;
 }
 
+// The rows of every non-empty list the windows show, in order of size.
+std::vector<long long> programLists, directLists;
+
+std::vector<long long> listRows(TMainForm& form)
+{
+    std::vector<long long> rows;
+    for (QMdiSubWindow* window : form.ClientArea->subWindowList())
+        for (QTableView* grid : window->findChildren<QTableView*>())
+            if (grid->model() && grid->model()->rowCount() > 0)
+                rows.push_back(grid->model()->rowCount());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+benchratio::Answer answerOf(const std::vector<long long>& lists)
+{
+    benchratio::Checksum sum;
+    long long rows = 0;
+    for (long long n : lists) {
+        sum.add(n);
+        rows += n;
+    }
+    return benchratio::answerOf(rows, sum, "lists " + std::to_string(lists.size()));
+}
+
 void OpenMatchWithStandings(benchmark::State& state)
 {
     TMainForm form;
@@ -112,49 +142,27 @@ void OpenMatchWithStandings(benchmark::State& state)
         QApplication::processEvents();
         windows = int(form.ClientArea->subWindowList().size());
         state.PauseTiming();
+        programLists = listRows(form);
         form.FileCloseItemClick();
         state.ResumeTiming();
     }
     state.counters["windows"] = windows;
 }
 
-// The direct side does what opening the match does with the card file: it opens the file, reads every
-// card whole once (the program's card table holds them all from the opening on) asking each whether it
-// is a non-sanctioned one (its Kind begins with N), then selects every event list in the program's order
-// (blanks as 0, equal keys in stored order) and reads each row whole.
+// The direct side does what opening the match needs of the card file: it opens the file, asks in one
+// query whether the match holds a non-sanctioned card (its Kind begins with N), then selects every event
+// list in the program's order (blanks as 0, equal keys in stored order) and reads each row whole.
 void SqliteDirect(benchmark::State& state)
 {
-    qint64 rows = 0;
     for (auto _ : state) {
-        rows = 0;
+        std::vector<long long> lists;
         sqlite3* handle = nullptr;
         sqlite3_open_v2(program().cardFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* all = nullptr;
-        sqlite3_prepare_v2(handle, "SELECT * FROM records ORDER BY rowid", -1, &all, nullptr);
-        const int kindColumn = [&] {
-            for (int c = 0; c < sqlite3_column_count(all); ++c)
-                if (qstrcmp(sqlite3_column_name(all, c), "Kind") == 0)
-                    return c;
-            return -1;
-        }();
-        bool nonSanctioned = false;
-        while (sqlite3_step(all) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(all);
-            for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(all, c) == SQLITE_TEXT) {
-                    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(all, c)),
-                                                           sqlite3_column_bytes(all, c));
-                    if (c == kindColumn)
-                        nonSanctioned = nonSanctioned || text.startsWith(QLatin1Char('N'), Qt::CaseInsensitive);
-                    benchmark::DoNotOptimize(text);
-                } else {
-                    benchmark::DoNotOptimize(sqlite3_column_double(all, c));
-                }
-            }
-        }
-        sqlite3_finalize(all);
-        benchmark::DoNotOptimize(nonSanctioned);
-        for (const List& list : lists) {
+        sqlite3_stmt* nonSanctioned = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT 1 FROM records WHERE Kind LIKE 'N%' LIMIT 1", -1, &nonSanctioned, nullptr);
+        benchmark::DoNotOptimize(sqlite3_step(nonSanctioned) == SQLITE_ROW);
+        sqlite3_finalize(nonSanctioned);
+        for (const List& list : lists_) {
             // The Half Scale Unlimited Any Sight list takes either spelling of its event, as the program's does.
             const QString event = qstrcmp(list.event, "UASHS") == 0 ? QStringLiteral("Event IN ('UHSAS', 'UASHS')")
                                                                     : QStringLiteral("Event = '%1'").arg(list.event);
@@ -168,23 +176,19 @@ void SqliteDirect(benchmark::State& state)
                         .arg(inState);
                 sqlite3_stmt* stmt = nullptr;
                 sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
-                while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    const int n = sqlite3_column_count(stmt);
-                    for (int c = 0; c < n; ++c) {
-                        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                            benchmark::DoNotOptimize(QString::fromUtf8(
-                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
-                        else
-                            benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-                    }
-                    ++rows;
-                }
+                const long long rows = benchratio::readEveryColumn(stmt);
                 sqlite3_finalize(stmt);
+                if (rows > 0)
+                    lists.push_back(rows);
             }
         }
         sqlite3_close(handle);
+        // On purpose, a wrong answer counts a list one row short.
+        if (benchsize::wrongAnswer() && !lists.empty())
+            --lists.front();
+        std::sort(lists.begin(), lists.end());
+        directLists = std::move(lists);
     }
-    state.counters["rows"] = double(rows);
 }
 
 BENCHMARK(OpenMatchWithStandings)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -195,14 +199,15 @@ BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
-    platform::prepareProcess();
+    benchsize::start(argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
-    runs.pair("OpenMatchWithStandings", "SqliteDirect", "Opening a 5,000-card match with every standings window", 3);
+    runs.pair("OpenMatchWithStandings", "SqliteDirect", "Opening a match with every standings window", 3);
+    benchratio::answers("Opening a match with every standings window", answerOf(programLists), answerOf(directLists));
     benchmark::Shutdown();
-    return 0;
+    return benchratio::finish();
 }

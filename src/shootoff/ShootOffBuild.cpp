@@ -10,8 +10,12 @@
 #include "results/TieMarking.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace shootoff {
@@ -88,24 +92,82 @@ private:
     db::Table& table_;
 };
 
-void prune(TDataModule1& module, const CategoryKind& kind, const QString& base)
+// The award cut of every class, from one walk over the score cards: the build prunes each Kind's rows by
+// event, and reading the cards again for every event and Kind cost more than the rest of the build.
+class AwardCuts {
+public:
+    // The cards as ScoreCards holds them: the tie marking leaves it open, unfiltered, on its first card.
+    AwardCuts(TDataModule1& module) : places_(module.AwardPlaces)
+    {
+        db::Table& cards = *module.ScoreCards;
+        if (!cards.active())
+            cards.open();
+        db::Field* kind = cards.fieldByName(QStringLiteral("Kind"));
+        db::Field* event = cards.fieldByName(QStringLiteral("Event"));
+        db::Field* cls = cards.fieldByName(QStringLiteral("Class"));
+        db::Field* total = cards.fieldByName(QStringLiteral("Total"));
+        db::Field* reEntry = cards.fieldByName(QStringLiteral("ReEntry"));
+        db::Field* inState = cards.fieldByName(QStringLiteral("InState"));
+        for (cards.first(); !cards.eof(); cards.next()) {
+            if (reEntry->asBoolean() || !classNames().contains(cls->asString()))
+                continue;
+            totals_[key(kind->asString(), inState->asBoolean(), event->asString(), cls->asString())].append(total->asFloat());
+        }
+        cards.first();
+        for (QList<double>& list : totals_)
+            std::sort(list.begin(), list.end(), std::greater<double>());
+    }
+
+    // The whole total in place AwardPlaces (1 when 0) among the class's cards of the Kind, residency (both
+    // when residency is empty) and event, when the class holds more of them than AwardPlaces.
+    std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event, const QString& cls) const
+    {
+        QList<double> all;
+        for (bool in : {true, false})
+            if (!inState || *inState == in)
+                all += totals_.value(key(kind, in, event, cls));
+        if (!inState)
+            std::sort(all.begin(), all.end(), std::greater<double>());
+        if (all.size() <= places_)
+            return std::nullopt;
+        return long(std::trunc(all.at(std::max(1, places_) - 1)));
+    }
+
+private:
+    static QString key(const QString& kind, bool inState, const QString& event, const QString& cls)
+    {
+        return kind + QChar(1) + (inState ? QLatin1Char('1') : QLatin1Char('0')) + QChar(1) + event + QChar(1) + cls;
+    }
+    int places_;
+    QHash<QString, QList<double>> totals_;
+};
+
+// Deletes the rows of the Kind's view (base: the Kind and residency) of its prune events whose whole Total
+// is below the award cut of their class, as PruneToAwardPlaces does event by event.
+void prune(TDataModule1& module, const CategoryKind& kind, const QString& base, std::optional<bool> inState,
+           const AwardCuts& cuts)
 {
     db::Table& t = *module.SOffTable;
     t.close();
     t.setFilter(base);
     t.setFiltered(true);
     t.open();
-    // An event without rows has nothing to prune: its call, which reads every score card, is skipped.
-    QSet<QString> present;
     db::Field* rowEvent = t.fieldByName(QStringLiteral("Event"));
-    for (t.first(); !t.eof(); t.next())
-        present.insert(rowEvent->asString());
-    for (const QString& event : kind.build.pruneList) {
-        if (!present.contains(event))
-            continue;
-        t.setFilter(base);
-        awards::PruneToAwardPlaces(module, t, event);
+    db::Field* rowClass = t.fieldByName(QStringLiteral("Class"));
+    db::Field* rowTotal = t.fieldByName(QStringLiteral("Total"));
+    db::Transaction transaction(module.Database2);
+    t.first();
+    while (!t.eof()) {
+        const QString event = rowEvent->asString();
+        const std::optional<long> cut = kind.build.pruneList.contains(event)
+                                            ? cuts.cut(kind.name, inState, event, rowClass->asString())
+                                            : std::nullopt;
+        if (cut && long(std::trunc(rowTotal->asFloat())) < *cut)
+            t.remove();
+        else
+            t.next();
     }
+    transaction.commit();
     t.close();
     t.setFilter(QString());
     t.setFiltered(false);
@@ -143,6 +205,7 @@ void addRows(TDataModule1& module, const OpenMatch& match)
         writer.addAll(ns, false);
     }
     const bool state = isState(match);
+    const AwardCuts cuts(module);
     for (const QString& name : buildOrder()) {
         const CategoryKind& kind = categoryKind(name);
         if (!kind.inMatch(match))
@@ -159,12 +222,13 @@ void addRows(TDataModule1& module, const OpenMatch& match)
             second.open();
             if (!second.isEmpty()) {
                 writer.addAll(second, true);
-                prune(module, kind, kindTerm + QStringLiteral(" and (InState = False)"));
+                prune(module, kind, kindTerm + QStringLiteral(" and (InState = False)"), false, cuts);
             }
         }
         if (!first.isEmpty()) {
             writer.addAll(first, true);
-            prune(module, kind, state ? kindTerm + QStringLiteral(" and (InState = True)") : kindTerm);
+            prune(module, kind, state ? kindTerm + QStringLiteral(" and (InState = True)") : kindTerm,
+                  state ? std::optional<bool>(true) : std::nullopt, cuts);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/db/Expr.h"
+#include "platform/db/RecordPool.h"
 #include "platform/db/Session.h"
 #include "platform/db/Values.h"
 
@@ -451,7 +452,7 @@ void DataSet::close()
         return;
     editBuf_.clear();
     modified_ = false;
-    rows_.clear();
+    detail::recycleRecords(rows_);
     view_.clear();
     rowidIndexStale_ = true;
     cur_ = -1;

@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/RecordPool.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/db/OpenMark.h"
@@ -585,8 +586,36 @@ Statement& TableFile::cached(std::unique_ptr<Statement>& slot, const QString& sq
     return *slot;
 }
 
+namespace {
+
+// The records kept for the next read: up to those of a table of this many rows (a desktop program's
+// largest tables hold a few thousand; the memory is what the table took while it was open).
+constexpr size_t SpareRecordsKept = 65536;
+
+// Never destroyed: data sets that close while the program ends (the globals' and statics' destructors)
+// still give their records back; the system takes the memory back with the process.
+std::vector<Record>& spareRecords()
+{
+    thread_local auto* spare = new std::vector<Record>;
+    return *spare;
+}
+
+} // namespace
+
+void recycleRecords(std::vector<Record>& rows)
+{
+    std::vector<Record>& spare = spareRecords();
+    for (Record& record : rows) {
+        if (spare.size() >= SpareRecordsKept)
+            break;
+        spare.push_back(std::move(record));
+    }
+    rows.clear();
+}
+
 void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extraSlots, size_t expected)
 {
+    std::vector<Record>& spare = spareRecords();
     rows.clear();
     const int count = int(columns_.size());
     std::vector<FieldType> types;
@@ -597,6 +626,11 @@ void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extr
     rows.reserve(expected); // the list is not moved as it grows
     while (stmt.step("reading")) {
         Record record;
+        if (!spare.empty()) {
+            record = std::move(spare.back());
+            spare.pop_back();
+            record.values.clear(); // its values released, the block kept
+        }
         record.rowid = sqlite3_column_int64(select, 0);
         // Each value is made in its place over the blank the list starts with (a blank holds nothing to
         // release): assigning a made value over it would cost a second construction and a destruction

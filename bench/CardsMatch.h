@@ -1,6 +1,7 @@
 #pragma once
-// A match of 5,000 score cards over every Kind, six events and six classes, in a folder of its own, with
+// A match of --cards score cards (5,000 unless told) over every Kind, six events and six classes, in a folder of its own, with
 // the data module connected to it: the common ground of the results benchmarks.
+#include "Ratio.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -16,7 +17,7 @@
 
 namespace benchmatch {
 
-struct FiveThousandCards {
+struct CardsMatch {
     QTemporaryDir dir;
     std::unique_ptr<TDataModule1> module;
     OpenMatch settings;
@@ -25,7 +26,7 @@ struct FiveThousandCards {
     using SetField = std::function<void(const char* field, const QVariant& value)>;
 
     // more, when given, sets further fields of card i (or other values of the ones set here).
-    explicit FiveThousandCards(const std::function<void(int i, const SetField& set)>& more = {})
+    explicit CardsMatch(const std::function<void(int i, const SetField& set)>& more = {})
     {
         layouts::writeTemplate(dir.path());
         QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
@@ -41,7 +42,7 @@ struct FiveThousandCards {
         const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
         db::Transaction writing(module->Database2);
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < benchsize::cards(); ++i) {
             cards.append();
             auto set = [&](const char* field, const QVariant& v) { cards.fieldByName(field)->setValue(v); };
             set("TROVAnumber", QString::number(10000 + i));

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs each three times at 500, 5,000 and 50,000 cards (every run started once the
+# 1-minute load is below 4, the load recorded beside it), and writes the table of ratios, the program's
+# milliseconds and the loads to bench/README.md. Exits non-zero when a pair's answers differ or a
+# benchmark fails.
+#
+#   bash scripts/bench.sh                 every benchmark, every size
+#   BENCH_SIZES="500 5000" BENCH_RUNS=1 BENCH_ONLY="award_bench card_bench" bash scripts/bench.sh
+#
+# Each repetition runs at least 0.1 s (Google Benchmark's --benchmark_min_time), so that the whole script
+# fits in about half an hour. BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
+# is marked so in the table. BENCH_OUT (default bench/README.md) is the file written. BENCH_BIN names a
+# folder of benchmark programs built already (nothing is built then), BENCH_LOGS the folder of each run's
+# output (default build/bench-logs), BENCH_ROOT the source folder read (default: this script's).
+set -uo pipefail
+cd "${BENCH_ROOT:-$(dirname "$0")/..}"
+
+sizes=(${BENCH_SIZES:-500 5000 50000})
+runs=${BENCH_RUNS:-3}
+max_wait=${BENCH_MAX_WAIT:-900}
+out=${BENCH_OUT:-bench/README.md}
+benches=()
+if [[ -n "${BENCH_ONLY:-}" ]]; then
+  benches=(${BENCH_ONLY})
+else
+  for f in bench/*.cpp; do benches+=("$(basename "$f" .cpp)"); done
+fi
+
+bin=${BENCH_BIN:-}
+if [[ -z "$bin" ]]; then
+  bin=build
+  if [[ ! -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+  fi
+  targets=()
+  for b in "${benches[@]}"; do targets+=(--target "$b"); done
+  cmake --build build -j"$(nproc)" "${targets[@]}" >/dev/null || { echo "The benchmarks do not build." >&2; exit 1; }
+fi
+
+logs=${BENCH_LOGS:-build/bench-logs}
+rm -rf "$logs"
+mkdir -p "$logs"
+load() { cut -d' ' -f1 /proc/loadavg; }
+quiet() { awk -v l="$(load)" 'BEGIN { exit !(l < 4) }'; }
+
+started=$(date +%s)
+failed=0
+for run in $(seq 1 "$runs"); do
+  for size in "${sizes[@]}"; do
+    for b in "${benches[@]}"; do
+      waited=0
+      until quiet || (( waited >= max_wait )); do
+        sleep 5
+        waited=$((waited + 5))
+      done
+      l=$(load)
+      log="$logs/$b.$size.$run.txt"
+      t0=$(date +%s.%N)
+      QT_QPA_PLATFORM=offscreen "$bin/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_color=false >"$log" 2>&1
+      code=$?
+      t1=$(date +%s.%N)
+      secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }')
+      printf 'load %s\nexit %s\nseconds %s\n' "$l" "$code" "$secs" >>"$log"
+      if (( code != 0 )); then
+        failed=1
+      fi
+      printf '%-26s %6s cards, run %s: load %5s, exit %s, %5s s\n' "$b" "$size" "$run" "$l" "$code" "$secs"
+      grep 'RATIO' "$log" | sed 's/^/    /'
+    done
+  done
+done
+minutes=$(( ($(date +%s) - started) / 60 ))
+
+python3 - "$logs" "$out" "$runs" "$minutes" "$max_wait" "${sizes[@]}" <<'EOF'
+import glob, os, re, statistics, sys
+logs, out, runs, minutes, maxwait = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+sizes = [int(s) for s in sys.argv[6:]]
+line = re.compile(r'^RATIO (.*) over ([\d,]+) (cards|slots): (.*)$')
+timed = re.compile(r'program ([\d.]+) ms, direct ([\d.]+) ms, ratio ([\d.]+) \(goal: at most ([\d.]+)\) (met|MISSED)')
+pairs = {}   # (bench, what) -> {'goal': g, size: [(ratio, program ms, load) or None per run]}
+order = []
+loads = {}
+problems = []
+for path in sorted(glob.glob(os.path.join(logs, '*.txt'))):
+    bench, size, run = os.path.basename(path)[:-4].rsplit('.', 2)
+    size, run = int(size), int(run)
+    text = re.sub(r'\x1b\[[0-9;]*m', '', open(path).read())
+    load = re.search(r'^load (\S+)', text, re.M).group(1)
+    code = int(re.search(r'^exit (\S+)', text, re.M).group(1))
+    loads[(bench, size, run)] = load
+    found = False
+    for m in (line.match(l) for l in text.splitlines()):
+        if not m:
+            continue
+        found = True
+        what, rest = m.group(1), m.group(4)
+        key = (bench, what)
+        if key not in pairs:
+            pairs[key] = {}
+            order.append(key)
+        t = timed.match(rest)
+        if t:
+            pairs[key]['goal'] = float(t.group(4))
+            pairs[key].setdefault(size, {})[run] = (float(t.group(3)), float(t.group(1)), load)
+        else:
+            pairs[key].setdefault(size, {})[run] = None
+            problems.append(f'`{bench}` at {size:,} cards, run {run}: RATIO {what}: {rest}')
+    if code != 0 and not any(p.startswith(f'`{bench}` at {size:,} cards, run {run}:') for p in problems):
+        problems.append(f'`{bench}` at {size:,} cards, run {run}: exit {code}' + ('' if found else ' (no RATIO line)'))
+
+def cell(results, i):
+    r = results.get(i)
+    return '—' if r is None else f'{r[0]:.2f}'
+
+def median(results):
+    values = [r[0] for r in results.values() if r]
+    return statistics.median(values) if values else None
+
+rows = []
+misses, growth = [], []
+for key in order:
+    bench, what = key
+    p = pairs[key]
+    goal = p.get('goal')
+    cells = []
+    for size in sizes:
+        results = p.get(size, {})
+        ratios = ' / '.join(cell(results, i) for i in range(1, runs + 1))
+        ms = ' / '.join('—' if results.get(i) is None else (f'{results[i][1]:.1f}' if results[i][1] < 10 else f'{results[i][1]:.0f}')
+                        for i in range(1, runs + 1))
+        cells += [ratios, ms]
+    if goal is not None and 5000 in sizes:
+        at5 = p.get(5000, {})
+        met = sum(1 for i in range(1, runs + 1) if at5.get(i) and at5[i][0] <= goal)
+        if met < runs:
+            misses.append(f'`{bench}` {what}: goal {goal:g} met in {met} of {runs} runs at 5,000')
+    if 5000 in sizes and 50000 in sizes:
+        m5, m50 = median(p.get(5000, {})), median(p.get(50000, {}))
+        if m5 and m50:
+            g = m50 / m5
+            cells.append(f'{g:.2f}')
+            if g > 1.25:
+                growth.append(f'`{bench}` {what}: {m50:.2f} at 50,000 against {m5:.2f} at 5,000 ({g:.2f} times)')
+        else:
+            cells.append('—')
+    rows.append(f'| `{bench}` | {what} | {goal:g} | ' + ' | '.join(cells) + ' |' if goal is not None else
+                f'| `{bench}` | {what} | — | ' + ' | '.join(cells) + ' |')
+
+head = '| benchmark | pair | goal | ' + ' | '.join(f'ratio at {s:,} | program ms at {s:,}' for s in sizes)
+sep = '|---|---|---|' + '---|---|' * len(sizes)
+if 5000 in sizes and 50000 in sizes:
+    head += ' | 50,000 over 5,000'
+    sep += '---|'
+head += ' |'
+
+benches = sorted({b for b, _ in order} | {k[0] for k in loads})
+loadrows = []
+for b in benches:
+    loadrows.append(f'| `{b}` | ' + ' | '.join(' / '.join(loads.get((b, s, i), '—') for i in range(1, runs + 1)) for s in sizes) + ' |')
+
+with open(out, 'w') as f:
+    f.write('''# Benchmarks
+
+Each program in this folder pairs a command of the program with the same work done directly (with SQLite,
+libarchive or QPdfWriter), as a careful programmer would write it, no more and no less; each file's opening
+comment says what its direct side does. Both sides take the fastest of the same number of repetitions
+(other work on the machine only adds time), and both hand in their answers (rows and a checksum of what
+was written or drawn, pages and lines): a pair whose answers differ prints `RATIO <what>: answers differ`
+and its program exits non-zero (`--wrong-answer` makes the direct side give a wrong answer on purpose, to
+show it). Every program takes `--cards N` (5,000 when not given; the slot book counts slots) and ends with
+one line per pair:
+
+    RATIO <what> over <N> cards: program <ms>, direct <ms>, ratio <r> (goal: at most <g>) met
+
+Goals: reads and walks within 2 times the direct side, everything else within 3, met at 5,000 cards in
+three runs of three; at 50,000 cards no ratio more than 1.25 times its figure at 5,000 (the medians of the
+three runs compared), so that the program grows no faster than the direct side.
+
+The figures below are made, not copied: `bash scripts/bench.sh` builds the benchmarks, runs each
+''' + f'{runs} times at ' + ', '.join(f'{s:,}' for s in sizes) + ''' cards, each run started once the
+1-minute load of the machine is below 4 (or after ''' + maxwait + ''' seconds of waiting: the load at the start of
+every run is in the last table), and writes this file. One run of one benchmark:
+`cmake --build build --target <name> && build/<name> --cards 5000`.
+
+''')
+    f.write(f'Made by `bash scripts/bench.sh` on an {os.cpu_count()}-core machine in {minutes} minutes. Each cell gives the {runs} runs.\n\n')
+    f.write(head + '\n' + sep + '\n' + '\n'.join(rows) + '\n\n')
+    f.write('Goals at 5,000 cards: ' + ('every goal met in every run.' if not misses else 'MISSED: ' + '; '.join(misses) + '.') + '\n\n')
+    if 5000 in sizes and 50000 in sizes:
+        f.write('Growth from 5,000 to 50,000 cards: ' + ('no ratio more than 1.25 times its figure at 5,000.' if not growth
+                else 'ABOVE 1.25: ' + '; '.join(growth) + '.') + '\n\n')
+    f.write('Answers: ' + ('both sides gave the same answer in every pair and run.' if not problems
+            else 'PROBLEMS: ' + '; '.join(problems) + '.') + '\n\n')
+    f.write('The 1-minute load when each run started:\n\n| benchmark | ' + ' | '.join(f'{s:,} cards' for s in sizes) + ' |\n|---|' + '---|' * len(sizes) + '\n' + '\n'.join(loadrows) + '\n')
+print(f'Wrote {out}: {len(misses)} goals missed, {len(growth)} growths above 1.25, {len(problems)} problems.')
+sys.exit(1 if problems else 0)
+EOF
+table=$?
+exit $(( failed || table ))
