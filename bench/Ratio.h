@@ -10,6 +10,7 @@
 // when not given) and `--wrong-answer` (its direct side gives a wrong answer on purpose, to show that the
 // check catches it), read by start() before Google Benchmark sees the command line.
 #include "platform/Startup.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
@@ -47,11 +48,11 @@ inline std::string over()
     return " over " + QLocale(QLocale::English).toString(cards()).toStdString() + " " + options().unit;
 }
 
-// Takes this program's own options out of the command line, before benchmark::Initialize reads the rest.
+// The start of every benchmark's main: the process set up as the program's main sets it up, then this
+// program's own options taken out of the command line, before benchmark::Initialize reads the rest.
 // unit names what --cards counts.
 inline void start(int& argc, char** argv, const char* unit = "cards")
 {
-    // The same process set-up as the program's own main, so that both sides run as the program does.
     platform::prepareProcess();
     options().unit = unit;
     int kept = 1;
