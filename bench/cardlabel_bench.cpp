@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -85,6 +86,23 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
                        "\"Kind\", \"Relay\", \"Position\", \"Date\", \"Time\" FROM records ORDER BY \"LastName\", \"FirstName\"",
                        -1, &select, nullptr);
     auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
+    // The longest of the platform's short date forms that fits the date's box; labels of one day follow
+    // each other, so the last choice is kept.
+    const QFontMetricsF measure(plain, &writer);
+    std::pair<QString, QString> lastDate;
+    auto date = [&](const QString& stored) {
+        if (stored == lastDate.first)
+            return lastDate.second;
+        const QStringList forms = shortDateForms(QDate::fromString(stored, Qt::ISODate));
+        QString shown = forms.back();
+        for (const QString& form : forms)
+            if (measure.horizontalAdvance(form) / s <= 0.6 * 72) {
+                shown = form;
+                break;
+            }
+        lastDate = {stored, shown};
+        return shown;
+    };
     int onPage = 0;
     bool skip = benchsize::wrongAnswer(); // on purpose, a wrong answer leaves the first label out
     while (sqlite3_step(select) == SQLITE_ROW) {
@@ -113,7 +131,7 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
         at(0.44, 0.76, 0.26, text(8));
         at(0.75, 0.76, 0.1, "P:");
         at(0.85, 0.76, 0.26, text(9));
-        at(1.125, 0.76, 0.6, shortDateText(QDate::fromString(text(10), Qt::ISODate))); // the platform's short date
+        at(1.125, 0.76, 0.6, date(text(10)));
         at(1.74, 0.76, 0.24, text(11), Qt::AlignRight);
         ++onPage;
     }

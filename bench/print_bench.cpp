@@ -1,7 +1,8 @@
 // Print > Standings of a match (--cards cards, 5,000 unless told) written to PDF (the lists read through
-// the module's queries, then each Kind's form generated and drawn), against the same forms drawing the
-// same rows, read once beforehand, with no queries. Both sides run the same number of times; the fastest
-// of each is compared, and their pages' texts at their places. Prints the ratio.
+// the module's queries, then each Kind's form generated and written), against QPdfWriter drawing the same
+// texts, lines and boxes at the same places, one PDF a list (the texts taken once, untimed, from the
+// forms' pages). Both sides run the same number of times; the fastest of each is compared, and their
+// pages' texts at their places. Prints the ratio.
 #include "Ratio.h"
 #include "DrawnTexts.h"
 #include "GuiBenchMain.h"
@@ -14,10 +15,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QLineF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -29,17 +36,23 @@ Match& match()
     return m;
 }
 
+// The list's pages as Print > Standings lays them out.
+report::PageModel standingsPages(printing::PrintList& list)
+{
+    TStandReport form;
+    form.reportTitle = list.title;
+    form.setRows(std::move(list.rows));
+    form.setKindFooter(true);
+    form.setShowState(false);
+    return form.generate();
+}
+
 // Generates each list's form and writes its PDF; the pages drawn, each list's texts added to drawn.
 int drawLists(printing::PrintLists& lists, const QString& folder, std::vector<benchdraw::Drawn>* drawn = nullptr)
 {
     int pages = 0, n = 0;
     for (printing::PrintList& list : lists) {
-        TStandReport form;
-        form.reportTitle = list.title;
-        form.setRows(std::move(list.rows));
-        form.setKindFooter(true);
-        form.setShowState(false);
-        const report::PageModel model = form.generate();
+        const report::PageModel model = standingsPages(list);
         report::writePdf(QDir(folder).filePath(QStringLiteral("standings%1.pdf").arg(++n)), model);
         // The date and time the title prints change from one minute to the next: not compared.
         const QString now = model.pageCount() > 0 && !model.page(0).textItems().empty() ? model.page(0).textItems().front()->text
@@ -76,33 +89,123 @@ void PrintStandingsToPdf(benchmark::State& state)
     programAnswer = benchdraw::answerOf(std::move(drawn), counted);
 }
 
-void DrawSameRowsToPdf(benchmark::State& state)
+// What the direct side draws of one list: each page's texts (in device units, with their fonts and
+// alignments), lines and boxes, as the program's pages hold them.
+struct Drawing {
+    struct Text {
+        QRectF box;
+        QFont font;
+        int flags;
+        QString text;
+    };
+    struct Page {
+        QSizeF size; // in points
+        std::vector<Text> texts;
+        std::vector<QLineF> lines;
+        std::vector<QRectF> boxes;
+    };
+    std::vector<Page> pages;
+};
+
+constexpr double deviceUnitsPerPoint = 10; // 720 dots an inch
+
+// The texts of the standings at their places, taken once (untimed) from the forms' pages: the direct side
+// draws these, so the pair measures what the program adds to drawing them (its queries, its forms' layout,
+// its PDF writing). The date and time of the title are the first text of each list's first page.
+std::vector<Drawing> drawingsOf(printing::PrintLists& lists)
+{
+    std::vector<Drawing> drawings;
+    const double s = deviceUnitsPerPoint;
+    for (printing::PrintList& list : lists) {
+        const report::PageModel model = standingsPages(list);
+        Drawing d;
+        for (const report::Page& page : model.pages) {
+            Drawing::Page out{page.size, {}, {}, {}};
+            for (const report::Item& item : page.items) {
+                if (const auto* t = std::get_if<report::TextItem>(&item)) {
+                    QFont font(t->font.family);
+                    font.setPointSizeF(t->font.size);
+                    font.setBold(t->font.bold);
+                    font.setItalic(t->font.italic);
+                    font.setUnderline(t->font.underline);
+                    const int align = t->align == report::Align::Right ? Qt::AlignRight
+                                      : t->align == report::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+                    const QRectF r = t->rect;
+                    out.texts.push_back({QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s), font,
+                                         align | Qt::AlignVCenter | Qt::TextSingleLine, t->text});
+                } else if (const auto* l = std::get_if<report::LineItem>(&item)) {
+                    out.lines.emplace_back(l->from * s, l->to * s);
+                } else if (const auto* b = std::get_if<report::RectItem>(&item)) {
+                    const QRectF r = b->rect;
+                    out.boxes.emplace_back(r.left() * s, r.top() * s, r.width() * s, r.height() * s);
+                }
+            }
+            d.pages.push_back(std::move(out));
+        }
+        drawings.push_back(std::move(d));
+    }
+    return drawings;
+}
+
+// Draws each list into a PDF of its own with QPdfWriter; the pages drawn, the texts noted in drawn.
+int drawDirect(const std::vector<Drawing>& drawings, const QString& folder, std::vector<benchdraw::Drawn>* drawn = nullptr)
+{
+    int pages = 0, n = 0;
+    for (const Drawing& d : drawings) {
+        QPdfWriter writer(QDir(folder).filePath(QStringLiteral("direct%1.pdf").arg(++n)));
+        writer.setResolution(720);
+        QPainter p;
+        benchdraw::Recorder draw(deviceUnitsPerPoint);
+        draw.recording = drawn;
+        for (size_t pageIndex = 0; pageIndex < d.pages.size(); ++pageIndex) {
+            const Drawing::Page& page = d.pages[pageIndex];
+            writer.setPageSize(QPageSize(page.size, QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            if (pageIndex == 0)
+                p.begin(&writer);
+            else
+                writer.newPage();
+            draw.page = pages;
+            for (size_t i = 0; i < page.texts.size(); ++i) {
+                const Drawing::Text& t = page.texts[i];
+                p.setFont(t.font);
+                // The date and time of the title change from one minute to the next: drawn, not compared.
+                if (pageIndex == 0 && i == 0)
+                    p.drawText(t.box, t.flags, t.text);
+                else
+                    draw.draw(p, t.box, t.flags, t.text);
+            }
+            for (const QLineF& line : page.lines)
+                p.drawLine(line);
+            for (const QRectF& box : page.boxes)
+                p.drawRect(box);
+            ++pages;
+        }
+        p.end();
+    }
+    return pages;
+}
+
+void DrawSameTextsToPdf(benchmark::State& state)
 {
     QTemporaryDir out;
-    const printing::PrintLists read = printing::standingsLists(*match().module, match().settings, false);
+    printing::PrintLists read = printing::standingsLists(*match().module, match().settings, false);
+    if (benchsize::wrongAnswer() && !read.empty()) // on purpose, a wrong answer leaves the last list out
+        read.pop_back();
+    const std::vector<Drawing> drawings = drawingsOf(read);
     for (auto _ : state) {
-        state.PauseTiming();
-        printing::PrintLists lists;
-        for (const printing::PrintList& list : read)
-            lists.push_back({list.title, std::make_unique<report::MemoryRecords>(*list.rows)});
-        state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        drawLists(lists, out.path());
+        drawDirect(drawings, out.path());
         drawSeconds = std::min(drawSeconds, t.nsecsElapsed() / 1e9);
     }
-    printing::PrintLists lists;
-    for (const printing::PrintList& list : read)
-        lists.push_back({list.title, std::make_unique<report::MemoryRecords>(*list.rows)});
-    if (benchsize::wrongAnswer() && !lists.empty()) // on purpose, a wrong answer leaves the last list out
-        lists.pop_back();
     std::vector<benchdraw::Drawn> drawn;
-    const int pages = drawLists(lists, out.path(), &drawn);
+    const int pages = drawDirect(drawings, out.path(), &drawn);
     directAnswer = benchdraw::answerOf(std::move(drawn), pages);
 }
 
 BENCHMARK(PrintStandingsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DrawSameRowsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DrawSameTextsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

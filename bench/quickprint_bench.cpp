@@ -10,14 +10,29 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 
+// The match after Score > Build S Off Table: "ShootOff.db" is there and a third of the cards carry a
+// shoot-off place, so that equal totals are listed by their places.
 benchmatch::CardsMatch& match()
 {
-    static benchmatch::CardsMatch m;
+    static benchmatch::CardsMatch m([](int i, const benchmatch::CardsMatch::SetField& set) {
+        if (i % 3 == 0)
+            set("SORank", (i * 7) % 5 + 1);
+    });
+    static const bool shootOffTable = [] {
+        QTemporaryDir made;
+        layouts::writeTemplate(made.path());
+        for (const QString& name : QDir(made.path()).entryList({"ShootOff.*"}, QDir::Files))
+            QFile::copy(QDir(made.path()).filePath(name), QDir(m.dir.path()).filePath(name));
+        return m.module->SOffTable->exists();
+    }();
+    if (!shootOffTable)
+        std::abort();
     return m;
 }
 
@@ -44,17 +59,18 @@ void QuickPrintStandingsToFile(benchmark::State& state)
 }
 
 // The direct side makes the very text the command writes, so that both do the same work: the list's
-// order as the engine sorts it (text without regard to case, then exactly; a blank as 0; equal keys in
-// stored order), numbers as the engine prints them, the shooter's name without the member number, the
-// note made from the card's marks (the program computes it for every card; an empty one prints as two
-// blanks), each column padded with tabs to the widest text, and the Kind's entry counts and the event
-// dashes between the rows. The file is written in one piece under a temporary name and synced before it
-// takes the list's name, as the command writes it.
+// order as the engine sorts it (text without regard to case, then exactly; a blank as 0; equal totals by
+// their shoot-off places, the table being there; equal keys in stored order), numbers as the engine
+// prints them, the shooter's name without the member number, the note made from the card's marks (the
+// program computes it for every card; an empty one prints as two blanks), each column padded with tabs
+// to the widest text, and the Kind's entry counts and the event dashes between the rows. The file is
+// written in one piece under a temporary name and synced before it takes the list's name, as the
+// command writes it.
 const char* kDirectSql =
     "SELECT Kind, Event, Class, Shooter, Pistol, Chicken, Pig, Turkey, Ram, Total, ShootOff, CastBullets, "
     "Unclassified, ClassFired, MadeLeg, JumpClass, DNF, NRAmember, ReEntry FROM records ORDER BY "
     "coalesce(Kind, '') COLLATE NOCASE, coalesce(Kind, ''), coalesce(Event, '') COLLATE NOCASE, coalesce(Event, ''), "
-    "coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, "
+    "coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, coalesce(SORank, 0), coalesce(Ram, 0) DESC, "
     "coalesce(Turkey, 0) DESC, coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC, rowid";
 constexpr int kPrinted = 12; // the printed columns: eleven read, then the note
 
