@@ -28,6 +28,7 @@ fi
 
 bin=${BENCH_BIN:-}
 if [[ -z "$bin" ]]; then
+  bash scripts/install-deps.sh || exit 1
   bin=build
   if [[ ! -f build/CMakeCache.txt ]]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1

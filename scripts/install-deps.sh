@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, on Debian 12. The package list lives here and nowhere else.
+# Installs what the build, the tests and scripts/bench.sh (python3 writes its table) need, on Debian 12. The
+# package list lives here and nowhere else.
 set -euo pipefail
 PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev libarchive-dev libxlsxwriter-dev libcsv-dev
   libgtest-dev libbenchmark-dev cmake g++ pkg-config
   xvfb xauth fonts-dejavu-core poppler-utils unzip
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
