@@ -252,8 +252,7 @@ void analyzeDirect(sqlite3* handle, const shootoff::EventCells& high)
         const ShootOffRow& old = before[i];
         if (r.rank == old.rank && r.champion == old.champion && r.include == old.include && !blanks[i])
             continue;
-        // On purpose, a wrong answer ranks the first row it writes one place down.
-        sqlite3_bind_double(update, 1, r.rank + (benchsize::wrongAnswer() && i == 0 ? 1 : 0));
+        sqlite3_bind_double(update, 1, r.rank);
         sqlite3_bind_int(update, 2, r.champion ? 1 : 0);
         sqlite3_bind_int(update, 3, r.include ? 1 : 0);
         sqlite3_bind_int64(update, 4, r.rowid);
@@ -391,6 +390,10 @@ void updateDirect(sqlite3* handle)
                 ++ahead;
         }
     }
+    // On purpose, a wrong answer gives the first card a shoot-off place one down: there are cards at every
+    // size, where a small match may have no tied row.
+    if (benchsize::wrongAnswer() && !cards.empty())
+        cards.front().after[0] += 1;
     sqlite3_stmt* update = nullptr;
     sqlite3_prepare_v2(handle,
                        "UPDATE cards.records SET SORank = ?, MatReportRank = ?, ShootOff = ?, UChamp = ?, UFirst = ?, "
