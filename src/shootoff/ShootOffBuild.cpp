@@ -65,27 +65,44 @@ struct PendingRow {
 
 const char* const banks[] = {"Chicken", "Pig", "Turkey", "Ram"};
 
-// The values of the row for the card under the cursor.
-PendingRow rowOf(db::DataSet& card, bool sanctioned)
-{
-    auto value = [&](const char* field) { return card.fieldByName(QString::fromLatin1(field))->value(); };
-    auto number = [&](const char* field) { return card.fieldByName(QString::fromLatin1(field))->asFloat(); };
-    PendingRow row;
-    row.sanctioned = sanctioned;
-    row.trovaNumber = value("TROVAnumber");
-    row.kind = value("Kind");
-    if (sanctioned) {
-        row.event = value("Event");
-        row.classNumber = number("ClassNumber");
-        row.cls = value("Class");
+// The fields a row is made of, looked up once: a build reads and writes them for thousands of rows.
+struct RowFields {
+    db::Field *trovaNumber, *kind, *event, *classNumber, *cls, *shooter, *pistol, *inState, *total;
+    std::array<db::Field*, 4> banks;
+    explicit RowFields(db::DataSet& d)
+    {
+        auto f = [&](const char* name) { return d.fieldByName(QString::fromLatin1(name)); };
+        trovaNumber = f("TROVAnumber");
+        kind = f("Kind");
+        event = f("Event");
+        classNumber = f("ClassNumber");
+        cls = f("Class");
+        shooter = f("Shooter");
+        pistol = f("Pistol");
+        inState = f("InState");
+        total = f("Total");
         for (size_t b = 0; b < 4; ++b)
-            row.banks[b] = number(banks[b]);
+            this->banks[b] = f(::shootoff::banks[b]);
     }
-    row.shooter = value("Shooter");
-    row.pistol = value("Pistol");
-    row.inState = card.fieldByName(QStringLiteral("InState"))->asBoolean();
-    row.total = number("Total");
-    row.shootOff = number("ShootOff");
+};
+
+// The values of the row for the card under the cursor of the fields' data set.
+PendingRow rowOf(const RowFields& card, db::Field* shootOff)
+{
+    PendingRow row;
+    row.sanctioned = true;
+    row.trovaNumber = card.trovaNumber->value();
+    row.kind = card.kind->value();
+    row.event = card.event->value();
+    row.classNumber = card.classNumber->asFloat();
+    row.cls = card.cls->value();
+    for (size_t b = 0; b < 4; ++b)
+        row.banks[b] = card.banks[b]->asFloat();
+    row.shooter = card.shooter->value();
+    row.pistol = card.pistol->value();
+    row.inState = card.inState->asBoolean();
+    row.total = card.total->asFloat();
+    row.shootOff = shootOff->asFloat();
     return row;
 }
 
@@ -108,15 +125,20 @@ public:
     // when residency is empty) and event, when the class holds more of them than AwardPlaces.
     std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event, const QString& cls) const
     {
+        // Asked for every row: each class's cut is worked out once.
+        const QString at = key(kind, inState ? *inState : true, event, cls) + (inState ? QString() : QStringLiteral("*"));
+        if (const auto known = cuts_.constFind(at); known != cuts_.constEnd())
+            return *known;
         QList<double> all;
         for (bool in : {true, false})
             if (!inState || *inState == in)
                 all += totals_.value(key(kind, in, event, cls));
         if (!inState)
             std::sort(all.begin(), all.end(), std::greater<double>());
-        if (all.size() <= places_)
-            return std::nullopt;
-        return long(std::trunc(all.at(std::max(1, places_) - 1)));
+        const std::optional<long> cut =
+            all.size() <= places_ ? std::nullopt : std::optional<long>(long(std::trunc(all.at(std::max(1, places_) - 1))));
+        cuts_.insert(at, cut);
+        return cut;
     }
 
 private:
@@ -126,6 +148,7 @@ private:
     }
     int places_;
     QHash<QString, QList<double>> totals_;
+    mutable QHash<QString, std::optional<long>> cuts_;
 };
 
 // Writes the rows the other way round, the row added last stored first, which the score form and the
@@ -135,32 +158,31 @@ private:
 // written keeps the same rows and order without reading the table back for every Kind.
 void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const AwardCuts& cuts)
 {
-    db::Field* event = table.fieldByName(QStringLiteral("Event"));
-    db::Field* cls = table.fieldByName(QStringLiteral("Class"));
-    db::Field* total = table.fieldByName(QStringLiteral("Total"));
+    const RowFields to(table);
+    auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
+    db::Field *r1 = f("R1"), *rank = f("Rank"), *champion = f("Champion");
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         table.append();
-        auto set = [&](const char* field, const QVariant& value) { table.fieldByName(QString::fromLatin1(field))->setValue(value); };
-        set("TROVAnumber", row->trovaNumber);
-        set("Kind", row->kind);
+        to.trovaNumber->setValue(row->trovaNumber);
+        to.kind->setValue(row->kind);
         if (row->sanctioned) {
-            set("Event", row->event);
-            set("ClassNumber", row->classNumber);
-            set("Class", row->cls);
+            to.event->setValue(row->event);
+            to.classNumber->setAsFloat(row->classNumber);
+            to.cls->setValue(row->cls);
         }
-        set("Shooter", row->shooter);
-        set("Pistol", row->pistol);
-        table.fieldByName(QStringLiteral("InState"))->setAsBoolean(row->inState);
-        table.fieldByName(QStringLiteral("Total"))->setAsFloat(std::nearbyint(row->total));
-        table.fieldByName(QStringLiteral("R1"))->setAsFloat(row->shootOff);
+        to.shooter->setValue(row->shooter);
+        to.pistol->setValue(row->pistol);
+        to.inState->setAsBoolean(row->inState);
+        to.total->setAsFloat(std::nearbyint(row->total));
+        r1->setAsFloat(row->shootOff);
         if (row->sanctioned)
             for (size_t b = 0; b < 4; ++b)
-                table.fieldByName(QString::fromLatin1(banks[b]))->setAsFloat(row->banks[b]);
-        table.fieldByName(QStringLiteral("Rank"))->setAsFloat(0);
-        table.fieldByName(QStringLiteral("Champion"))->setAsBoolean(false);
-        if (row->of && row->of->build.pruneList.contains(event->asString())) {
-            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, event->asString(), cls->asString());
-            if (cut && long(std::trunc(total->asFloat())) < *cut) {
+                to.banks[b]->setAsFloat(row->banks[b]);
+        rank->setAsFloat(0);
+        champion->setAsBoolean(false);
+        if (row->of && row->of->build.pruneList.contains(to.event->asString())) {
+            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, to.event->asString(), to.cls->asString());
+            if (cut && long(std::trunc(to.total->asFloat())) < *cut) {
                 table.cancel();
                 continue;
             }
@@ -185,6 +207,8 @@ public:
                 columns_.append({f->fieldName(), f->dataType(), f->size()});
             }
         const int picked = scoreCards.fieldByName(QStringLiteral("Picked"))->index();
+        const RowFields row(scoreCards);
+        db::Field* shootOff = scoreCards.fieldByName(QStringLiteral("ShootOff"));
         std::vector<const awards::Card*> cards;
         for (const awards::Card& card : marked.cards())
             if (card.awards.picked)
@@ -198,7 +222,7 @@ public:
             for (db::Field* f : fields)
                 values.append(f->index() == picked ? QVariant(true) : f->value());
             records_.push_back(std::move(values));
-            rows_.push_back(rowOf(scoreCards, true));
+            rows_.push_back(rowOf(row, shootOff));
         }
         scoreCards.first();
     }
