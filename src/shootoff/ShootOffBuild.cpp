@@ -320,8 +320,9 @@ BuildOutcome BuildShootOffTable(TDataModule1& module, const BuildRequest& reques
         return BuildOutcome::InUse;
     }
     table.emptyTable();
-    // The tie marking's cards, read once after the flags are cleared, also give the category cells and
-    // the award cuts; the tie queries then read the marks written.
+    // The tie marking's cards, read once after the flags are cleared, also give the category cells, the
+    // award cuts and the tie queries' rows. The marks stay in memory: the build ends with every flag
+    // cleared, so writing them only to read them back and clear them again changed nothing but the time.
     std::optional<awards::MatchCards> cards;
     try {
         cards.emplace(awards::MarkTiedCards(module, request.match, request.applyNSNames));
