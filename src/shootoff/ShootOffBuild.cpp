@@ -222,20 +222,22 @@ public:
             for (db::Field* f : fields)
                 values.append(f->index() == picked ? QVariant(true) : f->value());
             records_.push_back(std::move(values));
+            kinds_.push_back(card->kind);
             rows_.push_back(rowOf(row, shootOff));
         }
         scoreCards.first();
     }
 
-    // The rows of the cards that the query selects, in its order.
-    void select(const QString& sql, bool sanctioned, const CategoryKind* kind, std::optional<bool> residency,
-                std::vector<PendingRow>& rows) const
+    // The rows of the cards that the query selects, in its order. Every tie query names the Kinds it
+    // selects (kinds): the cards of other Kinds are passed over before its condition is evaluated.
+    void select(const QString& sql, const QStringList& kinds, bool sanctioned, const CategoryKind* kind,
+                std::optional<bool> residency, std::vector<PendingRow>& rows) const
     {
         const db::SelectStatement statement = db::SelectStatement::parse(sql);
         const db::Condition where = statement.where(columns_);
         std::vector<int> matched;
         for (size_t i = 0; i < records_.size(); ++i)
-            if (where.matches(records_[i]))
+            if (kinds.contains(kinds_[i]) && where.matches(records_[i]))
                 matched.push_back(int(i));
         const std::vector<int> order = db::sortedOrder(
             int(matched.size()), [&](int i) -> const QVariantList& { return records_[size_t(matched[size_t(i)])]; },
@@ -251,6 +253,7 @@ public:
 private:
     QList<db::ColumnDef> columns_;
     std::vector<QVariantList> records_;
+    std::vector<QString> kinds_; // each card's Kind
     std::vector<PendingRow> rows_;
 };
 
@@ -259,16 +262,19 @@ private:
 std::vector<PendingRow> tiedRows(const TiedCards& cards, const OpenMatch& match, const QString& nsSql)
 {
     std::vector<PendingRow> rows;
-    if (match.HasNSCards)
-        cards.select(nsSql, false, nullptr, std::nullopt, rows);
+    if (match.HasNSCards) {
+        static const QStringList ns{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
+        cards.select(nsSql, ns, false, nullptr, std::nullopt, rows);
+    }
     const bool state = isState(match);
     for (const QString& name : buildOrder()) {
         const CategoryKind& kind = categoryKind(name);
         if (!kind.inMatch(match))
             continue;
         if (state)
-            cards.select(tieQueryText(kind, 2), true, &kind, false, rows);
-        cards.select(tieQueryText(kind, state ? 0 : 1), true, &kind, state ? std::optional<bool>(true) : std::nullopt, rows);
+            cards.select(tieQueryText(kind, 2), {kind.name}, true, &kind, false, rows);
+        cards.select(tieQueryText(kind, state ? 0 : 1), {kind.name}, true, &kind,
+                     state ? std::optional<bool>(true) : std::nullopt, rows);
     }
     return rows;
 }
