@@ -222,10 +222,14 @@ TEST_F(Build, ATableInUseOrAnErrorHalfwayChangesNothing)
         {
             testsupport::FileLockPeer peer(dm->Database2->resolve(locked));
             ASSERT_TRUE(peer.holding());
-            if (QString(locked) == "ShootOff.db")
+            std::memset(high, 9, sizeof high);
+            if (QString(locked) == "ShootOff.db") {
                 EXPECT_EQ(build(MatchLevel::Local), shootoff::BuildOutcome::InUse);
-            else // the score cards are written after the table was emptied
+            } else { // the score cards are written after the table was emptied, the cells refreshed all the same
                 EXPECT_THROW(build(MatchLevel::Local), db::Error);
+                EXPECT_EQ(high[shootoff::kindSlot(shootoff::categoryKind("BB"), 0)][0], 38);
+                EXPECT_EQ(high[0][0], 0);
+            }
         }
         db::setBusyTimeout(timeout);
         EXPECT_EQ(storedRows(), (std::vector<std::string>{"old BB    out"}));
