@@ -200,8 +200,10 @@ struct DirectBuild {
             for (awards::Card* card : kept)
                 rows.append({card, true});
         }
-        if (benchsize::wrongAnswer() && !rows.isEmpty()) // on purpose, a wrong answer leaves a row out
-            rows.removeLast();
+        // On purpose, a wrong answer leaves the first card's Tied flag set: every match has that card, while a
+        // small one may have no tied row to get wrong.
+        if (benchsize::wrongAnswer())
+            exec(handle, "UPDATE records SET Tied = 1 WHERE rowid = (SELECT min(rowid) FROM records)");
         // Stored the other way round: the row added last first.
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(handle,

@@ -133,6 +133,8 @@ public:
     Card* find(qint64 rowid);
     // Posts every changed card in one transaction; ScoreCards ends unfiltered on its first card.
     void write();
+    // Every card read, in the order read.
+    const std::deque<Card>& cards() const { return cards_; }
 
 private:
     TDataModule1& module_;

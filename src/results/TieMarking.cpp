@@ -126,9 +126,8 @@ void MarkTies(TDataModule1& module, const OpenMatch& match, const TieDiscipline&
     cards.write();
 }
 
-void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
+MatchCards MarkTiedCards(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
 {
-    db::Transaction transaction(module.Database2);
     ClearAwardFlags(module);
     if (match.HasNSCards && applyNSNames)
         applyNSNames();
@@ -136,6 +135,13 @@ void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::fun
     for (const TieDiscipline& d : tieDisciplines())
         if (d.inMatch(match))
             markTies(cards, match, d);
+    return cards;
+}
+
+void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
+{
+    db::Transaction transaction(module.Database2);
+    MatchCards cards = MarkTiedCards(module, match, applyNSNames);
     cards.write();
     transaction.commit();
 }

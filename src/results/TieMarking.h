@@ -42,6 +42,9 @@ void MarkTies(TDataModule1& module, const OpenMatch& match, const TieDiscipline&
 // ClearAwardFlags, then every tie marker of the match, in one transaction: afterwards exactly the cards
 // that take part in a tie carry Picked. applyNSNames runs first when the match holds NS cards.
 void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames);
+// MarkTiedScores up to its write, inside the caller's transaction: the flags cleared, the NS names
+// applied, and the cards read afterwards with the tie marks set in memory, for the caller to write.
+MatchCards MarkTiedCards(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames);
 
 // The rule over one group: group holds the group's cards (re-entries included), list the tie list's
 // cards (its event, no re-entries). A top tie marks each tied row's own card; a class pair marks every

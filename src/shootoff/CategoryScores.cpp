@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace shootoff {
 
@@ -92,18 +93,57 @@ struct Targets {
     ClassCells* cut = nullptr;
 };
 
+// Fills the targets from the cards met in the category order (Total descending): the event high from
+// the first card of an event category (its fraction cut off), the class top from the first of a class
+// category and the cut-off from the card in place AwardPlaces (all rounded). Every target starts at 0.
+class CellFill {
+public:
+    CellFill(const OpenMatch& match, const Targets& targets, int places) : match_(match), targets_(targets), places_(places)
+    {
+        if (targets.high)
+            std::fill(&(*targets.high)[0][0], &(*targets.high)[0][0] + KindSlots * EventSlots, quint16(0));
+        for (ClassCells* cells : {targets.top, targets.cut})
+            if (cells)
+                std::fill(&(*cells)[0][0][0], &(*cells)[0][0][0] + KindSlots * EventSlots * ClassSlots, quint16(0));
+    }
+
+    // Whether any Kind of the match has cells: else there is nothing to read.
+    bool walked() const
+    {
+        return std::any_of(categoryKinds().begin(), categoryKinds().end(), [&](const CategoryKind& k) { return k.inMatch(match_); });
+    }
+
+    void add(const std::optional<CategorySlot>& s, double total)
+    {
+        if (!s)
+            return;
+        if (targets_.high && !events_.contains(s->kind * EventSlots + s->event)) {
+            events_.insert(s->kind * EventSlots + s->event);
+            (*targets_.high)[s->kind][s->event] = quint16(std::clamp(std::trunc(total), 0.0, 65535.0));
+        }
+        if (s->cls < 0)
+            return;
+        const int position = ++seen_[(s->kind * EventSlots + s->event) * ClassSlots + s->cls];
+        if (targets_.top && position == 1)
+            (*targets_.top)[s->kind][s->event][s->cls] = cellTotal(total);
+        if (targets_.cut && position == places_)
+            (*targets_.cut)[s->kind][s->event][s->cls] = cellTotal(total);
+    }
+
+private:
+    const OpenMatch& match_;
+    Targets targets_;
+    int places_;
+    QHash<int, int> seen_; // cards of each class category so far
+    QSet<int> events_;     // event categories that have their high
+};
+
 // Reads every card of the match once through SortQ in the category order, its state noted and put
-// back, and fills the targets: the event high from the first card of an event category (its fraction
-// cut off), the class top from the first of a class category and the cut-off from the card in place
-// AwardPlaces (all rounded).
+// back, and fills the targets.
 void fill(TDataModule1& module, const OpenMatch& match, const Targets& targets)
 {
-    if (targets.high)
-        std::fill(&(*targets.high)[0][0], &(*targets.high)[0][0] + KindSlots * EventSlots, quint16(0));
-    for (ClassCells* cells : {targets.top, targets.cut})
-        if (cells)
-            std::fill(&(*cells)[0][0][0], &(*cells)[0][0][0] + KindSlots * EventSlots * ClassSlots, quint16(0));
-    if (std::none_of(categoryKinds().begin(), categoryKinds().end(), [&](const CategoryKind& k) { return k.inMatch(match); }))
+    CellFill cells(match, targets, module.AwardPlaces);
+    if (!cells.walked())
         return;
     db::Query& q = *module.SortQ;
     const bool wasOpen = q.active();
@@ -115,27 +155,9 @@ void fill(TDataModule1& module, const OpenMatch& match, const Targets& targets)
     q.setFiltered(false);
     q.setSql(categoryOrder);
     q.open();
-    const int places = module.AwardPlaces;
-    QHash<int, int> seen; // cards of each class category so far
-    QSet<int> events;      // event categories that have their high
     const CardFields card(q);
-    for (q.first(); !q.eof(); q.next()) {
-        const auto s = card.slot(match);
-        if (!s)
-            continue;
-        const double total = card.total->asFloat();
-        if (targets.high && !events.contains(s->kind * EventSlots + s->event)) {
-            events.insert(s->kind * EventSlots + s->event);
-            (*targets.high)[s->kind][s->event] = quint16(std::clamp(std::trunc(total), 0.0, 65535.0));
-        }
-        if (s->cls < 0)
-            continue;
-        const int position = ++seen[(s->kind * EventSlots + s->event) * ClassSlots + s->cls];
-        if (targets.top && position == 1)
-            (*targets.top)[s->kind][s->event][s->cls] = cellTotal(total);
-        if (targets.cut && position == places)
-            (*targets.cut)[s->kind][s->event][s->cls] = cellTotal(total);
-    }
+    for (q.first(); !q.eof(); q.next())
+        cells.add(card.slot(match), card.total->asFloat());
     q.close();
     q.setFiltered(wasFiltered);
     q.setFilter(filter);
@@ -229,6 +251,22 @@ void CalcAwardCutoffScores(TDataModule1& module, const OpenMatch& match, ClassCe
 void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells)
 {
     fill(module, match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores});
+}
+
+void RefreshCategoryScores(const OpenMatch& match, int awardPlaces, const CategoryCells& cells,
+                           const std::deque<awards::Card>& cards)
+{
+    CellFill fill(match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores}, awardPlaces);
+    if (!fill.walked())
+        return;
+    std::vector<const awards::Card*> order;
+    order.reserve(cards.size());
+    for (const awards::Card& card : cards)
+        if (!card.reEntry)
+            order.push_back(&card);
+    std::stable_sort(order.begin(), order.end(), [](const awards::Card* a, const awards::Card* b) { return a->total > b->total; });
+    for (const awards::Card* card : order)
+        fill.add(categoryOf(match, card->kind, card->event, card->className, card->inState), card->total);
 }
 
 } // namespace shootoff

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -87,6 +88,11 @@ void CalcClassTopScores(TDataModule1& module, const OpenMatch& match, ClassCells
 void CalcAwardCutoffScores(TDataModule1& module, const OpenMatch& match, ClassCells& cells);
 // The three from one read of the cards.
 void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const CategoryCells& cells);
+// The three from cards read already (the tie marking's, re-entries among them), without a read of the
+// file: a cell takes a total by its place among the totals of its category alone, so the cards need
+// only the order of their totals, not the whole category order.
+void RefreshCategoryScores(const OpenMatch& match, int awardPlaces, const CategoryCells& cells,
+                           const std::deque<awards::Card>& cards);
 
 // Reads every award-eligible score card (re-entries left out) through a query of its own, and gives
 // each card's Kind, event, class, residency and Total to visit.

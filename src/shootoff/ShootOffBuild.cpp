@@ -2,6 +2,7 @@
 
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
+#include "platform/db/Expr.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -50,70 +53,70 @@ bool usableTable(db::Table& table)
     return false;
 }
 
-class RowWriter {
-public:
-    explicit RowWriter(db::Table& table) : table_(table) {}
-
-    // One row for the card under the query's cursor.
-    void add(db::DataSet& card, bool sanctioned)
-    {
-        table_.append();
-        auto copy = [&](const char* field) {
-            table_.fieldByName(QString::fromLatin1(field))->setValue(card.fieldByName(QString::fromLatin1(field))->value());
-        };
-        auto number = [&](const char* field) { return card.fieldByName(QString::fromLatin1(field))->asFloat(); };
-        copy("TROVAnumber");
-        copy("Kind");
-        if (sanctioned) {
-            copy("Event");
-            table_.fieldByName(QStringLiteral("ClassNumber"))->setAsFloat(number("ClassNumber"));
-            copy("Class");
-        }
-        copy("Shooter");
-        copy("Pistol");
-        table_.fieldByName(QStringLiteral("InState"))->setAsBoolean(card.fieldByName(QStringLiteral("InState"))->asBoolean());
-        table_.fieldByName(QStringLiteral("Total"))->setAsFloat(std::nearbyint(number("Total")));
-        table_.fieldByName(QStringLiteral("R1"))->setAsFloat(number("ShootOff"));
-        if (sanctioned)
-            for (const char* bank : {"Chicken", "Pig", "Turkey", "Ram"})
-                table_.fieldByName(QString::fromLatin1(bank))->setAsFloat(number(bank));
-        table_.fieldByName(QStringLiteral("Rank"))->setAsFloat(0);
-        table_.fieldByName(QStringLiteral("Champion"))->setAsBoolean(false);
-        table_.post();
-    }
-
-    void addAll(db::DataSet& cards, bool sanctioned)
-    {
-        for (cards.first(); !cards.eof(); cards.next())
-            add(cards, sanctioned);
-    }
-
-private:
-    db::Table& table_;
+// A row of the table as the card under a cursor gives it, kept until the rows are written.
+struct PendingRow {
+    QVariant trovaNumber, kind, event, cls, shooter, pistol;
+    double classNumber = 0, total = 0, shootOff = 0;
+    std::array<double, 4> banks{}; // Chicken, Pig, Turkey, Ram
+    bool inState = false, sanctioned = false;
+    const CategoryKind* of = nullptr; // the Kind whose award cut prunes it; none for an NS row
+    std::optional<bool> residency;     // the cards its cut is taken among: in-state, out-of-state or all
 };
 
-// The award cut of every class, from one walk over the score cards: the build prunes each Kind's rows by
-// event, and reading the cards again for every event and Kind cost more than the rest of the build.
+const char* const banks[] = {"Chicken", "Pig", "Turkey", "Ram"};
+
+// The fields a row is made of, looked up once: a build reads and writes them for thousands of rows.
+struct RowFields {
+    db::Field *trovaNumber, *kind, *event, *classNumber, *cls, *shooter, *pistol, *inState, *total;
+    std::array<db::Field*, 4> banks;
+    explicit RowFields(db::DataSet& d)
+    {
+        auto f = [&](const char* name) { return d.fieldByName(QString::fromLatin1(name)); };
+        trovaNumber = f("TROVAnumber");
+        kind = f("Kind");
+        event = f("Event");
+        classNumber = f("ClassNumber");
+        cls = f("Class");
+        shooter = f("Shooter");
+        pistol = f("Pistol");
+        inState = f("InState");
+        total = f("Total");
+        for (size_t b = 0; b < 4; ++b)
+            this->banks[b] = f(::shootoff::banks[b]);
+    }
+};
+
+// The values of the row for the card under the cursor of the fields' data set.
+PendingRow rowOf(const RowFields& card, db::Field* shootOff)
+{
+    PendingRow row;
+    row.sanctioned = true;
+    row.trovaNumber = card.trovaNumber->value();
+    row.kind = card.kind->value();
+    row.event = card.event->value();
+    row.classNumber = card.classNumber->asFloat();
+    row.cls = card.cls->value();
+    for (size_t b = 0; b < 4; ++b)
+        row.banks[b] = card.banks[b]->asFloat();
+    row.shooter = card.shooter->value();
+    row.pistol = card.pistol->value();
+    row.inState = card.inState->asBoolean();
+    row.total = card.total->asFloat();
+    row.shootOff = shootOff->asFloat();
+    return row;
+}
+
+// The award cut of every class, from the cards the tie marking read: the build prunes each Kind's rows
+// by event, and reading the cards again for every event and Kind cost more than the rest of the build.
 class AwardCuts {
 public:
-    // The cards as ScoreCards holds them: the tie marking leaves it open, unfiltered, on its first card.
-    AwardCuts(TDataModule1& module) : places_(module.AwardPlaces)
+    AwardCuts(const std::deque<awards::Card>& cards, int places) : places_(places)
     {
-        db::Table& cards = *module.ScoreCards;
-        if (!cards.active())
-            cards.open();
-        db::Field* kind = cards.fieldByName(QStringLiteral("Kind"));
-        db::Field* event = cards.fieldByName(QStringLiteral("Event"));
-        db::Field* cls = cards.fieldByName(QStringLiteral("Class"));
-        db::Field* total = cards.fieldByName(QStringLiteral("Total"));
-        db::Field* reEntry = cards.fieldByName(QStringLiteral("ReEntry"));
-        db::Field* inState = cards.fieldByName(QStringLiteral("InState"));
-        for (cards.first(); !cards.eof(); cards.next()) {
-            if (reEntry->asBoolean() || !classNames().contains(cls->asString()))
+        for (const awards::Card& card : cards) {
+            if (card.reEntry || !classNames().contains(card.className))
                 continue;
-            totals_[key(kind->asString(), inState->asBoolean(), event->asString(), cls->asString())].append(total->asFloat());
+            totals_[key(card.kind, card.inState, card.event, card.className)].append(card.total);
         }
-        cards.first();
         for (QList<double>& list : totals_)
             std::sort(list.begin(), list.end(), std::greater<double>());
     }
@@ -122,15 +125,20 @@ public:
     // when residency is empty) and event, when the class holds more of them than AwardPlaces.
     std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event, const QString& cls) const
     {
+        // Asked for every row: each class's cut is worked out once.
+        const QString at = key(kind, inState ? *inState : true, event, cls) + (inState ? QString() : QStringLiteral("*"));
+        if (const auto known = cuts_.constFind(at); known != cuts_.constEnd())
+            return *known;
         QList<double> all;
         for (bool in : {true, false})
             if (!inState || *inState == in)
                 all += totals_.value(key(kind, in, event, cls));
         if (!inState)
             std::sort(all.begin(), all.end(), std::greater<double>());
-        if (all.size() <= places_)
-            return std::nullopt;
-        return long(std::trunc(all.at(std::max(1, places_) - 1)));
+        const std::optional<long> cut =
+            all.size() <= places_ ? std::nullopt : std::optional<long>(long(std::trunc(all.at(std::max(1, places_) - 1))));
+        cuts_.insert(at, cut);
+        return cut;
     }
 
 private:
@@ -140,97 +148,135 @@ private:
     }
     int places_;
     QHash<QString, QList<double>> totals_;
+    mutable QHash<QString, std::optional<long>> cuts_;
 };
 
-// Deletes the rows of the Kind's view (base: the Kind and residency) of its prune events whose whole Total
-// is below the award cut of their class, as PruneToAwardPlaces does event by event.
-void prune(TDataModule1& module, const CategoryKind& kind, const QString& base, std::optional<bool> inState,
-           const AwardCuts& cuts)
+// Writes the rows the other way round, the row added last stored first, which the score form and the
+// tie walks read. A row of a prune event whose whole Total, as the table holds it, lies below the award
+// cut of its class among the cards of its Kind and residency is left out, as PruneToAwardPlaces deletes
+// it once its Kind's rows are in: each row is judged on its own values, so leaving it out before it is
+// written keeps the same rows and order without reading the table back for every Kind.
+void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const AwardCuts& cuts)
 {
-    db::Table& t = *module.SOffTable;
-    t.close();
-    t.setFilter(base);
-    t.setFiltered(true);
-    t.open();
-    db::Field* rowEvent = t.fieldByName(QStringLiteral("Event"));
-    db::Field* rowClass = t.fieldByName(QStringLiteral("Class"));
-    db::Field* rowTotal = t.fieldByName(QStringLiteral("Total"));
-    db::Transaction transaction(module.Database2);
-    t.first();
-    while (!t.eof()) {
-        const QString event = rowEvent->asString();
-        const std::optional<long> cut = kind.build.pruneList.contains(event)
-                                            ? cuts.cut(kind.name, inState, event, rowClass->asString())
-                                            : std::nullopt;
-        if (cut && long(std::trunc(rowTotal->asFloat())) < *cut)
-            t.remove();
-        else
-            t.next();
-    }
-    transaction.commit();
-    t.close();
-    t.setFilter(QString());
-    t.setFiltered(false);
-    t.open();
-}
-
-// The rows are added in the order of the tie queries; they are stored the other way round, the row
-// added last first, which the score form and the tie walks read.
-void reverseStoredOrder(db::Table& t)
-{
-    std::vector<QVariantList> rows;
-    for (t.first(); !t.eof(); t.next()) {
-        QVariantList values;
-        for (int i = 0; i < t.fieldCount(); ++i)
-            values.append(t.field(i)->value());
-        rows.push_back(std::move(values));
-    }
-    t.emptyTable();
+    const RowFields to(table);
+    auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
+    db::Field *r1 = f("R1"), *rank = f("Rank"), *champion = f("Champion");
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        t.append();
-        for (int i = 0; i < t.fieldCount(); ++i)
-            t.field(i)->setValue(row->at(i));
-        t.post();
+        table.append();
+        to.trovaNumber->setValue(row->trovaNumber);
+        to.kind->setValue(row->kind);
+        if (row->sanctioned) {
+            to.event->setValue(row->event);
+            to.classNumber->setAsFloat(row->classNumber);
+            to.cls->setValue(row->cls);
+        }
+        to.shooter->setValue(row->shooter);
+        to.pistol->setValue(row->pistol);
+        to.inState->setAsBoolean(row->inState);
+        to.total->setAsFloat(std::nearbyint(row->total));
+        r1->setAsFloat(row->shootOff);
+        if (row->sanctioned)
+            for (size_t b = 0; b < 4; ++b)
+                to.banks[b]->setAsFloat(row->banks[b]);
+        rank->setAsFloat(0);
+        champion->setAsBoolean(false);
+        if (row->of && row->of->build.pruneList.contains(to.event->asString())) {
+            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, to.event->asString(), to.cls->asString());
+            if (cut && long(std::trunc(to.total->asFloat())) < *cut) {
+                table.cancel();
+                continue;
+            }
+        }
+        table.post();
     }
 }
 
-void addRows(TDataModule1& module, const OpenMatch& match)
+// The picked cards as the tie queries would read them from the file once the marks were written:
+// every tie query selects Picked cards alone, and the tie marking cleared every flag and then set
+// Picked on exactly these. The engine's own statement, condition and sort run over them in memory, so
+// the marks need not be written only to be read back and cleared again.
+class TiedCards {
+public:
+    // ScoreCards as the tie marking left it: open, unfiltered, holding the cards it read.
+    TiedCards(db::Table& scoreCards, const awards::MatchCards& marked)
+    {
+        std::vector<db::Field*> fields;
+        for (int i = 0; i < scoreCards.fieldCount(); ++i)
+            if (db::Field* f = scoreCards.field(i); !f->calculated()) {
+                fields.push_back(f);
+                columns_.append({f->fieldName(), f->dataType(), f->size()});
+            }
+        const int picked = scoreCards.fieldByName(QStringLiteral("Picked"))->index();
+        const RowFields row(scoreCards);
+        db::Field* shootOff = scoreCards.fieldByName(QStringLiteral("ShootOff"));
+        std::vector<const awards::Card*> cards;
+        for (const awards::Card& card : marked.cards())
+            if (card.awards.picked)
+                cards.push_back(&card);
+        // The file's stored order, which a query keeps among equal keys.
+        std::sort(cards.begin(), cards.end(), [](const awards::Card* a, const awards::Card* b) { return a->rowid < b->rowid; });
+        for (const awards::Card* card : cards) {
+            scoreCards.gotoBookmark({card->rowid, true});
+            QVariantList values;
+            values.reserve(qsizetype(fields.size()));
+            for (db::Field* f : fields)
+                values.append(f->index() == picked ? QVariant(true) : f->value());
+            records_.push_back(std::move(values));
+            kinds_.push_back(card->kind);
+            rows_.push_back(rowOf(row, shootOff));
+        }
+        scoreCards.first();
+    }
+
+    // The rows of the cards that the query selects, in its order. Every tie query names the Kinds it
+    // selects (kinds): the cards of other Kinds are passed over before its condition is evaluated.
+    void select(const QString& sql, const QStringList& kinds, bool sanctioned, const CategoryKind* kind,
+                std::optional<bool> residency, std::vector<PendingRow>& rows) const
+    {
+        const db::SelectStatement statement = db::SelectStatement::parse(sql);
+        const db::Condition where = statement.where(columns_);
+        std::vector<int> matched;
+        for (size_t i = 0; i < records_.size(); ++i)
+            if (kinds.contains(kinds_[i]) && where.matches(records_[i]))
+                matched.push_back(int(i));
+        const std::vector<int> order = db::sortedOrder(
+            int(matched.size()), [&](int i) -> const QVariantList& { return records_[size_t(matched[size_t(i)])]; },
+            statement.order(columns_));
+        for (int i : order) {
+            rows.push_back(rows_[size_t(matched[size_t(i)])]);
+            rows.back().sanctioned = sanctioned;
+            rows.back().of = kind;
+            rows.back().residency = residency;
+        }
+    }
+
+private:
+    QList<db::ColumnDef> columns_;
+    std::vector<QVariantList> records_;
+    std::vector<QString> kinds_; // each card's Kind
+    std::vector<PendingRow> rows_;
+};
+
+// The rows in the order of the tie queries: the NS cards, then each Kind's, in a State match its
+// out-of-state cards before its in-state ones.
+std::vector<PendingRow> tiedRows(const TiedCards& cards, const OpenMatch& match, const QString& nsSql)
 {
-    db::Table& table = *module.SOffTable;
-    RowWriter writer(table);
+    std::vector<PendingRow> rows;
     if (match.HasNSCards) {
-        db::Query& ns = *module.NSShOffs;
-        ns.close();
-        ns.open();
-        writer.addAll(ns, false);
+        static const QStringList ns{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
+        cards.select(nsSql, ns, false, nullptr, std::nullopt, rows);
     }
     const bool state = isState(match);
-    const AwardCuts cuts(module);
     for (const QString& name : buildOrder()) {
         const CategoryKind& kind = categoryKind(name);
         if (!kind.inMatch(match))
             continue;
-        db::Query& first = *module.query(kind.build.query);
-        db::Query& second = *module.query(kind.build.outQuery);
-        first.close();
-        second.close();
-        first.setSql(tieQueryText(kind, state ? 0 : 1));
-        first.open();
-        const QString kindTerm = QStringLiteral("(Kind = %1)").arg(db::quoted(kind.name));
-        if (state) {
-            second.setSql(tieQueryText(kind, 2));
-            second.open();
-            if (!second.isEmpty()) {
-                writer.addAll(second, true);
-                prune(module, kind, kindTerm + QStringLiteral(" and (InState = False)"), false, cuts);
-            }
-        }
-        if (!first.isEmpty()) {
-            writer.addAll(first, true);
-            prune(module, kind, state ? kindTerm + QStringLiteral(" and (InState = True)") : kindTerm,
-                  state ? std::optional<bool>(true) : std::nullopt, cuts);
-        }
+        if (state)
+            cards.select(tieQueryText(kind, 2), {kind.name}, true, &kind, false, rows);
+        cards.select(tieQueryText(kind, state ? 0 : 1), {kind.name}, true, &kind,
+                     state ? std::optional<bool>(true) : std::nullopt, rows);
     }
+    return rows;
 }
 
 } // namespace
@@ -280,11 +326,25 @@ BuildOutcome BuildShootOffTable(TDataModule1& module, const BuildRequest& reques
         return BuildOutcome::InUse;
     }
     table.emptyTable();
-    RefreshCategoryScores(module, request.match, request.cells);
-    awards::MarkTiedScores(module, request.match, request.applyNSNames);
+    // The tie marking's cards, read once after the flags are cleared, also give the category cells, the
+    // award cuts and the tie queries' rows. The marks stay in memory: the build ends with every flag
+    // cleared, so writing them only to read them back and clear them again changed nothing but the time.
+    std::optional<awards::MatchCards> cards;
+    try {
+        cards.emplace(awards::MarkTiedCards(module, request.match, request.applyNSNames));
+    } catch (...) {
+        // A build that stops here leaves the cells refreshed from the file, as it always has.
+        try {
+            RefreshCategoryScores(module, request.match, request.cells);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    RefreshCategoryScores(request.match, module.AwardPlaces, request.cells, cards->cards());
+    const AwardCuts cuts(cards->cards(), module.AwardPlaces);
+    const TiedCards tied(*module.ScoreCards, *cards);
     table.open();
-    addRows(module, request.match);
-    reverseStoredOrder(table);
+    writeRows(table, tiedRows(tied, request.match, module.NSShOffs->sql()), cuts);
     awards::ClearAwardFlags(module);
     table.close();
     transaction.commit();

@@ -1,6 +1,7 @@
 // The category score tables over small matches: every cell of the three tables compared, so a cell
-// left over from an earlier refresh or written for a category the match lacks shows; and the scratch
-// query and the score-card table put back as they were.
+// left over from an earlier refresh or written for a category the match lacks shows, whether the cells
+// come from the file or from the cards read already; and the scratch query and the score-card table
+// put back as they were.
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "results/AwardFixture.h"
@@ -76,7 +77,19 @@ protected:
             fillWithLeftovers();
             shootoff::RefreshCategoryScores(*dm, matchOf(c.level), cells());
             expectTables(got, c.cells);
+            expectFromCardsRead(matchOf(c.level), c.cells);
         }
+    }
+
+    // The shoot-off build fills the tables from the cards the tie marking read, not from the file: the
+    // same cells.
+    void expectFromCardsRead(const OpenMatch& m, const std::vector<CellSpec>& specs)
+    {
+        SCOPED_TRACE("from the cards read");
+        fillWithLeftovers();
+        const awards::MatchCards cards(*dm);
+        shootoff::RefreshCategoryScores(m, dm->AwardPlaces, cells(), cards.cards());
+        expectTables(got, specs);
     }
 };
 
@@ -141,7 +154,9 @@ TEST_F(Categories, FractionsAndTheMatchesDisciplines)
     m.HasFP = false;
     fillWithLeftovers();
     shootoff::RefreshCategoryScores(*dm, m, cells());
-    expectTables(got, {{'E', "BB", 0, "P", "", 38}, {'T', "BB", 0, "P", "A", 38}, {'C', "BB", 0, "P", "A", 38}});
+    const std::vector<CellSpec> want{{'E', "BB", 0, "P", "", 38}, {'T', "BB", 0, "P", "A", 38}, {'C', "BB", 0, "P", "A", 38}};
+    expectTables(got, want);
+    expectFromCardsRead(m, want);
 }
 
 TEST_F(Categories, SortQAndScoreCardsArePutBack)

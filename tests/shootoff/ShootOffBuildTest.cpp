@@ -116,6 +116,9 @@ TEST_F(Build, RowsOfTheTiesThatDecideAnAward)
         {"NS rows have no event, class or counts and are never pruned", MatchLevel::Local, 1,
          {{"X", "N1", "P", "A", 30, "m ram=4"}, {"Y", "N1", "U", "B", 30, "m ram=3"}, {"Z", "N1", "U", "B", 10}},
          {"Y N1   30", "X N1   30"}},
+        {"a tied competitor's re-entry is marked too but gets no row", MatchLevel::Local, 3,
+         {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}, {"A", "BB", "P", "A", 30, "re"}},
+         {"B BB P A 38", "A BB P A 38"}},
         {"the card's ShootOff comes back as R1", MatchLevel::Local, 3,
          {{"A", "HS", "UHS", "C", 20, "so=7"}, {"B", "HS", "UHS", "C", 20, "so=5"}},
          {"B HS UHS C 20 r1=5", "A HS UHS C 20 r1=7"}},
@@ -219,10 +222,14 @@ TEST_F(Build, ATableInUseOrAnErrorHalfwayChangesNothing)
         {
             testsupport::FileLockPeer peer(dm->Database2->resolve(locked));
             ASSERT_TRUE(peer.holding());
-            if (QString(locked) == "ShootOff.db")
+            std::memset(high, 9, sizeof high);
+            if (QString(locked) == "ShootOff.db") {
                 EXPECT_EQ(build(MatchLevel::Local), shootoff::BuildOutcome::InUse);
-            else // the score cards are written after the table was emptied
+            } else { // the score cards are written after the table was emptied, the cells refreshed all the same
                 EXPECT_THROW(build(MatchLevel::Local), db::Error);
+                EXPECT_EQ(high[shootoff::kindSlot(shootoff::categoryKind("BB"), 0)][0], 38);
+                EXPECT_EQ(high[0][0], 0);
+            }
         }
         db::setBusyTimeout(timeout);
         EXPECT_EQ(storedRows(), (std::vector<std::string>{"old BB    out"}));
