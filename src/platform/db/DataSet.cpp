@@ -1050,6 +1050,8 @@ void DataSet::setFieldValue(Field& field, const QVariant& value)
     if (sameValue(editBuf_[field.slot_], converted))
         return;
     editBuf_[field.slot_] = converted;
+    if (size_t(field.slot_) < touched_.size())
+        touched_[size_t(field.slot_)] = true;
     modified_ = true;
     if (!field.calculated())
         calcStale_ = bool(onCalcFields_);
@@ -1073,6 +1075,7 @@ void DataSet::startEdit(DataSetState state)
     } else {
         editRow_ = view_[size_t(cur_)];
         editBuf_ = rows_[size_t(editRow_)].values;
+        touched_.assign(size_t(columns_.size()), false);
         setState(state);
     }
     emit currentChanged();
@@ -1145,7 +1148,7 @@ void DataSet::post()
         Record& original = rows_[size_t(editRow_)];
         std::vector<int> changed;
         for (int c = 0; c < columns_.size(); ++c)
-            if (!sameValue(editBuf_[c], original.values[c]))
+            if (size_t(c) < touched_.size() && touched_[size_t(c)] && !sameValue(editBuf_[c], original.values[c]))
                 changed.push_back(c);
         if (!changed.empty())
             writeUpdate(original, editBuf_, changed);

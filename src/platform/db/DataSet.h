@@ -287,6 +287,9 @@ private:
     int editRow_ = -1;    // rows_ index of the record being edited
     int insertView_ = -1; // where the cursor was when an insert started
     bool modified_ = false;
+    // The file's columns set since an edit began: only those can differ from the record as read, so a post
+    // compares those alone (a walk flagging thousands of records sets one field of each).
+    std::vector<bool> touched_;
     QVariantList* tempBuf_ = nullptr; // the record under a calc or filter callback
     DataSetState tempPrevious_ = DataSetState::Inactive;
 

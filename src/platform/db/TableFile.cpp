@@ -120,9 +120,9 @@ QVariant readValue(sqlite3_stmt* stmt, int col, FieldType type)
 // A whole number the check read (a logical or integer column's value) is given back through whole, so that a
 // read of thousands of records does not ask SQLite for it a second time.
 enum class Stored { Blank, Fits, Foreign };
-Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type, sqlite3_int64* whole = nullptr)
+Stored storedAs(sqlite3_value* stored, FieldType type, sqlite3_int64* whole = nullptr)
 {
-    const int storage = sqlite3_column_type(stmt, col);
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return Stored::Blank;
     switch (type) {
@@ -134,7 +134,7 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type, sqlite3_int64* whol
         break;
     case FieldType::Boolean:
         if (storage == SQLITE_INTEGER) {
-            const sqlite3_int64 number = sqlite3_column_int64(stmt, col);
+            const sqlite3_int64 number = sqlite3_value_int64(stored);
             if (whole)
                 *whole = number;
             if ((number & ~sqlite3_int64(1)) == 0)
@@ -144,7 +144,7 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type, sqlite3_int64* whol
     case FieldType::Integer:
     case FieldType::SmallInt:
         if (storage == SQLITE_INTEGER) {
-            const sqlite3_int64 number = sqlite3_column_int64(stmt, col);
+            const sqlite3_int64 number = sqlite3_value_int64(stored);
             if (whole)
                 *whole = number;
             const sqlite3_int64 limit = type == FieldType::SmallInt ? 32767 : 2147483647;
@@ -154,13 +154,13 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type, sqlite3_int64* whol
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-            if (QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(stmt, col)), Qt::ISODate).isValid())
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+            if (QDate::fromString(QString::fromLatin1(text, sqlite3_value_bytes(stored)), Qt::ISODate).isValid())
                 return Stored::Fits;
         }
         break;
     }
-    if (storage == SQLITE_TEXT && sqlite3_column_bytes(stmt, col) == 0)
+    if (storage == SQLITE_TEXT && sqlite3_value_bytes(stored) == 0)
         return Stored::Blank;
     return Stored::Foreign;
 }
@@ -256,10 +256,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
 // string instead of each record holding its own copy.
 class RecentTexts {
 public:
-    QVariant get(sqlite3_stmt* stmt, int col)
+    QVariant get(sqlite3_value* stored)
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        const int bytes = sqlite3_column_bytes(stmt, col);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+        const int bytes = sqlite3_value_bytes(stored);
         if (bytes > kMaxBytes || !sharing_)
             return QString::fromUtf8(text, bytes);
         for (int i = 0; i < used_; ++i)
@@ -698,14 +698,19 @@ void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extr
         QVariant* out = record.values.data();
         for (int c = 0; c < count; ++c) {
             const int col = c + 1;
+            // The value is taken once and read as itself: every sqlite3_column_ call would look it up again
+            // and check the connection's state, twice or three times for each of the thousands of values a
+            // table holds. (A value taken so is only safe while no other thread uses the connection: the
+            // engine's connections belong to one thread, opened without SQLite's mutex.)
+            sqlite3_value* const value = sqlite3_column_value(select, col);
             sqlite3_int64 whole = 0;
-            const Stored stored = storedAs(select, col, types[size_t(c)], &whole);
+            const Stored stored = storedAs(value, types[size_t(c)], &whole);
             if (stored == Stored::Foreign)
                 refuseStored(sql_, table_, path_, columns_[c], select, col, record.rowid);
             switch (stored == Stored::Blank ? FieldType(-1) : types[size_t(c)]) {
-            case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(select, col)); break;
+            case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(value)); break;
             case FieldType::Float:
-            case FieldType::Currency: new (out + c) QVariant(sqlite3_column_double(select, col)); break;
+            case FieldType::Currency: new (out + c) QVariant(sqlite3_value_double(value)); break;
             case FieldType::Boolean: new (out + c) QVariant(whole != 0); break;
             case FieldType::Integer:
             case FieldType::SmallInt: new (out + c) QVariant(static_cast<int>(whole)); break;
@@ -775,7 +780,7 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
         return false;
     values.clear();
     for (int c = 0; c < columns_.size(); ++c) {
-        const Stored stored = storedAs(stmt.get(), c, columns_[c].type);
+        const Stored stored = storedAs(sqlite3_column_value(stmt.get(), c), columns_[c].type);
         if (stored == Stored::Foreign) {
             const auto reset = qScopeGuard([&] { stmt.reset(); });
             refuseStored(sql_, table_, path_, columns_[c], stmt.get(), c, rowid);
