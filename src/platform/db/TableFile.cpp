@@ -806,12 +806,17 @@ qint64 TableFile::insertRow(const QVariantList& values)
                             .arg(table_, names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     }
     Statement& stmt = *insert_;
-    static const QVariant blank;
     BoundTexts texts;
-    for (int c = 0; c < columns_.size(); ++c)
-        bindValue(stmt.get(), c + 1, c < values.size() ? values.at(c) : blank, columns_[c].type, &texts);
+    // Its bindings are cleared however this ends (before the texts go): every parameter is a blank when the
+    // next insert starts, so only the values that are not blank are bound (most columns of a new record are
+    // blank, and each binding is a call into SQLite for each of the thousands of records a command appends).
+    const auto clear = qScopeGuard([&stmt] { stmt.reset(); });
+    for (int c = 0; c < columns_.size() && c < values.size(); ++c) {
+        const QVariant& value = values.at(c);
+        if (value.isValid() && !value.isNull())
+            bindValue(stmt.get(), c + 1, value, columns_[c].type, &texts);
+    }
     stmt.step("writing");
-    stmt.reset();
     ++localChanges_;
     return sqlite3_last_insert_rowid(sql_);
 }
