@@ -303,11 +303,9 @@ Field* DataSet::fieldByName(const QString& name) const
     throw Error(QStringLiteral("%1: Field '%2' not found.").arg(displayName(), name));
 }
 
-Field* DataSet::field(int index) const
+Field* DataSet::noField(int index) const
 {
-    if (index < 0 || index >= int(fields_.size()))
-        throw Error(QStringLiteral("%1: there is no field number %2.").arg(displayName()).arg(index));
-    return fields_[size_t(index)].get();
+    throw Error(QStringLiteral("%1: there is no field number %2.").arg(displayName()).arg(index));
 }
 
 QStringList DataSet::fieldNames() const

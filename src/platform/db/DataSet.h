@@ -125,7 +125,11 @@ public:
 
     Field* fieldByName(const QString& name) const; // throws db::Error when absent
     Field* findField(const QString& name) const;   // nullptr when absent
-    Field* field(int index) const;
+    // Inline: a walk reads every field of every record by position.
+    Field* field(int index) const
+    {
+        return index >= 0 && index < int(fields_.size()) ? fields_[size_t(index)].get() : noField(index);
+    }
     int fieldCount() const { return int(fields_.size()); }
     QStringList fieldNames() const;
 
@@ -235,6 +239,7 @@ protected:
 private:
     friend class Field;
     friend class Database;
+    [[noreturn]] Field* noField(int index) const;
     const QVariantList* buffer() const;
     const QVariantList* rowBuffer(int row) const; // the record shown at a visible row
     void setFieldValue(Field& field, const QVariant& value);
