@@ -303,11 +303,9 @@ Field* DataSet::fieldByName(const QString& name) const
     throw Error(QStringLiteral("%1: Field '%2' not found.").arg(displayName(), name));
 }
 
-Field* DataSet::field(int index) const
+Field* DataSet::noField(int index) const
 {
-    if (index < 0 || index >= int(fields_.size()))
-        throw Error(QStringLiteral("%1: there is no field number %2.").arg(displayName()).arg(index));
-    return fields_[size_t(index)].get();
+    throw Error(QStringLiteral("%1: there is no field number %2.").arg(displayName()).arg(index));
 }
 
 QStringList DataSet::fieldNames() const
@@ -1050,6 +1048,8 @@ void DataSet::setFieldValue(Field& field, const QVariant& value)
     if (sameValue(editBuf_[field.slot_], converted))
         return;
     editBuf_[field.slot_] = converted;
+    if (size_t(field.slot_) < touched_.size())
+        touched_[size_t(field.slot_)] = true;
     modified_ = true;
     if (!field.calculated())
         calcStale_ = bool(onCalcFields_);
@@ -1064,7 +1064,7 @@ void DataSet::startEdit(DataSetState state)
     if (state == DataSetState::Insert) {
         insertView_ = cur_;
         const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
-        editBuf_ = QVariantList(width);
+        detail::blankValues(editBuf_, width);
         editRow_ = -1;
         setState(state);
         // Computed when one is first read, or at the post: a record appended field by field (an import
@@ -1073,6 +1073,7 @@ void DataSet::startEdit(DataSetState state)
     } else {
         editRow_ = view_[size_t(cur_)];
         editBuf_ = rows_[size_t(editRow_)].values;
+        touched_.assign(size_t(columns_.size()), false);
         setState(state);
     }
     emit currentChanged();
@@ -1145,7 +1146,7 @@ void DataSet::post()
         Record& original = rows_[size_t(editRow_)];
         std::vector<int> changed;
         for (int c = 0; c < columns_.size(); ++c)
-            if (!sameValue(editBuf_[c], original.values[c]))
+            if (size_t(c) < touched_.size() && touched_[size_t(c)] && !sameValue(editBuf_[c], original.values[c]))
                 changed.push_back(c);
         if (!changed.empty())
             writeUpdate(original, editBuf_, changed);

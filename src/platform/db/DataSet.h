@@ -125,7 +125,11 @@ public:
 
     Field* fieldByName(const QString& name) const; // throws db::Error when absent
     Field* findField(const QString& name) const;   // nullptr when absent
-    Field* field(int index) const;
+    // Inline: a walk reads every field of every record by position.
+    Field* field(int index) const
+    {
+        return index >= 0 && index < int(fields_.size()) ? fields_[size_t(index)].get() : noField(index);
+    }
     int fieldCount() const { return int(fields_.size()); }
     QStringList fieldNames() const;
 
@@ -235,6 +239,7 @@ protected:
 private:
     friend class Field;
     friend class Database;
+    [[noreturn]] Field* noField(int index) const;
     const QVariantList* buffer() const;
     const QVariantList* rowBuffer(int row) const; // the record shown at a visible row
     void setFieldValue(Field& field, const QVariant& value);
@@ -287,6 +292,9 @@ private:
     int editRow_ = -1;    // rows_ index of the record being edited
     int insertView_ = -1; // where the cursor was when an insert started
     bool modified_ = false;
+    // The file's columns set since an edit began: only those can differ from the record as read, so a post
+    // compares those alone (a walk flagging thousands of records sets one field of each).
+    std::vector<bool> touched_;
     QVariantList* tempBuf_ = nullptr; // the record under a calc or filter callback
     DataSetState tempPrevious_ = DataSetState::Inactive;
 

@@ -11,5 +11,9 @@ namespace db::detail {
 // them again at every open after thousands were freed, searches its fragmented free lists for each one
 // (a walk over 50,000 cards took three times as long as over 5,000 cards ten times). rows ends empty.
 void recycleRecords(std::vector<Record>& rows);
+// Makes values a list of width blanks, in the block of a kept record when there is one: a record appended
+// to a data set is kept by it, so a command appending thousands would otherwise ask the C library for a
+// fresh block for each (half the time of writing a schedule of slots went there).
+void blankValues(QVariantList& values, int width);
 
 } // namespace db::detail

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <new>
 #include <sqlite3.h>
 
@@ -115,10 +117,12 @@ QVariant readValue(sqlite3_stmt* stmt, int col, FieldType type)
 // into a number or logical column ('True', 'yes', '38,5'), a fraction or a too large number into an
 // integer column, or a date that is none: read, such a value would silently become another one (False,
 // 38, a blank), so it is refused instead. An empty text counts as a blank.
+// A whole number the check read (a logical or integer column's value) is given back through whole, so that a
+// read of thousands of records does not ask SQLite for it a second time.
 enum class Stored { Blank, Fits, Foreign };
-Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
+Stored storedAs(sqlite3_value* stored, FieldType type, sqlite3_int64* whole = nullptr)
 {
-    const int storage = sqlite3_column_type(stmt, col);
+    const int storage = sqlite3_value_type(stored);
     if (storage == SQLITE_NULL)
         return Stored::Blank;
     switch (type) {
@@ -129,13 +133,20 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
             return Stored::Fits;
         break;
     case FieldType::Boolean:
-        if (storage == SQLITE_INTEGER && (sqlite3_column_int64(stmt, col) & ~sqlite3_int64(1)) == 0)
-            return Stored::Fits;
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_value_int64(stored);
+            if (whole)
+                *whole = number;
+            if ((number & ~sqlite3_int64(1)) == 0)
+                return Stored::Fits;
+        }
         break;
     case FieldType::Integer:
     case FieldType::SmallInt:
         if (storage == SQLITE_INTEGER) {
-            const sqlite3_int64 number = sqlite3_column_int64(stmt, col);
+            const sqlite3_int64 number = sqlite3_value_int64(stored);
+            if (whole)
+                *whole = number;
             const sqlite3_int64 limit = type == FieldType::SmallInt ? 32767 : 2147483647;
             if (number >= -limit - 1 && number <= limit)
                 return Stored::Fits;
@@ -143,13 +154,13 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
         break;
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-            if (QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(stmt, col)), Qt::ISODate).isValid())
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+            if (QDate::fromString(QString::fromLatin1(text, sqlite3_value_bytes(stored)), Qt::ISODate).isValid())
                 return Stored::Fits;
         }
         break;
     }
-    if (storage == SQLITE_TEXT && sqlite3_column_bytes(stmt, col) == 0)
+    if (storage == SQLITE_TEXT && sqlite3_value_bytes(stored) == 0)
         return Stored::Blank;
     return Stored::Foreign;
 }
@@ -179,7 +190,39 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
                          QLatin1String(wordsOf(column.type).name) + QLatin1String(column.type == FieldType::Boolean ? " value" : "")));
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type)
+// The texts bound to one run of a statement that writes a record, held until the statement is reset: SQLite
+// reads them where they are (SQLITE_STATIC) instead of allocating a copy of each, and the short texts a record
+// nearly always holds are made in one block on the stack instead of one allocation each. The statement must be
+// reset (its bindings cleared) before this goes.
+class BoundTexts {
+public:
+    BoundTexts() = default;
+    BoundTexts(const BoundTexts&) = delete;
+    BoundTexts& operator=(const BoundTexts&) = delete;
+    void bind(sqlite3_stmt* stmt, int index, const QString& text)
+    {
+        // (A text ending in half a surrogate pair goes the long way: the encoder would hold that half back.)
+        const qsizetype room = text.size() * 3;
+        if (used_ + room <= qsizetype(sizeof buffer_) && (text.isEmpty() || !text.back().isHighSurrogate())) {
+            QStringEncoder encoder(QStringConverter::Utf8);
+            char* const start = buffer_ + used_;
+            const char* end = encoder.appendToBuffer(start, text);
+            used_ += end - start;
+            sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_STATIC);
+            return;
+        }
+        long_.push_back(text.toUtf8());
+        sqlite3_bind_text(stmt, index, long_.back().constData(), int(long_.back().size()), SQLITE_STATIC);
+    }
+
+private:
+    char buffer_[4096];
+    qsizetype used_ = 0;
+    std::list<QByteArray> long_; // never moved while bound
+};
+
+// texts: where a statement that is reset before it goes keeps its texts; without, SQLite copies them.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type, BoundTexts* texts = nullptr)
 {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
@@ -187,6 +230,11 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
     }
     switch (type) {
     case FieldType::String: {
+        const QString* held = db::held<QString>(value);
+        if (texts) {
+            texts->bind(stmt, index, held ? *held : value.toString());
+            return;
+        }
         const QByteArray utf8 = value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return;
@@ -208,10 +256,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
 // string instead of each record holding its own copy.
 class RecentTexts {
 public:
-    QVariant get(sqlite3_stmt* stmt, int col)
+    QVariant get(sqlite3_value* stored)
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        const int bytes = sqlite3_column_bytes(stmt, col);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+        const int bytes = sqlite3_value_bytes(stored);
         if (bytes > kMaxBytes || !sharing_)
             return QString::fromUtf8(text, bytes);
         for (int i = 0; i < used_; ++i)
@@ -613,6 +661,17 @@ void recycleRecords(std::vector<Record>& rows)
     rows.clear();
 }
 
+void blankValues(QVariantList& values, int width)
+{
+    std::vector<Record>& spare = spareRecords();
+    if (values.capacity() < width && !spare.empty()) {
+        values = std::move(spare.back().values);
+        spare.pop_back();
+    }
+    values.clear(); // its values released, the block kept
+    values.resize(width);
+}
+
 void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extraSlots, size_t expected)
 {
     std::vector<Record>& spare = spareRecords();
@@ -639,16 +698,22 @@ void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extr
         QVariant* out = record.values.data();
         for (int c = 0; c < count; ++c) {
             const int col = c + 1;
-            const Stored stored = storedAs(select, col, types[size_t(c)]);
+            // The value is taken once and read as itself: every sqlite3_column_ call would look it up again
+            // and check the connection's state, twice or three times for each of the thousands of values a
+            // table holds. (A value taken so is only safe while no other thread uses the connection: the
+            // engine's connections belong to one thread, opened without SQLite's mutex.)
+            sqlite3_value* const value = sqlite3_column_value(select, col);
+            sqlite3_int64 whole = 0;
+            const Stored stored = storedAs(value, types[size_t(c)], &whole);
             if (stored == Stored::Foreign)
                 refuseStored(sql_, table_, path_, columns_[c], select, col, record.rowid);
             switch (stored == Stored::Blank ? FieldType(-1) : types[size_t(c)]) {
-            case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(select, col)); break;
+            case FieldType::String: new (out + c) QVariant(texts[size_t(c)].get(value)); break;
             case FieldType::Float:
-            case FieldType::Currency: new (out + c) QVariant(sqlite3_column_double(select, col)); break;
-            case FieldType::Boolean: new (out + c) QVariant(sqlite3_column_int64(select, col) != 0); break;
+            case FieldType::Currency: new (out + c) QVariant(sqlite3_value_double(value)); break;
+            case FieldType::Boolean: new (out + c) QVariant(whole != 0); break;
             case FieldType::Integer:
-            case FieldType::SmallInt: new (out + c) QVariant(static_cast<int>(sqlite3_column_int64(select, col))); break;
+            case FieldType::SmallInt: new (out + c) QVariant(static_cast<int>(whole)); break;
             case FieldType::Date: out[c] = readValue(select, col, FieldType::Date); break;
             default: break;
             }
@@ -715,7 +780,7 @@ bool TableFile::readRow(qint64 rowid, QVariantList& values)
         return false;
     values.clear();
     for (int c = 0; c < columns_.size(); ++c) {
-        const Stored stored = storedAs(stmt.get(), c, columns_[c].type);
+        const Stored stored = storedAs(sqlite3_column_value(stmt.get(), c), columns_[c].type);
         if (stored == Stored::Foreign) {
             const auto reset = qScopeGuard([&] { stmt.reset(); });
             refuseStored(sql_, table_, path_, columns_[c], stmt.get(), c, rowid);
@@ -741,11 +806,17 @@ qint64 TableFile::insertRow(const QVariantList& values)
                             .arg(table_, names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
     }
     Statement& stmt = *insert_;
-    static const QVariant blank;
-    for (int c = 0; c < columns_.size(); ++c)
-        bindValue(stmt.get(), c + 1, c < values.size() ? values.at(c) : blank, columns_[c].type);
+    BoundTexts texts;
+    // Its bindings are cleared however this ends (before the texts go): every parameter is a blank when the
+    // next insert starts, so only the values that are not blank are bound (most columns of a new record are
+    // blank, and each binding is a call into SQLite for each of the thousands of records a command appends).
+    const auto clear = qScopeGuard([&stmt] { stmt.reset(); });
+    for (int c = 0; c < columns_.size() && c < values.size(); ++c) {
+        const QVariant& value = values.at(c);
+        if (value.isValid() && !value.isNull())
+            bindValue(stmt.get(), c + 1, value, columns_[c].type, &texts);
+    }
     stmt.step("writing");
-    stmt.reset();
     ++localChanges_;
     return sqlite3_last_insert_rowid(sql_);
 }
@@ -766,8 +837,9 @@ void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::v
         updates_.emplace_back(changedColumns, std::move(made));
     }
     int index = 1;
+    BoundTexts texts;
     for (int c : changedColumns)
-        bindValue(stmt->get(), index++, values.value(c), columns_[c].type);
+        bindValue(stmt->get(), index++, values.value(c), columns_[c].type, &texts);
     sqlite3_bind_int64(stmt->get(), index, rowid);
     stmt->step("writing");
     stmt->reset();
@@ -811,6 +883,11 @@ qint64 TableFile::dataVersion()
     // While attached to another connection the file is write-locked: no other process can commit.
     if (host_)
         return seenVersion_;
+    // Read once inside this connection's own write transaction (BEGIN IMMEDIATE holds the write lock, and
+    // the first read after it sees every commit before it): no other process can commit until it ends, so a
+    // command posting thousands of records in it asks SQLite once, not at every post.
+    if (versionInLock_ && sqlite3_get_autocommit(db_) == 0)
+        return seenVersion_;
     if (!version_)
         version_ = std::make_unique<Statement>(*this, db_, QStringLiteral("PRAGMA data_version"));
     if (!version_->step("reading"))
@@ -821,6 +898,7 @@ qint64 TableFile::dataVersion()
         ++seenVersion_;
     rawVersion_ = raw;
     rawVersionRead_ = true;
+    versionInLock_ = inOwnWrite_ && sqlite3_get_autocommit(db_) == 0;
     return seenVersion_;
 }
 
@@ -857,13 +935,16 @@ void TableFile::begin()
 {
     if (hasMoved())
         throw Error(goneMessage() + QStringLiteral(" The change was not saved."));
+    versionInLock_ = false;
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));
+    inOwnWrite_ = true;
 }
 
 void TableFile::commit()
 {
+    versionInLock_ = inOwnWrite_ = false;
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));
@@ -872,6 +953,7 @@ void TableFile::commit()
 
 void TableFile::rollback()
 {
+    versionInLock_ = inOwnWrite_ = false;
     if (sqlite3_get_autocommit(db_) == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     detachPending();

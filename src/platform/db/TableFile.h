@@ -147,6 +147,8 @@ private:
     qint64 seenVersion_ = 0; // what dataVersion() answers
     qint64 rawVersion_ = 0;  // the own connection's data_version when last read
     bool rawVersionRead_ = false;
+    bool inOwnWrite_ = false;    // between begin() and its commit or rollback
+    bool versionInLock_ = false; // seenVersion_ read inside that write transaction
     QList<ColumnDef> columns_;
     QList<bool> notNull_;
     QStringList primaryKey_;

@@ -307,6 +307,45 @@ TEST_F(SeveralFiles, OwnCommitsAreNotAnotherWorkstationsButTheirsAfterwardsAre)
     }
 }
 
+// Inside a transaction the file's version is read once, after its write lock is taken, and kept to its end:
+// a change another workstation committed before a later transaction began is still seen there, and a post
+// over it refused.
+TEST_F(EngineTest, APostInALaterTransactionOverAnotherWorkstationsChangeIsRefused)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a");
+    add(*table, "2", "B", "b");
+    auto editTotal = [&](const QString& number, double total) {
+        ASSERT_TRUE(table->findKey({number}));
+        table->edit();
+        table->fieldByName("Total")->setAsFloat(total);
+    };
+    {
+        db::Transaction transaction(database.get());
+        editTotal("1", 1);
+        table->post();
+        editTotal("2", 2);
+        table->post();
+        transaction.commit();
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path("People.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET LastName = 'Theirs' WHERE TROVAnumber = '2'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    {
+        db::Transaction transaction(database.get());
+        editTotal("1", 10); // the other left it as it was
+        table->post();
+        editTotal("2", 20);
+        EXPECT_THROW(table->post(), db::RecordChangedError);
+        table->cancel();
+    }
+    EXPECT_EQ(raw("People.db", "SELECT LastName || ':' || Total FROM records ORDER BY TROVAnumber"),
+              QStringList({"A:1.0", "Theirs:2.0"}));
+}
+
 // One transaction over two databases, each on a folder of its own (a registry and a match): their files
 // commit as one, and a failure in either undoes both.
 TEST_F(EngineTest, ATransactionOverTwoFoldersCommitsOrUndoesBothAsOne)
