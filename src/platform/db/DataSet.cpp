@@ -1064,7 +1064,7 @@ void DataSet::startEdit(DataSetState state)
     if (state == DataSetState::Insert) {
         insertView_ = cur_;
         const int width = int(columns_.size()) + int(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->calculated(); }));
-        editBuf_ = QVariantList(width);
+        editBuf_ = detail::spareValues(width);
         editRow_ = -1;
         setState(state);
         // Computed when one is first read, or at the post: a record appended field by field (an import

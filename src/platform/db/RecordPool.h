@@ -12,4 +12,8 @@ namespace db::detail {
 // (a walk over 50,000 cards took three times as long as over 5,000 cards ten times). rows ends empty.
 void recycleRecords(std::vector<Record>& rows);
 
+// width blanks for a record about to be filled (an insert), in the block of a record kept when there is
+// one: an import appends thousands, and each would otherwise be a block asked for anew.
+QVariantList spareValues(int width);
+
 } // namespace db::detail

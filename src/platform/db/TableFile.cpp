@@ -179,23 +179,35 @@ Stored storedAs(sqlite3_stmt* stmt, int col, FieldType type)
                          QLatin1String(wordsOf(column.type).name) + QLatin1String(column.type == FieldType::Boolean ? " value" : "")));
 }
 
+// The value held as T itself, else what converted gives.
+template <class T, class Converted>
+auto heldOr(const QVariant& value, Converted converted) -> decltype(converted())
+{
+    if (const T* held = db::held<T>(value))
+        return *held;
+    return converted();
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type)
 {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
+    // A record's values are nearly always held in their column's type (a post's, an import's thousands):
+    // those are bound as themselves, without QVariant's general conversion.
     switch (type) {
     case FieldType::String: {
-        const QByteArray utf8 = value.toString().toUtf8();
+        const QString* held = db::held<QString>(value);
+        const QByteArray utf8 = held ? held->toUtf8() : value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Float:
-    case FieldType::Currency: sqlite3_bind_double(stmt, index, value.toDouble()); return;
-    case FieldType::Boolean: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
+    case FieldType::Currency: sqlite3_bind_double(stmt, index, heldOr<double>(value, [&] { return value.toDouble(); })); return;
+    case FieldType::Boolean: sqlite3_bind_int(stmt, index, heldOr<bool>(value, [&] { return value.toBool(); }) ? 1 : 0); return;
     case FieldType::Integer:
-    case FieldType::SmallInt: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    case FieldType::SmallInt: sqlite3_bind_int64(stmt, index, heldOr<int>(value, [&] { return value.toLongLong(); })); return;
     case FieldType::Date: {
         const QByteArray iso = value.toDate().toString(Qt::ISODate).toLatin1();
         sqlite3_bind_text(stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
@@ -611,6 +623,18 @@ void recycleRecords(std::vector<Record>& rows)
         spare.push_back(std::move(record));
     }
     rows.clear();
+}
+
+QVariantList spareValues(int width)
+{
+    std::vector<Record>& spare = spareRecords();
+    if (spare.empty())
+        return QVariantList(width);
+    QVariantList values = std::move(spare.back().values);
+    spare.pop_back();
+    values.clear(); // its values released, the block kept
+    values.resize(width);
+    return values;
 }
 
 void TableFile::readRecords(Statement& stmt, std::vector<Record>& rows, int extraSlots, size_t expected)
