@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -63,10 +64,19 @@ struct Match {
     }
 };
 
+// Made at first use and dropped at the end of main, while the application still stands: left to the
+// statics' destructors at exit, its tables would close after the engine's own statics had gone.
+std::unique_ptr<Match>& theMatch()
+{
+    static std::unique_ptr<Match> m;
+    return m;
+}
+
 Match& match()
 {
-    static Match m;
-    return m;
+    if (!theMatch())
+        theMatch() = std::make_unique<Match>();
+    return *theMatch();
 }
 
 const char* const bigBoreLists[] = {"BBP", "BBPO", "BBU", "BBUO", "BBR", "BBRO",
@@ -306,6 +316,7 @@ int main(int argc, char** argv)
     runs.pair("EnginePostCard", "SqliteInserts", "Posting one card", 3);
     runs.pair("EnginePostCardAndLists", "SqliteInsertsAndLists", "Posting one card with its twelve lists", 3);
     checkAnswers();
+    theMatch().reset();
     benchmark::Shutdown();
     return benchratio::finish();
 }

@@ -96,10 +96,19 @@ struct Match {
     }
 };
 
+// Made at first use and dropped at the end of main, while the application still stands: left to the
+// statics' destructors at exit, its tables would close after the engine's own statics had gone.
+std::unique_ptr<Match>& theMatch()
+{
+    static std::unique_ptr<Match> m;
+    return m;
+}
+
 Match& match()
 {
-    static Match m;
-    return m;
+    if (!theMatch())
+        theMatch() = std::make_unique<Match>();
+    return *theMatch();
 }
 
 ShooterValues competitor(const char* number)
@@ -253,5 +262,8 @@ BENCHMARK(UpdateEightCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "UpdateEightCards_Program", "UpdateEightCards_SQLite", "Update Match Data, 8 cards",
-                           3, checkAnswers);
+                           3, [] {
+                               checkAnswers();
+                               theMatch().reset();
+                           });
 }

@@ -12,19 +12,32 @@
 namespace {
 
 // A table narrowed for the update, and given back its filter, filtering and open state however the
-// update ends.
+// update ends. An open table stays open: it is narrowed over the records it holds (read again first when
+// another workstation or cursor wrote the file since they were read) and given back from them, the posted
+// changes in them, at its first record. Reading the whole file again to give it back would cost more than
+// the update itself; and a table that stays open keeps its watch for other workstations' changes. A
+// closed table reads only the records of the update.
 class NarrowedTable {
 public:
     NarrowedTable(db::Table* table, const QString& filter)
         : table_(table), wasActive_(table->active()), wasFiltered_(table->filtered()), oldFilter_(table->filter())
     {
-        table_->close();
+        if (wasActive_) {
+            table_->cancel(); // a record being typed is dropped
+            if (!table_->holdsCurrentRecords())
+                table_->refresh();
+            table_->setFilter(filter);
+            table_->setFiltered(true);
+            return;
+        }
         table_->setFilter(filter);
         table_->setFiltered(true);
         table_->open();
     }
     ~NarrowedTable()
     {
+        if (wasActive_ && table_->active() && givenBackInPlace())
+            return;
         try {
             table_->close();
             table_->setFilter(oldFilter_);
@@ -57,6 +70,21 @@ public:
     }
 
 private:
+    bool givenBackInPlace() noexcept
+    {
+        try {
+            // A change that failed halfway is not posted here: the transaction undoes it.
+            table_->cancel();
+            if (!wasFiltered_)
+                table_->setFiltered(false);
+            table_->setFilter(oldFilter_);
+            table_->first();
+            return true;
+        } catch (const std::exception&) {
+            return false; // given back by reading the file again
+        }
+    }
+
     db::Table* table_;
     bool wasActive_;
     bool wasFiltered_;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -190,6 +191,77 @@ TEST_F(MatchFixture, AFailureInTheUpdateLeavesEveryMatchFileAsItWasAndTheFilters
     EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber"}), (QStringList{"A1", "B2"}));
     EXPECT_EQ(rows(dm.Relays, {"TROVAnumber"}), (QStringList{"A1", "", "B7", "B2"}));
     EXPECT_EQ(rows(dm.Registered, {"TROVAnumber"}), (QStringList{"A1", "A9", "B2"}));
+}
+
+// Another workstation's write to a file of the match, through a connection of its own.
+void writeAsAnotherWorkstation(const QString& file, const char* sql)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
+
+// The open tables are narrowed over the records they hold and given back from them: they must show what
+// the files hold, under the filter they had, at their first record, and still hear of other workstations.
+TEST_F(MatchFixture, TheOpenTablesComeBackAsTheFilesHoldThemUnderTheirOwnFilter)
+{
+    const struct {
+        const char* filter;
+        bool filtered;
+    } cases[] = {{"", false}, {"Kind = 'BB'", true}, {"Kind = 'SB'", false}};
+    const QStringList fields{"TROVAnumber", "Shooter", "Kind", "State", "InState"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        dm.ScoreCards->close();
+        dm.ScoreCards->setFilter(c.filter);
+        dm.ScoreCards->setFiltered(c.filtered);
+        dm.ScoreCards->open();
+        dm.ScoreCards->last();
+        int told = 0;
+        dm.ScoreCards->registerTableChanged([&] { ++told; });
+
+        ShooterValues after = oneil();
+        after.number = "A9";
+        UpdateMatchData(dm, {}, oneil(), after);
+
+        EXPECT_EQ(dm.ScoreCards->filter(), c.filter);
+        EXPECT_EQ(dm.ScoreCards->filtered(), c.filtered);
+        EXPECT_EQ(dm.ScoreCards->recNo(), 1);
+        const QStringList given = rows(dm.ScoreCards, fields);
+        EXPECT_TRUE(given.contains("A9|O'Neil, Jr: Pat (A9 NRA)|BB|XX|false")) << given.join(", ").toStdString();
+        dm.ScoreCards->refresh();
+        EXPECT_EQ(given, rows(dm.ScoreCards, fields));
+
+        writeAsAnotherWorkstation(match.folder.filePath("ScoreCard.db"), "UPDATE records SET Total = coalesce(Total, 0) + 1");
+        dm.Session1->checkRefresh();
+        EXPECT_EQ(told, 1);
+        dm.ScoreCards->unregisterTableChanged();
+        UpdateMatchData(dm, {}, after, oneil());
+    }
+}
+
+// A card another workstation gave the old number after the match's tables were read is the competitor's
+// too: it gets the new number with the others, and the table given back shows it.
+TEST_F(MatchFixture, CardsAnotherWorkstationNumberedSinceTheTablesWereReadAreChangedToo)
+{
+    writeAsAnotherWorkstation(match.folder.filePath("ScoreCard.db"),
+                              "INSERT INTO records (TROVAnumber, Kind, Event, Shooter) VALUES ('A1', 'BB', 'R', 'O''Neil')");
+    writeAsAnotherWorkstation(match.folder.filePath("AggScores.db"),
+                              "INSERT INTO records (TROVAnumber, Shooter, Kind) VALUES ('A1', 'O''Neil', 'SB')");
+    ShooterValues after = oneil();
+    after.number = "A9";
+    UpdateMatchData(dm, {}, oneil(), after);
+
+    EXPECT_EQ(rows(dm.ScoreCards, {"TROVAnumber", "Event"}), (QStringList{"A9|P", "A9|R", "B2|P", "A9|R"}));
+    EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber", "Kind"}), (QStringList{"A9|BB", "B2|BB", "A9|SB"}));
+    db::Database other(dm.Session1, "Another look");
+    other.setParams({"Path=" + match.folder.path()});
+    db::Table cards(&other, "ScoreCard.db");
+    cards.open();
+    EXPECT_EQ(rows(&cards, {"TROVAnumber", "Shooter"}),
+              (QStringList{"A9|O'Neil, Jr: Pat (A9 NRA)", "A9|O'Neil, Jr: Pat (A9 NRA)", "B2|Smith: Ann (B2)",
+                           "A9|O'Neil, Jr: Pat (A9 NRA)"}));
 }
 
 // A new number that cards of the match carry already would merge two competitors: refused, naming the

@@ -143,6 +143,8 @@ bool Table::readRecord(qint64 rowid, QVariantList& values)
     return file_ && file_->readRow(rowid, values);
 }
 
+bool Table::holdsCurrentRecords() { return active() && file_ && !file_->hasMoved() && fresh(); }
+
 bool Table::fresh() { return file_->dataVersion() == loadedVersion_ && file_->localChanges() == loadedLocal_; }
 
 void Table::wrote(bool wasFresh)

@@ -27,6 +27,11 @@ public:
     // check read now (through this process's connection) still holds when the transaction commits: no
     // other workstation can write the file in between. Throws db::Error outside a transaction.
     void lockForWrite();
+    // Whether the records held are still the file's: open, on the file now at its path, and nothing
+    // written to the file since they were read but through this cursor (by another workstation or by
+    // another cursor of this process). A command can then narrow and walk them in place of reading the
+    // file again.
+    bool holdsCurrentRecords();
     // Sets fields to values on every record of the file, whatever the filter, in one statement; an
     // open cursor re-reads its records and goes to its first.
     void assignAll(const QList<QPair<QString, QVariant>>& values);

@@ -221,6 +221,15 @@ private:
     std::list<QByteArray> long_; // never moved while bound
 };
 
+// The value held as T itself, else what converted gives.
+template <class T, class Converted>
+auto heldOr(const QVariant& value, Converted converted) -> decltype(converted())
+{
+    if (const T* held = db::held<T>(value))
+        return *held;
+    return converted();
+}
+
 // texts: where a statement that is reset before it goes keeps its texts; without, SQLite copies them.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType type, BoundTexts* texts = nullptr)
 {
@@ -228,6 +237,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
         sqlite3_bind_null(stmt, index);
         return;
     }
+    // A record's values are nearly always held in their column's type (a post's, an import's thousands):
+    // those are bound as themselves, without QVariant's general conversion.
     switch (type) {
     case FieldType::String: {
         const QString* held = db::held<QString>(value);
@@ -235,15 +246,15 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, FieldType t
             texts->bind(stmt, index, held ? *held : value.toString());
             return;
         }
-        const QByteArray utf8 = value.toString().toUtf8();
+        const QByteArray utf8 = held ? held->toUtf8() : value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Float:
-    case FieldType::Currency: sqlite3_bind_double(stmt, index, value.toDouble()); return;
-    case FieldType::Boolean: sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0); return;
+    case FieldType::Currency: sqlite3_bind_double(stmt, index, heldOr<double>(value, [&] { return value.toDouble(); })); return;
+    case FieldType::Boolean: sqlite3_bind_int(stmt, index, heldOr<bool>(value, [&] { return value.toBool(); }) ? 1 : 0); return;
     case FieldType::Integer:
-    case FieldType::SmallInt: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    case FieldType::SmallInt: sqlite3_bind_int64(stmt, index, heldOr<int>(value, [&] { return value.toLongLong(); })); return;
     case FieldType::Date: {
         const QByteArray iso = value.toDate().toString(Qt::ISODate).toLatin1();
         sqlite3_bind_text(stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);

@@ -8,18 +8,22 @@ namespace db {
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     // A post compares every value of the record with what was read, and they are nearly always held in
-    // the same type: those are compared as themselves, before QVariant's general comparison.
-    if (a.metaType() == b.metaType()) {
-        if (const QString* x = held<QString>(a)) {
-            const QString* y = held<QString>(b);
+    // the same type: those are compared as themselves, before QVariant's general comparison. The type is
+    // asked for once: asking is a call into Qt, and an import of thousands of records asks for every value.
+    const QMetaType type = a.metaType();
+    if (type == b.metaType()) {
+        switch (type.id()) {
+        case QMetaType::QString: {
+            const auto* x = static_cast<const QString*>(a.constData());
+            const auto* y = static_cast<const QString*>(b.constData());
             return (x->constData() == y->constData() && x->size() == y->size()) || *x == *y;
         }
-        if (const double* x = held<double>(a))
-            return *x == *held<double>(b);
-        if (const int* x = held<int>(a))
-            return *x == *held<int>(b);
-        if (const bool* x = held<bool>(a))
-            return *x == *held<bool>(b);
+        case QMetaType::Double: return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+        case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        case QMetaType::Bool: return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
+        case QMetaType::UnknownType: return true; // two blanks
+        default: break;
+        }
     }
     const bool blankA = !a.isValid() || a.isNull();
     const bool blankB = !b.isValid() || b.isNull();

@@ -1042,3 +1042,33 @@ TEST_F(EngineTest, AFolderWhereATableFileShouldBeSaysSo)
     }
     EXPECT_FALSE(table.active());
 }
+
+// A record appended starts blank, also when its block is one a closed table's record gave back: nothing
+// of the records read before reaches the new one, nor the file.
+TEST_F(EngineTest, AnAppendedRecordStartsBlankAfterOtherTablesClosed)
+{
+    make(peopleLayout());
+    make(peopleLayout("Others.db"));
+    {
+        auto filled = open("People.db");
+        for (int i = 0; i < 20; ++i)
+            add(*filled, QString::number(100 + i), "Smith", "Ann", 150);
+    }
+    auto filled = open("People.db"); // read, then closed: its records are kept for the next reads
+    filled->close();
+    auto table = open("Others.db");
+    for (const char* number : {"1", "2"}) {
+        table->append();
+        for (const char* field : {"TROVAnumber", "LastName", "FirstName", "Total"})
+            EXPECT_TRUE(table->fieldByName(field)->isNull()) << field;
+        table->fieldByName("TROVAnumber")->setAsString(number);
+        table->fieldByName("LastName")->setAsString("Jones");
+        table->fieldByName("FirstName")->setAsString("Bob");
+        table->post();
+    }
+    table->close();
+    table->open();
+    ASSERT_EQ(table->recordCount(), 2);
+    for (table->first(); !table->eof(); table->next())
+        EXPECT_TRUE(table->fieldByName("Total")->isNull());
+}
