@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -16,6 +17,36 @@
 namespace benchratio {
 
 inline double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+// The fastest run of each side, in seconds, when both sides run in turn.
+struct InTurn {
+    double program = 1e300;
+    double direct = 1e300;
+};
+
+// Runs the program's side and the direct side in turn, rounds times each, the side that goes first
+// changing every round, and keeps the fastest run of each. A machine's speed can change by a third
+// within a minute (other work, its clock): a pair that ran all of one side and then all of the other
+// would compare one side's fast minute with the other's slow one.
+inline InTurn fastestInTurn(int rounds, const std::function<void()>& program, const std::function<void()>& direct)
+{
+    InTurn best;
+    auto timed = [](const std::function<void()>& side, double& fastest) {
+        const auto start = std::chrono::steady_clock::now();
+        side();
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            timed(program, best.program);
+            timed(direct, best.direct);
+        } else {
+            timed(direct, best.direct);
+            timed(program, best.program);
+        }
+    }
+    return best;
+}
 
 // The fastest repetition (or, without repetitions, the one run) of every case, in seconds.
 struct Fastest : benchmark::ConsoleReporter {

@@ -1,9 +1,9 @@
 // Print > Standings of a match (--cards cards, 5,000 unless told) written to PDF (the lists read through
 // the module's queries, then each Kind's form generated and written), against QPdfWriter drawing the same
 // texts, lines and boxes at the same places, one PDF a list (the texts taken once, untimed, from the
-// forms' pages). Both sides run the same number of times; the fastest of each is compared, and their
-// pages' texts at their places. Prints the ratio.
-#include "Ratio.h"
+// forms' pages). Both sides run in turn the same number of times; the fastest of each is compared, and
+// their pages' texts at their places. Prints the ratio.
+#include "FastestRuns.h"
 #include "DrawnTexts.h"
 #include "GuiBenchMain.h"
 #include "CardsMatch.h"
@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QLineF>
@@ -67,27 +66,7 @@ int drawLists(printing::PrintLists& lists, const QString& folder, std::vector<be
     return pages;
 }
 
-double printSeconds = 1e9, drawSeconds = 1e9; // the fastest run of each
-
 benchratio::Answer programAnswer, directAnswer;
-
-void PrintStandingsToPdf(benchmark::State& state)
-{
-    QTemporaryDir out;
-    int pages = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
-        pages = drawLists(lists, out.path());
-        printSeconds = std::min(printSeconds, t.nsecsElapsed() / 1e9);
-    }
-    state.counters["pages"] = pages;
-    std::vector<benchdraw::Drawn> drawn;
-    printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
-    const int counted = drawLists(lists, out.path(), &drawn);
-    programAnswer = benchdraw::answerOf(std::move(drawn), counted);
-}
 
 // What the direct side draws of one list: each page's texts (in device units, with their fonts and
 // alignments), lines and boxes, as the program's pages hold them.
@@ -186,33 +165,44 @@ int drawDirect(const std::vector<Drawing>& drawings, const QString& folder, std:
     return pages;
 }
 
-void DrawSameTextsToPdf(benchmark::State& state)
+// Both sides in turn, five rounds: the program reads the lists, lays out each Kind's form and writes its
+// PDF; the direct side draws the texts, lines and boxes taken from those forms.
+void PrintStandingsToPdfInTurn(benchmark::State& state)
 {
-    QTemporaryDir out;
+    QTemporaryDir programOut, directOut;
     printing::PrintLists read = printing::standingsLists(*match().module, match().settings, false);
     if (benchsize::wrongAnswer() && !read.empty()) // on purpose, a wrong answer leaves the last list out
         read.pop_back();
     const std::vector<Drawing> drawings = drawingsOf(read);
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        drawDirect(drawings, out.path());
-        drawSeconds = std::min(drawSeconds, t.nsecsElapsed() / 1e9);
+        const benchratio::InTurn best = benchratio::fastestInTurn(
+            5,
+            [&] {
+                printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
+                drawLists(lists, programOut.path());
+            },
+            [&] { drawDirect(drawings, directOut.path()); });
+        state.counters["program_ms"] = best.program * 1e3;
+        state.counters["direct_ms"] = best.direct * 1e3;
+        benchratio::result("Print > Standings to PDF", best.program, best.direct, 3);
     }
+
     std::vector<benchdraw::Drawn> drawn;
-    const int pages = drawDirect(drawings, out.path(), &drawn);
+    printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
+    const int counted = drawLists(lists, programOut.path(), &drawn);
+    programAnswer = benchdraw::answerOf(std::move(drawn), counted);
+    drawn.clear();
+    const int pages = drawDirect(drawings, directOut.path(), &drawn);
     directAnswer = benchdraw::answerOf(std::move(drawn), pages);
 }
 
-BENCHMARK(PrintStandingsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DrawSameTextsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintStandingsToPdfInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return benchgui::run(argc, argv, "cards", [] {
-        benchratio::result("Print > Standings to PDF", printSeconds, drawSeconds, 3);
         benchratio::answers("Print > Standings to PDF", programAnswer, directAnswer);
     });
 }

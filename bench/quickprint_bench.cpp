@@ -1,6 +1,7 @@
 // Quick Print > Standings of a match (--cards cards, 5,000 unless told) into text files (the lists read through the module's
 // Stand query, each made into its text and written whole), against the same text made from a prepared
-// SQLite statement and written directly. Prints the ratio.
+// SQLite statement and written directly. Both sides run in turn; the fastest of each is compared. Prints the
+// ratio.
 #include "FastestRuns.h"
 #include "CardsMatch.h"
 #include "data/CardNotes.h"
@@ -47,14 +48,12 @@ QString programText()
     return text;
 }
 
-void QuickPrintStandingsToFile(benchmark::State& state)
+// The command's side: each list read, made into its text and written as its file.
+void writeProgramLists(const QString& folder)
 {
-    QTemporaryDir out;
-    for (auto _ : state) {
-        for (const quickprint::TextList& list : quickprint::standingsLists(*match().module, false)) {
-            const QString text = quickprint::scoreListText(list.rows, list.title, stamp, false);
-            quickprint::writeTextFile(QDir(out.path()).filePath(list.title + ".txt"), text);
-        }
+    for (const quickprint::TextList& list : quickprint::standingsLists(*match().module, false)) {
+        const QString text = quickprint::scoreListText(list.rows, list.title, stamp, false);
+        quickprint::writeTextFile(QDir(folder).filePath(list.title + ".txt"), text);
     }
 }
 
@@ -149,26 +148,34 @@ QString directText(sqlite3* handle)
     return out;
 }
 
-void SqliteRowsToFile(benchmark::State& state)
+void writeDirectList(const QString& folder)
 {
-    QTemporaryDir out;
-    const QString path = QDir(match().dir.path()).filePath("ScoreCard.db");
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const QString text = directText(handle);
+    sqlite3_close(handle);
+    QSaveFile file(QDir(folder).filePath("Standings.txt"));
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toLocal8Bit());
+    file.flush();
+    ::fsync(file.handle());
+    file.commit();
+}
+
+// Both sides in turn, nine rounds.
+void QuickPrintStandingsToFileInTurn(benchmark::State& state)
+{
+    QTemporaryDir programOut, directOut;
     for (auto _ : state) {
-        sqlite3* handle = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-        const QString text = directText(handle);
-        sqlite3_close(handle);
-        QSaveFile file(QDir(out.path()).filePath("Standings.txt"));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.toLocal8Bit());
-        file.flush();
-        ::fsync(file.handle());
-        file.commit();
+        const benchratio::InTurn best = benchratio::fastestInTurn(
+            9, [&] { writeProgramLists(programOut.path()); }, [&] { writeDirectList(directOut.path()); });
+        state.counters["program_ms"] = best.program * 1e3;
+        state.counters["direct_ms"] = best.direct * 1e3;
+        benchratio::result("Quick Print > Standings to a file", best.program, best.direct, 3);
     }
 }
 
-BENCHMARK(QuickPrintStandingsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteRowsToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(QuickPrintStandingsToFileInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The text's lines and its checksum.
 benchratio::Answer answerOfText(const QString& text)
@@ -192,6 +199,11 @@ void checkAnswers()
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "QuickPrintStandingsToFile", "SqliteRowsToFile", "Quick Print > Standings to a file", 3,
-                           checkAnswers);
+    benchsize::start(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    checkAnswers();
+    benchmark::Shutdown();
+    return benchratio::finish();
 }

@@ -1,5 +1,7 @@
 #include "platform/Startup.h"
 
+// <cstdlib> first: the C library names itself (__GLIBC__) only once one of its headers is in.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -26,14 +26,17 @@ std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHas
     QStringList names;
     for (int i = 0; i < dataSet.fieldCount(); ++i)
         names << dataSet.field(i)->fieldName();
+    // Each column's override looked up once, not on every row.
+    std::vector<const QVariant*> overridden(size_t(names.size()), nullptr);
+    for (int i = 0; i < names.size(); ++i)
+        if (const auto o = overrides.constFind(names[i]); o != overrides.constEnd())
+            overridden[size_t(i)] = &*o;
     auto rows = std::make_unique<report::MemoryRecords>(names, std::vector<QVariantList>{});
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
         QVariantList row;
         row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i) {
-            const auto o = overrides.constFind(names[i]);
-            row << (o != overrides.constEnd() ? *o : dataSet.field(i)->value());
-        }
+        for (int i = 0; i < names.size(); ++i)
+            row << (overridden[size_t(i)] ? *overridden[size_t(i)] : dataSet.field(i)->value());
         rows->addRow(std::move(row));
     }
     return rows;

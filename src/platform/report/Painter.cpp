@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
+
 namespace report {
 
 QFont deviceFont(const FontSpec& spec, const QPaintDevice* device, double scale)
@@ -43,10 +45,20 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Lines of a list share a font and a colour: each is set when it changes, not for every text, for a
+    // font set anew is looked up anew when its text is drawn.
+    const FontSpec* font = nullptr;
+    std::optional<QColor> pen;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            painter.setFont(deviceFont(t->font, painter.device(), scale));
-            painter.setPen(t->color);
+            if (!font || !(*font == t->font)) {
+                painter.setFont(deviceFont(t->font, painter.device(), scale));
+                font = &t->font;
+            }
+            if (pen != t->color) {
+                painter.setPen(t->color);
+                pen = t->color;
+            }
             // A text is clipped at the sides of its box, never drawn over its neighbour; its line is given
             // room above and below, so that a font a little taller on this device keeps its descenders.
             QRectF box = scaled(t->rect, scale);
@@ -55,9 +67,11 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             painter.drawText(box, int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine) | clip, t->text);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
+            pen.reset();
             painter.drawLine(l->from * scale, l->to * scale);
         } else if (const auto* r = std::get_if<RectItem>(&item)) {
             painter.setPen(r->penWidth > 0 ? QPen(r->pen, std::max(1.0, r->penWidth * scale)) : QPen(Qt::NoPen));
+            pen.reset();
             painter.setBrush(r->fill.alpha() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
             painter.drawRect(scaled(r->rect, scale));
         } else if (const auto* i = std::get_if<ImageItem>(&item)) {

@@ -35,14 +35,24 @@ MemoryRecords::MemoryRecords(QStringList fields, std::vector<QVariantList> rows)
 {
 }
 
-QVariant MemoryRecords::value(const QString& fieldName) const
+int MemoryRecords::indexOf(const QString& fieldName) const
 {
+    if (const auto found = asked_.constFind(fieldName); found != asked_.constEnd())
+        return *found;
     int index = -1;
     for (int i = 0; i < fields_.size(); ++i)
         if (fields_[i].compare(fieldName, Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
+    if (index >= 0)
+        asked_.insert(fieldName, index);
+    return index;
+}
+
+QVariant MemoryRecords::value(const QString& fieldName) const
+{
+    const int index = indexOf(fieldName);
     if (index < 0)
         throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
     if (eof())

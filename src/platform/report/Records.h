@@ -2,6 +2,7 @@
 // What a report reads its rows from: a cursor over records with fields by name. The report engine knows
 // nothing else of the data; adapters bind it to a table or query, or to rows held in memory.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,9 +45,14 @@ public:
     int recordCount() const override { return int(rows_.size()); }
 
 private:
+    int indexOf(const QString& fieldName) const;
+
     QStringList fields_;
     std::vector<QVariantList> rows_;
     size_t pos_ = 0;
+    // A report asks for the same few fields by the same names on every row: each name, as asked, with
+    // its place, so that a row's value is not a walk over every field name.
+    mutable QHash<QString, int> asked_;
 };
 
 // The printed text of a value: empty for a blank, whole numbers without decimals.

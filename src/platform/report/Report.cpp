@@ -30,45 +30,66 @@ const QImage& referenceDevice()
     return image;
 }
 
-const QFontMetricsF& metrics(const FontSpec& spec)
+// A report lays out with a handful of fonts, asked for on every text. Each keeps the widths it has
+// measured: a list of thousands of lines prints the same numbers, pistols and names again and again, and
+// measuring a text means shaping it anew each time.
+struct FontMeasures {
+    FontSpec spec;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, double> widths; // in device pixels, by text
+    double height = 0;             // in device pixels
+};
+
+FontMeasures& measures(const FontSpec& spec)
 {
-    // A report lays out with a handful of fonts, asked for on every text: a short list, searched from
-    // the one found last.
-    struct Entry {
-        FontSpec spec;
-        std::unique_ptr<QFontMetricsF> metrics;
-    };
-    static std::vector<Entry> cache;
+    // A short list, searched from the one found last.
+    static std::vector<FontMeasures> cache;
     static size_t last = 0;
     if (last < cache.size() && cache[last].spec == spec)
-        return *cache[last].metrics;
+        return cache[last];
     for (size_t i = 0; i < cache.size(); ++i)
         if (cache[i].spec == spec) {
             last = i;
-            return *cache[i].metrics;
+            return cache[i];
         }
     QFont f(spec.family);
     f.setPointSizeF(spec.size);
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
-    cache.push_back({spec, std::make_unique<QFontMetricsF>(f, &referenceDevice())});
+    auto m = std::make_unique<QFontMetricsF>(f, &referenceDevice());
+    const double height = m->height();
+    cache.push_back({spec, std::move(m), {}, height});
     last = cache.size() - 1;
-    return *cache.back().metrics;
+    return cache.back();
 }
 
 double toPoints(double pixels) { return pixels * 72.0 / referenceDevice().logicalDpiY(); }
 
 } // namespace
 
-double textWidth(const FontSpec& font, const QString& text) { return toPoints(metrics(font).horizontalAdvance(text)); }
+double textWidth(const FontSpec& font, const QString& text)
+{
+    FontMeasures& m = measures(font);
+    if (const auto found = m.widths.constFind(text); found != m.widths.constEnd())
+        return toPoints(*found);
+    // Kept within bounds: a long run of texts never seen again (a report of distinct names) starts over.
+    constexpr qsizetype kept = 20000;
+    if (m.widths.size() >= kept)
+        m.widths.clear();
+    const double pixels = m.metrics->horizontalAdvance(text);
+    m.widths.insert(text, pixels);
+    return toPoints(pixels);
+}
 
-double lineHeight(const FontSpec& font) { return toPoints(metrics(font).height()); }
+double lineHeight(const FontSpec& font) { return toPoints(measures(font).height); }
 
 QStringList wrapText(const FontSpec& font, const QString& text, double width)
 {
     QStringList out;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    // Most texts are one paragraph: it is taken whole, without a list made to split it.
+    const QStringList paragraphs = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
+    for (const QString& paragraph : paragraphs) {
         // A paragraph of single-spaced words that fits is its own one line: every shorter run of its
         // words fits as well, so the word-by-word walk below would end with the same line.
         const QLatin1Char space(' ');
