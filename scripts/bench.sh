@@ -165,10 +165,11 @@ with open(out, 'w') as f:
 Each program in this folder pairs a command of the program with the same work done directly (with SQLite,
 libarchive or QPdfWriter), as a careful programmer would write it, no more and no less; each file's opening
 comment says what its direct side does. Both sides take the fastest of the same number of repetitions
-(other work on the machine only adds time), and both hand in their answers (rows and a checksum of what
-was written or drawn, pages and lines): a pair whose answers differ prints `RATIO <what>: answers differ`
-and its program exits non-zero (`--wrong-answer` makes the direct side give a wrong answer on purpose, to
-show it). Every program takes `--cards N` (5,000 when not given; the slot book counts slots) and ends with
+(other work on the machine only adds time; `print_bench` and `quickprint_bench` run their two sides in
+turn, round by round, so that both meet the machine's changes of speed alike), and both hand in their
+answers (rows and a checksum of what was written or drawn, pages and lines): a pair whose answers differ
+prints `RATIO <what>: answers differ` and its program exits non-zero (`--wrong-answer` makes the direct
+side give a wrong answer on purpose, to show it). Every program takes `--cards N` (5,000 when not given; the slot book counts slots) and ends with
 one line per pair:
 
     RATIO <what> over <N> cards: program <ms>, direct <ms>, ratio <r> (goal: at most <g>) met
