@@ -48,6 +48,19 @@ inline InTurn fastestInTurn(int rounds, const std::function<void()>& program, co
     return best;
 }
 
+// One benchmark case's pair run in turn: both sides' fastest shown as the case's counters and recorded
+// under what, with its goal.
+inline void recordInTurn(benchmark::State& state, const std::string& what, double goal, int rounds,
+                         const std::function<void()>& program, const std::function<void()>& direct)
+{
+    for (auto _ : state) {
+        const InTurn best = fastestInTurn(rounds, program, direct);
+        state.counters["program_ms"] = best.program * 1e3;
+        state.counters["direct_ms"] = best.direct * 1e3;
+        result(what, best.program, best.direct, goal);
+    }
+}
+
 // The fastest repetition (or, without repetitions, the one run) of every case, in seconds.
 struct Fastest : benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;

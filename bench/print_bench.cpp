@@ -174,18 +174,13 @@ void PrintStandingsToPdfInTurn(benchmark::State& state)
     if (benchsize::wrongAnswer() && !read.empty()) // on purpose, a wrong answer leaves the last list out
         read.pop_back();
     const std::vector<Drawing> drawings = drawingsOf(read);
-    for (auto _ : state) {
-        const benchratio::InTurn best = benchratio::fastestInTurn(
-            5,
-            [&] {
-                printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
-                drawLists(lists, programOut.path());
-            },
-            [&] { drawDirect(drawings, directOut.path()); });
-        state.counters["program_ms"] = best.program * 1e3;
-        state.counters["direct_ms"] = best.direct * 1e3;
-        benchratio::result("Print > Standings to PDF", best.program, best.direct, 3);
-    }
+    benchratio::recordInTurn(
+        state, "Print > Standings to PDF", 3, 5,
+        [&] {
+            printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);
+            drawLists(lists, programOut.path());
+        },
+        [&] { drawDirect(drawings, directOut.path()); });
 
     std::vector<benchdraw::Drawn> drawn;
     printing::PrintLists lists = printing::standingsLists(*match().module, match().settings, false);

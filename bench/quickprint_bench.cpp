@@ -166,13 +166,9 @@ void writeDirectList(const QString& folder)
 void QuickPrintStandingsToFileInTurn(benchmark::State& state)
 {
     QTemporaryDir programOut, directOut;
-    for (auto _ : state) {
-        const benchratio::InTurn best = benchratio::fastestInTurn(
-            9, [&] { writeProgramLists(programOut.path()); }, [&] { writeDirectList(directOut.path()); });
-        state.counters["program_ms"] = best.program * 1e3;
-        state.counters["direct_ms"] = best.direct * 1e3;
-        benchratio::result("Quick Print > Standings to a file", best.program, best.direct, 3);
-    }
+    benchratio::recordInTurn(
+        state, "Quick Print > Standings to a file", 3, 9, [&] { writeProgramLists(programOut.path()); },
+        [&] { writeDirectList(directOut.path()); });
 }
 
 BENCHMARK(QuickPrintStandingsToFileInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);

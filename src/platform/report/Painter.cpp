@@ -51,7 +51,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     std::optional<QColor> pen;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            if (!font || !(*font == t->font)) {
+            if (!font || *font != t->font) {
                 painter.setFont(deviceFont(t->font, painter.device(), scale));
                 font = &t->font;
             }
