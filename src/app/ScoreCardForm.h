@@ -145,7 +145,7 @@ protected:
 private:
     void countChanged(QLineEdit* box, int bank);
     void updateOk();
-    // Copies a box into the registry record of the competitor (the Part's exits of the address boxes).
+    // Copies a box into the registry record of the competitor (what leaving an address box does).
     void copyToRegistry(QLineEdit* box, const char* memberField, const char* nonMemberField);
     void copyMemberOnly(const QVariant& value, const char* memberField);
     bool memberRecordIsThis() const;
