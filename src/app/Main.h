@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 // The preview class the main window registers with the report engine as it is created.
 #include "results/MainPreview.h"
+#include "results/QuickPrintSettings.h"
 
 #include <QDate>
 #include <QFont>
@@ -61,7 +62,7 @@ struct ResultViewSteps {
 };
 
 // The main window holds the club settings as its own members, under their names, through ClubDetails.
-class TMainForm : public QMainWindow, public ClubDetails {
+class TMainForm : public QMainWindow, public ClubDetails, public QuickPrintSettings {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -256,10 +257,8 @@ public:
     qint32 Width2 = 0;
     qint32 Width3 = 0;
     bool SaveASCIIMode = false;
-    quint8 QPOrient = 0;   // 1 landscape, 0 portrait
-    quint8 QPPitch = 0;    // 0 default, 1 variable, 2 fixed
-    QString QPFont;
-    qint32 QPFontSize = 0; // points
+    // Quick Print's settings (QPOrient, QPPitch, QPFont, QPFontSize) are the members of the base
+    // QuickPrintSettings.
     quint8 OutputMode = 0;
     bool FloppyMode = false;
     quint16 EventHighScores[KindSlotCount][EventSlotCount] = {};
