@@ -106,6 +106,7 @@ QString installedFamily(const QFont& font, bool fixedPitch)
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
+    static_cast<MatchSettings&>(*this) = MatchSettings::noMatch();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("TROVA Match Software"));
     QPalette palette = this->palette();

@@ -32,9 +32,6 @@ class DataSet;
 class Table;
 }
 class QMdiSubWindow;
-namespace cards {
-struct MatchRules;
-}
 namespace ui {
 class StatusPanels;
 class TSMIWizardDlg;
@@ -61,8 +58,9 @@ struct ResultViewSteps {
     bool arrangeOnlyWhenMade = false;
 };
 
-// The main window holds the club settings as its own members, under their names, through ClubDetails.
-class TMainForm : public QMainWindow, public ClubDetails, public QuickPrintSettings {
+// The main window holds the open match's settings (through OpenMatch), the club settings (through
+// ClubDetails) and Quick Print's settings as its own members, under their names.
+class TMainForm : public QMainWindow, public OpenMatch, public ClubDetails, public QuickPrintSettings {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -232,26 +230,14 @@ public:
     QToolButton* ToolButton33 = nullptr;
 
     // --- State of the open match and of the program's run ----------------------------------------
-    bool LocalMatch = false;
-    bool StateMatch = false;
-    bool RegionalMatch = false;
-    bool InternationalMatch = false;
-    bool Combine = false;
-    QString HomeState;
-    bool HasBB = false;
-    bool HasSB = false;
-    bool HasFP = false;
-    bool HasAP = false;
-    bool HasNSCards = false;
-    bool HighScoreAwards = false;
+    // The open match's settings (LocalMatch, StateMatch, HomeState, HasBB, Rounds, CurrentMatchDate,
+    // HighScoreAwards, HasNSCards, NSNames, ...) are the members of the base OpenMatch, read from
+    // "match.ini" when the match opens; without a match they are MatchSettings::noMatch().
     QString MatchFolder; // without a trailing separator
-    QDate CurrentMatchDate;
     QString ShootersFolder;
-    quint16 Rounds = 0;
     QString FilterValue;
     QString FilterField;
     // The club settings (ClubName, DirectorName, ...) are the members of the base ClubDetails.
-    std::array<QString, 4> NSNames; // display names of the events N1 to N4
     QString DataFolder;             // folder of the club settings file
     qint32 Width1 = 0;
     qint32 Width2 = 0;
@@ -591,8 +577,6 @@ public:
     void RebuildHighScoresTable();
 
     // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
-    // The open match as the score-card commands see it.
-    cards::MatchRules CardRules() const;
     // Rebuilds the standings window of a card's Kind ("BB" to "AP").
     void RefreshCardWindow(const QString& kind);
 

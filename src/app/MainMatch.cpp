@@ -135,17 +135,11 @@ bool refusedAsTemplate(const QString& folder, const QString& purpose)
 // settings are those of a program without a match, so no later command writes them into its folder.
 void showNoMatch(TMainForm& form)
 {
-    form.LocalMatch = form.StateMatch = form.RegionalMatch = form.InternationalMatch = false;
-    form.Combine = false;
-    form.HomeState.clear();
-    form.HasBB = form.HasSB = form.HasFP = form.HasAP = false;
+    static_cast<MatchSettings&>(form) = MatchSettings::noMatch();
     form.HasNSCards = false;
-    form.HighScoreAwards = false;
     form.HighLadyON1->setChecked(false);
     form.HighLadyOFF1->setChecked(true);
     form.MatchFolder.clear();
-    form.CurrentMatchDate = QDate();
-    form.Rounds = 0;
     if (DataModule1) {
         DataModule1->RoundsFactor = 0;
         DataModule1->LocalMatch = false;
@@ -193,21 +187,11 @@ void TMainForm::LoadMatchIni()
 {
     const ui::IniFile ini(db::resolvePath(MatchFolder, matchIniName));
     const MatchSettings s = readMatchSettings(readerOf(ini));
-    LocalMatch = s.LocalMatch;
-    StateMatch = s.StateMatch;
-    HomeState = s.HomeState;
-    RegionalMatch = s.RegionalMatch;
-    InternationalMatch = s.InternationalMatch;
-    HasBB = s.HasBB;
-    HasSB = s.HasSB;
-    HasFP = s.HasFP;
-    HasAP = s.HasAP;
-    Combine = s.Combine;
-    HighScoreAwards = s.HighScoreAwards;
+    // The one read of the match's settings: every member of the base at once.
+    static_cast<MatchSettings&>(*this) = s;
     enableItems({Score1}, HasBB || HasSB || HasFP || HasAP);
 
     StatusBar->setPanelText(1, QString::number(s.Rounds) + QStringLiteral(" Rounds"));
-    Rounds = quint16(s.Rounds);
     if (DataModule1) {
         DataModule1->RoundsFactor = roundsFactorFor(s.Rounds);
         DataModule1->LocalMatch = LocalMatch;
@@ -215,7 +199,6 @@ void TMainForm::LoadMatchIni()
         DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
         DataModule1->AwardPlaces = qint16(s.AwardPlaces);
     }
-    CurrentMatchDate = s.CurrentMatchDate;
     if (!s.unreadableDate.isEmpty())
         ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
                            .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
@@ -224,25 +207,14 @@ void TMainForm::LoadMatchIni()
 
 MatchSettings TMainForm::CurrentMatchSettings() const
 {
-    MatchSettings s;
-    s.LocalMatch = LocalMatch;
-    s.StateMatch = StateMatch;
-    s.RegionalMatch = RegionalMatch;
-    s.InternationalMatch = InternationalMatch;
-    s.HomeState = HomeState;
-    s.HasBB = HasBB;
-    s.HasSB = HasSB;
-    s.HasFP = HasFP;
-    s.HasAP = HasAP;
-    s.Combine = Combine;
-    s.HighScoreAwards = HighScoreAwards;
-    s.Rounds = Rounds;
+    MatchSettings s = *this;
+    s.unreadableDate.clear();
+    // The award numbers as the data module holds them for the work that reads them there.
     if (DataModule1) {
         s.SecondPlaceMin = DataModule1->SecondPlaceMin;
         s.ThirdPlaceMin = DataModule1->ThirdPlaceMin;
         s.AwardPlaces = DataModule1->AwardPlaces;
     }
-    s.CurrentMatchDate = CurrentMatchDate;
     return s;
 }
 
@@ -556,7 +528,7 @@ void TMainForm::FileNew1Execute(QObject*)
 
     HighLadyON1->setChecked(s.HighScoreAwards);
     HighLadyOFF1->setChecked(!s.HighScoreAwards);
-    Rounds = quint16(s.Rounds);
+    Rounds = s.Rounds;
     DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
     DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
     DataModule1->AwardPlaces = qint16(s.AwardPlaces);

@@ -11,15 +11,6 @@ QString matchFolderName(const QDate& date)
     return QStringLiteral("%1-%2-%3").arg(date.day()).arg(date.month()).arg(date.year());
 }
 
-double roundsFactorFor(int rounds)
-{
-    if (rounds == 40)
-        return 1.0;
-    if (rounds == 60)
-        return 2.0 / 3.0;
-    return 0.5;
-}
-
 namespace {
 
 const QString formatSection = QStringLiteral("Format");

@@ -26,9 +26,6 @@ inline const QString newMatchWorkInfix = QStringLiteral("-new-");
 // running command owns (on this workstation or another), and super-journals that no commit needs.
 void RemoveDataFolderLeftovers(const QString& dataFolder);
 
-// The rounds factor that brings a total to the 40-round scale.
-double roundsFactorFor(int rounds);
-
 // A key of an ini section read as text (the default when missing) and written as text.
 using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;
 using IniWrite = std::function<void(const QString& section, const QString& key, const QString& value)>;
