@@ -11,6 +11,7 @@
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 #include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
@@ -47,58 +48,11 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct MatchChoice {
-    int type = TMatFormat::Local;
-    QList<const char*> kinds = {"BBMatch"};
-    QString date = "2004-03-05";
-    QString homeState = "OH";
-    bool highLady = true;
-};
+using testsupport::MatchChoice;
 
-class MatchCommands : public ::testing::Test {
+class MatchCommands : public testsupport::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
-    }
-
-    void answerMatchFormat(const MatchChoice& choice)
-    {
-        script.expectModal("MatFormat", [choice](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[choice.type]->click();
-            for (const char* kind : choice.kinds)
-                if (!dialog.findChild<QCheckBox*>(kind)->isChecked())
-                    dialog.findChild<QCheckBox*>(kind)->click();
-            f.HomeState->setText(choice.homeState);
-            f.MatchDate->setText(choice.date);
-            f.AwardLSJ->setChecked(choice.highLady);
-            return f.OKBtn->isEnabled() ? int(ui::mrOk) : int(ui::mrCancel);
-        });
-    }
-
-    void newMatch(const MatchChoice& choice = {})
-    {
-        answerMatchFormat(choice);
-        MainForm->FileNew1Execute();
-    }
-
     QString matchFolder(const char* name = "5-3-2004") const { return QDir(program.matchesFolder()).filePath(name); }
-
-    void openMatch(const QString& folder)
-    {
-        script.expectOpenFile(QDir(folder).filePath("ScoreCard.db"));
-        MainForm->FileOpen1Execute();
-    }
 
     void addCard(const char* number, const char* kind)
     {
@@ -126,11 +80,6 @@ protected:
         return ui::IniFile(QDir(folder).filePath("match.ini")).ReadString("Format", key, "<none>");
     }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 // The menus of a program without a match, of a new match and of an opened one.

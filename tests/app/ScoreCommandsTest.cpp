@@ -16,6 +16,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -46,18 +47,7 @@
 namespace {
 
 // A card as the director types it into the score-card dialog.
-struct Typed {
-    QString number;        // empty for a non-member
-    bool member = true;
-    QString last = "Smith", first = "Ada";
-    QString kind = "BB";
-    QString event = "P";
-    QString cls = "B";
-    QStringList counts = {"10", "10", "10", "0"};
-    QString so = "0";
-    QString homeState = "OH";
-    bool reEntry = false;
-};
+using Typed = testsupport::TypedCard;
 
 int fillScoreCard(QDialog& dialog, const Typed& t)
 {
@@ -89,38 +79,20 @@ int fillScoreCard(QDialog& dialog, const Typed& t)
     return f.result();
 }
 
-class ScoreCommands : public ::testing::Test {
+class ScoreCommands : public testsupport::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(program.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
-    }
-
     void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false,
                   bool highScoreAwards = false)
     {
-        script.expectModal("MatFormat", [=](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[type]->click();
-            if (!f.BBMatch->isChecked())
-                f.BBMatch->click();
-            if (smallBore != f.SBMatch->isChecked())
-                f.SBMatch->click();
-            f.HomeState->setText(homeState);
-            f.MatchDate->setText("2004-03-05");
-            if (highScoreAwards)
-                f.AwardLSJ->setChecked(true);
-            return int(ui::mrOk);
-        });
-        MainForm->FileNew1Execute();
+        testsupport::MatchChoice choice;
+        choice.type = type;
+        choice.homeState = homeState;
+        if (smallBore)
+            choice.kinds.append("SBMatch");
+        else
+            choice.unticked.append("SBMatch");
+        choice.highLady = highScoreAwards ? std::optional<bool>(true) : std::nullopt;
+        MainWindowFixture::newMatch(choice);
     }
 
     void enter(const Typed& t)
@@ -157,13 +129,26 @@ protected:
     }
     QStringList cards(const QStringList& fields) { return rows(DataModule1->ScoreCards, fields); }
     QStringList aggregates(const QStringList& fields) { return rows(DataModule1->Aggregates, fields); }
-
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
+
+// The entry a director makes most, typed: a member's number and the card's boxes keyed into New ScoreCard,
+// and the card read back from the file through a connection of its own.
+TEST_F(ScoreCommands, AMemberNumberTypedIntoNewScoreCardIsStored)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    ada.counts = {"5", "4", "3", "2"};
+    typeCard(ada);
+    script.verify();
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database2->resolve("ScoreCard.db"),
+                                      "select TROVAnumber || ' ' || Kind || ' ' || Event || ' ' || Class || ' ' || "
+                                      "cast(Total as integer) from records"),
+              QStringList({"1234 BB P B 14"}));
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database1->resolve("Shooters.db"),
+                                      "select LastName || ', ' || FirstName from records where TROVAnumber = '1234'"),
+              QStringList({"Smith, Ada"}));
+}
 
 TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
 {
@@ -656,16 +641,7 @@ using testsupport::typeKeys;
 
 void click(QWidget* widget)
 {
-    ASSERT_NE(widget, nullptr);
-    QPoint at = widget->rect().center();
-    // A radio button takes a click on its circle or its caption, not on the room its layout gave it.
-    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
-    }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
+    testsupport::clickWidget(widget);
 }
 
 // The rows of a match table file, read with a connection of its own: the fields joined by "|".
