@@ -1,6 +1,7 @@
 #include "registration/ScoreCardImport.h"
 
 #include "data/MatchData.h"
+#include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
@@ -293,6 +294,24 @@ int ScoreCardImport::duplicateCards() const
         if (here.contains(key.of(card)))
             ++count;
     return count;
+}
+
+QStringList ScoreCardImport::placelessCards() const
+{
+    const QList<db::ColumnDef> columns = columnsOf(Cards);
+    const int kind = slotOf(columns, "Kind"), event = slotOf(columns, "Event"), cls = slotOf(columns, "Class"),
+              shooter = slotOf(columns, "Shooter");
+    QStringList out;
+    int rowNumber = 0;
+    for (const QVariantList& card : rows_[Cards]) {
+        ++rowNumber;
+        if (scoring::classTakesNoPlace(textAt(card, kind), textAt(card, event), textAt(card, cls)))
+            out << QStringLiteral("%1, row %2: %3, %4 %5, class %6")
+                       .arg(importFileNames()[Cards])
+                       .arg(rowNumber)
+                       .arg(textAt(card, shooter), textAt(card, kind), textAt(card, event), textAt(card, cls));
+    }
+    return out;
 }
 
 void ScoreCardImport::write()

@@ -225,6 +225,40 @@ TEST_F(ScoreCardImport, TextThatIsCutOrCleanedIsToldFirst)
     EXPECT_EQ(texts(*DataModule1->NShooters, "FirstName"), QStringList({"Rick"}));
 }
 
+// A lone Field Pistol "P" card of class C, which the event does not award: the import names it in its
+// question before anything is written. No imports nothing; Yes imports it as it is, and it takes no place.
+TEST_F(ScoreCardImport, AFieldPistolPCardOfClassCIsNamedBeforeItIsImported)
+{
+    makeMatch(local(), {{"FP", "P", "C", "Fox: Flo (55)", 12, true, {{"TROVAnumber", "55"}}}});
+    source = folder;
+    makeTarget();
+    const QList<int> before = counts();
+    const QString question = "These Field Pistol P cards are of class C, which the event does not award (its classes "
+                             "are INT to B); they are imported as they are and take no place:\n"
+                             "ScoreCard.db, row 1: Fox: Flo (55), FP P, class C\n\n"
+                             "Import them as they are?";
+    const QStringList picks{QDir(source).filePath("ScoreCard.db"), "", "", "", ""};
+    script.expectMessage(ui::mtConfirmation, question, ui::mrNo);
+    runImport(picks);
+    script.verify();
+    EXPECT_EQ(counts(), before);
+
+    script.expectMessage(ui::mtConfirmation, question, ui::mrYes);
+    runImport(picks);
+    script.verify();
+    EXPECT_EQ(texts(*DataModule1->ScoreCards, "Class"), QStringList({"AA", "C"}));
+    form->ClearAwardFlags();
+    form->PickFPWinners();
+    db::Table& cards = *DataModule1->ScoreCards;
+    if (!cards.active())
+        cards.open();
+    int placed = 0;
+    for (cards.first(); !cards.eof(); cards.next())
+        for (const char* flag : {"Picked", "Champion", "First", "Second", "Third"})
+            placed += cards.fieldByName(flag)->asBoolean() ? 1 : 0;
+    EXPECT_EQ(placed, 0);
+}
+
 TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
 {
     struct Case {
