@@ -236,6 +236,25 @@ TEST(ReportLayout, ARowTallerThanAPageSplitsFromTheTopOfTheNext)
     EXPECT_EQ(pageOf(m, "After"), pageOf(m, "w80"));
 }
 
+// A fixed band taller than the room a page has below its column headers prints once, at the top of a
+// page, and the report ends: it never asks for page after page.
+TEST(ReportLayout, AFixedBandTallerThanAPageUnderColumnHeadersPrintsOnce)
+{
+    MemoryRecords data({"Name"}, {{"First"}, {"Huge"}, {"Last"}});
+    Report r;
+    r.dataSet = &data;
+    r.band(BandType::ColumnHeader, 20).addLabel("Heads", QRectF(0, 0, 100, 14), "Name");
+    Band& d = r.detail(14);
+    d.addField("Name", QRectF(0, 0, 80, 14), "Name");
+    d.beforePrint = [&data, &d](Band&, bool&) { d.height = data.text("Name") == "Huge" ? 760 : 14; };
+    const PageModel m = r.generate();
+    ASSERT_LE(m.pageCount(), 3);
+    EXPECT_EQ(m.allTexts().count("Huge"), 1);
+    EXPECT_EQ(pageOf(m, "Huge"), 1);
+    EXPECT_EQ(m.pageTexts(1).first(), "Name");
+    EXPECT_EQ(m.allTexts().count("Last"), 1);
+}
+
 TEST(ReportLayout, SwitchedOffPartsPrintNothing)
 {
     struct Case {
