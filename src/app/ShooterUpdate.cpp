@@ -148,7 +148,8 @@ void refuseNumberInMatch(TDataModule1& module, const QString& from, const QStrin
     const QStringList cards = recordsTakingNumber(module, QStringLiteral("ScoreCard"), from, to, [&](db::Query& q) {
         return QStringLiteral("%1, %2 %3").arg(text(q, "Shooter"), text(q, "Kind"), text(q, "Event"));
     });
-    const QStringList rows = recordsTakingNumber(module, QStringLiteral("AggScores"), from, to, [&](db::Query& q) {
+    // Aggregate rows count where no card names the competitor (an aggregate row follows its cards).
+    const QStringList rows = !cards.isEmpty() ? QStringList() : recordsTakingNumber(module, QStringLiteral("AggScores"), from, to, [&](db::Query& q) {
         return QStringLiteral("%1, %2 aggregate").arg(text(q, "Shooter"), text(q, "Kind"));
     });
     const int count = int(cards.size() + rows.size());

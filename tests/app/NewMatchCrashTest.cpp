@@ -194,7 +194,7 @@ TEST_F(NewMatchCrash, EveryCopyRenameAndDeletionLeavesTheOldMatchOrTheNewOne)
     EXPECT_TRUE(after.value("<FILES>").contains("OldscFormat.val"));
     for (const char* gone : {"HighScores.db", "ShootOff.db", "ShootOff.val"})
         EXPECT_FALSE(after.value("<FILES>").contains(gone)) << gone;
-    EXPECT_TRUE(after.value("<MATCH.INI>").contains("StateMatch=True"));
+    EXPECT_TRUE(after.value("<MATCH.INI>").join("\n").contains("StateMatch=True")) << after.value("<MATCH.INI>").join("\n").toStdString();
     EXPECT_TRUE(after.value("<HIDDEN FOLDERS>").isEmpty());
 }
 
