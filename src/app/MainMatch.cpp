@@ -98,6 +98,15 @@ int wholeNumber(const QString& text)
     return value;
 }
 
+// A place count of the "Match Format" dialog, held as the award settings hold it.
+int placeCount(const QString& text)
+{
+    const int value = wholeNumber(text);
+    if (!isPlaceCount(value))
+        throw db::Error(QStringLiteral("'%1' is not a valid place count: it must be a whole number from 0 to 32767.").arg(text));
+    return value;
+}
+
 void enableItems(std::initializer_list<QObject*> items, bool enabled)
 {
     for (QObject* item : items) {
@@ -244,6 +253,14 @@ void TMainForm::LoadMatchIni()
         ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
                            .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
                        ui::mtWarning, ui::mbOK);
+    for (const MatchSettings::RefusedValue& refused : s.refusedValues) {
+        const QString allowed = refused.key == QLatin1String("Rounds") ? QStringLiteral("40, 60 or 80")
+                                                                       : QStringLiteral("a whole number from 0 to 32767");
+        ui::MessageDlg(QStringLiteral("The %1 \"%2\" in %3 is not %4; %5 is used instead.")
+                           .arg(refused.key, refused.text, QDir::toNativeSeparators(ini.fileName()), allowed)
+                           .arg(refused.used),
+                       ui::mtWarning, ui::mbOK);
+    }
 }
 
 MatchSettings TMainForm::CurrentMatchSettings() const
@@ -575,9 +592,9 @@ void TMainForm::FileNew1Execute(QObject*)
     s.HighScoreAwards = dialog->AwardLSJ->isChecked();
     static const int roundsByIndex[] = {40, 60, 80};
     s.Rounds = roundsByIndex[qBound(0, dialog->roundsIndex(), 2)];
-    s.SecondPlaceMin = wholeNumber(dialog->Second->text());
-    s.ThirdPlaceMin = wholeNumber(dialog->Third->text());
-    s.AwardPlaces = wholeNumber(dialog->Awards->text());
+    s.SecondPlaceMin = placeCount(dialog->Second->text());
+    s.ThirdPlaceMin = placeCount(dialog->Third->text());
+    s.AwardPlaces = placeCount(dialog->Awards->text());
     s.CurrentMatchDate = date;
 
     // A restarted match starts from a settings file of its own, with no key left from the old one; it is

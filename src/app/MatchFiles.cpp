@@ -26,6 +26,16 @@ double roundsFactorFor(int rounds)
     return 0.5;
 }
 
+bool isMatchRounds(int rounds)
+{
+    return rounds == 40 || rounds == 60 || rounds == 80;
+}
+
+bool isPlaceCount(int count)
+{
+    return count >= 0 && count <= 32767;
+}
+
 namespace {
 
 const QString formatSection = QStringLiteral("Format");
@@ -35,11 +45,28 @@ bool readBool(const IniRead& read, const QString& key, const char* defaultValue)
     return read(formatSection, key, QString::fromLatin1(defaultValue)).trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
-int readInt(const IniRead& read, const QString& key, int defaultValue)
+// A whole number of the settings; a text that is none, or a number the rule refuses, gives the default
+// and is noted for the user. A planted or damaged file must not class or award by a value no match has.
+int readInt(const IniRead& read, const QString& key, int defaultValue, const std::function<bool(int)>& allowed,
+            MatchSettings& s)
 {
     bool ok = false;
-    const int value = read(formatSection, key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok ? value : defaultValue;
+    const QString text = read(formatSection, key, QString::number(defaultValue));
+    const int value = text.trimmed().toInt(&ok);
+    if (ok && allowed(value))
+        return value;
+    s.refusedValues.append({key, text, defaultValue});
+    return defaultValue;
+}
+
+int readRounds(const IniRead& read, MatchSettings& s)
+{
+    return readInt(read, QStringLiteral("Rounds"), 40, isMatchRounds, s);
+}
+
+int readCount(const IniRead& read, const char* key, int defaultValue, MatchSettings& s)
+{
+    return readInt(read, QString::fromLatin1(key), defaultValue, isPlaceCount, s);
 }
 
 QString boolText(bool value)
@@ -63,15 +90,15 @@ MatchSettings readMatchSettings(const IniRead& read)
     s.HasAP = readBool(read, "AP", "false");
     s.Combine = readBool(read, "Combine", "false");
     s.HighScoreAwards = readBool(read, "High Lady", "false");
-    s.Rounds = readInt(read, "Rounds", 40);
-    s.SecondPlaceMin = readInt(read, "Second", 0);
-    s.ThirdPlaceMin = readInt(read, "Third", 0);
+    s.Rounds = readRounds(read, s);
+    s.SecondPlaceMin = readCount(read, "Second", 0, s);
+    s.ThirdPlaceMin = readCount(read, "Third", 0, s);
     if (s.LocalMatch)
-        s.AwardPlaces = readInt(read, "Awards", 1);
+        s.AwardPlaces = readCount(read, "Awards", 1, s);
     else if (s.RegionalMatch || s.StateMatch)
-        s.AwardPlaces = readInt(read, "Awards", 3);
+        s.AwardPlaces = readCount(read, "Awards", 3, s);
     else if (s.InternationalMatch)
-        s.AwardPlaces = readInt(read, "Awards", 10);
+        s.AwardPlaces = readCount(read, "Awards", 10, s);
     else
         s.AwardPlaces = 0;
 

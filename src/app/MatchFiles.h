@@ -53,13 +53,18 @@ void RemoveDataFolderLeftovers(const QString& dataFolder);
 
 // The rounds factor that brings a total to the 40-round scale.
 double roundsFactorFor(int rounds);
+// The rounds a match can have: 40, 60 or 80.
+bool isMatchRounds(int rounds);
+// A count of "Second", "Third" or "Awards": 0 to 32767, as the award settings hold it.
+bool isPlaceCount(int count);
 
 // A key of an ini section read as text (the default when missing) and written as text.
 using IniRead = std::function<QString(const QString& section, const QString& key, const QString& defaultValue)>;
 using IniWrite = std::function<void(const QString& section, const QString& key, const QString& value)>;
 
 // Reads the settings with the defaults of a missing key; a date that is missing or reads as no date is
-// today's.
+// today's. "Rounds" other than 40, 60 or 80, and "Second", "Third" or "Awards" that is no number from 0 to
+// 32767, give their defaults and are listed in refusedValues.
 MatchSettings readMatchSettings(const IniRead& read);
 // The keys File > New writes, in their order; the level, the place counts and the date of a new match.
 void writeNewMatchSettings(const MatchSettings& settings, const IniWrite& write);

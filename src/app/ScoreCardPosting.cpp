@@ -189,7 +189,10 @@ GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules)
                                                      .arg(targets)};
     }
     const QString cls = text(card, "Class").trimmed().toUpper();
-    if (!cls.isEmpty() && scoring::classToNumber(cls) == 6)
+    // A class the score-card dialog does not offer for the event is as bad as one that is no class: Field
+    // Pistol "P" class C would be placed nowhere.
+    if (!cls.isEmpty()
+        && (scoring::classToNumber(cls) == 6 || scoring::classTakesNoPlace(text(card, "Kind"), text(card, "Event"), cls)))
         return {QStringLiteral(" Warning "), QStringLiteral("Competitor's Classification is bad!")};
     return {};
 }

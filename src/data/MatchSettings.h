@@ -4,6 +4,7 @@
 // work is handed. The main window fills them when a match opens; nothing here reads a file.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -32,6 +33,13 @@ struct MatchSettings {
     QDate CurrentMatchDate;
     // The text of a "Date" that read as no date (the date then is today's).
     QString unreadableDate;
+    // A "Rounds", "Second", "Third" or "Awards" whose text was out of range: the key, its text and the
+    // default used instead.
+    struct RefusedValue {
+        QString key, text;
+        int used = 0;
+    };
+    QList<RefusedValue> refusedValues;
 
     MatchLevel level() const
     {

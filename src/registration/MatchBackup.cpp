@@ -10,8 +10,11 @@
 #include "registration/RestoreJournal.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 
@@ -116,6 +119,32 @@ bool swapBack(const QString& work, const QString& target)
         }
     }
     return whole;
+}
+
+// Why a work folder found in a target is not one this program left there: empty when it is one, with no
+// link anywhere in it (a "new" or "old" that is a link would move files of another folder into the
+// target, or the target's files out to it) and, when it says it is whole, that mark as the copy writes it.
+QString notOwnWorkFolder(const QString& work)
+{
+    const QFileInfo folder(work);
+    if (folder.isSymLink() || !folder.isDir())
+        return QStringLiteral("it is not a folder");
+    QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (entry.isSymLink())
+            return QStringLiteral("%1 in it is a link").arg(shown(entry.filePath()));
+        if (!entry.isFile() && !entry.isDir())
+            return QStringLiteral("%1 in it is not a plain file").arg(shown(entry.filePath()));
+    }
+    const QString whole = QDir(work).filePath(wholeMark);
+    if (present(whole)) {
+        QFile mark(whole);
+        if (!mark.open(QIODevice::ReadOnly) || mark.readAll() != QByteArrayLiteral("whole\n"))
+            return QStringLiteral("its mark %1 is not this program's").arg(shown(whole));
+    }
+    return {};
 }
 
 QString whatABackupHolds()
@@ -344,11 +373,24 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     }
 }
 
-void FinishInterruptedMatchCopies(const QString& targetFolder)
+QStringList FinishInterruptedMatchCopies(const QString& targetFolder)
 {
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    // A folder of that name that is not the program's own is neither finished nor removed: it is named.
+    QStringList leftAlone;
+    QSet<QString> foreign;
+    const QDir dir(target);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!name.startsWith(matchCopyPrefix) || name.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+            continue;
+        const QString why = notOwnWorkFolder(QDir::cleanPath(dir.absoluteFilePath(name)));
+        if (why.isEmpty())
+            continue;
+        foreign.insert(name);
+        leftAlone << QStringLiteral("%1 (%2)").arg(shown(dir.absoluteFilePath(name)), why);
+    }
     db::removeAbandonedWorkFolders(
-        target, [](const QString& name) { return name.startsWith(matchCopyPrefix); },
+        target, [&foreign](const QString& name) { return name.startsWith(matchCopyPrefix) && !foreign.contains(name); },
         [&target](const QString& work) {
             // Left by an earlier version of the copy: the earlier "Match", set aside and not yet replaced.
             if (QFileInfo(work).fileName().startsWith(QStringLiteral(".Match-old-"))) {
@@ -362,13 +404,14 @@ void FinishInterruptedMatchCopies(const QString& targetFolder)
                 swapIn(work, target);
         });
     db::removeStaleSuperJournals(target);
+    return leftAlone;
 }
 
 MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
 {
     MatchCopyResult result;
     const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
-    FinishInterruptedMatchCopies(target);
+    result.leftAlone = FinishInterruptedMatchCopies(target);
 
     const QFileInfoList files = filesToCopy(request.matchFolder);
     if (files.isEmpty()) {

@@ -456,6 +456,65 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
     EXPECT_EQ(aggregates({"Production"}), QStringList{"38"});
 }
 
+// The keys of Edit Score, pressed as the director presses them. Letters typed into a count stay in its
+// cell with the reason, nothing stored; Esc then drops that change and leaves the dialog open; Esc with no
+// refused edit shown closes the dialog, as Esc closes any dialog.
+TEST_F(ScoreCommands, EditScoreKeepsLettersTypedIntoACountAndEscDropsThemThenCloses)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada);
+    pick("1234");
+    bool closedByEsc = false;
+    script.expectModal("EditScore", [this, &closedByEsc](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        ui::DataGrid* grid = e.ExDBGrid1;
+        db::Table* card = DataModule1->ScoreCards;
+        const QString file = card->filePath();
+        const int ram = grid->columnOf("Ram");
+        const QString stored = testsupport::storedRows(file, "select Ram from records").value(0);
+        const QString shown = grid->cellText(0, ram);
+
+        script.expectMessage(ui::mtError, "'7x' is not a valid", ui::mrOk, testsupport::TextMatch::Prefix);
+        testsupport::typeIntoCell(*grid, 0, ram, "7x");
+        script.verify();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->cellText(0, ram), "7x") << "the typed text stays in its cell";
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        EXPECT_EQ(testsupport::storedRows(file, "select Ram from records").value(0), stored);
+
+        // Esc drops the refused change: the stored count is back in its cell, the dialog stays.
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->cellText(0, ram), shown);
+        EXPECT_EQ(card->state(), db::DataSetState::Browse);
+        EXPECT_TRUE(e.isVisible());
+
+        // A refused class, dropped the same way.
+        const int cls = grid->columnOf("Class");
+        const QString classShown = grid->cellText(0, cls);
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        testsupport::typeIntoCell(*grid, 0, cls, "x");
+        script.verify();
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->cellText(0, cls), classShown);
+        EXPECT_TRUE(e.isVisible());
+
+        // Nothing refused is shown: Esc closes the dialog.
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        QApplication::processEvents();
+        closedByEsc = !e.isVisible() && e.result() == QDialog::Rejected;
+        return e.result() == QDialog::Rejected ? int(ui::mrCancel) : int(ui::mrOk);
+    });
+    const QStringList before = cards({"Ram", "Class", "Total"});
+    MainForm->EditScoreCard1Click();
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_EQ(EditScore, nullptr);
+    EXPECT_EQ(cards({"Ram", "Class", "Total"}), before);
+}
+
 // Every card of the competitor, not only the first, takes what is typed into its editable columns, in
 // whatever order the rows are typed and however the cell is entered; each post recomputes the card.
 TEST_F(ScoreCommands, EveryCardOfTheEditGridTakesWhatIsTyped)
@@ -796,6 +855,32 @@ TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPl
     lone.cls = "B";
     lone.counts = {"2", "1", "1", "0"};
     enter(lone);
+    MainForm->ClearAwardFlags();
+    MainForm->PickFPWinners();
+    EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
+
+    // Edit Score refuses class C there as it refuses a class that is none, typed as the director types it:
+    // the warning, the typed text kept in its cell, nothing stored; the card stays placed.
+    pick("7");
+    script.expectModal("EditScore", [this](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        ui::DataGrid* grid = e.ExDBGrid1;
+        const int cls = grid->columnOf("Class");
+        const QString file = DataModule1->ScoreCards->filePath();
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        testsupport::typeIntoCell(*grid, 0, cls, "c");
+        script.verify();
+        EXPECT_EQ(grid->cellText(0, cls), "c");
+        EXPECT_EQ(testsupport::storedRows(file, "select Class from records"), QStringList{"B"});
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        e.BitBtn1->click();
+        script.verify();
+        testsupport::typeIntoCell(*grid, 0, cls, "b", testsupport::CellEntry::DoubleClick);
+        EXPECT_EQ(testsupport::storedRows(file, "select Class from records"), QStringList{"B"});
+        return int(ui::mrOk);
+    });
+    MainForm->EditScoreCard1Click();
     MainForm->ClearAwardFlags();
     MainForm->PickFPWinners();
     EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});

@@ -1,6 +1,7 @@
 #include "platform/db/Leftovers.h"
 
 #include "platform/db/OpenMark.h"
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
 
@@ -67,6 +68,7 @@ public:
             return false;
         }
         handles_.push_back(handle);
+        hardenConnection(handle);
         sqlite3_busy_timeout(handle, 200);
         // Taking it rolls back first what a hot journal of the file says.
         return sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;

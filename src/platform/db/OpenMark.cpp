@@ -220,9 +220,16 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     Outcome result = Outcome::Unavailable;
     std::unique_ptr<OpenMark> mark;
 #ifdef Q_OS_WIN
-    const HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
-                                      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
+                                GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (handle != INVALID_HANDLE_VALUE && (!GetFileInformationByHandle(handle, &info)
+                                           || (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))) {
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+        result = Outcome::Refused;
+    }
     if (handle != INVALID_HANDLE_VALUE) {
         OVERLAPPED overlapped = {};
         const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
@@ -242,11 +249,21 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // Never through a link, never blocking on a pipe planted under the mark's name.
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0 && errno != ELOOP)
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            if (errno == ELOOP)
+                result = Outcome::Refused;
             break;
+        }
+        struct stat kind;
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            ::close(fd);
+            result = Outcome::Refused;
+            break;
+        }
         int rc = 0;
         while (!locksUnshared() && (rc = ::flock(fd, (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
         }
@@ -275,6 +292,12 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     if (outcome)
         *outcome = result;
     return mark;
+}
+
+QString OpenMark::refusedMessage(const QString& tablePath)
+{
+    return QStringLiteral("The open mark %1 of the table file %2 is a link or not a plain file; the table is not opened.")
+        .arg(QDir::toNativeSeparators(openMarkPath(tablePath)), QDir::toNativeSeparators(tablePath));
 }
 
 OpenMark::~OpenMark()

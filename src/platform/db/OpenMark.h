@@ -20,16 +20,20 @@ QString openMarkPath(const QString& tablePath);
 class OpenMark {
 public:
     enum class Mode { Shared, Exclusive };
-    enum class Outcome { Taken, Busy, Unavailable };
+    enum class Outcome { Taken, Busy, Unavailable, Refused };
 
     // Takes the mark of the table file in the mode; only a shared mark waits (up to the busy timeout). Busy: another holder has it in a mode
     // that excludes this one. Unavailable: the side file cannot be made or opened (a read-only folder).
+    // Refused: the side file is a link or not a plain file; it is neither followed nor made (a dangling
+    // link would otherwise create a file wherever it points).
     static std::unique_ptr<OpenMark> take(const QString& tablePath, Mode mode, Outcome* outcome = nullptr);
     ~OpenMark();
     OpenMark(const OpenMark&) = delete;
     OpenMark& operator=(const OpenMark&) = delete;
 
     const QString& path() const { return path_; }
+    // The message of a Refused mark of the table file.
+    static QString refusedMessage(const QString& tablePath);
 
 private:
     OpenMark(const QString& path, qintptr handle) : path_(path), handle_(handle) {}
