@@ -482,8 +482,11 @@ public:
     // Every family's refresh in turn, after a command that changed cards or their order in every Kind.
     void RefreshStandingsWindows();
     // The high-score lists of the standings view over "HighScores.DB" as it stands: every lady, senior
-    // and junior row in the event lists' order. False when the table holds no row.
-    bool OpenHighScoreViews();
+    // and junior row in the event lists' order. False when the table holds no row, unless evenEmpty.
+    bool OpenHighScoreViews(bool evenEmpty = false);
+    // While the live refresh runs and high-score awards are on: another workstation's change of
+    // "HighScores.DB" shows in the High Scores window at the next refresh.
+    void WatchHighScores();
     // The High Scores window of the standings view shown anew, where it stood, while high-score awards
     // are on: after this workstation changed cards the table is rebuilt from them first (not picked);
     // for another workstation's change the table is only read again.
@@ -650,6 +653,7 @@ private:
     // next timer pass, and no further box comes until a refresh succeeds.
     bool refreshFailing_ = false;
     bool refreshPaused_ = false;
+    bool highScoresChanged_ = false; // another workstation committed to "HighScores.DB"
     void refreshFailed(const std::exception& error);
 };
 

@@ -9,9 +9,12 @@
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
 #include "platform/db/Leftovers.h"
+#include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
+#include "platform/io/SafeFile.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/StatusPanels.h"
@@ -28,7 +31,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -138,6 +143,25 @@ bool refusedAsTemplate(const QString& folder, const QString& purpose)
                        .arg(QDir::toNativeSeparators(folder), purpose),
                    ui::mtError, ui::mbOK);
     return true;
+}
+
+// The open marks of every table of a match folder, taken exclusively: none is given while a workstation
+// has a table of it open. Throws db::Error naming the table that is.
+std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& folder)
+{
+    std::vector<std::unique_ptr<db::OpenMark>> marks;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (file.isSymLink() || !db::Snapshot::isTableFile(file.absoluteFilePath()))
+            continue;
+        db::OpenMark::Outcome outcome;
+        auto mark = db::OpenMark::take(file.absoluteFilePath(), db::OpenMark::Mode::Exclusive, &outcome);
+        if (outcome == db::OpenMark::Outcome::Busy)
+            throw db::Error(QStringLiteral("Cannot start a new match: %1 is open on another workstation.")
+                                .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        if (mark)
+            marks.push_back(std::move(mark));
+    }
+    return marks;
 }
 
 // A match that did not open leaves nothing that looks open: the menus, the status panels and the match's
@@ -336,6 +360,8 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
     CloseScoreDataSets();
     dm->Database1->close();
     dm->Database2->close();
+    // Nothing is opened for writing where another workstation works without this one's locks.
+    db::refuseUnsharedLocks(folder);
     dm->Session1->setPrivateFolder(folder);
     LoadMatchIni();
     dm->Database2->setParams({QStringLiteral("Path=") + folder});
@@ -361,6 +387,8 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
             ShootersFolder = chosenFolder;
     }
 
+    if (!sameFolder(ShootersFolder, folder))
+        db::refuseUnsharedLocks(ShootersFolder);
     dm->Database1->setParams({QStringLiteral("Path=") + ShootersFolder});
     const QString pathLine = dm->Database1->params().value(0);
     DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
@@ -446,51 +474,60 @@ bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void
         }
     }
 
-    // Built whole under a hidden name first; the temporary folder goes with everything in it on a failure.
-    // Owned while this command runs, so that a cleanup on another workstation leaves it alone.
+    // Nothing is replaced under another workstation's feet: every table of the old match is marked as a
+    // restore marks it, and the marks are held until the old match has left its place.
+    std::vector<std::unique_ptr<db::OpenMark>> marks;
+    if (existed) {
+        db::refuseUnsharedLocks(folder);
+        marks = markForReplacement(folder);
+    }
+
+    // Built whole under a hidden name first, then put in place by renames; the work folder goes with
+    // everything in it on a failure. Owned while this command runs, so that a cleanup on another
+    // workstation leaves it alone, and finished or undone by the next start after a kill.
     std::optional<db::WorkFolder> work;
     try {
         work.emplace(matches, QStringLiteral(".") + name + newMatchWorkInfix);
     } catch (const std::exception&) {
         throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
-    const db::WorkFolder& building = *work;
+    const QString fresh = QDir(work->path()).filePath(newMatchBuilt);
     try {
+        if (!QDir().mkdir(fresh))
+            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(fresh)));
         const QString from = templateFolder();
         for (const QString& file : newMatchFiles)
-            CopyFileIntoFolder(db::resolvePath(from, file), building.path());
+            CopyFileIntoFolder(db::resolvePath(from, file), fresh);
         if (finish)
-            finish(building.path());
+            finish(fresh);
+        // The rest of the old folder (the copies an upgrade kept, a club's own files) moves on with it;
+        // the tables the old match made later do not.
+        if (existed)
+            carryOverMatchFiles(folder, fresh, laterMatchFiles);
+        io::writeFileSafely(QDir(work->path()).filePath(newMatchWhole), QByteArray());
     } catch (const std::exception& error) {
         // Told as the match's folder: the temporary one is gone with the failure.
         throw db::Error(QString::fromUtf8(error.what())
-                            .replace(QDir::toNativeSeparators(building.path()), QDir::toNativeSeparators(folder)));
+                            .replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(folder))
+                            .replace(QDir::toNativeSeparators(work->path()), QDir::toNativeSeparators(folder)));
     }
 
-    if (!existed) {
-        if (!QDir().rename(building.path(), folder))
-            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-        work->keep();
-        return true;
+    const QString replaced = QDir(work->path()).filePath(newMatchReplaced);
+    if (existed) {
+        io::fileStep(folder);
+        if (!QDir().rename(folder, replaced))
+            throw db::Error(QStringLiteral("Cannot replace the folder %1: a file of it is in use.").arg(QDir::toNativeSeparators(folder)));
+        // Let go while the folder's name is free, so that no mark a later open takes there is removed.
+        marks.clear();
     }
-
-    // A restarted match: the tables it made later and its settings go, the new files take their places.
-    QStringList obsolete = laterMatchFiles;
-    if (finish)
-        obsolete << matchIniName;
-    for (const QString& file : obsolete) {
-        const QString path = db::resolvePath(folder, file);
-        if (QFileInfo(path).isFile() && !QFile::remove(path))
-            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
+    io::fileStep(folder);
+    if (!QDir().rename(fresh, folder)) {
+        if (existed)
+            QDir().rename(replaced, folder);
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
-    const QDir made(building.path());
-    for (const QString& file : made.entryList(QDir::Files | QDir::Hidden)) {
-        const QString target = db::resolvePath(folder, file);
-        if (QFileInfo(target).isFile() && !QFile::remove(target))
-            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(target)));
-        if (!QFile::rename(made.filePath(file), QDir(folder).filePath(file)))
-            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(target)));
-    }
+    // The old match goes; what cannot be removed now goes at the next start.
+    removeFolderStepwise(work->path());
     return true;
 }
 

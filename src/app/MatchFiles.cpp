@@ -1,9 +1,15 @@
 #include "app/MatchFiles.h"
 
+#include "data/FmxUtils.h"
 #include "platform/db/Leftovers.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Snapshot.h"
+#include "platform/db/Types.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
-
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 QString matchFolderName(const QDate& date)
@@ -186,11 +192,109 @@ void writeClubSettings(const ClubSettings& s, const IniWrite& write)
         write(nsSection, QStringLiteral("NS%1").arg(i + 1), s.NSNames.value(i));
 }
 
+namespace {
+
+bool workingFile(const QFileInfo& file)
+{
+    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || db::isSuperJournalName(file.fileName())
+        || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0;
+}
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void moveInto(const QString& from, const QString& to)
+{
+    io::fileStep(to);
+    if (!QDir().rename(from, to))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(to)));
+}
+
+} // namespace
+
+QString newMatchTarget(const QString& work)
+{
+    const QFileInfo info(work);
+    const QString name = info.fileName();
+    const qsizetype infix = name.lastIndexOf(newMatchWorkInfix);
+    if (!name.startsWith(QLatin1Char('.')) || infix <= 1)
+        return {};
+    return QDir(info.absolutePath()).filePath(name.mid(1, infix - 1));
+}
+
+void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, const QStringList& dropped)
+{
+    const QDir from(oldFolder);
+    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink() || workingFile(entry) || present(db::resolvePath(newFolder, name)))
+            continue;
+        if (dropped.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString to = QDir(newFolder).filePath(name);
+        if (entry.isDir()) {
+            if (!QDir().mkdir(to))
+                throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(to)));
+            carryOverMatchFiles(entry.absoluteFilePath(), to, {});
+        } else if (entry.isFile()) {
+            // A table is held steady (and a journal a killed writer left is played back) while it is read.
+            const db::Snapshot steady(entry.absoluteFilePath());
+            CopyFileTo(entry.absoluteFilePath(), to);
+        }
+    }
+}
+
+void settleNewMatchWork(const QString& work)
+{
+    const QString target = newMatchTarget(work);
+    if (target.isEmpty())
+        return;
+    const QString built = QDir(work).filePath(newMatchBuilt);
+    const QString replaced = QDir(work).filePath(newMatchReplaced);
+    if (!present(target)) {
+        if (QFileInfo::exists(QDir(work).filePath(newMatchWhole)) && QFileInfo(built).isDir())
+            moveInto(built, target);
+        else if (QFileInfo(replaced).isDir())
+            moveInto(replaced, target);
+        return;
+    }
+    // Files of an earlier version's File > New, built straight in the work folder and moved in one by one:
+    // what the match folder still lacks is moved in, so that no table of either match is lost.
+    for (const QFileInfo& file : QDir(work).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (file.isSymLink() || file.fileName() == newMatchWhole || present(db::resolvePath(target, file.fileName())))
+            continue;
+        if (!QFile::rename(file.absoluteFilePath(), QDir(target).filePath(file.fileName())))
+            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(QDir(target).filePath(file.fileName()))));
+    }
+}
+
+bool removeFolderStepwise(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) {
+        io::fileStep(folder);
+        return QFile::remove(folder);
+    }
+    bool whole = true;
+    for (const QString& name : entriesOf(folder))
+        whole = removeFolderStepwise(QDir(folder).filePath(name)) && whole;
+    io::fileStep(folder);
+    return QDir().rmdir(folder) && whole;
+}
+
 void RemoveDataFolderLeftovers(const QString& dataFolder)
 {
-    db::removeAbandonedWorkFolders(dataFolder, [](const QString& name) {
-        return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix);
-    });
+    db::removeAbandonedWorkFolders(
+        dataFolder, [](const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix); },
+        settleNewMatchWork);
     // A commit from the registry may span the folder of a match.
     QStringList matchFolders;
     for (const QFileInfo& folder : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))

@@ -19,8 +19,33 @@
 QString matchFolderName(const QDate& date);
 
 // File > New builds a match in the hidden work folder "." + its folder name + newMatchWorkInfix + six
-// letters of the folder "Matches", then renames it.
+// letters of the folder "Matches": the new match in its folder "new", the file "whole" written once it is
+// complete. It then takes the match folder's place by renames: an existing match folder is first moved
+// into the work folder as "old", then "new" is renamed to the match folder, and the work folder goes with
+// the old match in it. A start after a kill finishes or undoes that (see settleNewMatchWork).
 inline const QString newMatchWorkInfix = QStringLiteral("-new-");
+inline const QString newMatchBuilt = QStringLiteral("new");
+inline const QString newMatchReplaced = QStringLiteral("old");
+inline const QString newMatchWhole = QStringLiteral("whole");
+
+// The match folder that File > New's work folder is for: its name cut out of the work folder's, in the
+// same parent.
+QString newMatchTarget(const QString& work);
+
+// Copies into newFolder every file and folder of oldFolder that newFolder lacks, but the names in
+// dropped (matched without regard to case), links and the database engine's working files (journals,
+// super-journals, open marks). A table is copied as its committed records read. Throws db::Error.
+void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, const QStringList& dropped);
+
+// Leaves the match folder of a File > New work folder that a killed command left whole: the new match
+// when it was complete, else the old match it had set aside. A work folder whose match folder still lacks
+// what it holds makes this throw, and is then kept for the next start. Called with the work folder's
+// mark held.
+void settleNewMatchWork(const QString& work);
+
+// Removes a folder file by file, each removal a step of the program's file writer (see io::fileStep).
+// Links are removed themselves. False when something is left.
+bool removeFolderStepwise(const QString& folder);
 
 // Clears what commands killed part way left in a data folder: the work folders of File > New that no
 // running command owns (on this workstation or another), and super-journals that no commit needs.

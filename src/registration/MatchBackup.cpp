@@ -13,7 +13,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
 
 #include <memory>
 #include <optional>
@@ -231,7 +234,7 @@ archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& a
     return archive::pack(BackupFileList(dataFolder, excludedFolders), archivePath, options);
 }
 
-RestoreResult RestoreArchive(const RestoreRequest& request)
+static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
 {
     const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
     RestoreResult result;
@@ -331,6 +334,43 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     made.keep = true;
     result.files = int(files);
     return result;
+}
+
+// A restore's failure as the user reads it: a full disk in the words of the other full-disk refusals, and
+// never the hidden staging folder the archive is unpacked into (its new files are named where they go).
+static QString restoreFailureText(const QString& message, const QString& target)
+{
+    QString text = message;
+    for (int code : {ENOSPC, EDQUOT})
+        text.replace(qt_error_string(code), io::diskFullText());
+    const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
+    const QString separators = QStringLiteral("[/\\\\]");
+    const QString staging = QRegularExpression::escape(shown(dataFolder)) + separators + QStringLiteral("\\.restore(?:-[^/\\\\\\s:]*)?");
+    text.replace(QRegularExpression(staging + separators + QStringLiteral("new(?=[/\\\\\\s:.]|$)")), shown(target));
+    text.replace(QRegularExpression(staging + QStringLiteral("(?:") + separators + QStringLiteral("[^\\s:]*)?")), shown(dataFolder));
+    return text;
+}
+
+RestoreResult RestoreArchive(const RestoreRequest& request)
+{
+    // Nothing is replaced where another workstation works without this one's locks: the marks that keep
+    // a restore from the tables in use would not reach it.
+    const QString dataFolder = db::resolvePath(QDir::cleanPath(QDir(request.targetFolder).absolutePath()), QLatin1String(BackupTopFolder));
+    if (QFileInfo(dataFolder).isDir()) {
+        db::refuseUnsharedLocks(dataFolder);
+        for (const QFileInfo& match : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!match.isSymLink())
+                db::refuseUnsharedLocks(match.absoluteFilePath());
+    }
+    try {
+        return restoreArchiveSteps(request);
+    } catch (const db::Error& error) {
+        const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
+        const QString text = restoreFailureText(QString::fromUtf8(error.what()), target);
+        if (text == QString::fromUtf8(error.what()))
+            throw;
+        throw db::Error(text);
+    }
 }
 
 QStringList FinishInterruptedMatchCopies(const QString& targetFolder)

@@ -325,7 +325,8 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     // Super-journals of commits killed before their journals named them; one that a journal names stays.
     writeTestFile(path("Shooters.db-mj1A2B3C4D5"), "a super-journal");
     writeTestFile(path("MailingList.db-mj0F0F0F0F9"), "a super-journal named by a journal");
-    writeTestFile(path("1-1-2003/ScoreCard.db-journal"), "... MailingList.db-mj0F0F0F0F9 ...");
+    // A hot journal: it begins with the journal's magic number, as one SQLite would play back.
+    writeTestFile(path("1-1-2003/ScoreCard.db-journal"), QByteArray::fromHex("d9d505f920a163d7") + "... MailingList.db-mj0F0F0F0F9 ...");
     const QString keep = path("1-1-2003/ScoreCard.db-journal");
 
     nextStart();
@@ -351,8 +352,10 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     MainForm->FileNew1Execute();
     ASSERT_TRUE(MainForm->MatchIsOpen());
     const QString match = MainForm->MatchFolder;
-    EXPECT_EQ(QDir(data).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
-        << "File > New leaves no work folder or mark";
+    // The open match's presence record in the registry's folder is the only hidden file there.
+    QStringList hidden = QDir(data).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hidden.removeIf([](const QString& name) { return name.startsWith(".presence-"); });
+    EXPECT_EQ(hidden, QStringList()) << "File > New leaves no work folder or mark";
     MainForm->FileCloseItemClick();
     writeTestFile(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0"), "a super-journal");
     ASSERT_TRUE(MainForm->OpenMatchDatabase(match));

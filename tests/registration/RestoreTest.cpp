@@ -33,6 +33,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 #include <clocale>
@@ -726,6 +728,28 @@ TEST_F(RestoreTest, AFullDiskInTheUnpackSaysSoAndChangesNothing)
     }
     EXPECT_EQ(treeHashes(program.programFolder()), before);
     EXPECT_EQ(questions, 0);
+}
+
+// The same on a real disk with no byte free: the system's own words for it are not shown, nor is any
+// path of the hidden folder the restore stages its files in.
+TEST_F(RestoreTest, ARestoreOntoADiskWithNoByteFreeSaysTheDiskIsFull)
+{
+    const QString archivePath = backup();
+    testsupport::SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    ASSERT_TRUE(QDir().mkpath(QDir(disk.folder()).filePath("Matches")));
+    disk.fill(0);
+    const auto before = treeHashes(disk.folder());
+    try {
+        RestoreArchive(restoreOf(archivePath, disk.folder()));
+        ADD_FAILURE() << "restored onto a full disk";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("The disk is full")) << error.what();
+        EXPECT_FALSE(error.message().contains(qt_error_string(ENOSPC))) << error.what();
+        EXPECT_FALSE(error.message().contains(".restore")) << error.what();
+    }
+    EXPECT_EQ(treeHashes(disk.folder()), before);
 }
 
 // An archive that holds no folder "Matches" on top is not a backup: the refusal says what one holds.

@@ -78,6 +78,15 @@ private:
     std::vector<sqlite3*> handles_;
 };
 
+// Whether the bytes of a rollback journal are those of a journal SQLite would play back: one that begins
+// with the journal's magic number. A commit that finished, or was taken back, zeroes that header (or
+// leaves no journal), and such a journal names a super-journal no one needs any more.
+bool hotJournalBytes(const QByteArray& bytes)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return bytes.startsWith(magic);
+}
+
 QFileInfoList plainFiles(const QString& folder)
 {
     QFileInfoList files;
@@ -201,7 +210,9 @@ QStringList removeStaleSuperJournals(const QString& folder, const QStringList& j
             QFile journal(file.absoluteFilePath());
             if (!journal.open(QIODevice::ReadOnly))
                 return removed; // a journal that cannot be read may name any of them
-            journals << journal.readAll();
+            const QByteArray bytes = journal.readAll();
+            if (hotJournalBytes(bytes))
+                journals << bytes;
         }
     }
     for (const QFileInfo& super : supers) {
