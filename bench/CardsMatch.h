@@ -2,6 +2,7 @@
 // A match of --cards score cards (5,000 unless told) over every Kind, six events and six classes, in a folder of its own, with
 // the data module connected to it: the common ground of the results benchmarks.
 #include "Ratio.h"
+#include "app/MatchOpening.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -32,12 +33,10 @@ struct CardsMatch {
         QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
         module = std::make_unique<TDataModule1>();
         module->RoundsFactor = 1;
-        module->Database1->setParams({"Path=" + dir.path()});
-        module->Database2->setParams({"Path=" + dir.path()});
-        module->Database1->open();
-        module->Database2->open();
+        // Opened as File > Open opens a match, the registry in the match's own folder.
+        QString registry = dir.path();
+        openMatchFiles(*module, dir.path(), registry);
         db::Table& cards = *module->ScoreCards;
-        cards.open();
         const char* kinds[] = {"BB", "BB", "SB", "HS", "FS", "AP", "FP", "N1"};
         const char* events[] = {"P", "R", "U", "S", "US", "UAS"};
         const char* classes[] = {"INT", "AAA", "AA", "A", "B", "C"};

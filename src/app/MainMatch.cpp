@@ -5,16 +5,13 @@
 #include "app/ConfirmOverwrite.h"
 #include "app/MatchFiles.h"
 #include "app/MatchFormat.h"
+#include "app/MatchOpening.h"
 #include "app/TableUpgrade.h"
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
-#include "platform/db/Leftovers.h"
-#include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
-#include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
-#include "platform/io/SafeFile.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/StatusPanels.h"
@@ -40,35 +37,15 @@ namespace {
 const QString matchIniName = QStringLiteral("match.ini");
 const QString clubIniName = QStringLiteral("Vendro.ini");
 
-// The template files of a new match, in the order they are copied.
-const QStringList newMatchFiles = {
-    "ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db", "NShooters.px", "NShooters.val",
-    "IMAgg.db",     "IMAgg.val",     "Relays.db",    "Relays.val",    "Registered.db", "Registered.px", "Registered.val"};
-
-// Tables a match makes later (the shoot-off build, the high scores, the write-up): a restarted match
-// must not inherit them from the match it replaces.
-const QStringList laterMatchFiles = {"ShootOff.db",   "ShootOff.px",   "ShootOff.val", "HighScores.db",
-                                     "HighScores.px", "HighScores.val", "MWriteup.db", "MWriteup.px",
-                                     "MWriteup.val"};
 
 QString programPath(const QString& name)
 {
     return db::resolvePath(ui::programFolder(), name);
 }
 
-QString templateFolder()
-{
-    return programPath(QStringLiteral("Template"));
-}
-
 QString matchesFolder()
 {
     return programPath(QStringLiteral("Matches"));
-}
-
-bool fileExists(const QString& folder, const QString& name)
-{
-    return QFileInfo(db::resolvePath(folder, name)).isFile();
 }
 
 bool sameFolder(const QString& a, const QString& b)
@@ -137,31 +114,12 @@ TMainForm::RecordFilterFn makeFilter(FilterRule rule, const QString& field, cons
 // taken for a match or for the registry.
 bool refusedAsTemplate(const QString& folder, const QString& purpose)
 {
-    if (!sameFolder(folder, templateFolder()))
+    if (!sameFolder(folder, matchTemplateFolder()))
         return false;
     ui::MessageDlg(QStringLiteral("The folder %1 holds the program's empty template tables and cannot %2.")
                        .arg(QDir::toNativeSeparators(folder), purpose),
                    ui::mtError, ui::mbOK);
     return true;
-}
-
-// The open marks of every table of a match folder, taken exclusively: none is given while a workstation
-// has a table of it open. Throws db::Error naming the table that is.
-std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& folder)
-{
-    std::vector<std::unique_ptr<db::OpenMark>> marks;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (file.isSymLink() || !db::Snapshot::isTableFile(file.absoluteFilePath()))
-            continue;
-        db::OpenMark::Outcome outcome;
-        auto mark = db::OpenMark::take(file.absoluteFilePath(), db::OpenMark::Mode::Exclusive, &outcome);
-        if (outcome == db::OpenMark::Outcome::Busy)
-            throw db::Error(QStringLiteral("Cannot start a new match: %1 is open on another workstation.")
-                                .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
-        if (mark)
-            marks.push_back(std::move(mark));
-    }
-    return marks;
 }
 
 // A match that did not open leaves nothing that looks open: the menus, the status panels and the match's
@@ -297,33 +255,27 @@ void TMainForm::SaveClubIni()
 
 void TMainForm::UpgradeShootersTable(const QString& folder)
 {
-    DataModule1->Shooters->close();
-    upgradeTableFile(ShootersUpgrade, folder, templateFolder(), *DataModule1->Shooters, DataModule1->Session1);
+    upgradeShootersTable(*DataModule1, folder);
 }
 
 void TMainForm::UpgradeMailingListTable(const QString& folder)
 {
-    DataModule1->MailLst->close();
-    upgradeTableFile(MailingListUpgrade, folder, templateFolder(), *DataModule1->MailLst, DataModule1->Session1);
+    upgradeMailingListTable(*DataModule1, folder);
 }
 
 void TMainForm::UpgradeAggScoresTable(const QString& folder)
 {
-    DataModule1->Aggregates->close();
-    upgradeTableFile(AggScoresUpgrade, folder, templateFolder(), *DataModule1->Aggregates, DataModule1->Session1);
+    upgradeAggScoresTable(*DataModule1, folder);
 }
 
 void TMainForm::UpgradeScoreCardTable(const QString& folder)
 {
-    DataModule1->ScoreCards->close();
-    upgradeTableFile(ScoreCardUpgrade, folder, templateFolder(), *DataModule1->ScoreCards, DataModule1->Session1);
+    upgradeScoreCardTable(*DataModule1, folder);
 }
 
 void TMainForm::CreateWriteupTable(const QString& folder)
 {
-    const QString from = templateFolder();
-    CopyFileTo(db::resolvePath(from, "ScoreCard.db"), db::resolvePath(folder, "MWriteup.db"));
-    CopyFileTo(db::resolvePath(from, "ScoreCard.val"), db::resolvePath(folder, "MWriteup.val"));
+    createWriteupTable(folder);
 }
 
 void TMainForm::CloseScoreDataSets()
@@ -356,94 +308,39 @@ TMainForm::RecordFilterFn TMainForm::FilterExactNumber() const
 
 bool TMainForm::OpenMatchDatabase(const QString& folder)
 {
-    TDataModule1* dm = DataModule1;
-    CloseScoreDataSets();
-    dm->Database1->close();
-    dm->Database2->close();
-    // Nothing is opened for writing where another workstation works without this one's locks.
-    db::refuseUnsharedLocks(folder);
-    dm->Session1->setPrivateFolder(folder);
-    LoadMatchIni();
-    dm->Database2->setParams({QStringLiteral("Path=") + folder});
-    if (ShootersFolder.isEmpty())
-        ShootersFolder = QFileInfo(folder).absolutePath();
-
-    while (!fileExists(ShootersFolder, QStringLiteral("shooters.db"))) {
+    MatchOpeningSteps steps;
+    steps.readSettings = [this] { LoadMatchIni(); };
+    steps.locateRegistry = [this](const QString& registryFolder) -> std::optional<QString> {
         ui::MessageDlg(QStringLiteral("Could not find the Shooter Information File (Shooters.db). Please use the next "
                                       "dialog box to show the program where it is located."),
                        ui::mtInformation, ui::mbOK);
         ui::FileDialogOptions options = OpenDialog;
         options.filterIndex = 2;
         options.fileName = QStringLiteral("Shooters.db");
-        options.initialDir = ShootersFolder;
+        options.initialDir = registryFolder;
         const QString chosen = ui::GetOpenFileName(options, this);
-        if (chosen.isEmpty()) {
-            dm->closeDataSets();
-            showNoMatch(*this);
-            return false;
-        }
+        if (chosen.isEmpty())
+            return std::nullopt;
         const QString chosenFolder = QFileInfo(chosen).absolutePath();
-        if (!refusedAsTemplate(chosenFolder, QStringLiteral("hold the Shooter Information File")))
-            ShootersFolder = chosenFolder;
-    }
-
-    if (!sameFolder(ShootersFolder, folder))
-        db::refuseUnsharedLocks(ShootersFolder);
-    dm->Database1->setParams({QStringLiteral("Path=") + ShootersFolder});
-    const QString pathLine = dm->Database1->params().value(0);
-    DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
-    LoadClubIni();
-    StatusBar->setPanelText(2, QDir::toNativeSeparators(MatchFolder));
-    // What a commit killed half way left beside the tables, before any of them is opened here; its
-    // journals may lie beside the registry as well.
-    db::removeStaleSuperJournals(folder, {ShootersFolder});
-
-    // Only a file that lacks a declared column is taken for an older layout; a locked, busy, damaged
-    // or foreign file is reported by the engine and left as it is.
-    if (!fileExists(folder, QStringLiteral("MWriteup.db")))
-        CreateWriteupTable(folder);
-
-    dm->Database2->open();
-    dm->ScoreCards->setOnFilterRecord({});
-    dm->ScoreCards->setFiltered(false);
-    try {
-        dm->ScoreCards->open();
-    } catch (const db::MissingColumnError&) {
-        dm->Database2->close();
-        UpgradeScoreCardTable(folder);
-        dm->Database2->open();
-        dm->ScoreCards->open();
-    }
-
-    // Whether the match holds non-sanctioned cards: a card of a Kind "N*". The cards are read once,
-    // unfiltered, and the filter's own rule is asked of each (a large match opens noticeably faster).
-    FilterValue = QStringLiteral("N*");
-    FilterField = QStringLiteral("Kind");
-    const RecordFilterFn nonSanctioned = FilterWildcard();
-    HasNSCards = false;
-    for (dm->ScoreCards->first(); !dm->ScoreCards->eof() && !HasNSCards; dm->ScoreCards->next())
-        HasNSCards = nonSanctioned(*dm->ScoreCards);
-    dm->ScoreCards->first();
-
-    try {
-        dm->Aggregates->open();
-    } catch (const db::MissingColumnError&) {
-        UpgradeAggScoresTable(folder);
-        dm->Aggregates->open();
-    }
-
-    dm->Database1->open();
-    try {
-        dm->Shooters->open();
-    } catch (const db::MissingColumnError&) {
-        dm->Database1->close();
-        UpgradeShootersTable(ShootersFolder);
-        dm->Database1->open();
-        dm->Shooters->open();
-    }
-
-    dm->NShooters->open();
-    return true;
+        return refusedAsTemplate(chosenFolder, QStringLiteral("hold the Shooter Information File")) ? registryFolder
+                                                                                                    : chosenFolder;
+    };
+    steps.registryFound = [this](const QString&) {
+        const QString pathLine = DataModule1->Database1->params().value(0);
+        DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
+        LoadClubIni();
+        StatusBar->setPanelText(2, QDir::toNativeSeparators(MatchFolder));
+    };
+    steps.scanned = [this](bool hasNSCards) {
+        // The filter the scan asked is left as the window's own, as the record filters read it.
+        FilterValue = QStringLiteral("N*");
+        FilterField = QStringLiteral("Kind");
+        HasNSCards = hasNSCards;
+    };
+    if (openMatchFiles(*DataModule1, folder, ShootersFolder, steps))
+        return true;
+    showNoMatch(*this);
+    return false;
 }
 
 bool TMainForm::OpenMatchDatabaseOrReport(const QString& folder)
@@ -459,76 +356,8 @@ bool TMainForm::OpenMatchDatabaseOrReport(const QString& folder)
 
 bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void(const QString& folder)>& finish)
 {
-    const QString matches = matchesFolder();
-    const QString name = matchFolderName(date);
-    const QString folder = QDir(matches).filePath(name);
-    if (!QDir().mkpath(matches))
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(matches)));
-    MatchFolder = QDir::cleanPath(folder);
-    const bool existed = QFileInfo(folder).isDir();
-
-    if (existed && fileExists(folder, QStringLiteral("ScoreCard.db"))) {
-        if (ui::ShowModal(*confirmOverwrite(this)) != ui::mrYes) {
-            MatchFolder.clear();
-            return false;
-        }
-    }
-
-    // Nothing is replaced under another workstation's feet: every table of the old match is marked as a
-    // restore marks it, and the marks are held until the old match has left its place.
-    std::vector<std::unique_ptr<db::OpenMark>> marks;
-    if (existed) {
-        db::refuseUnsharedLocks(folder);
-        marks = markForReplacement(folder);
-    }
-
-    // Built whole under a hidden name first, then put in place by renames; the work folder goes with
-    // everything in it on a failure. Owned while this command runs, so that a cleanup on another
-    // workstation leaves it alone, and finished or undone by the next start after a kill.
-    std::optional<db::WorkFolder> work;
-    try {
-        work.emplace(matches, QStringLiteral(".") + name + newMatchWorkInfix);
-    } catch (const std::exception&) {
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-    }
-    const QString fresh = QDir(work->path()).filePath(newMatchBuilt);
-    try {
-        if (!QDir().mkdir(fresh))
-            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(fresh)));
-        const QString from = templateFolder();
-        for (const QString& file : newMatchFiles)
-            CopyFileIntoFolder(db::resolvePath(from, file), fresh);
-        if (finish)
-            finish(fresh);
-        // The rest of the old folder (the copies an upgrade kept, a club's own files) moves on with it;
-        // the tables the old match made later do not.
-        if (existed)
-            carryOverMatchFiles(folder, fresh, laterMatchFiles);
-        io::writeFileSafely(QDir(work->path()).filePath(newMatchWhole), QByteArray());
-    } catch (const std::exception& error) {
-        // Told as the match's folder: the temporary one is gone with the failure.
-        throw db::Error(QString::fromUtf8(error.what())
-                            .replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(folder))
-                            .replace(QDir::toNativeSeparators(work->path()), QDir::toNativeSeparators(folder)));
-    }
-
-    const QString replaced = QDir(work->path()).filePath(newMatchReplaced);
-    if (existed) {
-        io::fileStep(folder);
-        if (!QDir().rename(folder, replaced))
-            throw db::Error(QStringLiteral("Cannot replace the folder %1: a file of it is in use.").arg(QDir::toNativeSeparators(folder)));
-        // Let go while the folder's name is free, so that no mark a later open takes there is removed.
-        marks.clear();
-    }
-    io::fileStep(folder);
-    if (!QDir().rename(fresh, folder)) {
-        if (existed)
-            QDir().rename(replaced, folder);
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-    }
-    // The old match goes; what cannot be removed now goes at the next start.
-    removeFolderStepwise(work->path());
-    return true;
+    const auto confirmReplace = [this] { return ui::ShowModal(*confirmOverwrite(this)) == ui::mrYes; };
+    return createMatchFolder(matchesFolder(), date, MatchFolder, confirmReplace, finish);
 }
 
 void TMainForm::FileNew1Execute(QObject*)
