@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLine>
 
 #include <optional>
 
@@ -38,21 +39,106 @@ Qt::Alignment qtAlign(Align a)
     return Qt::AlignLeft;
 }
 
+// Beyond this many texts the laid-out ones are dropped and laid out again as they come: the few that
+// come on every row are back at once, the names seen once go.
+constexpr int kMostTexts = 8192;
+
+// Draws the one line laid out in layout in box as QPainter::drawText(box, flags, text) draws it with
+// Qt::TextSingleLine and a vertical centre: aligned in the box, clipped at its sides only when it does not
+// fit.
+void drawLaidOut(QPainter& painter, const QTextLayout& layout, const QRectF& box, Qt::Alignment align, bool clip)
+{
+    if (layout.lineCount() == 0)
+        return;
+    const QTextLine line = layout.lineAt(0);
+    const qreal width = line.naturalTextWidth();
+    const qreal height = line.ascent() + line.descent(); // as drawText centres it, not rounded up
+    const qreal yoff = (box.height() - height) / 2;
+    qreal boundsOff = 0, xoff = 0;
+    if (align & Qt::AlignRight) {
+        boundsOff = box.width() - width;
+        xoff = box.width() - line.horizontalAdvance();
+    } else if (align & Qt::AlignHCenter) {
+        boundsOff = (box.width() - width) / 2;
+        xoff = (box.width() - line.horizontalAdvance()) / 2;
+    }
+    const bool clipped = clip && !box.contains(QRectF(box.x() + boundsOff, box.y() + yoff, width, height));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(box.x() + xoff, box.y() + yoff));
+    if (clipped)
+        painter.restore();
+}
+
 } // namespace
 
-void paintPage(QPainter& painter, const Page& page, double scale)
+PaintedTexts::Font& PaintedTexts::font(const FontSpec& spec, const QPaintDevice* device, double scale)
 {
+    for (const auto& f : fonts_)
+        if (f->spec == spec)
+            return *f;
+    auto made = std::make_unique<Font>();
+    made->spec = spec;
+    made->font = QFont(deviceFont(spec, device, scale), device);
+    fonts_.push_back(std::move(made));
+    return *fonts_.back();
+}
+
+const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const QPaintDevice* device)
+{
+    if (const auto at = font.laidOut.constFind(text); at != font.laidOut.constEnd())
+        return **at;
+    if (++texts_ > kMostTexts) {
+        for (const auto& f : fonts_)
+            f->laidOut.clear();
+        texts_ = 1;
+    }
+    // One line as drawText makes it: line breaks and tabs as spaces, laid out from the left without a
+    // width to wrap at, the alignment applied when it is drawn.
+    QString line = text;
+    for (QChar& c : line)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    auto laid = std::make_shared<QTextLayout>(line, font.font, device);
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft);
+    laid->setTextOption(option);
+    laid->setCacheEnabled(true);
+    laid->beginLayout();
+    QTextLine l = laid->createLine();
+    if (l.isValid()) {
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+    }
+    laid->endLayout();
+    font.laidOut.insert(text, laid);
+    return *laid;
+}
+
+void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts)
+{
+    PaintedTexts own;
+    PaintedTexts& laidOut = texts ? *texts : own;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Lines of a list share a font and a colour: each is set when it changes, not for every text, for a
     // font set anew is looked up anew when its text is drawn.
     const FontSpec* font = nullptr;
+    PaintedTexts::Font* shown = nullptr;
     std::optional<QColor> pen;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
             if (!font || *font != t->font) {
-                painter.setFont(deviceFont(t->font, painter.device(), scale));
+                shown = &laidOut.font(t->font, painter.device(), scale);
+                painter.setFont(shown->font);
+                if (!shown->resolved) {
+                    // Laid out in the font the painter draws with: the device's defaults filled in.
+                    shown->font = painter.font();
+                    shown->resolved = true;
+                }
                 font = &t->font;
             }
             if (pen != t->color) {
@@ -63,8 +149,10 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             // room above and below, so that a font a little taller on this device keeps its descenders.
             QRectF box = scaled(t->rect, scale);
             box.adjust(0, -box.height() / 2, 0, box.height() / 2);
-            const int clip = t->rect.width() > 0 ? 0 : int(Qt::TextDontClip); // a box of no width is a point
-            painter.drawText(box, int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine) | clip, t->text);
+            if (t->text.isEmpty())
+                continue;
+            const bool clip = t->rect.width() > 0; // a box of no width is a point
+            drawLaidOut(painter, laidOut.layout(*shown, t->text, painter.device()), box, qtAlign(t->align), clip);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
             pen.reset();
@@ -99,6 +187,7 @@ void printPages(QPrinter& printer, const PageModel& model)
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not be started."));
     const double scale = printer.resolution() / 72.0;
+    PaintedTexts texts;
     bool first = true;
     for (const Page& page : model.pages) {
         if (!first) {
@@ -106,7 +195,7 @@ void printPages(QPrinter& printer, const PageModel& model)
             printer.newPage();
         }
         first = false;
-        paintPage(painter, page, scale);
+        paintPage(painter, page, scale, &texts);
     }
     painter.end();
 }

@@ -5,6 +5,7 @@
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -156,4 +157,73 @@ TEST(Painting, EachTextIsDrawnInItsOwnFontAndColour)
         EXPECT_EQ(drawn[i].font.bold(), expected[i].bold) << expected[i].text;
         EXPECT_EQ(drawn[i].color.name(), expected[i].color.name()) << expected[i].text;
     }
+}
+
+// The painter lays each text out once and draws it again from there: what it draws must be what
+// QPainter::drawText draws for the same box, alignment and font, page after page from the same texts
+// kept, a text that overflows its box clipped at its sides, a box of no width a point.
+TEST(Painting, TextsLaidOutOnceAreDrawnAsDrawTextDrawsThem)
+{
+    struct Case {
+        QRectF rect;
+        const char* text;
+        Align align;
+        FontSpec font;
+    };
+    FontSpec underlined = font(10);
+    underlined.underline = true;
+    const Case cases[] = {
+        {QRectF(10, 10, 120, 12), "Left, First (10012)", Align::Left, font(9)},
+        {QRectF(10, 26, 120, 12), "31", Align::Right, font(9)},
+        {QRectF(10, 42, 120, 12), "Centred heading", Align::Center, font(10, true)},
+        {QRectF(10, 58, 30, 12), "A text far wider than its box", Align::Left, font(9)},
+        {QRectF(10, 74, 30, 12), "Wider than its box, right", Align::Right, font(9)},
+        {QRectF(60, 90, 0, 12), "a point", Align::Left, font(9)},
+        {QRectF(10, 106, 120, 12), "Underlined", Align::Left, underlined},
+        {QRectF(10, 122, 120, 12), "Trailing spaces  ", Align::Right, font(9)},
+        {QRectF(10, 138, 120, 12), "", Align::Left, font(9)},
+        {QRectF(10, 154, 120, 12), "31", Align::Center, font(9)}, // a text met again, in another box
+    };
+    Page page{QSizeF(200, 180), {}};
+    for (const Case& c : cases) {
+        TextItem item{c.rect, QString::fromLatin1(c.text), c.font, c.align};
+        item.color = Qt::darkBlue;
+        page.items.emplace_back(item);
+    }
+    const double scale = 4;
+    auto blank = [&] {
+        QImage image(QSize(200 * scale, 180 * scale), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        return image;
+    };
+    // What drawText draws, as the painter drew every text before it kept them.
+    QImage expected = blank();
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.setPen(QColor(Qt::darkBlue));
+        for (const Case& c : cases) {
+            p.setFont(deviceFont(c.font, &expected, scale));
+            QRectF box(c.rect.x() * scale, c.rect.y() * scale, c.rect.width() * scale, c.rect.height() * scale);
+            box.adjust(0, -box.height() / 2, 0, box.height() / 2);
+            const int align = c.align == Align::Right ? Qt::AlignRight : c.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine | (c.rect.width() > 0 ? 0 : Qt::TextDontClip),
+                       QString::fromLatin1(c.text));
+        }
+    }
+    PaintedTexts kept;
+    for (int round = 0; round < 2; ++round) { // the second page from the texts the first laid out
+        QImage drawn = blank();
+        QPainter p(&drawn);
+        paintPage(p, page, scale, &kept);
+        p.end();
+        EXPECT_TRUE(drawn == expected) << "page " << round + 1;
+    }
+    QImage alone = blank(); // and without texts kept
+    {
+        QPainter p(&alone);
+        paintPage(p, page, scale);
+    }
+    EXPECT_TRUE(alone == expected);
 }
