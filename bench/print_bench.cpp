@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -195,6 +196,7 @@ int drawDirect(const QString& cardFile, const QString& folder, RowTexts* rows = 
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter p(&writer);
         const QFontMetricsF measure(value, &writer);
+        QHash<QString, QStringList> wraps[std::size(columns)];
         int page = 1;
         double y = top;
         auto at = [&](double x, double width, int flags, const QString& t) {
@@ -242,7 +244,12 @@ int drawDirect(const QString& cardFile, const QString& folder, RowTexts* rows = 
             std::vector<QStringList> wrapped;
             size_t lines = 1;
             for (size_t c = 0; c < std::size(texts); ++c) {
-                wrapped.push_back(wrap(measure, texts[c], columns[c].width * s));
+                // The pistols and scores come again and again: each text is measured once a column.
+                auto& known = wraps[c];
+                auto at = known.constFind(texts[c]);
+                if (at == known.constEnd())
+                    at = known.insert(texts[c], wrap(measure, texts[c], columns[c].width * s));
+                wrapped.push_back(*at);
                 lines = std::max(lines, size_t(wrapped.back().size()));
             }
             room(lineHeight + 12 * double(lines - 1));

@@ -120,7 +120,7 @@ std::vector<ListRows> listRows(TMainForm& form)
 {
     std::vector<ListRows> lists;
     for (QMdiSubWindow* window : form.ClientArea->subWindowList())
-        for (DataGrid* grid : window->findChildren<DataGrid*>()) {
+        for (ui::DataGrid* grid : window->findChildren<ui::DataGrid*>()) {
             db::DataSet* rows = grid->dataSet();
             if (!rows || !rows->active() || rows->isEmpty())
                 continue;
