@@ -283,6 +283,11 @@ int drawDirect(const QString& cardFile, const QString& folder, RowTexts* rows = 
 void PrintStandingsToPdfInTurn(benchmark::State& state)
 {
     QTemporaryDir programOut, directOut;
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) { // keeps the PDFs written, to look at them
+        programOut.setAutoRemove(false);
+        directOut.setAutoRemove(false);
+        std::fprintf(stderr, "PDFs in %s and %s\n", qPrintable(programOut.path()), qPrintable(directOut.path()));
+    }
     match(); // built before either side is timed
     benchratio::recordInTurn(
         state, "Print > Standings to PDF", 3, 5,

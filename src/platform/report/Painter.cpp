@@ -2,7 +2,9 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QPrinter>
 #include <QTextLine>
 
@@ -43,14 +45,16 @@ Qt::Alignment qtAlign(Align a)
 // come on every row are back at once, the names seen once go.
 constexpr int kMostTexts = 8192;
 
-// Draws the one line laid out in layout in box as QPainter::drawText(box, flags, text) draws it with
-// Qt::TextSingleLine and a vertical centre: aligned in the box, clipped at its sides only when it does not
-// fit.
-void drawLaidOut(QPainter& painter, const QTextLayout& layout, const QRectF& box, Qt::Alignment align, bool clip)
+// Where the one line laid out in layout stands when drawn in box as QPainter::drawText(box, flags, text)
+// draws it with Qt::TextSingleLine and a vertical centre: aligned in the box, clipped at its sides only
+// when it does not fit.
+struct Placed {
+    QPointF origin; // of the layout
+    bool clipped = false;
+};
+
+Placed placed(const QTextLine& line, const QRectF& box, Qt::Alignment align, bool clip)
 {
-    if (layout.lineCount() == 0)
-        return;
-    const QTextLine line = layout.lineAt(0);
     const qreal width = line.naturalTextWidth();
     const qreal height = line.ascent() + line.descent(); // as drawText centres it, not rounded up
     const qreal yoff = (box.height() - height) / 2;
@@ -63,14 +67,68 @@ void drawLaidOut(QPainter& painter, const QTextLayout& layout, const QRectF& box
         xoff = (box.width() - line.horizontalAdvance()) / 2;
     }
     const bool clipped = clip && !box.contains(QRectF(box.x() + boundsOff, box.y() + yoff, width, height));
-    if (clipped) {
+    return {QPointF(box.x() + xoff, box.y() + yoff), clipped};
+}
+
+void drawLaidOut(QPainter& painter, const QTextLine& line, const QRectF& box, const Placed& at)
+{
+    if (at.clipped) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    line.draw(&painter, QPointF(box.x() + xoff, box.y() + yoff));
-    if (clipped)
+    line.draw(&painter, at.origin);
+    if (at.clipped)
         painter.restore();
 }
+
+// The glyphs of the texts drawn one after another in one font and colour, gathered to go to the engine
+// as one run a font: the PDF writer opens a text object, sets its colour and saves its state for every
+// run it is given, which cost more than the glyphs of a list's short texts themselves.
+class GlyphBatch {
+public:
+    void add(const QList<QGlyphRun>& runs, QPointF at)
+    {
+        for (const QGlyphRun& run : runs) {
+            Run& into = runOf(run.rawFont());
+            into.glyphs += run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            into.positions.reserve(into.positions.size() + positions.size());
+            for (const QPointF& p : positions)
+                into.positions.push_back(p + at);
+        }
+    }
+    // Draws what was gathered, with the painter's pen, and starts again.
+    void draw(QPainter& painter)
+    {
+        for (Run& r : runs_) {
+            if (r.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(r.font);
+            run.setGlyphIndexes(r.glyphs);
+            run.setPositions(r.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            r.glyphs.clear();
+            r.positions.clear();
+        }
+    }
+
+private:
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Run& runOf(const QRawFont& font)
+    {
+        for (Run& r : runs_)
+            if (r.font == font)
+                return r;
+        runs_.push_back(Run{font, {}, {}});
+        return runs_.back();
+    }
+    std::vector<Run> runs_;
+};
 
 } // namespace
 
@@ -91,8 +149,10 @@ const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const Q
     if (const auto at = font.laidOut.constFind(text); at != font.laidOut.constEnd())
         return **at;
     if (++texts_ > kMostTexts) {
-        for (const auto& f : fonts_)
+        for (const auto& f : fonts_) {
             f->laidOut.clear();
+            f->glyphs.clear();
+        }
         texts_ = 1;
     }
     // One line as drawText makes it: line breaks and tabs as spaces, laid out from the left without a
@@ -117,6 +177,14 @@ const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const Q
     return *laid;
 }
 
+const QList<QGlyphRun>& PaintedTexts::glyphRuns(Font& font, const QString& text, const QPaintDevice* device)
+{
+    if (const auto at = font.glyphs.constFind(text); at != font.glyphs.constEnd())
+        return *at;
+    const QTextLayout& laid = layout(font, text, device); // may drop the texts kept: looked up after it
+    return *font.glyphs.insert(text, laid.lineCount() ? laid.lineAt(0).glyphRuns() : QList<QGlyphRun>());
+}
+
 void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts)
 {
     PaintedTexts own;
@@ -126,12 +194,17 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Lines of a list share a font and a colour: each is set when it changes, not for every text, for a
     // font set anew is looked up anew when its text is drawn.
+    // The PDF writer takes the glyphs of many texts at once (see GlyphBatch); other devices draw each
+    // text's line, which is what the preview's pixels are checked against.
+    const bool batched = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    GlyphBatch batch;
     const FontSpec* font = nullptr;
     PaintedTexts::Font* shown = nullptr;
     std::optional<QColor> pen;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
             if (!font || *font != t->font) {
+                batch.draw(painter);
                 shown = &laidOut.font(t->font, painter.device(), scale);
                 painter.setFont(shown->font);
                 if (!shown->resolved) {
@@ -142,6 +215,7 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
                 font = &t->font;
             }
             if (pen != t->color) {
+                batch.draw(painter);
                 painter.setPen(t->color);
                 pen = t->color;
             }
@@ -152,8 +226,22 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
             if (t->text.isEmpty())
                 continue;
             const bool clip = t->rect.width() > 0; // a box of no width is a point
-            drawLaidOut(painter, laidOut.layout(*shown, t->text, painter.device()), box, qtAlign(t->align), clip);
-        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            const QTextLayout& layout = laidOut.layout(*shown, t->text, painter.device());
+            if (layout.lineCount() == 0)
+                continue;
+            const QTextLine line = layout.lineAt(0);
+            const Placed at = placed(line, box, qtAlign(t->align), clip);
+            // An underline is drawn under each text's own glyphs, never across the gaps between texts.
+            if (batched && !at.clipped && !t->font.underline) {
+                batch.add(laidOut.glyphRuns(*shown, t->text, painter.device()), at.origin);
+            } else {
+                batch.draw(painter);
+                drawLaidOut(painter, line, box, at);
+            }
+            continue;
+        }
+        batch.draw(painter);
+        if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
             pen.reset();
             painter.drawLine(l->from * scale, l->to * scale);
@@ -166,6 +254,7 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
             painter.drawImage(scaled(i->rect, scale), i->image);
         }
     }
+    batch.draw(painter);
     painter.restore();
 }
 

@@ -4,7 +4,9 @@
 #include "platform/report/PageModel.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <QTextLayout>
@@ -28,11 +30,15 @@ public:
         QFont font; // for the device
         bool resolved = false; // font as the painter resolved it
         QHash<QString, std::shared_ptr<QTextLayout>> laidOut;
+        // The glyphs of each text laid out, placed from the layout's origin, for engines that take them.
+        QHash<QString, QList<QGlyphRun>> glyphs;
     };
     // The device font of spec (made once), and the texts laid out in it.
     Font& font(const FontSpec& spec, const QPaintDevice* device, double scale);
     // text laid out in font on device as drawText lays out one line, made once.
     const QTextLayout& layout(Font& font, const QString& text, const QPaintDevice* device);
+    // The glyph runs of text's one line in font, made once.
+    const QList<QGlyphRun>& glyphRuns(Font& font, const QString& text, const QPaintDevice* device);
 
 private:
     std::vector<std::unique_ptr<Font>> fonts_;

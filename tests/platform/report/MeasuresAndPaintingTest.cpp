@@ -1,6 +1,7 @@
 // What layout and drawing keep from one text to the next: the widths measured per font, the fields found
 // by name, the font and colour set on the painter. Each must give every text its own font, width and value,
 // however the texts follow one another.
+#include "platform/report/Export.h"
 #include "platform/report/Painter.h"
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
@@ -8,6 +9,10 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -226,4 +231,83 @@ TEST(Painting, TextsLaidOutOnceAreDrawnAsDrawTextDrawsThem)
         paintPage(p, page, scale);
     }
     EXPECT_TRUE(alone == expected);
+}
+
+// In a PDF the painter hands the writer the glyphs of many texts at once: the page must look as it looks
+// when every text is drawn with QPainter::drawText in its box, alignment, font and colour — texts of one
+// row, a change of font and of colour, a text that overflows its box, an underline, rules between rows.
+TEST(Painting, PdfTextsLookAsDrawTextDrawsThem)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    struct Case {
+        QRectF rect;
+        QString text;
+        Align align;
+        FontSpec font;
+        QColor color;
+    };
+    FontSpec underlined = font(10);
+    underlined.underline = true;
+    std::vector<Case> cases = {
+        {QRectF(200, 20, 200, 14), "Centred heading", Align::Center, font(12, true), Qt::black},
+        {QRectF(20, 40, 120, 12), "Open", Align::Left, font(10, true), Qt::black},
+        {QRectF(20, 560, 30, 12), "A text far wider than its box", Align::Left, font(9), Qt::black},
+        {QRectF(60, 560, 30, 12), "Wider, right", Align::Right, font(9), Qt::black},
+        {QRectF(100, 560, 0, 12), "a point", Align::Left, font(9), Qt::black},
+        {QRectF(140, 560, 120, 12), "Underlined", Align::Left, underlined, Qt::black},
+        {QRectF(260, 560, 120, 12), "Trailing spaces  ", Align::Right, font(9), Qt::darkBlue},
+    };
+    // Rows of a list: a name, a pistol and scores, the same texts again and again, every third row red.
+    for (int row = 0; row < 30; ++row) {
+        const double top = 60 + 16 * row;
+        const QColor color = row % 3 == 2 ? QColor(Qt::red) : QColor(Qt::black);
+        cases.push_back({QRectF(36, top, 120, 12), QStringLiteral("Shooter %1, First").arg(row % 7), Align::Left, font(9), color});
+        cases.push_back({QRectF(160, top, 80, 12), row % 2 ? "Ruger" : "T/C Contender", Align::Left, font(9), color});
+        for (int score = 0; score < 4; ++score)
+            cases.push_back({QRectF(250 + 26 * score, top, 22, 12), QString::number((row * 3 + score) % 11), Align::Right, font(9), color});
+        cases.push_back({QRectF(360, top, 30, 12), QString::number(row % 40), Align::Center, font(9, true), color});
+    }
+    Page page{QSizeF(612, 792), {}};
+    for (const Case& c : cases) {
+        page.items.emplace_back(TextItem{c.rect, c.text, c.font, c.align, c.color});
+        if (c.text == "Open")
+            page.items.emplace_back(LineItem{QPointF(20, 54), QPointF(500, 54), 0.5, Qt::black});
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString drawn = dir.filePath("drawn.pdf"), expected = dir.filePath("expected.pdf");
+    PageModel model;
+    model.pages.push_back(page);
+    writePdf(drawn, model);
+    {
+        QPdfWriter writer(expected);
+        writer.setResolution(720);
+        writer.setPageLayout(pageLayout(page));
+        QPainter p(&writer);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const double scale = 10;
+        for (const Case& c : cases) {
+            p.setPen(c.color);
+            p.setFont(deviceFont(c.font, &writer, scale));
+            QRectF box(c.rect.x() * scale, c.rect.y() * scale, c.rect.width() * scale, c.rect.height() * scale);
+            box.adjust(0, -box.height() / 2, 0, box.height() / 2);
+            const int align = c.align == Align::Right ? Qt::AlignRight : c.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            p.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine | (c.rect.width() > 0 ? 0 : Qt::TextDontClip), c.text);
+            if (c.text == "Open") {
+                p.setPen(QPen(Qt::black, 5));
+                p.drawLine(QPointF(200, 540), QPointF(5000, 540));
+            }
+        }
+    }
+    auto shown = [&](const QString& pdf) {
+        const QString prefix = pdf.chopped(4);
+        EXPECT_EQ(QProcess::execute(pdftoppm, {"-r", "200", "-png", "-singlefile", pdf, prefix}), 0);
+        return QImage(prefix + ".png");
+    };
+    const QImage drawnImage = shown(drawn), expectedImage = shown(expected);
+    ASSERT_FALSE(expectedImage.isNull());
+    EXPECT_TRUE(drawnImage == expectedImage);
 }
