@@ -91,9 +91,8 @@ public:
         for (const QGlyphRun& run : runs) {
             Run& into = runOf(run.rawFont());
             into.glyphs += run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            into.positions.reserve(into.positions.size() + positions.size());
-            for (const QPointF& p : positions)
+            // Grown as a list grows, never reserved to the glyph: a page's run is thousands of glyphs.
+            for (const QPointF& p : run.positions())
                 into.positions.push_back(p + at);
         }
     }
