@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTextLine>
 
+#include <algorithm>
 #include <optional>
 
 namespace report {
@@ -157,9 +158,9 @@ const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const Q
     // One line as drawText makes it: line breaks and tabs as spaces, laid out from the left without a
     // width to wrap at, the alignment applied when it is drawn.
     QString line = text;
-    for (QChar& c : line)
-        if (c == u'\r' || c == u'\n' || c == u'\t')
-            c = u' ';
+    const auto control = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+    if (std::any_of(text.cbegin(), text.cend(), control)) // copied only when it has one
+        std::replace_if(line.begin(), line.end(), control, QChar(u' '));
     auto laid = std::make_shared<QTextLayout>(line, font.font, device);
     QTextOption option;
     option.setAlignment(Qt::AlignLeft);
