@@ -110,7 +110,7 @@ void programPost(Match& m, const QString& number, benchmark::State* state)
     e.firstName = "Ada";
     e.chicken = "8";
     e.pig = "7";
-    const cards::PostResult r = cards::postNewScoreCard(*m.module, e, cards::MatchRules{});
+    const cards::PostResult r = cards::postNewScoreCard(*m.module, e, OpenMatch{});
     if (r.outcome != cards::PostOutcome::Posted && state)
         state->SkipWithError("not posted");
 }

@@ -111,9 +111,8 @@ KindRow kindRow(const QString& kind, bool combine, const std::array<QString, 4>&
 
 QStringList classesFor(const QString& kind, const QString& event)
 {
-    // Field Pistol "P" is classified B to INT (its class table never gives C) and awarded over those five
-    // classes, as the other five-class events are: a class C offered there would be placed nowhere.
-    if (kind == QLatin1String("FP") && event == QLatin1String("P"))
+    // A class C offered for Field Pistol "P" would be placed nowhere: it is offered the five classes.
+    if (scoring::classTakesNoPlace(kind, event, QStringLiteral("C")))
         return fiveClasses;
     static const QStringList six{"P", "PSS", "PA", "R", "U", "UHS", "UFS"};
     static const QStringList five{"S", "US", "USIS", "PAS"};

@@ -40,7 +40,6 @@ const QString ProgramVersion = QStringLiteral("2.2.3.156");
 namespace {
 
 const QString statusBarKey = QStringLiteral("StatusBar");
-const QString quickPrintKey = QStringLiteral("QuickPrint");
 const QString printKey = QStringLiteral("Print");
 
 void writeStatusWidths(ui::RegistryKey& key, int width1, int width2, int width3)
@@ -107,6 +106,7 @@ QString installedFamily(const QFont& font, bool fixedPitch)
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
+    static_cast<MatchSettings&>(*this) = MatchSettings::noMatch();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("TROVA Match Software"));
     QPalette palette = this->palette();
@@ -573,49 +573,7 @@ void TMainForm::readStatusBarSettings()
 
 void TMainForm::readQuickPrintSettings()
 {
-    if (!ui::RegistryKey::exists(quickPrintKey)) {
-        QPOrient = 1;
-        QPPitch = 2;
-        QPFont = QStringLiteral("Courier");
-        QPFontSize = 8;
-        ui::RegistryKey key(quickPrintKey);
-        key.writeInteger(QStringLiteral("QPOrient"), QPOrient);
-        key.writeInteger(QStringLiteral("QPPitch"), QPPitch);
-        key.writeString(QStringLiteral("QPFont"), QPFont);
-        key.writeInteger(QStringLiteral("QPFontSize"), QPFontSize);
-    } else {
-        ui::RegistryKey key(quickPrintKey);
-        if (key.isOpen()) {
-            const auto orient = key.readInteger(QStringLiteral("QPOrient"));
-            if (orient) {
-                QPOrient = *orient != 0 ? 1 : 0;
-            } else {
-                QPOrient = 1;
-                key.writeInteger(QStringLiteral("QPOrient"), QPOrient);
-            }
-            const auto pitch = key.readInteger(QStringLiteral("QPPitch"));
-            if (pitch) {
-                QPPitch = *pitch == 0 ? 0 : *pitch == 1 ? 1 : 2;
-            } else {
-                QPPitch = 2;
-                key.writeInteger(QStringLiteral("QPPitch"), QPPitch);
-            }
-            const auto font = key.readString(QStringLiteral("QPFont"));
-            if (font && !font->isEmpty()) {
-                QPFont = *font;
-            } else {
-                QPFont = QStringLiteral("Courier");
-                key.writeString(QStringLiteral("QPFont"), QPFont);
-            }
-            const auto size = key.readInteger(QStringLiteral("QPFontSize"));
-            if (size) {
-                QPFontSize = *size;
-            } else {
-                QPFontSize = 8;
-                key.writeInteger(QStringLiteral("QPFontSize"), QPFontSize);
-            }
-        }
-    }
+    QuickPrintSettings::read();
     LandscapeMode1->setChecked(QPOrient == 1);
 }
 
@@ -749,11 +707,8 @@ void TMainForm::Setup2Click(QObject*)
                       ? 2
                       : 1;
     }
-    ui::RegistryKey key(quickPrintKey);
-    key.writeInteger(QStringLiteral("QPOrient"), LandscapeMode1->isChecked() ? 1 : 0);
-    key.writeInteger(QStringLiteral("QPPitch"), QPPitch);
-    key.writeString(QStringLiteral("QPFont"), QPFont);
-    key.writeInteger(QStringLiteral("QPFontSize"), QPFontSize);
+    QPOrient = LandscapeMode1->isChecked() ? 1 : 0;
+    QuickPrintSettings::write();
 }
 
 void TMainForm::HelpAbout1Execute(QObject*)

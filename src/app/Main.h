@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 // The preview class the main window registers with the report engine as it is created.
 #include "results/MainPreview.h"
+#include "results/QuickPrintSettings.h"
 
 #include <QDate>
 #include <QFont>
@@ -31,9 +32,6 @@ class DataSet;
 class Table;
 }
 class QMdiSubWindow;
-namespace cards {
-struct MatchRules;
-}
 namespace ui {
 class StatusPanels;
 class TSMIWizardDlg;
@@ -60,8 +58,9 @@ struct ResultViewSteps {
     bool arrangeOnlyWhenMade = false;
 };
 
-// The main window holds the club settings as its own members, under their names, through ClubDetails.
-class TMainForm : public QMainWindow, public ClubDetails {
+// The main window holds the open match's settings (through OpenMatch), the club settings (through
+// ClubDetails) and Quick Print's settings as its own members, under their names.
+class TMainForm : public QMainWindow, public OpenMatch, public ClubDetails, public QuickPrintSettings {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -231,35 +230,21 @@ public:
     QToolButton* ToolButton33 = nullptr;
 
     // --- State of the open match and of the program's run ----------------------------------------
-    bool LocalMatch = false;
-    bool StateMatch = false;
-    bool RegionalMatch = false;
-    bool InternationalMatch = false;
-    bool Combine = false;
-    QString HomeState;
-    bool HasBB = false;
-    bool HasSB = false;
-    bool HasFP = false;
-    bool HasAP = false;
-    bool HasNSCards = false;
-    bool HighScoreAwards = false;
+    // The open match's settings (LocalMatch, StateMatch, HomeState, HasBB, Rounds, CurrentMatchDate,
+    // HighScoreAwards, HasNSCards, NSNames, ...) are the members of the base OpenMatch, read from
+    // "match.ini" when the match opens; without a match they are MatchSettings::noMatch().
     QString MatchFolder; // without a trailing separator
-    QDate CurrentMatchDate;
     QString ShootersFolder;
-    quint16 Rounds = 0;
     QString FilterValue;
     QString FilterField;
     // The club settings (ClubName, DirectorName, ...) are the members of the base ClubDetails.
-    std::array<QString, 4> NSNames; // display names of the events N1 to N4
     QString DataFolder;             // folder of the club settings file
     qint32 Width1 = 0;
     qint32 Width2 = 0;
     qint32 Width3 = 0;
     bool SaveASCIIMode = false;
-    quint8 QPOrient = 0;   // 1 landscape, 0 portrait
-    quint8 QPPitch = 0;    // 0 default, 1 variable, 2 fixed
-    QString QPFont;
-    qint32 QPFontSize = 0; // points
+    // Quick Print's settings (QPOrient, QPPitch, QPFont, QPFontSize) are the members of the base
+    // QuickPrintSettings.
     quint8 OutputMode = 0;
     bool FloppyMode = false;
     quint16 EventHighScores[KindSlotCount][EventSlotCount] = {};
@@ -497,8 +482,11 @@ public:
     // Every family's refresh in turn, after a command that changed cards or their order in every Kind.
     void RefreshStandingsWindows();
     // The high-score lists of the standings view over "HighScores.DB" as it stands: every lady, senior
-    // and junior row in the event lists' order. False when the table holds no row.
-    bool OpenHighScoreViews();
+    // and junior row in the event lists' order. False when the table holds no row, unless evenEmpty.
+    bool OpenHighScoreViews(bool evenEmpty = false);
+    // While the live refresh runs and high-score awards are on: another workstation's change of
+    // "HighScores.DB" shows in the High Scores window at the next refresh.
+    void WatchHighScores();
     // The High Scores window of the standings view shown anew, where it stood, while high-score awards
     // are on: after this workstation changed cards the table is rebuilt from them first (not picked);
     // for another workstation's change the table is only read again.
@@ -592,8 +580,6 @@ public:
     void RebuildHighScoresTable();
 
     // --- Score cards (the work is in app/ScoreCardPosting) -----------------------------------------
-    // The open match as the score-card commands see it.
-    cards::MatchRules CardRules() const;
     // Rebuilds the standings window of a card's Kind ("BB" to "AP").
     void RefreshCardWindow(const QString& kind);
 
@@ -667,6 +653,7 @@ private:
     // next timer pass, and no further box comes until a refresh succeeds.
     bool refreshFailing_ = false;
     bool refreshPaused_ = false;
+    bool highScoresChanged_ = false; // another workstation committed to "HighScores.DB"
     void refreshFailed(const std::exception& error);
 };
 

@@ -9,9 +9,12 @@
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
 #include "platform/db/Leftovers.h"
+#include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
+#include "platform/io/SafeFile.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/StatusPanels.h"
@@ -28,7 +31,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,15 @@ int wholeNumber(const QString& text)
     return value;
 }
 
+// A place count of the "Match Format" dialog, held as the award settings hold it.
+int placeCount(const QString& text)
+{
+    const int value = wholeNumber(text);
+    if (!isPlaceCount(value))
+        throw db::Error(QStringLiteral("'%1' is not a valid place count: it must be a whole number from 0 to 32767.").arg(text));
+    return value;
+}
+
 void enableItems(std::initializer_list<QObject*> items, bool enabled)
 {
     for (QObject* item : items) {
@@ -131,21 +145,34 @@ bool refusedAsTemplate(const QString& folder, const QString& purpose)
     return true;
 }
 
+// The open marks of every table of a match folder, taken exclusively: none is given while a workstation
+// has a table of it open. Throws db::Error naming the table that is.
+std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& folder)
+{
+    std::vector<std::unique_ptr<db::OpenMark>> marks;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (file.isSymLink() || !db::Snapshot::isTableFile(file.absoluteFilePath()))
+            continue;
+        db::OpenMark::Outcome outcome;
+        auto mark = db::OpenMark::take(file.absoluteFilePath(), db::OpenMark::Mode::Exclusive, &outcome);
+        if (outcome == db::OpenMark::Outcome::Busy)
+            throw db::Error(QStringLiteral("Cannot start a new match: %1 is open on another workstation.")
+                                .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        if (mark)
+            marks.push_back(std::move(mark));
+    }
+    return marks;
+}
+
 // A match that did not open leaves nothing that looks open: the menus, the status panels and the match's
 // settings are those of a program without a match, so no later command writes them into its folder.
 void showNoMatch(TMainForm& form)
 {
-    form.LocalMatch = form.StateMatch = form.RegionalMatch = form.InternationalMatch = false;
-    form.Combine = false;
-    form.HomeState.clear();
-    form.HasBB = form.HasSB = form.HasFP = form.HasAP = false;
+    static_cast<MatchSettings&>(form) = MatchSettings::noMatch();
     form.HasNSCards = false;
-    form.HighScoreAwards = false;
     form.HighLadyON1->setChecked(false);
     form.HighLadyOFF1->setChecked(true);
     form.MatchFolder.clear();
-    form.CurrentMatchDate = QDate();
-    form.Rounds = 0;
     if (DataModule1) {
         DataModule1->RoundsFactor = 0;
         DataModule1->LocalMatch = false;
@@ -193,21 +220,11 @@ void TMainForm::LoadMatchIni()
 {
     const ui::IniFile ini(db::resolvePath(MatchFolder, matchIniName));
     const MatchSettings s = readMatchSettings(readerOf(ini));
-    LocalMatch = s.LocalMatch;
-    StateMatch = s.StateMatch;
-    HomeState = s.HomeState;
-    RegionalMatch = s.RegionalMatch;
-    InternationalMatch = s.InternationalMatch;
-    HasBB = s.HasBB;
-    HasSB = s.HasSB;
-    HasFP = s.HasFP;
-    HasAP = s.HasAP;
-    Combine = s.Combine;
-    HighScoreAwards = s.HighScoreAwards;
+    // The one read of the match's settings: every member of the base at once.
+    static_cast<MatchSettings&>(*this) = s;
     enableItems({Score1}, HasBB || HasSB || HasFP || HasAP);
 
     StatusBar->setPanelText(1, QString::number(s.Rounds) + QStringLiteral(" Rounds"));
-    Rounds = quint16(s.Rounds);
     if (DataModule1) {
         DataModule1->RoundsFactor = roundsFactorFor(s.Rounds);
         DataModule1->LocalMatch = LocalMatch;
@@ -215,34 +232,32 @@ void TMainForm::LoadMatchIni()
         DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
         DataModule1->AwardPlaces = qint16(s.AwardPlaces);
     }
-    CurrentMatchDate = s.CurrentMatchDate;
     if (!s.unreadableDate.isEmpty())
         ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
                            .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
                        ui::mtWarning, ui::mbOK);
+    for (const MatchSettings::RefusedValue& refused : s.refusedValues) {
+        const QString allowed = refused.key == QLatin1String("Rounds") ? QStringLiteral("40, 60 or 80")
+                                                                       : QStringLiteral("a whole number from 0 to 32767");
+        ui::MessageDlg(QStringLiteral("The %1 \"%2\" in %3 is not %4; %5 is used instead.")
+                           .arg(refused.key, refused.text, QDir::toNativeSeparators(ini.fileName()), allowed)
+                           .arg(refused.used),
+                       ui::mtWarning, ui::mbOK);
+    }
 }
 
 MatchSettings TMainForm::CurrentMatchSettings() const
 {
-    MatchSettings s;
-    s.LocalMatch = LocalMatch;
-    s.StateMatch = StateMatch;
-    s.RegionalMatch = RegionalMatch;
-    s.InternationalMatch = InternationalMatch;
-    s.HomeState = HomeState;
-    s.HasBB = HasBB;
-    s.HasSB = HasSB;
-    s.HasFP = HasFP;
-    s.HasAP = HasAP;
-    s.Combine = Combine;
-    s.HighScoreAwards = HighScoreAwards;
-    s.Rounds = Rounds;
+    MatchSettings s = *this;
+    // What the read found wrong in the file is no setting.
+    s.unreadableDate.clear();
+    s.refusedValues.clear();
+    // The award numbers as the data module holds them for the work that reads them there.
     if (DataModule1) {
         s.SecondPlaceMin = DataModule1->SecondPlaceMin;
         s.ThirdPlaceMin = DataModule1->ThirdPlaceMin;
         s.AwardPlaces = DataModule1->AwardPlaces;
     }
-    s.CurrentMatchDate = CurrentMatchDate;
     return s;
 }
 
@@ -345,6 +360,8 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
     CloseScoreDataSets();
     dm->Database1->close();
     dm->Database2->close();
+    // Nothing is opened for writing where another workstation works without this one's locks.
+    db::refuseUnsharedLocks(folder);
     dm->Session1->setPrivateFolder(folder);
     LoadMatchIni();
     dm->Database2->setParams({QStringLiteral("Path=") + folder});
@@ -370,6 +387,8 @@ bool TMainForm::OpenMatchDatabase(const QString& folder)
             ShootersFolder = chosenFolder;
     }
 
+    if (!sameFolder(ShootersFolder, folder))
+        db::refuseUnsharedLocks(ShootersFolder);
     dm->Database1->setParams({QStringLiteral("Path=") + ShootersFolder});
     const QString pathLine = dm->Database1->params().value(0);
     DataFolder = pathLine.mid(pathLine.indexOf(QLatin1Char('=')) + 1);
@@ -455,51 +474,60 @@ bool TMainForm::CreateMatchDirectory(const QDate& date, const std::function<void
         }
     }
 
-    // Built whole under a hidden name first; the temporary folder goes with everything in it on a failure.
-    // Owned while this command runs, so that a cleanup on another workstation leaves it alone.
+    // Nothing is replaced under another workstation's feet: every table of the old match is marked as a
+    // restore marks it, and the marks are held until the old match has left its place.
+    std::vector<std::unique_ptr<db::OpenMark>> marks;
+    if (existed) {
+        db::refuseUnsharedLocks(folder);
+        marks = markForReplacement(folder);
+    }
+
+    // Built whole under a hidden name first, then put in place by renames; the work folder goes with
+    // everything in it on a failure. Owned while this command runs, so that a cleanup on another
+    // workstation leaves it alone, and finished or undone by the next start after a kill.
     std::optional<db::WorkFolder> work;
     try {
         work.emplace(matches, QStringLiteral(".") + name + newMatchWorkInfix);
     } catch (const std::exception&) {
         throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
-    const db::WorkFolder& building = *work;
+    const QString fresh = QDir(work->path()).filePath(newMatchBuilt);
     try {
+        if (!QDir().mkdir(fresh))
+            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(fresh)));
         const QString from = templateFolder();
         for (const QString& file : newMatchFiles)
-            CopyFileIntoFolder(db::resolvePath(from, file), building.path());
+            CopyFileIntoFolder(db::resolvePath(from, file), fresh);
         if (finish)
-            finish(building.path());
+            finish(fresh);
+        // The rest of the old folder (the copies an upgrade kept, a club's own files) moves on with it;
+        // the tables the old match made later do not.
+        if (existed)
+            carryOverMatchFiles(folder, fresh, laterMatchFiles);
+        io::writeFileSafely(QDir(work->path()).filePath(newMatchWhole), QByteArray());
     } catch (const std::exception& error) {
         // Told as the match's folder: the temporary one is gone with the failure.
         throw db::Error(QString::fromUtf8(error.what())
-                            .replace(QDir::toNativeSeparators(building.path()), QDir::toNativeSeparators(folder)));
+                            .replace(QDir::toNativeSeparators(fresh), QDir::toNativeSeparators(folder))
+                            .replace(QDir::toNativeSeparators(work->path()), QDir::toNativeSeparators(folder)));
     }
 
-    if (!existed) {
-        if (!QDir().rename(building.path(), folder))
-            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-        work->keep();
-        return true;
+    const QString replaced = QDir(work->path()).filePath(newMatchReplaced);
+    if (existed) {
+        io::fileStep(folder);
+        if (!QDir().rename(folder, replaced))
+            throw db::Error(QStringLiteral("Cannot replace the folder %1: a file of it is in use.").arg(QDir::toNativeSeparators(folder)));
+        // Let go while the folder's name is free, so that no mark a later open takes there is removed.
+        marks.clear();
     }
-
-    // A restarted match: the tables it made later and its settings go, the new files take their places.
-    QStringList obsolete = laterMatchFiles;
-    if (finish)
-        obsolete << matchIniName;
-    for (const QString& file : obsolete) {
-        const QString path = db::resolvePath(folder, file);
-        if (QFileInfo(path).isFile() && !QFile::remove(path))
-            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
+    io::fileStep(folder);
+    if (!QDir().rename(fresh, folder)) {
+        if (existed)
+            QDir().rename(replaced, folder);
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
-    const QDir made(building.path());
-    for (const QString& file : made.entryList(QDir::Files | QDir::Hidden)) {
-        const QString target = db::resolvePath(folder, file);
-        if (QFileInfo(target).isFile() && !QFile::remove(target))
-            throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(target)));
-        if (!QFile::rename(made.filePath(file), QDir(folder).filePath(file)))
-            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(target)));
-    }
+    // The old match goes; what cannot be removed now goes at the next start.
+    removeFolderStepwise(work->path());
     return true;
 }
 
@@ -538,9 +566,9 @@ void TMainForm::FileNew1Execute(QObject*)
     s.HighScoreAwards = dialog->AwardLSJ->isChecked();
     static const int roundsByIndex[] = {40, 60, 80};
     s.Rounds = roundsByIndex[qBound(0, dialog->roundsIndex(), 2)];
-    s.SecondPlaceMin = wholeNumber(dialog->Second->text());
-    s.ThirdPlaceMin = wholeNumber(dialog->Third->text());
-    s.AwardPlaces = wholeNumber(dialog->Awards->text());
+    s.SecondPlaceMin = placeCount(dialog->Second->text());
+    s.ThirdPlaceMin = placeCount(dialog->Third->text());
+    s.AwardPlaces = placeCount(dialog->Awards->text());
     s.CurrentMatchDate = date;
 
     // A restarted match starts from a settings file of its own, with no key left from the old one; it is
@@ -556,7 +584,7 @@ void TMainForm::FileNew1Execute(QObject*)
 
     HighLadyON1->setChecked(s.HighScoreAwards);
     HighLadyOFF1->setChecked(!s.HighScoreAwards);
-    Rounds = quint16(s.Rounds);
+    Rounds = s.Rounds;
     DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
     DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
     DataModule1->AwardPlaces = qint16(s.AwardPlaces);

@@ -41,18 +41,6 @@ struct UnfilterCards {
 
 } // namespace
 
-cards::MatchRules TMainForm::CardRules() const
-{
-    cards::MatchRules rules;
-    rules.stateMatch = StateMatch;
-    rules.homeState = HomeState;
-    rules.international = InternationalMatch;
-    rules.rounds = Rounds ? Rounds : 40;
-    rules.roundsFactor = DataModule1 ? DataModule1->RoundsFactor : 1.0;
-    rules.nsNames = NSNames;
-    return rules;
-}
-
 void TMainForm::RefreshCardWindow(const QString& kind)
 {
     // The window of the card's Kind is built again with its lists.
@@ -77,15 +65,7 @@ void TMainForm::NewScoreCard1Execute(QObject*)
     TDataModule1* dm = DataModule1;
     TScoreCard* dialog = scoreCardForm(this);
     dialog->hide();
-    ScoreCardMatch match;
-    match.hasBB = HasBB;
-    match.hasSB = HasSB;
-    match.hasFP = HasFP;
-    match.hasAP = HasAP;
-    match.combine = Combine;
-    match.nsNames = NSNames;
-    match.rounds = Rounds ? Rounds : 40;
-    dialog->FormActivate(match);
+    dialog->FormActivate(*this);
     if (ui::ShowModal(*dialog) != ui::mrOk) {
         dialog->cancelRegistryRecords();
         return;
@@ -95,7 +75,7 @@ void TMainForm::NewScoreCard1Execute(QObject*)
     {
         ui::BusyCursor busy;
         try {
-            posted = cards::postNewScoreCard(*dm, entry, CardRules());
+            posted = cards::postNewScoreCard(*dm, entry, *this);
         } catch (...) {
             dialog->cancelRegistryRecords();
             throw;
@@ -142,13 +122,13 @@ void TMainForm::EditScoreCard1Click(QObject*)
         {
             TEditScore* edit = editScoreForm(this);
             edit->hide();
-            edit->FormActivate(CardRules());
+            edit->FormActivate(*this);
             ui::ShowModal(*edit);
             edit->finishEditing();
             delete EditScore;
         }
         ui::BusyCursor busy;
-        cards::updateEditedCards(*dm, CardRules());
+        cards::updateEditedCards(*dm, *this);
     }
     unfilterCards();
     if (!picked)
@@ -187,7 +167,7 @@ void TMainForm::DeleteScoreCard1Click(QObject*)
             const int answer = ui::ShowModal(*confirm);
             if (answer == ui::mrOk) {
                 deleted = true;
-                cards::deleteScoreCard(*dm, CardRules()); // the following card becomes current
+                cards::deleteScoreCard(*dm, *this); // the following card becomes current
             } else if (answer == ui::mrAbort) {
                 break;
             } else {

@@ -247,13 +247,14 @@ void TMainForm::OpenMatchViews()
     StartLiveRefresh();
 }
 
-bool TMainForm::OpenHighScoreViews()
+bool TMainForm::OpenHighScoreViews(bool evenEmpty)
 {
     TDataModule1* dm = DataModule1;
     db::Table& high = *dm->HighScore;
     if (!high.active())
         high.open();
-    if (high.recordCount() == 0)
+    WatchHighScores();
+    if (high.recordCount() == 0 && !evenEmpty)
         return false;
     const QString order = EventOrderClause();
     const struct {
@@ -293,7 +294,8 @@ void TMainForm::RefreshHighScoresWindow(bool rebuildTable)
         RebuildHighScoresTable();
     else
         dm->HighScore->close(); // read again from the file as it is now
-    if (!OpenHighScoreViews())
+    // A window that was shown stays, even over a table that holds no row now.
+    if (!OpenHighScoreViews(hadWindow))
         return;
     QMdiSubWindow* child = AddMdiChild(new THighScores(Rounds));
     if (!hadWindow) {
@@ -494,6 +496,16 @@ void TMainForm::StartLiveRefresh()
     for (db::Table* table : {dm->ScoreCards, dm->Shooters, dm->Aggregates})
         if (table->active())
             table->registerTableChanged(TableChangedCallback);
+    WatchHighScores();
+}
+
+void TMainForm::WatchHighScores()
+{
+    // Another workstation rebuilds the high scores after it has committed its cards, so the change of
+    // the cards alone may come before the new rows: the file is watched for itself.
+    db::Table* high = DataModule1 ? DataModule1->HighScore : nullptr;
+    if (high && high->active() && Timer1->isActive() && HighScoreAwards)
+        high->registerTableChanged([this] { highScoresChanged_ = true; });
 }
 
 void TMainForm::RefreshAllSessions()
@@ -597,10 +609,15 @@ void TMainForm::ApplicationIdle()
                 }
             }
             // The high scores as the workstation that changed the cards made them.
+            highScoresChanged_ = false;
             RefreshHighScoresWindow(false);
             // The count of cards follows the cards another workstation added or deleted.
             ShowMatchStatus();
             RefreshPending = false;
+        }
+        if (highScoresChanged_) {
+            highScoresChanged_ = false;
+            RefreshHighScoresWindow(false);
         }
         refreshFailing_ = false;
     } catch (const std::exception& error) {

@@ -1,9 +1,15 @@
 #include "app/MatchFiles.h"
 
+#include "data/FmxUtils.h"
 #include "platform/db/Leftovers.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Snapshot.h"
+#include "platform/db/Types.h"
+#include "platform/io/SafeFile.h"
 
 #include <QDir>
-
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 QString matchFolderName(const QDate& date)
@@ -11,13 +17,14 @@ QString matchFolderName(const QDate& date)
     return QStringLiteral("%1-%2-%3").arg(date.day()).arg(date.month()).arg(date.year());
 }
 
-double roundsFactorFor(int rounds)
+bool isMatchRounds(int rounds)
 {
-    if (rounds == 40)
-        return 1.0;
-    if (rounds == 60)
-        return 2.0 / 3.0;
-    return 0.5;
+    return rounds == 40 || rounds == 60 || rounds == 80;
+}
+
+bool isPlaceCount(int count)
+{
+    return count >= 0 && count <= 32767;
 }
 
 namespace {
@@ -29,11 +36,28 @@ bool readBool(const IniRead& read, const QString& key, const char* defaultValue)
     return read(formatSection, key, QString::fromLatin1(defaultValue)).trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
-int readInt(const IniRead& read, const QString& key, int defaultValue)
+// A whole number of the settings; a text that is none, or a number the rule refuses, gives the default
+// and is noted for the user. A planted or damaged file must not class or award by a value no match has.
+int readInt(const IniRead& read, const QString& key, int defaultValue, const std::function<bool(int)>& allowed,
+            MatchSettings& s)
 {
     bool ok = false;
-    const int value = read(formatSection, key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok ? value : defaultValue;
+    const QString text = read(formatSection, key, QString::number(defaultValue));
+    const int value = text.trimmed().toInt(&ok);
+    if (ok && allowed(value))
+        return value;
+    s.refusedValues.append({key, text, defaultValue});
+    return defaultValue;
+}
+
+int readRounds(const IniRead& read, MatchSettings& s)
+{
+    return readInt(read, QStringLiteral("Rounds"), 40, isMatchRounds, s);
+}
+
+int readCount(const IniRead& read, const char* key, int defaultValue, MatchSettings& s)
+{
+    return readInt(read, QString::fromLatin1(key), defaultValue, isPlaceCount, s);
 }
 
 QString boolText(bool value)
@@ -57,15 +81,15 @@ MatchSettings readMatchSettings(const IniRead& read)
     s.HasAP = readBool(read, "AP", "false");
     s.Combine = readBool(read, "Combine", "false");
     s.HighScoreAwards = readBool(read, "High Lady", "false");
-    s.Rounds = readInt(read, "Rounds", 40);
-    s.SecondPlaceMin = readInt(read, "Second", 0);
-    s.ThirdPlaceMin = readInt(read, "Third", 0);
+    s.Rounds = readRounds(read, s);
+    s.SecondPlaceMin = readCount(read, "Second", 0, s);
+    s.ThirdPlaceMin = readCount(read, "Third", 0, s);
     if (s.LocalMatch)
-        s.AwardPlaces = readInt(read, "Awards", 1);
+        s.AwardPlaces = readCount(read, "Awards", 1, s);
     else if (s.RegionalMatch || s.StateMatch)
-        s.AwardPlaces = readInt(read, "Awards", 3);
+        s.AwardPlaces = readCount(read, "Awards", 3, s);
     else if (s.InternationalMatch)
-        s.AwardPlaces = readInt(read, "Awards", 10);
+        s.AwardPlaces = readCount(read, "Awards", 10, s);
     else
         s.AwardPlaces = 0;
 
@@ -168,11 +192,109 @@ void writeClubSettings(const ClubSettings& s, const IniWrite& write)
         write(nsSection, QStringLiteral("NS%1").arg(i + 1), s.NSNames.value(i));
 }
 
+namespace {
+
+bool workingFile(const QFileInfo& file)
+{
+    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || db::isSuperJournalName(file.fileName())
+        || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0;
+}
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void moveInto(const QString& from, const QString& to)
+{
+    io::fileStep(to);
+    if (!QDir().rename(from, to))
+        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(to)));
+}
+
+} // namespace
+
+QString newMatchTarget(const QString& work)
+{
+    const QFileInfo info(work);
+    const QString name = info.fileName();
+    const qsizetype infix = name.lastIndexOf(newMatchWorkInfix);
+    if (!name.startsWith(QLatin1Char('.')) || infix <= 1)
+        return {};
+    return QDir(info.absolutePath()).filePath(name.mid(1, infix - 1));
+}
+
+void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, const QStringList& dropped)
+{
+    const QDir from(oldFolder);
+    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink() || workingFile(entry) || present(db::resolvePath(newFolder, name)))
+            continue;
+        if (dropped.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString to = QDir(newFolder).filePath(name);
+        if (entry.isDir()) {
+            if (!QDir().mkdir(to))
+                throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(to)));
+            carryOverMatchFiles(entry.absoluteFilePath(), to, {});
+        } else if (entry.isFile()) {
+            // A table is held steady (and a journal a killed writer left is played back) while it is read.
+            const db::Snapshot steady(entry.absoluteFilePath());
+            CopyFileTo(entry.absoluteFilePath(), to);
+        }
+    }
+}
+
+void settleNewMatchWork(const QString& work)
+{
+    const QString target = newMatchTarget(work);
+    if (target.isEmpty())
+        return;
+    const QString built = QDir(work).filePath(newMatchBuilt);
+    const QString replaced = QDir(work).filePath(newMatchReplaced);
+    if (!present(target)) {
+        if (QFileInfo::exists(QDir(work).filePath(newMatchWhole)) && QFileInfo(built).isDir())
+            moveInto(built, target);
+        else if (QFileInfo(replaced).isDir())
+            moveInto(replaced, target);
+        return;
+    }
+    // Files of an earlier version's File > New, built straight in the work folder and moved in one by one:
+    // what the match folder still lacks is moved in, so that no table of either match is lost.
+    for (const QFileInfo& file : QDir(work).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (file.isSymLink() || file.fileName() == newMatchWhole || present(db::resolvePath(target, file.fileName())))
+            continue;
+        if (!QFile::rename(file.absoluteFilePath(), QDir(target).filePath(file.fileName())))
+            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(QDir(target).filePath(file.fileName()))));
+    }
+}
+
+bool removeFolderStepwise(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) {
+        io::fileStep(folder);
+        return QFile::remove(folder);
+    }
+    bool whole = true;
+    for (const QString& name : entriesOf(folder))
+        whole = removeFolderStepwise(QDir(folder).filePath(name)) && whole;
+    io::fileStep(folder);
+    return QDir().rmdir(folder) && whole;
+}
+
 void RemoveDataFolderLeftovers(const QString& dataFolder)
 {
-    db::removeAbandonedWorkFolders(dataFolder, [](const QString& name) {
-        return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix);
-    });
+    db::removeAbandonedWorkFolders(
+        dataFolder, [](const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix); },
+        settleNewMatchWork);
     // A commit from the registry may span the folder of a match.
     QStringList matchFolders;
     for (const QFileInfo& folder : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))

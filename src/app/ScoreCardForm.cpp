@@ -205,7 +205,10 @@ QLabel* label(const QString& text, QWidget* buddy = nullptr)
 
 } // namespace
 
-TScoreCard::TScoreCard(QWidget* parent) : QDialog(parent)
+// Until the first FormActivate the dialog checks against a match of the defaults.
+const OpenMatch defaultMatch{};
+
+TScoreCard::TScoreCard(QWidget* parent) : QDialog(parent), match_(&defaultMatch)
 {
     setObjectName(QStringLiteral("ScoreCard"));
     setWindowTitle(QStringLiteral("ScoreCard"));
@@ -447,9 +450,9 @@ bool TScoreCard::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void TScoreCard::FormActivate(const ScoreCardMatch& match)
+void TScoreCard::FormActivate(const OpenMatch& match)
 {
-    match_ = match;
+    match_ = &match;
     TDataModule1* dm = DataModule1;
     if (dm) {
         if (!dm->Shooters->active())
@@ -459,7 +462,7 @@ void TScoreCard::FormActivate(const ScoreCardMatch& match)
     }
     RadioGroup1->setItems({});
     RadioGroup2->setItems({});
-    MatchKind->setItems(cards::kindsOffered(match.hasBB, match.hasSB, match.hasFP, match.hasAP));
+    MatchKind->setItems(cards::kindsOffered(match.HasBB, match.HasSB, match.HasFP, match.HasAP));
     DNF->setChecked(false);
     ReEntry->setChecked(false);
     CastBullets->setChecked(false);
@@ -506,7 +509,7 @@ void TScoreCard::MatchKindEnter()
 
 void TScoreCard::MatchKindClick()
 {
-    const cards::KindRow row = cards::kindRow(MatchKind->itemText(), match_.combine, match_.nsNames);
+    const cards::KindRow row = cards::kindRow(MatchKind->itemText(), match_->Combine, match_->NSNames);
     RadioGroup1->setItems(row.events);
     RadioGroup1->setColumns(row.columns);
     Caliber->setText(row.caliber);
@@ -805,7 +808,7 @@ void TScoreCard::AddressEnter()
 
 void TScoreCard::Button1Click()
 {
-    const QString problem = cards::entryProblem(entry(), match_.rounds);
+    const QString problem = cards::entryProblem(entry(), match_->Rounds);
     if (!problem.isEmpty()) {
         ui::MessageDlg(problem, ui::mtWarning, ui::mbOK);
         return;

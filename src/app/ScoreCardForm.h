@@ -4,6 +4,7 @@
 // Shooters, non-members by name in NShooters); Score > New ScoreCard posts them with the card.
 
 #include "app/CardRules.h"
+#include "data/MatchSettings.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -44,14 +45,6 @@ private:
     QGridLayout* grid_;
 };
 
-// What the dialog needs of the open match.
-struct ScoreCardMatch {
-    bool hasBB = false, hasSB = false, hasFP = false, hasAP = false;
-    bool combine = false;
-    std::array<QString, 4> nsNames;
-    int rounds = 40;
-};
-
 class TScoreCard : public QDialog {
     Q_OBJECT
 public:
@@ -59,7 +52,7 @@ public:
 
     void FormCreate();
     // Resets the dialog for the next card of the match (the Kinds it offers, every box emptied).
-    void FormActivate(const ScoreCardMatch& match);
+    void FormActivate(const OpenMatch& match);
 
     void MatchKindEnter();
     void MatchKindClick();
@@ -145,13 +138,13 @@ protected:
 private:
     void countChanged(QLineEdit* box, int bank);
     void updateOk();
-    // Copies a box into the registry record of the competitor (the Part's exits of the address boxes).
+    // Copies a box into the registry record of the competitor (what leaving an address box does).
     void copyToRegistry(QLineEdit* box, const char* memberField, const char* nonMemberField);
     void copyMemberOnly(const QVariant& value, const char* memberField);
     bool memberRecordIsThis() const;
     void moveFocus(QWidget* to);
 
-    ScoreCardMatch match_;
+    const OpenMatch* match_; // the open match of the last FormActivate (it outlives the dialog)
     int counts_[4] = {};
     int total_ = 0;
 };

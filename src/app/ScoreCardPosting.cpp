@@ -74,15 +74,15 @@ bool FindDuplicateScoreCard(db::Database* matchDatabase, const QString& number, 
     return any;
 }
 
-PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules& rules)
+PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& openMatch)
 {
     PostResult result;
-    result.message = entryProblem(entry, rules.rounds);
+    result.message = entryProblem(entry, openMatch.Rounds);
     if (!result.message.isEmpty())
         return result;
     QString kind = entry.kindText, event = entry.event;
     if (!entry.sanctioned()) {
-        const NSChoice ns = nsChoice(rules.nsNames, entry.eventIndex);
+        const NSChoice ns = nsChoice(openMatch.NSNames, entry.eventIndex);
         if (ns.kind.isEmpty()) {
             result.message = QStringLiteral("Choose the event fired.");
             return result;
@@ -127,7 +127,7 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
 
     const bool sanctioned = entry.sanctioned();
     const bool unclassified = sanctioned && entry.className == QLatin1String("UNC");
-    const bool inState = !sanctioned || cardInState(rules.stateMatch, rules.homeState, entry.homeState);
+    const bool inState = !sanctioned || cardInState(openMatch.StateMatch, openMatch.HomeState, entry.homeState);
     const QString shooter =
         ShooterDisplayName(entry.lastName, entry.firstName, entry.suffix, entry.number, entry.nraMember);
     auto set = [&cards](const char* name, const QVariant& value) {
@@ -163,11 +163,12 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
     set("Lady", entry.lady);
     set("Junior", entry.junior);
     set("Senior", entry.senior);
-    classifyCard(cards, rules.roundsFactor);
+    classifyCard(cards, openMatch.roundsFactor());
     cards.post();
 
     if (entry.member() && !entry.reEntry && !entry.number.isEmpty() && sanctioned)
-        AddCardToAggregates(*dm.Aggregates, {entry.number, kind, event, shooter, inState}, rules.international);
+        AddCardToAggregates(*dm.Aggregates, {entry.number, kind, event, shooter, inState},
+                            openMatch.InternationalMatch);
 
     // The registry first: a competitor's record kept without the card is harmless (the card is posted
     // again), a card whose new competitor the registry lost is not.
@@ -177,9 +178,9 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules&
     return result;
 }
 
-GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules)
+GridProblem cardChangeProblem(const db::DataSet& card, const OpenMatch& openMatch)
 {
-    const int targets = targetsPerBank(rules.rounds);
+    const int targets = targetsPerBank(openMatch.Rounds);
     for (const char* bank : bankNames) {
         const db::Field* field = card.fieldByName(QLatin1String(bank));
         const double value = field->asFloat();
@@ -189,12 +190,15 @@ GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules)
                                                      .arg(targets)};
     }
     const QString cls = text(card, "Class").trimmed().toUpper();
-    if (!cls.isEmpty() && scoring::classToNumber(cls) == 6)
+    // A class the score-card dialog does not offer for the event is as bad as one that is no class: Field
+    // Pistol "P" class C would be placed nowhere.
+    if (!cls.isEmpty()
+        && (scoring::classToNumber(cls) == 6 || scoring::classTakesNoPlace(text(card, "Kind"), text(card, "Event"), cls)))
         return {QStringLiteral(" Warning "), QStringLiteral("Competitor's Classification is bad!")};
     return {};
 }
 
-void applyCardChange(db::DataSet& card, const MatchRules& rules)
+void applyCardChange(db::DataSet& card, const OpenMatch& openMatch)
 {
     int total = 0;
     for (const char* bank : bankNames)
@@ -203,7 +207,7 @@ void applyCardChange(db::DataSet& card, const MatchRules& rules)
     card.fieldByName(QStringLiteral("GrandTotal"))->setAsFloat(total);
     const bool nonSanctioned = text(card, "Kind").startsWith(QLatin1Char('N'));
     card.fieldByName(QStringLiteral("InState"))
-        ->setAsBoolean(nonSanctioned || cardInState(rules.stateMatch, rules.homeState, text(card, "State")));
+        ->setAsBoolean(nonSanctioned || cardInState(openMatch.StateMatch, openMatch.HomeState, text(card, "State")));
     const QString cls = text(card, "Class").trimmed().toUpper();
     card.fieldByName(QStringLiteral("Class"))->setAsString(cls);
     if (!cls.isEmpty()) {
@@ -212,34 +216,34 @@ void applyCardChange(db::DataSet& card, const MatchRules& rules)
     }
 }
 
-GridProblem postCardChange(db::DataSet& card, const MatchRules& rules)
+GridProblem postCardChange(db::DataSet& card, const OpenMatch& openMatch)
 {
     if (!editing(card))
         return {};
-    const GridProblem problem = cardChangeProblem(card, rules);
+    const GridProblem problem = cardChangeProblem(card, openMatch);
     if (!problem.isEmpty())
         return problem;
-    applyCardChange(card, rules);
+    applyCardChange(card, openMatch);
     card.post();
     return {};
 }
 
-void updateEditedCards(TDataModule1& dm, const MatchRules& rules)
+void updateEditedCards(TDataModule1& dm, const OpenMatch& openMatch)
 {
     db::Table& cards = *dm.ScoreCards;
     db::Transaction match(dm.Database2);
     for (cards.first(); !cards.eof(); cards.next()) {
         if (keepsAggregates(cards))
-            UpdateAggregatesFromCard(*dm.Aggregates, aggregateCardOf(cards), rules.international);
+            UpdateAggregatesFromCard(*dm.Aggregates, aggregateCardOf(cards), openMatch.InternationalMatch);
         const QString kind = text(cards, "Kind");
         for (const ReclassifyRow& row : reclassifyRows)
             if (kind == QLatin1String(row.kind))
-                row.run(cards, rules.roundsFactor);
+                row.run(cards, openMatch.roundsFactor());
     }
     match.commit();
 }
 
-void deleteScoreCard(TDataModule1& dm, const MatchRules& rules)
+void deleteScoreCard(TDataModule1& dm, const OpenMatch& openMatch)
 {
     db::Table& cards = *dm.ScoreCards;
     const AggregateCard card = aggregateCardOf(cards);
@@ -247,7 +251,7 @@ void deleteScoreCard(TDataModule1& dm, const MatchRules& rules)
     db::Transaction match(dm.Database2);
     cards.remove();
     if (backOut)
-        RemoveCardFromAggregates(*dm.Aggregates, card, rules.international);
+        RemoveCardFromAggregates(*dm.Aggregates, card, openMatch.InternationalMatch);
     match.commit();
 }
 

@@ -5,6 +5,7 @@
 // transaction: all or nothing.
 
 #include "app/CardRules.h"
+#include "data/MatchSettings.h"
 
 #include <QString>
 
@@ -19,16 +20,6 @@ class Table;
 } // namespace db
 
 namespace cards {
-
-// What the card commands need of the open match.
-struct MatchRules {
-    bool stateMatch = false;
-    QString homeState;
-    bool international = false;
-    int rounds = 40;
-    double roundsFactor = 1.0;
-    std::array<QString, 4> nsNames;
-};
 
 enum class PostOutcome {
     Posted,    // the card and everything with it is stored
@@ -56,7 +47,7 @@ bool FindDuplicateScoreCard(db::Database* matchDatabase, const QString& number, 
 // free N-number under the locks of NShooters and the score cards. Under the score-card lock the
 // duplicate check runs; a duplicate that is not a re-entry keeps the registry changes and stores nothing
 // else. Then the card, the member's aggregates and its classification. Any failure undoes every write.
-PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const MatchRules& rules);
+PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& openMatch);
 
 // A post from the edit grid, on the current card in edit or insert: the counts checked, Total summed,
 // GrandTotal := Total, residency by the match's rule, the class upper-cased and checked, ClassNumber and
@@ -67,19 +58,19 @@ struct GridProblem {
     QString text;
     bool isEmpty() const { return text.isEmpty(); }
 };
-GridProblem postCardChange(db::DataSet& card, const MatchRules& rules);
+GridProblem postCardChange(db::DataSet& card, const OpenMatch& openMatch);
 // Its two halves: the checks (the first problem, or none) and the recomputation made before the post.
-GridProblem cardChangeProblem(const db::DataSet& card, const MatchRules& rules);
-void applyCardChange(db::DataSet& card, const MatchRules& rules);
+GridProblem cardChangeProblem(const db::DataSet& card, const OpenMatch& openMatch);
+void applyCardChange(db::DataSet& card, const OpenMatch& openMatch);
 
 // After Edit ScoreCard: every card of the filtered score-card table, in one transaction: a member's card
 // that is not a re-entry rewrites the member's aggregate record of its Kind (when there is one), and every
 // sanctioned card is classified again by its Kind and event.
-void updateEditedCards(TDataModule1& dm, const MatchRules& rules);
+void updateEditedCards(TDataModule1& dm, const OpenMatch& openMatch);
 
 // Deletes the current card, backing a member's non-re-entry score out of the aggregates, in one
 // transaction.
-void deleteScoreCard(TDataModule1& dm, const MatchRules& rules);
+void deleteScoreCard(TDataModule1& dm, const OpenMatch& openMatch);
 
 // The reclassification family: the current score card, in browse, classified again and posted.
 void ReclassifyBBCard(db::DataSet& card, double roundsFactor);

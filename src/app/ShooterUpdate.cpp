@@ -2,6 +2,7 @@
 
 #include "app/CardRules.h"
 #include "data/MatchData.h"
+#include "data/RecordFilters.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -115,28 +116,59 @@ void setFlag(db::Table& t, const char* field, bool value)
     t.fieldByName(QString::fromLatin1(field))->setAsBoolean(value);
 }
 
-// A new number that cards of the match carry already would put two competitors under one number: refused,
-// naming the number and those cards.
-void refuseNumberOnCards(TDataModule1& module, const QString& from, const QString& to)
+// Whether two numbers name one competitor: as a number typed into a filter finds it, without regard to
+// case, and blanks at either end count for nothing.
+bool sameNumber(const QString& a, const QString& b)
 {
-    db::Query taken(module.Database2);
-    taken.setSql(QStringLiteral("select * from ScoreCard where %1").arg(byNumber(to)));
-    taken.open();
-    const int count = taken.recordCount();
-    QStringList cards;
-    constexpr int Named = 10;
-    for (taken.first(); !taken.eof() && cards.size() < Named; taken.next()) {
-        const auto text = [&](const char* field) { return taken.fieldByName(QLatin1String(field))->asString(); };
-        cards << QStringLiteral("%1, %2 %3").arg(text("Shooter"), text("Kind"), text("Event"));
+    return filterAccepts(FilterRule::MatchExact, a.trimmed(), QVariant(b.trimmed()));
+}
+
+// The records of a table whose number is taken for the new one but is not the competitor's own (those
+// take the new number), each as the user is told of it.
+QStringList recordsTakingNumber(TDataModule1& module, const QString& table, const QString& from, const QString& to,
+                                const std::function<QString(db::Query&)>& describe)
+{
+    db::Query all(module.Database2);
+    all.setSql(QStringLiteral("select * from %1").arg(table));
+    all.open();
+    QStringList found;
+    for (all.first(); !all.eof(); all.next()) {
+        const QString number = all.fieldByName(QStringLiteral("TROVAnumber"))->asString();
+        if (number != from && sameNumber(number, to))
+            found << describe(all);
     }
+    return found;
+}
+
+// A new number that cards or aggregate rows of the match carry already would put two competitors under
+// one number: refused, naming the number and those records.
+void refuseNumberInMatch(TDataModule1& module, const QString& from, const QString& to)
+{
+    const auto text = [](db::Query& q, const char* field) { return q.fieldByName(QLatin1String(field))->asString(); };
+    const QStringList cards = recordsTakingNumber(module, QStringLiteral("ScoreCard"), from, to, [&](db::Query& q) {
+        return QStringLiteral("%1, %2 %3").arg(text(q, "Shooter"), text(q, "Kind"), text(q, "Event"));
+    });
+    // Aggregate rows count where no card names the competitor (an aggregate row follows its cards).
+    const QStringList rows = !cards.isEmpty() ? QStringList() : recordsTakingNumber(module, QStringLiteral("AggScores"), from, to, [&](db::Query& q) {
+        return QStringLiteral("%1, %2 aggregate").arg(text(q, "Shooter"), text(q, "Kind"));
+    });
+    const int count = int(cards.size() + rows.size());
     if (count == 0)
         return;
-    if (count > cards.size())
-        cards << QStringLiteral("... and %1 more").arg(count - cards.size());
-    const QString onCards = count == 1 ? QStringLiteral("a score card") : QStringLiteral("%1 score cards").arg(count);
+    constexpr int Named = 10;
+    QStringList named = (cards + rows).mid(0, Named);
+    if (count > named.size())
+        named << QStringLiteral("... and %1 more").arg(count - named.size());
+    QString onRecords;
+    if (!cards.isEmpty())
+        onRecords = cards.size() == 1 ? QStringLiteral("a score card") : QStringLiteral("%1 score cards").arg(cards.size());
+    if (!rows.isEmpty()) {
+        const QString onRows = rows.size() == 1 ? QStringLiteral("an aggregate row") : QStringLiteral("%1 aggregate rows").arg(rows.size());
+        onRecords = onRecords.isEmpty() ? onRows : onRecords + QStringLiteral(" and ") + onRows;
+    }
     throw db::Error(QStringLiteral("The number %1 is on %2 of this match already:\n%3\n\n"
                                    "Changing %4 to %1 would put two competitors under one number; nothing was changed.")
-                        .arg(to, onCards, cards.join(QLatin1Char('\n')), from));
+                        .arg(to, onRecords, named.join(QLatin1Char('\n')), from));
 }
 
 } // namespace
@@ -155,7 +187,8 @@ void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const Sh
     if (numberChanged) {
         // Read under the write lock, so that no other workstation gives a card the number meanwhile.
         module.ScoreCards->lockForWrite();
-        refuseNumberOnCards(module, before.number, after.number);
+        module.Aggregates->lockForWrite();
+        refuseNumberInMatch(module, before.number, after.number);
     }
     {
         NarrowedTable cards(module.ScoreCards, byNumber(before.number));

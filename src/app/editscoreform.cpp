@@ -37,7 +37,10 @@ bool editing(const db::DataSet& dataSet)
 
 } // namespace
 
-TEditScore::TEditScore(QWidget* parent) : QDialog(parent)
+// Until the first FormActivate the dialog checks against a match of the defaults.
+const OpenMatch defaultMatch{};
+
+TEditScore::TEditScore(QWidget* parent) : QDialog(parent), match_(&defaultMatch)
 {
     setObjectName(QStringLiteral("EditScore"));
     ui::setFixedDialog(*this, QStringLiteral("Edit Score"));
@@ -156,18 +159,18 @@ TEditScore::~TEditScore()
         DataModule1->ScoreCards->setBeforePost({});
 }
 
-void TEditScore::FormActivate(const cards::MatchRules& rules)
+void TEditScore::FormActivate(const OpenMatch& match)
 {
-    rules_ = rules;
+    match_ = &match;
     db::Table* card = DataModule1->ScoreCards;
     // Every post of a card while the dialog is open does Post Change's work. One the checks refuse (a bad
     // class or count typed into the grid) is shown as Post Change shows it, and the card stays in edit
     // with what was typed, on its row.
-    card->setBeforePost([rules](db::DataSet& dataSet) {
-        const cards::GridProblem problem = cards::cardChangeProblem(dataSet, rules);
+    card->setBeforePost([&match](db::DataSet& dataSet) {
+        const cards::GridProblem problem = cards::cardChangeProblem(dataSet, match);
         if (!problem.isEmpty())
             throw RefusedChange(problem.text);
-        cards::applyCardChange(dataSet, rules);
+        cards::applyCardChange(dataSet, match);
     });
     ExDBGrid1->setOnRefused([](const std::exception& reason) {
         if (dynamic_cast<const RefusedChange*>(&reason))
@@ -196,7 +199,7 @@ bool TEditScore::postPending()
     db::Table* card = DataModule1->ScoreCards;
     if (!card->active() || !editing(*card))
         return true;
-    const cards::GridProblem problem = cards::postCardChange(*card, rules_);
+    const cards::GridProblem problem = cards::postCardChange(*card, *match_);
     if (!problem.isEmpty()) {
         ui::MessageDlg(problem.text, ui::mtWarning, ui::mbOK);
         return false;

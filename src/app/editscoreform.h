@@ -22,7 +22,7 @@ public:
     ~TEditScore() override;
 
     // Run by the command before it shows the dialog: the competitor's name, the current card in edit.
-    void FormActivate(const cards::MatchRules& rules);
+    void FormActivate(const OpenMatch& match);
     // Done: the pending change posted (a refused one is shown and the dialog stays), then closes with OK.
     void Button1Click();
     // Post Change: the current card posted with its totals, residency and class, and put into edit again.
@@ -47,7 +47,7 @@ private:
     // Posts the current card when it is being edited; false (after the message) when it is refused.
     bool postPending();
     void showForceReport();
-    cards::MatchRules rules_;
+    const OpenMatch* match_; // the open match of the last FormActivate (it outlives the dialog)
 };
 
 // Made for each Edit ScoreCard and freed after it.

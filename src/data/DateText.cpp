@@ -1,5 +1,7 @@
 #include "data/DateText.h"
 
+#include "platform/LocaleDates.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -8,16 +10,14 @@ namespace {
 
 QString fourDigitYear(QString format)
 {
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
+    return platform::fourDigitYearFormat(std::move(format));
 }
 
 } // namespace
 
 QString shortDateText(const QDate& date)
 {
-    return QLocale().toString(date, fourDigitYear(QLocale().dateFormat(QLocale::ShortFormat)));
+    return platform::shortDate(date);
 }
 
 namespace {

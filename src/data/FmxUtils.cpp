@@ -3,7 +3,6 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Types.h"
 #include "platform/io/SafeFile.h"
-#include "platform/ui/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +19,12 @@ FreeSpaceProbe& freeSpaceProbe()
 {
     static FreeSpaceProbe probe;
     return probe;
+}
+
+DocumentOpener& documentOpener()
+{
+    static DocumentOpener opener;
+    return opener;
 }
 
 qint64 freeSpaceOf(const QString& folder)
@@ -112,6 +117,11 @@ void setFreeSpaceProbe(FreeSpaceProbe probe)
     freeSpaceProbe() = std::move(probe);
 }
 
+void setDocumentOpener(DocumentOpener opener)
+{
+    documentOpener() = std::move(opener);
+}
+
 qint64 freeSpace(const QString& folder)
 {
     return freeSpaceOf(folder);
@@ -156,14 +166,24 @@ int LaunchFile(const QString& file, const QString& parameters, const QString& fo
     constexpr int fileNotFound = 2;
     constexpr int noAssociation = 31;
 
+    // A program starts detached with its argument list, in the folder given; nothing a user typed is read
+    // by a shell.
+    const auto start = [&](const QString& program) {
+        return QProcess::startDetached(program, QProcess::splitCommand(parameters), folder) ? launched
+                                                                                             : fileNotFound;
+    };
+    const auto open = [&](const QString& pathOrAddress) {
+        const fmx::DocumentOpener& opener = fmx::documentOpener();
+        return opener && opener(pathOrAddress) ? launched : noAssociation;
+    };
     const QFileInfo info(QDir(folder).absoluteFilePath(file));
     if (info.isFile() && info.isExecutable())
-        return ui::startProgram(info.absoluteFilePath(), QProcess::splitCommand(parameters), folder) ? launched : fileNotFound;
+        return start(info.absoluteFilePath());
     if (info.exists())
-        return ui::openDocument(info.absoluteFilePath()) ? launched : noAssociation;
+        return open(info.absoluteFilePath());
     if (!QStandardPaths::findExecutable(file).isEmpty())
-        return ui::startProgram(file, QProcess::splitCommand(parameters), folder) ? launched : fileNotFound;
+        return start(file);
     if (file.contains(QStringLiteral("://")) || file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-        return ui::openDocument(file) ? launched : noAssociation;
+        return open(file);
     return fileNotFound;
 }

@@ -30,7 +30,8 @@ void CopyFileTo(const QString& source, const QString& destination);
 bool FileHasAttr(const QString& path, quint16 attributes);
 
 // Starts a program with the parameters (split like a command line, never through a shell) in the folder,
-// or opens a document or web address with its associated viewer. Returns a value above 32 on success.
+// or opens a document or web address with its associated viewer (through the document opener the program
+// sets at start). Returns a value above 32 on success.
 int LaunchFile(const QString& file, const QString& parameters, const QString& folder, int showCommand);
 
 namespace fmx {
@@ -41,6 +42,12 @@ using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
 void setFreeSpaceProbe(FreeSpaceProbe probe);
 // The free space as the copies see it (through the probe when one is set).
 qint64 freeSpace(const QString& folder);
+
+// How LaunchFile opens a document or web address with the desktop's viewer: the data floor knows no
+// desktop, so the program hands it the desktop's opener at start. Without one a document is reported as
+// having no viewer.
+using DocumentOpener = std::function<bool(const QString& pathOrAddress)>;
+void setDocumentOpener(DocumentOpener opener);
 
 // The size of the blocks a copy reads and writes.
 constexpr qint64 CopyBlockSize = 16384;

@@ -4,6 +4,7 @@
 // work is handed. The main window fills them when a match opens; nothing here reads a file.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -12,7 +13,20 @@
 // else Local, as the status line reads it.
 enum class MatchLevel { Local, State, Regional, International };
 
-// The settings of one match as "match.ini" holds them in its section "Format".
+// The factor that scales a score of a match of rounds to the 40 rounds of the class tables: 40 rounds 1,
+// 60 rounds 2/3, any other 1/2.
+inline double roundsFactorFor(int rounds)
+{
+    if (rounds == 40)
+        return 1.0;
+    if (rounds == 60)
+        return 2.0 / 3.0;
+    return 0.5;
+}
+
+// The settings of one match as "match.ini" holds them in its section "Format", with the values a match
+// has where the file says nothing. The main window holds them as its own members (through OpenMatch),
+// read once when a match opens; every command is handed them as one value.
 struct MatchSettings {
     bool LocalMatch = true;
     bool StateMatch = false;
@@ -32,6 +46,25 @@ struct MatchSettings {
     QDate CurrentMatchDate;
     // The text of a "Date" that read as no date (the date then is today's).
     QString unreadableDate;
+    // A "Rounds", "Second", "Third" or "Awards" whose text was out of range: the key, its text and the
+    // default used instead.
+    struct RefusedValue {
+        QString key, text;
+        int used = 0;
+    };
+    QList<RefusedValue> refusedValues;
+
+    // While no match is open: no level, no discipline, no home state, no rounds, no date.
+    static MatchSettings noMatch()
+    {
+        MatchSettings s;
+        s.LocalMatch = false;
+        s.HomeState.clear();
+        s.Rounds = 0;
+        return s;
+    }
+
+    double roundsFactor() const { return roundsFactorFor(Rounds); }
 
     MatchLevel level() const
     {

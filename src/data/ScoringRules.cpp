@@ -87,4 +87,10 @@ std::optional<ClassTable> classTableFor(const QString& kind, const QString& even
     return std::nullopt;
 }
 
+bool classTakesNoPlace(const QString& kind, const QString& event, const QString& className)
+{
+    return kind.trimmed() == QLatin1String("FP") && event.trimmed() == QLatin1String("P")
+           && className.trimmed().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace scoring

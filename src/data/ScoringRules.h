@@ -36,4 +36,8 @@ const std::vector<EventClassTable>& eventClassTables();
 // The table of a Kind and event; empty for an event that no table classifies.
 std::optional<ClassTable> classTableFor(const QString& kind, const QString& event);
 
+// Field Pistol "P" is classified B to INT (its table never gives C) and its awards walk those five classes:
+// a card of class C there is placed nowhere. Whether a card of this Kind, event and class is such a card.
+bool classTakesNoPlace(const QString& kind, const QString& event, const QString& className);
+
 } // namespace scoring

@@ -2,6 +2,16 @@
 
 namespace shooters {
 
+std::pair<QString, QString> fitNameParts(QString lastName, QString firstName,
+                                         const std::function<bool(const QString& last, const QString& first)>& fits)
+{
+    while (firstName.size() > 1 && !fits(lastName, firstName))
+        firstName.chop(1);
+    while (!lastName.isEmpty() && !fits(lastName, firstName))
+        lastName.chop(1);
+    return {lastName, firstName};
+}
+
 QString ShooterDisplayName(const QString& lastName, const QString& firstName, const QString& suffix,
                            const QString& number, bool nraMember)
 {
@@ -9,22 +19,13 @@ QString ShooterDisplayName(const QString& lastName, const QString& firstName, co
     // for the field gives way instead.
     const QString tail = QStringLiteral(" (") + number + (nraMember ? QStringLiteral(" NRA)") : QStringLiteral(")"));
     const QString afterLast = (suffix.isEmpty() ? QString() : QStringLiteral(", ") + suffix) + QStringLiteral(": ");
-    QString last = lastName;
-    QString first = firstName;
-    qsizetype excess = last.size() + afterLast.size() + first.size() + tail.size() - ShooterTextSize;
-    if (excess > 0) {
-        const qsizetype cut = qMin(excess, qMax<qsizetype>(0, first.size() - 1));
-        first.chop(cut);
-        excess -= cut;
-    }
-    if (excess > 0) {
-        const qsizetype cut = qMin(excess, last.size());
-        last.chop(cut);
-        excess -= cut;
-    }
+    const qsizetype room = ShooterTextSize - afterLast.size() - tail.size();
+    const auto [last, first] = fitNameParts(lastName, firstName, [room](const QString& l, const QString& f) {
+        return l.size() + f.size() <= room;
+    });
     const QString name = last + afterLast + first + tail;
     // Only a number or suffix longer than any the registry holds could still overflow.
-    return excess > 0 ? name.left(ShooterTextSize) : name;
+    return name.left(ShooterTextSize);
 }
 
 } // namespace shooters

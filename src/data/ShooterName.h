@@ -4,7 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 namespace shooters {
+
+// A name cut to its room, as the score card cuts it: the first name gives way first, down to its initial,
+// then the last name. fits says whether a last name and first name, joined as they are printed, fit.
+// Names that fit whole come back whole; names that cannot be made to fit come back at their shortest.
+std::pair<QString, QString> fitNameParts(QString lastName, QString firstName,
+                                         const std::function<bool(const QString& last, const QString& first)>& fits);
 
 // The room of the Shooter field of the cards and the aggregate records.
 inline constexpr int ShooterTextSize = 50;

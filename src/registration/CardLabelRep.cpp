@@ -1,6 +1,7 @@
 #include "registration/CardLabelRep.h"
 
 #include "data/DateText.h"
+#include "data/ShooterName.h"
 #include "platform/db/Query.h"
 #include "registration/FilterTexts.h"
 
@@ -68,9 +69,10 @@ TCardLabels::TCardLabels(db::Database* database, QObject* parent) : report::Repo
     };
     const double readable = 6;
     const db::DataSet& row = *Cards;
-    text("QRExpr1", 0, 0.03, 1.25, [&row] {
-        return cut(row, "LastName", 30) + ", " + cut(row, "FirstName", 30) + "  " + cut(row, "Suffix", 5);
-    }, report::Align::Left, readable).font.bold = true;
+    const report::FontSpec smallestName{"Arial", readable, true};
+    text("QRExpr1", 0, 0.03, 1.25, [&row, smallestName] { return labelName(row, smallestName, inches(1.25)); },
+         report::Align::Left, readable)
+        .font.bold = true;
     text("QRDBText1", 1.25, 0.03, 0.72, [&row] { return row.fieldByName("TROVAnumber")->asString(); }, report::Align::Right);
     text("QRDBText2", 0, 0.21, 2.3, [&row] { return row.fieldByName("Address")->asString(); }, report::Align::Left, readable);
     text("QRExpr2", 0, 0.40, 2.3, [&row] { return cut(row, "City", 45) + ", " + cut(row, "State", 45); },
@@ -94,6 +96,19 @@ TCardLabels::~TCardLabels()
     dataSet = nullptr;
     if (CardLabels == this)
         CardLabels = nullptr;
+}
+
+QString TCardLabels::labelName(const db::DataSet& row, const report::FontSpec& smallest, double width)
+{
+    const QString suffix = QStringLiteral("  ") + cut(row, "Suffix", 5);
+    const auto joined = [&suffix](const QString& last, const QString& first) {
+        return last + QStringLiteral(", ") + first + suffix;
+    };
+    const auto [last, first] = shooters::fitNameParts(cut(row, "LastName", 30), cut(row, "FirstName", 30),
+                                                      [&](const QString& l, const QString& f) {
+                                                          return report::textWidth(smallest, joined(l, f)) <= width;
+                                                      });
+    return joined(last, first);
 }
 
 QString TCardLabels::labelDate(const db::DataSet& row, const report::FontSpec& font, double width)

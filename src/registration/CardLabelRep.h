@@ -38,6 +38,10 @@ public:
     QString WherePart = QStringLiteral(" "); // the book's two-number where part
 
     bool FilterWildcard(db::DataSet& row) const;
+    // The competitor's name as the label prints it: last name, ", ", first name, two blanks and the suffix,
+    // each cut to its length; where that does not fit width even in the smallest font, the first name gives
+    // way down to its initial, then the last name, as on the score card.
+    static QString labelName(const db::DataSet& row, const report::FontSpec& smallest, double width);
     // The slot's day as the label prints it: the longest short form of the locale that fits width.
     QString labelDate(const db::DataSet& row, const report::FontSpec& font, double width);
 

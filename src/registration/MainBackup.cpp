@@ -64,6 +64,10 @@ void TMainForm::CopyMatchFiles()
     try {
         const MatchCopyResult result = CopyMatchFolder(request);
         busy.reset();
+        if (!result.leftAlone.isEmpty())
+            ui::MessageDlg(QStringLiteral("These folders in %1 were not left there by this program and were not touched; they may be deleted:\n%2")
+                               .arg(QDir::toNativeSeparators(request.targetFolder), result.leftAlone.join(QLatin1Char('\n'))),
+                           ui::mtWarning, ui::mbOK);
         if (result.noMatchFiles)
             ui::MessageDlg("There are no files to copy.", ui::mtWarning, ui::mbOK);
         else if (!result.declined)

@@ -193,7 +193,8 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
         import.read(i, folders[i]);
     import.settle();
     const int duplicates = import.duplicateCards();
-    if (duplicates > 0 || !import.notes().isEmpty())
+    const QStringList placeless = import.placelessCards();
+    if (duplicates > 0 || !import.notes().isEmpty() || !placeless.isEmpty())
         busy.restore();
     if (duplicates > 0) {
         if (ui::MessageDlg(QStringLiteral("%1 of these score cards are already in this match. Import them again?")
@@ -202,7 +203,11 @@ void TMainForm::ImportScorecarddb1Click(QObject*)
             != ui::mrYes)
             return;
     }
-    if (!ui::confirmImportChanges(import.notes()))
+    if (!ui::confirmImportChanges(import.notes(),
+                                  QStringLiteral("These Field Pistol P cards are of class C, which the event does not "
+                                                 "award (its classes are INT to B); they are imported as they are and "
+                                                 "take no place:"),
+                                  placeless))
         return;
     import.write();
     ShowMatchStatus();

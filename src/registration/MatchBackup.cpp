@@ -10,7 +10,13 @@
 #include "registration/RestoreJournal.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cerrno>
 
 #include <memory>
 #include <optional>
@@ -115,6 +121,32 @@ bool swapBack(const QString& work, const QString& target)
     return whole;
 }
 
+// Why a work folder found in a target is not one this program left there: empty when it is one, with no
+// link anywhere in it (a "new" or "old" that is a link would move files of another folder into the
+// target, or the target's files out to it) and, when it says it is whole, that mark as the copy writes it.
+QString notOwnWorkFolder(const QString& work)
+{
+    const QFileInfo folder(work);
+    if (folder.isSymLink() || !folder.isDir())
+        return QStringLiteral("it is not a folder");
+    QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (entry.isSymLink())
+            return QStringLiteral("%1 in it is a link").arg(shown(entry.filePath()));
+        if (!entry.isFile() && !entry.isDir())
+            return QStringLiteral("%1 in it is not a plain file").arg(shown(entry.filePath()));
+    }
+    const QString whole = QDir(work).filePath(wholeMark);
+    if (present(whole)) {
+        QFile mark(whole);
+        if (!mark.open(QIODevice::ReadOnly) || mark.readAll() != QByteArrayLiteral("whole\n"))
+            return QStringLiteral("its mark %1 is not this program's").arg(shown(whole));
+    }
+    return {};
+}
+
 QString whatABackupHolds()
 {
     return QStringLiteral("A backup holds the folder %1: the competitor registry and one folder for each match.")
@@ -202,7 +234,7 @@ archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& a
     return archive::pack(BackupFileList(dataFolder, excludedFolders), archivePath, options);
 }
 
-RestoreResult RestoreArchive(const RestoreRequest& request)
+static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
 {
     const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
     RestoreResult result;
@@ -304,11 +336,61 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
     return result;
 }
 
-void FinishInterruptedMatchCopies(const QString& targetFolder)
+// A restore's failure as the user reads it: a full disk in the words of the other full-disk refusals, and
+// never the hidden staging folder the archive is unpacked into (its new files are named where they go).
+static QString restoreFailureText(const QString& message, const QString& target)
+{
+    QString text = message;
+    for (int code : {ENOSPC, EDQUOT})
+        text.replace(qt_error_string(code), io::diskFullText());
+    const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
+    const QString separators = QStringLiteral("[/\\\\]");
+    const QString staging = QRegularExpression::escape(shown(dataFolder)) + separators + QStringLiteral("\\.restore(?:-[^/\\\\\\s:]*)?");
+    text.replace(QRegularExpression(staging + separators + QStringLiteral("new(?=[/\\\\\\s:.]|$)")), shown(target));
+    text.replace(QRegularExpression(staging + QStringLiteral("(?:") + separators + QStringLiteral("[^\\s:]*)?")), shown(dataFolder));
+    return text;
+}
+
+RestoreResult RestoreArchive(const RestoreRequest& request)
+{
+    // Nothing is replaced where another workstation works without this one's locks: the marks that keep
+    // a restore from the tables in use would not reach it.
+    const QString dataFolder = db::resolvePath(QDir::cleanPath(QDir(request.targetFolder).absolutePath()), QLatin1String(BackupTopFolder));
+    if (QFileInfo(dataFolder).isDir()) {
+        db::refuseUnsharedLocks(dataFolder);
+        for (const QFileInfo& match : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!match.isSymLink())
+                db::refuseUnsharedLocks(match.absoluteFilePath());
+    }
+    try {
+        return restoreArchiveSteps(request);
+    } catch (const db::Error& error) {
+        const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
+        const QString text = restoreFailureText(QString::fromUtf8(error.what()), target);
+        if (text == QString::fromUtf8(error.what()))
+            throw;
+        throw db::Error(text);
+    }
+}
+
+QStringList FinishInterruptedMatchCopies(const QString& targetFolder)
 {
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    // A folder of that name that is not the program's own is neither finished nor removed: it is named.
+    QStringList leftAlone;
+    QSet<QString> foreign;
+    const QDir dir(target);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!name.startsWith(matchCopyPrefix) || name.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+            continue;
+        const QString why = notOwnWorkFolder(QDir::cleanPath(dir.absoluteFilePath(name)));
+        if (why.isEmpty())
+            continue;
+        foreign.insert(name);
+        leftAlone << QStringLiteral("%1 (%2)").arg(shown(dir.absoluteFilePath(name)), why);
+    }
     db::removeAbandonedWorkFolders(
-        target, [](const QString& name) { return name.startsWith(matchCopyPrefix); },
+        target, [&foreign](const QString& name) { return name.startsWith(matchCopyPrefix) && !foreign.contains(name); },
         [&target](const QString& work) {
             // Left by an earlier version of the copy: the earlier "Match", set aside and not yet replaced.
             if (QFileInfo(work).fileName().startsWith(QStringLiteral(".Match-old-"))) {
@@ -322,13 +404,14 @@ void FinishInterruptedMatchCopies(const QString& targetFolder)
                 swapIn(work, target);
         });
     db::removeStaleSuperJournals(target);
+    return leftAlone;
 }
 
 MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
 {
     MatchCopyResult result;
     const QString target = QDir::cleanPath(QDir(request.targetFolder).absolutePath());
-    FinishInterruptedMatchCopies(target);
+    result.leftAlone = FinishInterruptedMatchCopies(target);
 
     const QFileInfoList files = filesToCopy(request.matchFolder);
     if (files.isEmpty()) {

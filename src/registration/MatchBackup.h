@@ -71,6 +71,8 @@ struct MatchCopyResult {
     bool declined = false;
     bool noMatchFiles = false; // the match folder held no file to copy
     int files = 0;
+    // Work folders of the target that this program did not leave there, each with the reason; untouched.
+    QStringList leftAlone;
 };
 
 // Copies the registry files into the target and the match's files (not its folders, open marks or
@@ -85,5 +87,7 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request);
 
 // What copies that died left in the target: a swap of a whole copy is finished, a copy that was not whole
 // is removed (it had not touched the target), and so are stale super-journals; a copy running in another
-// process or on another workstation is left alone.
-void FinishInterruptedMatchCopies(const QString& targetFolder);
+// process or on another workstation is left alone. So is a folder of a work folder's name that is not the
+// program's own (a link in it or on it, a "whole" mark not as the copy writes it): it is neither
+// finished nor removed, and returned, each with the reason, for the user to be told.
+QStringList FinishInterruptedMatchCopies(const QString& targetFolder);

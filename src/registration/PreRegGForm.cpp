@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -45,9 +46,10 @@ const KindLook looks[6] = {
     {"FS", QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)},
 };
 
-QValueAxis* axis(const QString& title)
+template <class Axis>
+Axis* axis(const QString& title)
 {
-    auto* a = new QValueAxis;
+    auto* a = new Axis;
     QFont font("Arial");
     font.setBold(true);
     a->setTitleText(title);
@@ -83,8 +85,11 @@ TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
     Chart1->setPlotAreaBackgroundVisible(true);
     Chart1->legend()->setVisible(true);
     Chart1->legend()->setAlignment(Qt::AlignRight);
-    bottomAxis = axis("Match Date");
-    leftAxis = axis("Relay Number");
+    // The days are labelled one by one, so that the match's first and last day keep their labels where
+    // the others are thinned out.
+    bottomAxis = axis<QCategoryAxis>("Match Date");
+    bottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    leftAxis = axis<QValueAxis>("Relay Number");
     bottomAxis->setRange(-0.5, 10.5);
     leftAxis->setRange(-0.5, 25.5);
     Chart1->addAxis(bottomAxis, Qt::AlignBottom);
@@ -226,8 +231,11 @@ void TPreRegGraph::PlotOpenSlots(int kind)
         const int relay = relays.fieldByName("Relay")->asInteger();
         if (!range.any) {
             range.minDay = range.maxDay = day;
+            range.firstDate = range.lastDate = date;
             range.any = true;
         }
+        range.firstDate = std::min(range.firstDate, date);
+        range.lastDate = std::max(range.lastDate, date);
         range.minDay = std::min(range.minDay, day);
         range.maxDay = std::max(range.maxDay, day);
         range.maxRelay = std::max(range.maxRelay, relay);
@@ -255,8 +263,11 @@ void TPreRegGraph::setAxes()
         all.minDay = all.any ? std::min(all.minDay, r.minDay) : r.minDay;
         all.maxDay = all.any ? std::max(all.maxDay, r.maxDay) : r.maxDay;
         all.maxRelay = std::max(all.maxRelay, r.maxRelay);
+        all.firstDate = all.any ? std::min(all.firstDate, r.firstDate) : r.firstDate;
+        all.lastDate = all.any ? std::max(all.lastDate, r.lastDate) : r.lastDate;
         all.any = true;
     }
+    matchDays_ = all.any ? std::pair{all.firstDate.day(), all.lastDate.day()} : std::pair{0, 0};
     // Half a step beyond the first and last day and relay, so the squares there show whole rather than
     // cut in half by the edge of the plot; the ticks stay on the whole numbers of the span.
     spanDays_ = {all.minDay, all.maxDay};
@@ -294,7 +305,7 @@ void TPreRegGraph::fitTickLabels()
     // The chart cuts a tick label to the room between two ticks, less its padding and the text's margins,
     // and shows "..." for it; the labels take a smaller font first, down to a size still read easily,
     // and then fewer ticks.
-    const auto fit = [this](QValueAxis* axis, double length, bool across) {
+    const auto fit = [this](QValueAxis* axis, double length, bool across) -> int {
         const auto labels = [axis](int step) {
             return std::max(1, int(std::floor(axis->max() / step) - std::ceil(axis->min() / step)) + 1);
         };
@@ -313,11 +324,38 @@ void TPreRegGraph::fitTickLabels()
                 if (room(font, step) || (step == 50 && size - 0.5 < 6)) {
                     axis->setLabelsFont(font);
                     axis->setTickInterval(step);
-                    return;
+                    return step;
                 }
             }
+        return 50;
     };
-    fit(bottomAxis, area.width(), true);
+    labelDays(fit(bottomAxis, area.width(), true));
     fit(leftAxis, area.height(), false);
     fitting_ = false;
+}
+
+void TPreRegGraph::labelDays(int step)
+{
+    // Every step-th day of the month, and the match's first and last day always: a thinned day too near
+    // one of those two gives way to it.
+    const int from = int(std::ceil(bottomAxis->min()));
+    const int to = int(std::floor(bottomAxis->max()));
+    const auto matchDay = [this](int day) { return matchDays_.first > 0 && (day == matchDays_.first || day == matchDays_.second); };
+    QList<int> days;
+    for (int day = from; day <= to; ++day) {
+        bool labelled = matchDay(day);
+        if (!labelled && day % step == 0) {
+            labelled = true;
+            for (int kept : {matchDays_.first, matchDays_.second})
+                if (matchDays_.first > 0 && std::abs(day - kept) < step)
+                    labelled = false;
+        }
+        if (labelled)
+            days << day;
+    }
+    for (const QString& label : bottomAxis->categoriesLabels())
+        bottomAxis->remove(label);
+    bottomAxis->setStartValue(bottomAxis->min());
+    for (int day : days)
+        bottomAxis->append(QString::number(day), day);
 }

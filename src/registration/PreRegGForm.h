@@ -2,6 +2,7 @@
 // "Match Pre-Registration": every free slot as a coloured square at (day of the month, relay), one series
 // per Kind, each Kind shown or hidden by its box.
 
+#include <QDate>
 #include <QDialog>
 #include <QFont>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <array>
 #include <utility>
 
+class QCategoryAxis;
 class QCheckBox;
 class QChart;
 class QChartView;
@@ -42,7 +44,7 @@ public:
     QCheckBox* SBBox = nullptr;
     QCheckBox* FSBox = nullptr;
     QPushButton* Done = nullptr;
-    QValueAxis* bottomAxis = nullptr;
+    QCategoryAxis* bottomAxis = nullptr; // a label for each day shown, at the day
     QValueAxis* leftAxis = nullptr;
     // Each Kind's squares hang on a hidden copy of the day axis, shifted a little, so that Kinds with a
     // free slot on the same day and relay show side by side instead of one over the other.
@@ -61,13 +63,16 @@ private:
     struct Range {
         bool any = false;
         int minDay = 0, maxDay = 0, maxRelay = 0;
+        QDate firstDate, lastDate; // of the slots
     };
+    std::pair<int, int> matchDays_{0, 0}; // the days of the month of the match's first and last day
     std::array<Range, 6> ranges_{};
     std::pair<int, int> spanDays_{0, 10};
     std::pair<int, int> spanRelays_{0, 25};
     void setAxes();
     void placeKinds();     // the shift of each Kind's squares within its day
     void fitTickLabels();  // a font, or a step between labels, at which every tick label shows whole
+    void labelDays(int step); // the day axis's labels: every step-th day, and the match's first and last
     QFont labelFont_;
     bool fitting_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Registry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -166,8 +167,29 @@ void record(const QString& folder, bool pending)
     key.flush();
 }
 
-void moveFile(const QString& from, const QString& to)
+QString resolvedPath(const QString& path);
+bool strictlyInside(const QString& path, const QString& canonicalFolder);
+
+// The data folder a staging folder acts in, links resolved as they stand now.
+QString actingFolder(const QString& folder)
 {
+    return QFileInfo(QFileInfo(folder).absolutePath()).canonicalFilePath();
+}
+
+// A move's two ends, checked just before it is made, with links resolved at that moment: an earlier move
+// may have put a folder in place, and what lies in it must not lead out of the data folder.
+void checkInside(const QString& folder, const QString& path)
+{
+    const QString data = actingFolder(folder);
+    if (data.isEmpty() || !strictlyInside(path, data))
+        throw db::Error(QStringLiteral("%1 lies outside the data folder %2, or the way to it is a link; it was not touched")
+                            .arg(shown(path), shown(QFileInfo(folder).absolutePath())));
+}
+
+void moveFile(const QString& folder, const QString& from, const QString& to)
+{
+    checkInside(folder, from);
+    checkInside(folder, to);
     QString failure;
     if (!archive::renameOver(from, to, &failure))
         throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
@@ -181,11 +203,11 @@ void forward(const QString& folder, const RestoreMove& move, size_t index, bool 
     const QString fresh = move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh);
     const bool notYetIn = fresh.isEmpty() || present(fresh);
     if (move.replaces && notYetIn && !present(old) && present(move.destination))
-        moveFile(move.destination, old);
+        moveFile(folder, move.destination, old);
     if (reportSteps)
         restoreStep(QStringLiteral("aside %1").arg(index + 1));
     if (!fresh.isEmpty() && present(fresh))
-        moveFile(fresh, move.destination);
+        moveFile(folder, fresh, move.destination);
     if (reportSteps)
         restoreStep(QStringLiteral("moved %1").arg(index + 1));
 }
@@ -197,10 +219,10 @@ void backward(const QString& folder, const RestoreMove& move, size_t index)
     if (!move.fresh.isEmpty()) {
         const QString fresh = freshPlace(folder, move.fresh);
         if (!present(fresh) && present(move.destination))
-            moveFile(move.destination, fresh);
+            moveFile(folder, move.destination, fresh);
     }
     if (move.replaces && present(old))
-        moveFile(old, move.destination);
+        moveFile(folder, old, move.destination);
 }
 
 // Undoes every move, the last first, and removes the folders the restore made; the first failure is
@@ -223,10 +245,13 @@ QString undoAll(const QString& folder, const Journal& journal, bool reportSteps)
     return failure;
 }
 
-void makeFolders(const QStringList& folders)
+void makeFolders(const QString& folder, const QStringList& folders)
 {
     for (const QString& made : folders) {
-        if (!QFileInfo(made).isDir() && !QDir().mkdir(made))
+        if (QFileInfo(made).isDir())
+            continue;
+        checkInside(folder, made);
+        if (!QDir().mkdir(made))
             throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(made)));
     }
 }
@@ -334,6 +359,27 @@ bool belongsTo(const QString& folder, const Journal& journal, const QString& dat
     return true;
 }
 
+// Whether what the restore staged ("new") and set aside ("old") holds only plain files and folders. A
+// link there, moved into the data folder by one move, would lead a later move (or the files set aside
+// and then removed with the staging folder) anywhere.
+bool stagedTreeIsPlain(const QString& folder)
+{
+    for (const char* part : {"new", "old"}) {
+        const QString top = QDir(folder).filePath(QLatin1String(part));
+        const QFileInfo topInfo(top);
+        if (topInfo.isSymLink() || (topInfo.exists() && !topInfo.isDir()))
+            return false;
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isSymLink() || !(entry.isFile() || entry.isDir()))
+                return false;
+        }
+    }
+    return true;
+}
+
 QString foreignJournal(const QString& folder)
 {
     return QStringLiteral("The folder %1 holds a restore journal that was not made by a restore into this data folder. "
@@ -370,6 +416,8 @@ std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringLis
             marks.clear();
             return marks;
         }
+        if (outcome == db::OpenMark::Outcome::Refused)
+            throw db::Error(db::OpenMark::refusedMessage(table));
         if (mark)
             marks.push_back(std::move(mark));
     }
@@ -445,7 +493,7 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
     writeJournal(folder_, journal);
     try {
         restoreStep(QStringLiteral("journal written"));
-        makeFolders(journal.folders);
+        makeFolders(folder_, journal.folders);
         for (size_t i = 0; i < moves.size(); ++i)
             forward(folder_, moves.at(i), i, true);
         syncFolders(moves);
@@ -507,7 +555,7 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
             continue;
         }
         const std::optional<Journal> journal = readJournal(folder);
-        if (journal && !belongsTo(folder, *journal, canonicalData)) {
+        if (journal && (!belongsTo(folder, *journal, canonicalData) || !stagedTreeIsPlain(folder))) {
             report.messages << foreignJournal(folder);
             continue;
         }
@@ -540,7 +588,15 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
             }
         }
         QString busy;
-        const auto marks = MarkTablesForRestore(tables, busy);
+        std::vector<std::unique_ptr<db::OpenMark>> marks;
+        try {
+            marks = MarkTablesForRestore(tables, busy);
+        } catch (const std::exception& error) {
+            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2 It is tried again at the next start or the next restore.")
+                                   .arg(fromWhere(*journal), QString::fromStdString(error.what()));
+            report.unfinished << dataFolder;
+            continue;
+        }
         if (!busy.isEmpty()) {
             report.messages << QStringLiteral("%1 was interrupted and cannot be finished while %2 is open on another workstation. "
                                               "It is finished at the next start or the next restore.")
@@ -550,7 +606,7 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
         }
         try {
             if (journal->state == State::Moving) {
-                makeFolders(journal->folders);
+                makeFolders(folder, journal->folders);
                 for (size_t i = 0; i < journal->moves.size(); ++i)
                     forward(folder, journal->moves.at(i), i, false);
                 syncFolders(journal->moves);

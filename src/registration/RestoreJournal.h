@@ -65,7 +65,8 @@ struct RecoveryReport {
 RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders);
 
 // Takes the open mark of each of the table files, each exclusively: while they are held no other
-// process can open them. When one is open elsewhere nothing is held and its path is in busy.
+// process can open them. When one is open elsewhere nothing is held and its path is in busy. A mark that
+// is a link or no plain file throws db::Error naming it.
 std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringList& tableFiles, QString& busy);
 
 // For tests: called at each named step of a restore ("staged", "read", "journal written",

@@ -1,6 +1,7 @@
 #include "registration/ScoreCardImport.h"
 
 #include "data/MatchData.h"
+#include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
@@ -9,10 +10,14 @@
 #include "platform/db/Values.h"
 #include "platform/ui/ExchangeFormats.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace exchange {
@@ -112,6 +117,65 @@ int nonMemberNumber(const QString& number)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// A source table as the import reads it: a copy in a temporary folder of the import's own. The source is
+// another club's file; opening it where it lies would write into its folder (an open mark, a journal
+// played back or deleted, its journal mode changed). Its side files ("-wal", "-journal") come along, so
+// the copy reads what the source holds; the copy is then opened with every check a match's table gets.
+class SourceCopy {
+public:
+    SourceCopy(const QString& folder, const QString& fileName) : folder_(folder)
+    {
+        const QString table = db::resolvePath(folder, fileName);
+        if (!dir_.isValid())
+            throw db::Error(QStringLiteral("Cannot read %1: no temporary folder can be made to read it from (%2).")
+                                .arg(shown(table), dir_.errorString()));
+        const QStringList suffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")};
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QStringList before = states(table, suffixes);
+            for (const QString& suffix : suffixes) {
+                const QString from = table + suffix;
+                const QString to = QDir(dir_.path()).filePath(fileName + suffix);
+                QFile::remove(to);
+                QFile file(from);
+                if (file.exists() && !file.copy(to))
+                    throw db::Error(QStringLiteral("Cannot read %1: it cannot be copied to be read (%2).").arg(shown(from), file.errorString()));
+            }
+            if (states(table, suffixes) == before)
+                return;
+        }
+        throw db::Error(QStringLiteral("Cannot read %1: it changed each time it was read, as while another program writes it. "
+                                       "Nothing was imported; try again when no one is working on that match.")
+                            .arg(shown(table)));
+    }
+    QString folder() const { return dir_.path(); }
+    // An error of the copy, told of the source.
+    db::Error told(const db::Error& error) const
+    {
+        return db::Error(error.message().replace(shown(dir_.path()), shown(folder_)));
+    }
+
+private:
+    static QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+    // What each file is now, to tell a copy of a file that was being written; a link, or a side file that
+    // is no plain file, is refused: its bytes are not the source's own.
+    static QStringList states(const QString& table, const QStringList& suffixes)
+    {
+        QStringList out;
+        for (const QString& suffix : suffixes) {
+            const QFileInfo file(table + suffix);
+            if (file.isSymLink())
+                throw db::Error(QStringLiteral("Cannot read %1: it is a link to another file; it is not imported.").arg(shown(file.filePath())));
+            if (file.exists() && !file.isFile())
+                throw db::Error(QStringLiteral("Cannot read %1: it is not a plain file; it is not imported.").arg(shown(file.filePath())));
+            out << (file.exists() ? QStringLiteral("%1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch()) : QString());
+        }
+        return out;
+    }
+
+    QString folder_;
+    QTemporaryDir dir_;
+};
+
 } // namespace
 
 const std::array<QString, ImportTableCount>& importFileNames()
@@ -143,11 +207,16 @@ void ScoreCardImport::read(int index, const QString& folder)
     if (!QFileInfo::exists(db::resolvePath(folder, fileName)) || !importTarget(module_, index)->exists())
         return;
 
+    const SourceCopy copy(folder, fileName);
     db::Database database(module_.Session1, QStringLiteral("Import of ") + fileName);
-    database.setParams({QStringLiteral("Path=") + folder});
+    database.setParams({QStringLiteral("Path=") + copy.folder()});
     database.open();
     db::Table source(&database, fileName);
-    source.open();
+    try {
+        source.open();
+    } catch (const db::Error& error) {
+        throw copy.told(error);
+    }
     if (source.fieldCount() > columns.size())
         throw db::Error(QStringLiteral("%1 in %2 has %3 fields, more than the %4 of this match's %1: it is not a "
                                        "table of this program's layout.")
@@ -293,6 +362,24 @@ int ScoreCardImport::duplicateCards() const
         if (here.contains(key.of(card)))
             ++count;
     return count;
+}
+
+QStringList ScoreCardImport::placelessCards() const
+{
+    const QList<db::ColumnDef> columns = columnsOf(Cards);
+    const int kind = slotOf(columns, "Kind"), event = slotOf(columns, "Event"), cls = slotOf(columns, "Class"),
+              shooter = slotOf(columns, "Shooter");
+    QStringList out;
+    int rowNumber = 0;
+    for (const QVariantList& card : rows_[Cards]) {
+        ++rowNumber;
+        if (scoring::classTakesNoPlace(textAt(card, kind), textAt(card, event), textAt(card, cls)))
+            out << QStringLiteral("%1, row %2: %3, %4 %5, class %6")
+                       .arg(importFileNames()[Cards])
+                       .arg(rowNumber)
+                       .arg(textAt(card, shooter), textAt(card, kind), textAt(card, event), textAt(card, cls));
+    }
+    return out;
 }
 
 void ScoreCardImport::write()

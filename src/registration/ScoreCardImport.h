@@ -46,6 +46,9 @@ public:
     // What the reads changed of the source's text (a text longer than its field, control characters),
     // one line each, for the user to decide on before write().
     const QStringList& notes() const { return notes_; }
+    // The cards read that take no place where they are (Field Pistol "P" of class C), one line each:
+    // they are imported as they are, for the user to decide on before write().
+    QStringList placelessCards() const;
     // The numbers given to clashing non-members: old, new.
     const QList<std::pair<QString, QString>>& renumbered() const { return renumbered_; }
 

@@ -29,9 +29,9 @@ AggregateColumn column(const char* field, const char* head, std::function<bool(c
 
 } // namespace
 
-const QList<AggregateFormRow>& aggregateForms()
+const QList<AggregateReportRow>& aggregateReports()
 {
-    static const QList<AggregateFormRow> table{
+    static const QList<AggregateReportRow> table{
         {AggregateKind::ThreeGun, "AggReport", true,
          {column("Standing", "S", flag("UsedS3")), column("Revolver", "R", flag("UsedR3")),
           column("Production", "P", flag("UsedP3")), column("Unlimited", "U", flag("UsedU3")),
@@ -67,8 +67,8 @@ bool airPistol(const RecordSource& rows)
 
 TAggregateForm::TAggregateForm(AggregateKind kind, QObject* parent) : reports::ResultForm(parent), kind_(kind)
 {
-    const reports::AggregateFormRow* row = nullptr;
-    for (const reports::AggregateFormRow& r : reports::aggregateForms())
+    const reports::AggregateReportRow* row = nullptr;
+    for (const reports::AggregateReportRow& r : reports::aggregateReports())
         if (r.kind == kind)
             row = &r;
     setObjectName(row->objectName);

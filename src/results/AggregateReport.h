@@ -3,7 +3,7 @@
 // marked), the event scores that make up the aggregate ("*" after those it used) and the aggregate.
 // One class serves every form; what differs (groups, columns, marks) is a row of the form table.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 #include <functional>
 
@@ -34,12 +34,12 @@ struct AggregateColumn {
     bool airPistolOnly = false;
 };
 
-struct AggregateFormRow {
+struct AggregateReportRow {
     AggregateKind kind;
     QString objectName; // "AggReport": the composite's member name
     bool kindGroup = false;
     QList<AggregateColumn> columns; // the aggregate last
 };
-const QList<AggregateFormRow>& aggregateForms();
+const QList<AggregateReportRow>& aggregateReports();
 
 } // namespace reports

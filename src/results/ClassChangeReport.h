@@ -2,7 +2,7 @@
 // The class changes form: one line per card that changed its competitor's class, with the converted
 // score column where the match converts scores.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TClChangeReportForm : public reports::ResultForm {
     Q_OBJECT

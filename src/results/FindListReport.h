@@ -2,7 +2,7 @@
 // The list of one competitor's score cards: the competitor's stored name once, then each card's Kind,
 // event, pistol, banks and total.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TFindList : public reports::ResultForm {
     Q_OBJECT

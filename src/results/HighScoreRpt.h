@@ -2,7 +2,7 @@
 // The high-score form: the picked high scores of one group (Lady, Senior, Junior) by Kind, event and
 // class, names as stored.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class THiScoreReport : public reports::ResultForm {
     Q_OBJECT

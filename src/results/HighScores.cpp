@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -95,67 +96,102 @@ QString pairFilter(const AwardPair& pair)
         .arg(db::quoted(QString::fromLatin1(pair.kind)), db::quoted(QString::fromLatin1(pair.event)));
 }
 
+namespace {
+
+// The high-scores file as the rebuild needs it: the one there kept, so that a workstation reading it
+// meanwhile sees the old rows or the new ones and never a missing or empty file; the template's only
+// where there is none or it is of an older layout.
+void provideHighScoresFile(db::Table& high, const QString& matchFolder, const QString& templateFolder)
+{
+    if (high.exists()) {
+        try {
+            high.open();
+            high.close();
+            return;
+        } catch (const db::MissingColumnError&) {
+            high.close();
+            for (const char* name : {"highscores.db", "highscores.val"}) {
+                const QString path = db::resolvePath(matchFolder, QString::fromLatin1(name));
+                if (QFileInfo(path).isFile() && !QFile::remove(path))
+                    throw db::Error(QStringLiteral("Cannot delete file %1").arg(QDir::toNativeSeparators(path)));
+            }
+        }
+    }
+    CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.db")), matchFolder);
+    CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.val")), matchFolder);
+}
+
+// The cards, all of them, read at most once: the records ScoreCards holds when they are still the
+// file's, else the file read again unfiltered. given back puts its filter switch back in memory.
+class AllCards {
+public:
+    explicit AllCards(db::Table& cards) : cards_(cards), wasFiltered_(cards.filtered())
+    {
+        if (cards_.active() && cards_.state() == db::DataSetState::Browse && cards_.holdsCurrentRecords()) {
+            cards_.setFiltered(false);
+            return;
+        }
+        cards_.close();
+        cards_.setFiltered(false);
+        cards_.open();
+    }
+    ~AllCards()
+    {
+        try {
+            cards_.setFiltered(wasFiltered_);
+            cards_.first();
+        } catch (const std::exception&) {
+            try {
+                cards_.close();
+                cards_.setFiltered(wasFiltered_);
+                cards_.open();
+            } catch (const std::exception&) {
+                // Opened again with the match.
+            }
+        }
+    }
+    AllCards(const AllCards&) = delete;
+    AllCards& operator=(const AllCards&) = delete;
+
+private:
+    db::Table& cards_;
+    bool wasFiltered_;
+};
+
+} // namespace
+
 void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder)
 {
     db::Table& high = *dm.HighScore;
     db::Table& cards = *dm.ScoreCards;
-    // Every list on the old file lets go of it first, so that none goes on reading a deleted file. The
-    // old file goes; one that cannot be deleted (held by another program) is emptied instead.
     for (db::DataSet* onFile : {static_cast<db::DataSet*>(dm.HiLady), static_cast<db::DataSet*>(dm.HiSenior),
                                 static_cast<db::DataSet*>(dm.HiJunior), static_cast<db::DataSet*>(&high)})
         onFile->close();
-    if (high.exists()) {
-        for (const char* name : {"highscores.db", "highscores.val"}) {
-            const QString path = db::resolvePath(matchFolder, QString::fromLatin1(name));
-            if (QFileInfo(path).isFile())
-                QFile::remove(path);
-        }
-    }
-    if (!high.exists()) {
-        CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.db")), matchFolder);
-        CopyFileIntoFolder(db::resolvePath(templateFolder, QStringLiteral("HighScores.val")), matchFolder);
-    }
-    high.close();
+    provideHighScoresFile(high, matchFolder, templateFolder);
 
-    const bool cardsFiltered = cards.filtered();
-    auto restoreCards = [&] {
-        cards.close();
-        cards.setFiltered(cardsFiltered);
-        cards.open();
-    };
-    try {
-        db::Transaction transaction(dm.Database2);
-        high.emptyTable();
-        high.setFiltered(false);
-        high.open();
-        cards.close();
-        cards.setFiltered(false);
-        cards.open();
-        const db::Field* lady = cards.fieldByName(QStringLiteral("Lady"));
-        const db::Field* senior = cards.fieldByName(QStringLiteral("Senior"));
-        const db::Field* junior = cards.fieldByName(QStringLiteral("Junior"));
-        const int copied = qMin(cards.fieldCount(), high.fieldCount());
-        for (cards.first(); !cards.eof(); cards.next()) {
-            if (!lady->asBoolean() && !senior->asBoolean() && !junior->asBoolean())
-                continue;
-            high.append();
-            // The row takes the card field by field in position order, values as they are typed.
-            for (int i = 0; i < copied; ++i)
-                high.field(i)->setValue(cards.field(i)->value());
-            high.fieldByName(QStringLiteral("Notes"))->clear();
-            for (const char* flag : {"Picked", "PickedLady", "PickedSenior", "PickedJunior"})
-                high.fieldByName(QLatin1String(flag))->setAsBoolean(false);
-            high.post();
-        }
-        transaction.commit();
-    } catch (...) {
-        try {
-            restoreCards();
-        } catch (...) {
-        }
-        throw;
+    const AllCards allCards(cards);
+    // Emptied and filled in one transaction: other workstations read the old rows until it commits.
+    db::Transaction transaction(dm.Database2);
+    high.emptyTable();
+    high.setFiltered(false);
+    high.open();
+    const db::Field* lady = cards.fieldByName(QStringLiteral("Lady"));
+    const db::Field* senior = cards.fieldByName(QStringLiteral("Senior"));
+    const db::Field* junior = cards.fieldByName(QStringLiteral("Junior"));
+    const int copied = qMin(cards.fieldCount(), high.fieldCount());
+    for (cards.first(); !cards.eof(); cards.next()) {
+        if (!lady->asBoolean() && !senior->asBoolean() && !junior->asBoolean())
+            continue;
+        high.append();
+        // The row takes the card field by field in position order, values as they are typed.
+        for (int i = 0; i < copied; ++i)
+            high.field(i)->setValue(cards.field(i)->value());
+        high.fieldByName(QStringLiteral("Notes"))->clear();
+        for (const char* flag : {"Picked", "PickedLady", "PickedSenior", "PickedJunior"})
+            high.fieldByName(QLatin1String(flag))->setAsBoolean(false);
+        high.post();
     }
-    restoreCards();
+    transaction.commit();
     high.first();
 }
 

@@ -33,10 +33,12 @@ const QList<AwardList>& awardLists();
 // "select * from highscores where (PickedLady = TRUE)" followed by order.
 QString winnersSql(const AwardList& award, const QString& order);
 
-// Recreates "HighScores.DB" in the match folder (from the template when it is missing) and fills it
-// with the lady, senior and junior cards, every row unmarked. All or nothing: a failure leaves no
-// half-filled table and reaches the caller. ScoreCards ends open with its filter switch as before, on
-// its first card.
+// Empties "HighScores.DB" of the match folder and fills it with the lady, senior and junior cards, every
+// row unmarked, in one transaction: another workstation reads the old rows or the new ones. The file is
+// taken from the template only where it is missing or of an older layout. All or nothing: a failure
+// leaves the rows as they were and reaches the caller. The cards are read once (not at all when
+// ScoreCards holds them as the file has them); ScoreCards ends open with its filter switch as before,
+// on its first card.
 void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder);
 
 // Gives the three winner lists their SQL and marks the winners of every pair. The table and the lists

@@ -3,7 +3,7 @@
 // Kind, one line per winner of the award (every tied lady on a line of her own) with the event, class,
 // printed name and score. One class serves the three; they differ in name and title only.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class THighListForm : public reports::ResultForm {
     Q_OBJECT

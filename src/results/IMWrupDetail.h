@@ -3,7 +3,7 @@
 // and class printed where they change (a rule above each new event), the printed name, pistol, score,
 // shoot-off and notes.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TIMWDetail : public reports::ResultForm {
     Q_OBJECT

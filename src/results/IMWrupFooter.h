@@ -2,7 +2,7 @@
 // The comments page of the Standings Report and the news: a heading and the director's comments,
 // word-wrapped over as many lines as they need.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TIMWFooter : public reports::ResultForm {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // director and the match date centred one under the other, and below them the address block (the
 // association's mailing address in the news; switched off in the Standings Report).
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TMWhdr2R : public reports::ResultForm {
     Q_OBJECT

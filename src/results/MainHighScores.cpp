@@ -1,17 +1,59 @@
-// The main window's high lady, senior and junior operations and the names of the non-sanctioned events
-// on their cards.
+// The main window's high-score operations (the table built, made anew when damaged, the high lady, senior
+// and junior picked and marked) and the names of the non-sanctioned events on their cards.
 #include "app/Main.h"
 
 #include "data/MatchData.h"
 #include "platform/db/Paths.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/HighScores.h"
 #include "results/NSEventNames.h"
+
+#include <QFile>
 
 void TMainForm::BuildHighScoresTable()
 {
     highscores::buildHighScoresTable(*DataModule1, MatchFolder,
                                      db::resolvePath(ui::programFolder(), QStringLiteral("Template")));
+}
+
+void TMainForm::RebuildHighScoresTable()
+{
+    try {
+        BuildHighScoresTable();
+    } catch (const std::exception&) {
+        // A damaged table is made anew once, without a word; a second failure reaches the caller.
+        DataModule1->HighScore->close();
+        for (const char* file : {"highscores.db", "highscores.val"})
+            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
+        BuildHighScoresTable();
+    }
+}
+
+// The high-score step of Print and Quick Print > Leaders: HighScore's filter noted and dropped, the table
+// built (a damaged one is made anew once; a second failure reaches the caller), the winners picked, the
+// lists read, and HighScore given back the filter it had.
+void TMainForm::BuildAndPickHighScores(const std::function<void()>& read)
+{
+    db::Table& high = *DataModule1->HighScore;
+    const QString noted = high.active() ? high.filter() : QString();
+    high.close();
+    high.setFilter({});
+    try {
+        BuildHighScoresTable();
+    } catch (const db::Error&) {
+        high.close();
+        for (const char* file : {"highscores.db", "highscores.val"})
+            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
+        BuildHighScoresTable();
+    }
+    PickHighLadySeniorJunior();
+    // The lists read the file, so the table lets go of it first.
+    high.close();
+    read();
+    high.setFilter(noted);
+    high.setFiltered(false);
+    high.open();
 }
 
 void TMainForm::PickHighLadySeniorJunior()

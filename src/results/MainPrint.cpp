@@ -38,7 +38,7 @@ namespace {
 // Previews each list through a form of its own, one after another; the forms live until the last
 // preview has closed, so a command started meanwhile never changes what an open preview shows.
 template <typename Form>
-std::vector<std::unique_ptr<Form>> formsFor(printing::PrintLists lists, const std::function<void(Form&)>& setUp)
+std::vector<std::unique_ptr<Form>> reportsFor(printing::PrintLists lists, const std::function<void(Form&)>& setUp)
 {
     std::vector<std::unique_ptr<Form>> forms;
     for (printing::PrintList& list : lists) {
@@ -66,40 +66,14 @@ void previewLists(printing::PrintLists lists, bool showState, bool kindFooter, b
         form.setShowState(showState);
     };
     if (leaders)
-        showAll(formsFor<TLeadersReport>(std::move(lists), setUp));
+        showAll(reportsFor<TLeadersReport>(std::move(lists), setUp));
     else
-        showAll(formsFor<TStandReport>(std::move(lists), setUp));
+        showAll(reportsFor<TStandReport>(std::move(lists), setUp));
 }
 
 bool shootOffTableExists() { return DataModule1->SOffTable->exists(); }
 
 } // namespace
-
-// The high-score step of Print and Quick Print > Leaders: HighScore's filter noted and dropped, the table
-// built (a damaged one is made anew once; a second failure reaches the caller), the winners picked, the
-// lists read, and HighScore given back the filter it had.
-void TMainForm::BuildAndPickHighScores(const std::function<void()>& read)
-{
-    db::Table& high = *DataModule1->HighScore;
-    const QString noted = high.active() ? high.filter() : QString();
-    high.close();
-    high.setFilter({});
-    try {
-        BuildHighScoresTable();
-    } catch (const db::Error&) {
-        high.close();
-        for (const char* file : {"highscores.db", "highscores.val"})
-            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
-        BuildHighScoresTable();
-    }
-    PickHighLadySeniorJunior();
-    // The lists read the file, so the table lets go of it first.
-    high.close();
-    read();
-    high.setFilter(noted);
-    high.setFiltered(false);
-    high.open();
-}
 
 // Print > Leaders: the placed cards of every Kind, in-state and out-of-state apart in a State match.
 void TMainForm::Leaders2Click(QObject*)
@@ -115,10 +89,10 @@ void TMainForm::Leaders2Click(QObject*)
     }
     const bool showState = ShowState1->isChecked();
     // Every form is made before the first preview shows, and lives until the last one has closed.
-    const auto highForms = formsFor<THiScoreReport>(std::move(highScores),
+    const auto highReports = reportsFor<THiScoreReport>(std::move(highScores),
                                                     [&](THiScoreReport& form) { form.setShowState(showState); });
     previewLists(std::move(lists), showState, false, true);
-    showAll(highForms);
+    showAll(highReports);
 }
 
 // Print > Standings: every card of every Kind, placed or not.

@@ -214,11 +214,7 @@ void TMainForm::LandscapeMode1Click(QObject*)
 {
     LandscapeMode1->setChecked(!LandscapeMode1->isChecked());
     QPOrient = LandscapeMode1->isChecked() ? 1 : 0;
-    const QString key = QStringLiteral("QuickPrint");
-    if (!ui::RegistryKey::exists(key))
-        return;
-    ui::RegistryKey quickPrint(key);
-    quickPrint.writeInteger(QStringLiteral("QPOrient"), QPOrient);
+    writeOrientation();
 }
 
 void TMainForm::Standings4Click(QObject*)

@@ -108,19 +108,6 @@ void findCompetitors(TMainForm& form, QObject* Sender, ResultView find)
 
 } // namespace
 
-void TMainForm::RebuildHighScoresTable()
-{
-    try {
-        BuildHighScoresTable();
-    } catch (const std::exception&) {
-        // A damaged table is made anew once, without a word; a second failure reaches the caller.
-        DataModule1->HighScore->close();
-        for (const char* file : {"highscores.db", "highscores.val"})
-            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
-        BuildHighScoresTable();
-    }
-}
-
 void TMainForm::Leaders1Click(QObject* Sender)
 {
     RunResultView(

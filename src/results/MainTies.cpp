@@ -16,6 +16,12 @@ void TMainForm::MarkNSTies()
     awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("NS"));
 }
 
+// NS tie marking writes the configured NS names into their cards before it compares them.
+void TMainForm::MarkTiedScores()
+{
+    awards::MarkTiedScores(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
+}
+
 void TMainForm::PruneToAwardPlaces(db::Table& table, const QString& event)
 {
     awards::PruneToAwardPlaces(*DataModule1, table, event);

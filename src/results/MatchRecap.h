@@ -3,7 +3,7 @@
 // scheduled date, the sanction fees of each discipline and the membership fees, with where to send them.
 
 #include "results/Recap.h"
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 class TMatRecap : public reports::ResultForm {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "results/AggregateReport.h"
 #include "results/Awards.h"
 #include "results/HighScores.h"
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 #include <QDir>
 #include <QFile>

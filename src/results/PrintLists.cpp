@@ -7,7 +7,7 @@
 #include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
 #include "results/HighScores.h"
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 #include "results/ResultLists.h"
 #include "results/TieMarking.h"
 

@@ -1,9 +1,9 @@
 #include "results/QuickPrintText.h"
 
+#include "platform/LocaleDates.h"
 #include "platform/db/DataSet.h"
 #include "platform/io/SafeFile.h"
 
-#include <QLocale>
 
 #include <algorithm>
 #include <functional>
@@ -220,7 +220,7 @@ TextRows readRows(db::DataSet& dataSet, const QStringList& fields)
 
 QString stampText(const QDateTime& when)
 {
-    return QLocale::system().toString(when, QLocale::ShortFormat);
+    return platform::shortDateTime(when);
 }
 
 QString scoreListText(const TextRows& rows, const QString& title, const QString& stamp, bool showState)

@@ -3,7 +3,7 @@
 // name, the pistol, the four banks, total and shoot-off, the converted score where it differs, the notes
 // and (when switched on) the state; the Kind footer counts the lines of its Kind.
 
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 #include <QSet>
 

@@ -24,12 +24,6 @@ void TMainForm::CalcAwardCutoffScores()
     shootoff::CalcAwardCutoffScores(*DataModule1, AwardSettings(), AwardCutoffScores);
 }
 
-// NS tie marking writes the configured NS names into their cards before it compares them.
-void TMainForm::MarkTiedScores()
-{
-    awards::MarkTiedScores(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
-}
-
 // Score > "Build S Off Table".
 void TMainForm::BuildSOffTableALL1Click(QObject* Sender)
 {

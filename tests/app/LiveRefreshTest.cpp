@@ -6,6 +6,8 @@
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
 #include "results/HighScoreForm.h"
+#include "results/HighScores.h"
+#include "support/MatchFolderFixture.h"
 #include "support/GridTyping.h"
 #include "platform/db/Paths.h"
 #include "platform/ui/StatusPanels.h"
@@ -47,6 +49,21 @@ QString peerCommand(QString command)
         writeRows(folder, "HighScores.DB",
                   {{{"TROVAnumber", shooter}, {"Kind", kind}, {"Event", event}, {"Class", "A"}, {"Shooter", shooter},
                     {"Total", total}, {"Lady", true}, {"Notes", "from the peer"}}});
+        return "ok";
+    }
+    if (verb == "ladyonly") {
+        // A lady's card alone: the committed card before that workstation's rebuild of the high scores.
+        writeCards(folder, {{args.value(0), args.value(1), "A", args.value(2), args.value(3).toDouble(), true, {{"Lady", true}}}});
+        return "ok";
+    }
+    if (verb == "rebuild") {
+        // That workstation's rebuild of the high scores from the cards, committed after them.
+        TDataModule1 module(nullptr);
+        testsupport::connectDataModule(module, folder);
+        module.RoundsFactor = 1.0;
+        module.ScoreCards->open();
+        highscores::buildHighScoresTable(module, folder, QDir(testsupport::buildFolder()).filePath("Template"));
+        module.closeDataSets();
         return "ok";
     }
     if (verb == "delete") {
@@ -180,6 +197,50 @@ TEST_F(LiveRefresh, TheHighScoresWindowReadsTheOtherWorkstationsTable)
     EXPECT_EQ(testsupport::storedRows(DataModule1->Database2->resolve("HighScores.DB"),
                                       "select Shooter from records where Notes = 'from the peer'"),
               QStringList({"Bea Bell"}));
+}
+
+// Another workstation posts a lady's card, then rebuilds "HighScores.DB" from the cards in a transaction of
+// its own, as its card commands do: the High Scores window here shows the new rows at the refresh after the rebuild, not only at the
+// next change of the cards, and stays shown whatever the table holds.
+TEST_F(LiveRefresh, TheHighScoresWindowFollowsTheOtherWorkstationsRebuildAndIsNeverClosed)
+{
+    MatchSettings s = local();
+    s.HighScoreAwards = true;
+    makeMatch(s, {{"BB", "P", "A", "Ann Lee", 38, true, {{"Lady", true}}}});
+    openMatch();
+    auto* high = window<THighScores>();
+    ASSERT_NE(high, nullptr);
+    ui::mdiChildOf(high)->setGeometry(30, 40, 500, 300);
+    startPeer();
+
+    // The cards first: the table still holds what it held.
+    send("ladyonly BB|P|Bea Bell|39");
+    form->Timer1Timer();
+    idle();
+    high = window<THighScores>();
+    ASSERT_NE(high, nullptr) << "closed by the change of the cards";
+    EXPECT_EQ(column(high->ExDBGrid1), QStringList({"Ann Lee"}));
+
+    // Then the other workstation's rebuild: seen at the next refresh, the cards unchanged.
+    send("rebuild");
+    form->Timer1Timer();
+    idle();
+    high = window<THighScores>();
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(column(high->ExDBGrid1), QStringList({"Bea Bell", "Ann Lee"}));
+    EXPECT_EQ(ui::mdiChildOf(high)->geometry(), QRect(30, 40, 500, 300));
+
+    // No lady card left: the table the rebuild leaves empty keeps its window.
+    send("delete Ann Lee");
+    send("delete Bea Bell");
+    form->Timer1Timer();
+    idle();
+    send("rebuild");
+    form->Timer1Timer();
+    idle();
+    high = window<THighScores>();
+    ASSERT_NE(high, nullptr) << "closed by a table read empty";
+    EXPECT_EQ(column(high->ExDBGrid1), QStringList());
 }
 
 TEST_F(LiveRefresh, RefreshGoesOnAfterShowStandingsAndFileNew)

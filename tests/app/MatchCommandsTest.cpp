@@ -11,6 +11,7 @@
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 #include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/FullDisk.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -47,58 +49,11 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct MatchChoice {
-    int type = TMatFormat::Local;
-    QList<const char*> kinds = {"BBMatch"};
-    QString date = "2004-03-05";
-    QString homeState = "OH";
-    bool highLady = true;
-};
+using testsupport::MatchChoice;
 
-class MatchCommands : public ::testing::Test {
+class MatchCommands : public testsupport::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
-    }
-
-    void answerMatchFormat(const MatchChoice& choice)
-    {
-        script.expectModal("MatFormat", [choice](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[choice.type]->click();
-            for (const char* kind : choice.kinds)
-                if (!dialog.findChild<QCheckBox*>(kind)->isChecked())
-                    dialog.findChild<QCheckBox*>(kind)->click();
-            f.HomeState->setText(choice.homeState);
-            f.MatchDate->setText(choice.date);
-            f.AwardLSJ->setChecked(choice.highLady);
-            return f.OKBtn->isEnabled() ? int(ui::mrOk) : int(ui::mrCancel);
-        });
-    }
-
-    void newMatch(const MatchChoice& choice = {})
-    {
-        answerMatchFormat(choice);
-        MainForm->FileNew1Execute();
-    }
-
     QString matchFolder(const char* name = "5-3-2004") const { return QDir(program.matchesFolder()).filePath(name); }
-
-    void openMatch(const QString& folder)
-    {
-        script.expectOpenFile(QDir(folder).filePath("ScoreCard.db"));
-        MainForm->FileOpen1Execute();
-    }
 
     void addCard(const char* number, const char* kind)
     {
@@ -126,11 +81,6 @@ protected:
         return ui::IniFile(QDir(folder).filePath("match.ini")).ReadString("Format", key, "<none>");
     }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 // The menus of a program without a match, of a new match and of an opened one.
@@ -566,6 +516,95 @@ TEST_F(MatchCommands, AMatchDateThatIsNoDateOpensAsTodayWithAWarning)
     openMatch(matchFolder());
     EXPECT_EQ(MainForm->CurrentMatchDate, QDate::currentDate());
     expectMenus(MenuState::AfterOpen);
+}
+
+// "match.ini" is a file anyone can change: a "Rounds" other than 40, 60 or 80, or a "Second", "Third" or
+// "Awards" that is no whole number from 0 to 32767, is told as a bad date is and gives its default, so
+// that no card is classed or awarded by a value no match has.
+TEST_F(MatchCommands, SettingsOutOfRangeGiveTheirDefaultWithAWarning)
+{
+    newMatch();
+    MainForm->FileCloseItemClick();
+    const QString ini = QDir::toNativeSeparators(QDir(matchFolder()).filePath("match.ini"));
+    const struct {
+        const char* key;
+        const char* text;
+        int used;
+    } cases[] = {
+        {"Rounds", "0", 40},      {"Rounds", "39", 40},      {"Rounds", "999", 40},  {"Rounds", "-40", 40},
+        {"Rounds", "70000", 40},  {"Rounds", "sixty", 40},   {"Second", "-1", 0},    {"Second", "32768", 0},
+        {"Third", "-32768", 0},   {"Third", "99999999999", 0}, {"Awards", "-2", 1},  {"Awards", "70000", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        {
+            ui::IniFile file(QDir(matchFolder()).filePath("match.ini"));
+            file.WriteString("Format", "Rounds", "40");
+            file.WriteString("Format", "Second", "2");
+            file.WriteString("Format", "Third", "3");
+            file.WriteString("Format", "Awards", "5");
+            file.WriteString("Format", c.key, c.text);
+        }
+        const QString allowed = QString(c.key) == "Rounds" ? "40, 60 or 80" : "a whole number from 0 to 32767";
+        script.expectMessage(ui::mtWarning, QString("The %1 \"%2\" in %3 is not %4; %5 is used instead.").arg(QString(c.key), QString(c.text), ini, allowed).arg(c.used));
+        openMatch(matchFolder());
+        script.verify();
+        ASSERT_TRUE(MainForm->MatchIsOpen());
+        const QString key = c.key;
+        EXPECT_EQ(MainForm->Rounds, key == "Rounds" ? c.used : 40);
+        EXPECT_EQ(DataModule1->SecondPlaceMin, key == "Second" ? c.used : 2);
+        EXPECT_EQ(DataModule1->ThirdPlaceMin, key == "Third" ? c.used : 3);
+        EXPECT_EQ(DataModule1->AwardPlaces, key == "Awards" ? c.used : 5);
+        // A 40-point card is classed as in a 40-round match: its score is not halved.
+        EXPECT_EQ(DataModule1->RoundsFactor, 1.0);
+        EXPECT_EQ(DataModule1->ConvertedScore(40), 40);
+        EXPECT_EQ(DataModule1->ClassForPR(DataModule1->ConvertedScore(40)), DataModule1->ClassForPR(40));
+        EXPECT_EQ(MainForm->StatusBar->panelText(1).contains("Rounds: 40"), true);
+        MainForm->FileCloseItemClick();
+        EXPECT_EQ(iniValue(matchFolder(), "Rounds"), "40") << "the match is saved with the value it used";
+    }
+}
+
+// File > New refuses the place counts that reading "match.ini" refuses, typed into the dialog; nothing is
+// made.
+TEST_F(MatchCommands, NewRefusesPlaceCountsOutOfRange)
+{
+    const struct {
+        int type;
+        const char* edit;
+        const char* typed;
+    } cases[] = {
+        {TMatFormat::Local, "Second", "-1"},
+        {TMatFormat::Local, "Third", "32768"},
+        {TMatFormat::State, "Awards", "-3"},
+        {TMatFormat::International, "Awards", "99999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        script.expectModal("MatFormat", [&c](QDialog& dialog) {
+            auto& f = static_cast<TMatFormat&>(dialog);
+            f.MatchTypeButtons[c.type]->click();
+            if (!f.BBMatch->isChecked())
+                f.BBMatch->click();
+            f.MatchDate->setText("2004-03-05");
+            dialog.show();
+            auto* edit = dialog.findChild<QLineEdit*>(c.edit);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, c.typed);
+            dialog.hide();
+            return int(ui::mrOk);
+        });
+        try {
+            MainForm->FileNew1Execute();
+            ADD_FAILURE() << "File > New made the match";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), QString("'%1' is not a valid place count: it must be a whole number from 0 to 32767.").arg(c.typed));
+        }
+        script.verify();
+        EXPECT_FALSE(QFileInfo::exists(matchFolder()));
+        EXPECT_FALSE(MainForm->MatchIsOpen());
+    }
 }
 
 TEST_F(MatchCommands, AnInstalledFilterKeepsTheFieldAndValueItWasMadeWith)

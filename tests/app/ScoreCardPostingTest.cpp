@@ -76,11 +76,11 @@ void startMember(TDataModule1& dm, const char* number)
     members.fieldByName("FirstName")->setAsString("Ada");
 }
 
-PostResult postNonMember(TDataModule1& dm, CardEntry e, const MatchRules& rules)
+PostResult postNonMember(TDataModule1& dm, CardEntry e, const OpenMatch& openMatch)
 {
     startNonMember(dm, e, "N1");
     e.number = "N1";
-    return postNewScoreCard(dm, e, rules);
+    return postNewScoreCard(dm, e, openMatch);
 }
 
 // Field values of every record of a table file, read afresh, as "field=value" texts joined by blanks.
@@ -112,7 +112,7 @@ protected:
     }
 
     testsupport::ConnectedModule match;
-    MatchRules rules;
+    OpenMatch openMatch;
 };
 
 TEST_F(Posting, MemberCardWithRegistryAggregatesAndClass)
@@ -122,7 +122,7 @@ TEST_F(Posting, MemberCardWithRegistryAggregatesAndClass)
     CardEntry e = memberCard("1234", "BB", "P", "B", 30);
     e.suffix = "Jr";
     e.shootOff = "2";
-    const PostResult r = postNewScoreCard(dm(), e, rules);
+    const PostResult r = postNewScoreCard(dm(), e, openMatch);
     ASSERT_EQ(r.outcome, PostOutcome::Posted) << r.message.toStdString();
     EXPECT_EQ(rows(*dm().Shooters, {"TROVAnumber", "LastName"}), QStringList{"1234 Smith"});
     // B fired AA: one class below the class fired, a jump.
@@ -135,11 +135,11 @@ TEST_F(Posting, MemberCardWithRegistryAggregatesAndClass)
 
 TEST_F(Posting, DuplicateRefusedReEntryStored)
 {
-    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), openMatch).outcome, PostOutcome::Posted);
 
     // The registry change that came with the refused card stays.
     startMember(dm(), "1234");
-    const PostResult dup = postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 38), rules);
+    const PostResult dup = postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 38), openMatch);
     EXPECT_EQ(dup.outcome, PostOutcome::Duplicate);
     EXPECT_TRUE(duplicateMessage(dup.number, "BB", "P").startsWith("1234 already has a BB P score."));
     EXPECT_EQ(rows(*dm().Shooters, {"TROVAnumber"}), QStringList{"1234"});
@@ -147,34 +147,34 @@ TEST_F(Posting, DuplicateRefusedReEntryStored)
 
     CardEntry again = memberCard("1234", "BB", "P", "A", 38);
     again.reEntry = true;
-    ASSERT_EQ(postNewScoreCard(dm(), again, rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), again, openMatch).outcome, PostOutcome::Posted);
     // Stored and classified like any card; the aggregate keeps the first card's score.
     EXPECT_EQ(cards({"Total", "ReEntry", "ClassFired"}), (QStringList{"20 False A", "38 True INT"}));
     EXPECT_EQ(rows(*dm().Aggregates, {"Production"}), QStringList{"20"});
     // Another event of the same Kind is no duplicate.
-    EXPECT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "R", "A", 20), rules).outcome, PostOutcome::Posted);
+    EXPECT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "R", "A", 20), openMatch).outcome, PostOutcome::Posted);
 }
 
 TEST_F(Posting, NonSanctionedCardsTakeTheirNameAndAreCheckedByIt)
 {
-    rules.nsNames = {"Vintage Rifle", "", "Third", ""};
+    openMatch.NSNames = {"Vintage Rifle", "", "Third", ""};
     CardEntry ns = memberCard("1234", "NS", "Third", "", 30);
     ns.eventIndex = 1;
-    ASSERT_EQ(postNewScoreCard(dm(), ns, rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), ns, openMatch).outcome, PostOutcome::Posted);
     EXPECT_EQ(cards({"Kind", "Event", "Class", "Unclassified", "InState", "ClassFired"}),
               QStringList{"N3 Third  False True "});
-    EXPECT_EQ(postNewScoreCard(dm(), ns, rules).outcome, PostOutcome::Duplicate);
+    EXPECT_EQ(postNewScoreCard(dm(), ns, openMatch).outcome, PostOutcome::Duplicate);
     EXPECT_TRUE(rows(*dm().Aggregates, {"Kind"}).isEmpty());
     // A name the match does not have is refused before anything is written.
     ns.eventIndex = 2;
-    EXPECT_EQ(postNewScoreCard(dm(), ns, rules).outcome, PostOutcome::Refused);
+    EXPECT_EQ(postNewScoreCard(dm(), ns, openMatch).outcome, PostOutcome::Refused);
     EXPECT_EQ(cards().size(), 1);
 }
 
 TEST_F(Posting, NonMemberNumbersAreNeverGivenTwice)
 {
     for (const char* name : {"Lee", "Kim", "Roe"})
-        ASSERT_EQ(postNonMember(dm(), nonMemberCard(name), rules).outcome, PostOutcome::Posted);
+        ASSERT_EQ(postNonMember(dm(), nonMemberCard(name), openMatch).outcome, PostOutcome::Posted);
     EXPECT_EQ(cards({"TROVAnumber"}), (QStringList{"N1", "N2", "N3"}));
     EXPECT_EQ(rows(*dm().NShooters, {"LastName", "TROVAnumber"}), (QStringList{"Kim N2", "Lee N1", "Roe N3"}));
 
@@ -183,10 +183,10 @@ TEST_F(Posting, NonMemberNumbersAreNeverGivenTwice)
     for (all.first(); !all.eof(); all.next())
         if (all.fieldByName("TROVAnumber")->asString() == "N2")
             break;
-    deleteScoreCard(dm(), rules);
+    deleteScoreCard(dm(), openMatch);
     ASSERT_TRUE(dm().NShooters->findKey({"Kim", "Ann"}));
     dm().NShooters->remove();
-    const PostResult r = postNonMember(dm(), nonMemberCard("Ode"), rules);
+    const PostResult r = postNonMember(dm(), nonMemberCard("Ode"), openMatch);
     EXPECT_EQ(r.number, "N4");
     EXPECT_EQ(cards({"TROVAnumber"}), (QStringList{"N1", "N3", "N4"}));
 }
@@ -201,11 +201,11 @@ TEST_F(Posting, Residency)
     const Case cases[] = {{true, "WA", "wa ", true}, {true, "WA", "OR", false}, {false, "WA", "OR", true}};
     int n = 0;
     for (const Case& c : cases) {
-        rules.stateMatch = c.state;
-        rules.homeState = c.matchHome;
+        openMatch.StateMatch = c.state;
+        openMatch.HomeState = c.matchHome;
         CardEntry e = memberCard(QByteArray::number(++n).constData(), "BB", "S", "A", 20);
         e.homeState = c.cardHome;
-        ASSERT_EQ(postNewScoreCard(dm(), e, rules).outcome, PostOutcome::Posted);
+        ASSERT_EQ(postNewScoreCard(dm(), e, openMatch).outcome, PostOutcome::Posted);
         EXPECT_EQ(cards({"InState"}).last(), c.inState ? "True" : "False") << c.matchHome << "/" << c.cardHome;
         EXPECT_EQ(rows(*dm().Aggregates, {"InState"}).last(), c.inState ? "True" : "False");
     }
@@ -227,7 +227,7 @@ TEST_F(Posting, BadInputWritesNothing)
     for (const Case& c : cases) {
         CardEntry e = memberCard("1234", "BB", "P", "A", 20);
         c.change(e);
-        const PostResult r = postNewScoreCard(dm(), e, rules);
+        const PostResult r = postNewScoreCard(dm(), e, openMatch);
         EXPECT_EQ(r.outcome, PostOutcome::Refused) << c.what;
         EXPECT_FALSE(r.message.isEmpty()) << c.what;
     }
@@ -241,7 +241,7 @@ TEST_F(Posting, AFailureHalfwayLeavesNothing)
     startMember(dm(), "1234");
     startNonMember(dm(), nonMemberCard("Lee"), "N1");
     ASSERT_TRUE(QFile::remove(match.folder.filePath("AggScores.db")));
-    EXPECT_THROW(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), rules), db::Error);
+    EXPECT_THROW(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "A", 20), openMatch), db::Error);
     EXPECT_TRUE(cards().isEmpty());
     EXPECT_TRUE(rows(*dm().Shooters, {"TROVAnumber"}).isEmpty());
     EXPECT_TRUE(rows(*dm().NShooters, {"TROVAnumber"}).isEmpty());
@@ -249,9 +249,9 @@ TEST_F(Posting, AFailureHalfwayLeavesNothing)
 
 TEST_F(Posting, GridPostsRecomputeTheCard)
 {
-    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "B", 30), rules).outcome, PostOutcome::Posted);
-    rules.stateMatch = true;
-    rules.homeState = "WA";
+    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "B", 30), openMatch).outcome, PostOutcome::Posted);
+    openMatch.StateMatch = true;
+    openMatch.HomeState = "WA";
     db::Table& card = *dm().ScoreCards;
     card.first();
 
@@ -268,7 +268,7 @@ TEST_F(Posting, GridPostsRecomputeTheCard)
     for (const Case& c : cases) {
         card.edit();
         c.change();
-        const GridProblem p = postCardChange(card, rules);
+        const GridProblem p = postCardChange(card, openMatch);
         EXPECT_TRUE(p.text.startsWith(c.problem)) << c.what << ": " << p.text.toStdString();
         EXPECT_EQ(p.caption, " Warning ");
         EXPECT_EQ(card.state(), db::DataSetState::Edit) << c.what;
@@ -285,22 +285,22 @@ TEST_F(Posting, GridPostsRecomputeTheCard)
     card.fieldByName("ShootOff")->setAsFloat(3);
     card.fieldByName("Class")->setAsString("aa");
     card.fieldByName("State")->setAsString("wa ");
-    EXPECT_TRUE(postCardChange(card, rules).isEmpty());
+    EXPECT_TRUE(postCardChange(card, openMatch).isEmpty());
     EXPECT_EQ(card.state(), db::DataSetState::Browse);
     EXPECT_EQ(cards({"Total", "GrandTotal", "Class", "ClassNumber", "InState"}), QStringList{"38 38 AA 2 True"});
 }
 
 TEST_F(Posting, EditKeepsAJumpAndRewritesAggregates)
 {
-    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "B", 30), rules).outcome, PostOutcome::Posted);
-    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "S", "B", 20), rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "P", "B", 30), openMatch).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "S", "B", 20), openMatch).outcome, PostOutcome::Posted);
     CardEntry other = nonMemberCard("Lee");
-    ASSERT_EQ(postNonMember(dm(), other, rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNonMember(dm(), other, openMatch).outcome, PostOutcome::Posted);
     const QStringList before = cards({"Class", "ClassNumber", "JumpClass", "MadeLeg"});
 
     // Reclassifying gives the same classes again, however often.
     for (int pass = 0; pass < 2; ++pass) {
-        updateEditedCards(dm(), rules);
+        updateEditedCards(dm(), openMatch);
         EXPECT_EQ(cards({"Class", "ClassNumber", "JumpClass", "MadeLeg"}), before);
     }
     EXPECT_EQ(before.first(), "A 3 True False");
@@ -311,24 +311,24 @@ TEST_F(Posting, EditKeepsAJumpAndRewritesAggregates)
     card.edit();
     card.fieldByName("Ram")->setAsFloat(0);
     card.fieldByName("Turkey")->setAsFloat(0);
-    ASSERT_TRUE(postCardChange(card, rules).isEmpty());
-    updateEditedCards(dm(), rules);
+    ASSERT_TRUE(postCardChange(card, openMatch).isEmpty());
+    updateEditedCards(dm(), openMatch);
     EXPECT_EQ(cards({"Total", "ClassFired"}).first(), "20 A");
     EXPECT_EQ(rows(*dm().Aggregates, {"Production", "Standing"}), QStringList{"20 20"});
 }
 
 TEST_F(Posting, DeletingBacksOutOnlyMembersFirstCards)
 {
-    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "S", "A", 30), rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), memberCard("1234", "BB", "S", "A", 30), openMatch).outcome, PostOutcome::Posted);
     CardEntry again = memberCard("1234", "BB", "S", "A", 10);
     again.reEntry = true;
-    ASSERT_EQ(postNewScoreCard(dm(), again, rules).outcome, PostOutcome::Posted);
+    ASSERT_EQ(postNewScoreCard(dm(), again, openMatch).outcome, PostOutcome::Posted);
     db::Table& card = *dm().ScoreCards;
     card.last(); // the re-entry
-    deleteScoreCard(dm(), rules);
+    deleteScoreCard(dm(), openMatch);
     EXPECT_EQ(rows(*dm().Aggregates, {"Standing"}), QStringList{"30"});
     card.first();
-    deleteScoreCard(dm(), rules);
+    deleteScoreCard(dm(), openMatch);
     EXPECT_EQ(rows(*dm().Aggregates, {"Standing", "StAgg"}), QStringList{"0 0"});
     EXPECT_TRUE(cards().isEmpty());
 }

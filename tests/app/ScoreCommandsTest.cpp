@@ -16,6 +16,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/DialogScript.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -46,18 +47,7 @@
 namespace {
 
 // A card as the director types it into the score-card dialog.
-struct Typed {
-    QString number;        // empty for a non-member
-    bool member = true;
-    QString last = "Smith", first = "Ada";
-    QString kind = "BB";
-    QString event = "P";
-    QString cls = "B";
-    QStringList counts = {"10", "10", "10", "0"};
-    QString so = "0";
-    QString homeState = "OH";
-    bool reEntry = false;
-};
+using Typed = testsupport::TypedCard;
 
 int fillScoreCard(QDialog& dialog, const Typed& t)
 {
@@ -89,38 +79,20 @@ int fillScoreCard(QDialog& dialog, const Typed& t)
     return f.result();
 }
 
-class ScoreCommands : public ::testing::Test {
+class ScoreCommands : public testsupport::MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(program.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
-    }
-
     void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false,
                   bool highScoreAwards = false)
     {
-        script.expectModal("MatFormat", [=](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[type]->click();
-            if (!f.BBMatch->isChecked())
-                f.BBMatch->click();
-            if (smallBore != f.SBMatch->isChecked())
-                f.SBMatch->click();
-            f.HomeState->setText(homeState);
-            f.MatchDate->setText("2004-03-05");
-            if (highScoreAwards)
-                f.AwardLSJ->setChecked(true);
-            return int(ui::mrOk);
-        });
-        MainForm->FileNew1Execute();
+        testsupport::MatchChoice choice;
+        choice.type = type;
+        choice.homeState = homeState;
+        if (smallBore)
+            choice.kinds.append("SBMatch");
+        else
+            choice.unticked.append("SBMatch");
+        choice.highLady = highScoreAwards ? std::optional<bool>(true) : std::nullopt;
+        MainWindowFixture::newMatch(choice);
     }
 
     void enter(const Typed& t)
@@ -157,13 +129,26 @@ protected:
     }
     QStringList cards(const QStringList& fields) { return rows(DataModule1->ScoreCards, fields); }
     QStringList aggregates(const QStringList& fields) { return rows(DataModule1->Aggregates, fields); }
-
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
+
+// The entry a director makes most, typed: a member's number and the card's boxes keyed into New ScoreCard,
+// and the card read back from the file through a connection of its own.
+TEST_F(ScoreCommands, AMemberNumberTypedIntoNewScoreCardIsStored)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    ada.counts = {"5", "4", "3", "2"};
+    typeCard(ada);
+    script.verify();
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database2->resolve("ScoreCard.db"),
+                                      "select TROVAnumber || ' ' || Kind || ' ' || Event || ' ' || Class || ' ' || "
+                                      "cast(Total as integer) from records"),
+              QStringList({"1234 BB P B 14"}));
+    EXPECT_EQ(testsupport::storedRows(DataModule1->Database1->resolve("Shooters.db"),
+                                      "select LastName || ', ' || FirstName from records where TROVAnumber = '1234'"),
+              QStringList({"Smith, Ada"}));
+}
 
 TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
 {
@@ -456,6 +441,65 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
     EXPECT_EQ(aggregates({"Production"}), QStringList{"38"});
 }
 
+// The keys of Edit Score, pressed as the director presses them. Letters typed into a count stay in its
+// cell with the reason, nothing stored; Esc then drops that change and leaves the dialog open; Esc with no
+// refused edit shown closes the dialog, as Esc closes any dialog.
+TEST_F(ScoreCommands, EditScoreKeepsLettersTypedIntoACountAndEscDropsThemThenCloses)
+{
+    newMatch();
+    Typed ada;
+    ada.number = "1234";
+    enter(ada);
+    pick("1234");
+    bool closedByEsc = false;
+    script.expectModal("EditScore", [this, &closedByEsc](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        ui::DataGrid* grid = e.ExDBGrid1;
+        db::Table* card = DataModule1->ScoreCards;
+        const QString file = card->filePath();
+        const int ram = grid->columnOf("Ram");
+        const QString stored = testsupport::storedRows(file, "select Ram from records").value(0);
+        const QString shown = grid->cellText(0, ram);
+
+        script.expectMessage(ui::mtError, "'7x' is not a valid", ui::mrOk, testsupport::TextMatch::Prefix);
+        testsupport::typeIntoCell(*grid, 0, ram, "7x");
+        script.verify();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->cellText(0, ram), "7x") << "the typed text stays in its cell";
+        EXPECT_EQ(card->state(), db::DataSetState::Edit);
+        EXPECT_EQ(testsupport::storedRows(file, "select Ram from records").value(0), stored);
+
+        // Esc drops the refused change: the stored count is back in its cell, the dialog stays.
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->cellText(0, ram), shown);
+        EXPECT_EQ(card->state(), db::DataSetState::Browse);
+        EXPECT_TRUE(e.isVisible());
+
+        // A refused class, dropped the same way.
+        const int cls = grid->columnOf("Class");
+        const QString classShown = grid->cellText(0, cls);
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        testsupport::typeIntoCell(*grid, 0, cls, "x");
+        script.verify();
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->cellText(0, cls), classShown);
+        EXPECT_TRUE(e.isVisible());
+
+        // Nothing refused is shown: Esc closes the dialog.
+        testsupport::pressKey(*grid, Qt::Key_Escape);
+        QApplication::processEvents();
+        closedByEsc = !e.isVisible() && e.result() == QDialog::Rejected;
+        return e.result() == QDialog::Rejected ? int(ui::mrCancel) : int(ui::mrOk);
+    });
+    const QStringList before = cards({"Ram", "Class", "Total"});
+    MainForm->EditScoreCard1Click();
+    EXPECT_TRUE(closedByEsc);
+    EXPECT_EQ(EditScore, nullptr);
+    EXPECT_EQ(cards({"Ram", "Class", "Total"}), before);
+}
+
 // Every card of the competitor, not only the first, takes what is typed into its editable columns, in
 // whatever order the rows are typed and however the cell is entered; each post recomputes the card.
 TEST_F(ScoreCommands, EveryCardOfTheEditGridTakesWhatIsTyped)
@@ -656,16 +700,7 @@ using testsupport::typeKeys;
 
 void click(QWidget* widget)
 {
-    ASSERT_NE(widget, nullptr);
-    QPoint at = widget->rect().center();
-    // A radio button takes a click on its circle or its caption, not on the room its layout gave it.
-    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
-    }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
+    testsupport::clickWidget(widget);
 }
 
 // The rows of a match table file, read with a connection of its own: the fields joined by "|".
@@ -796,6 +831,32 @@ TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPl
     lone.cls = "B";
     lone.counts = {"2", "1", "1", "0"};
     enter(lone);
+    MainForm->ClearAwardFlags();
+    MainForm->PickFPWinners();
+    EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
+
+    // Edit Score refuses class C there as it refuses a class that is none, typed as the director types it:
+    // the warning, the typed text kept in its cell, nothing stored; the card stays placed.
+    pick("7");
+    script.expectModal("EditScore", [this](QDialog& d) {
+        auto& e = static_cast<TEditScore&>(d);
+        testsupport::bringUp(e);
+        ui::DataGrid* grid = e.ExDBGrid1;
+        const int cls = grid->columnOf("Class");
+        const QString file = DataModule1->ScoreCards->filePath();
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        testsupport::typeIntoCell(*grid, 0, cls, "c");
+        script.verify();
+        EXPECT_EQ(grid->cellText(0, cls), "c");
+        EXPECT_EQ(testsupport::storedRows(file, "select Class from records"), QStringList{"B"});
+        script.expectMessage(ui::mtWarning, "Competitor's Classification is bad!");
+        e.BitBtn1->click();
+        script.verify();
+        testsupport::typeIntoCell(*grid, 0, cls, "b", testsupport::CellEntry::DoubleClick);
+        EXPECT_EQ(testsupport::storedRows(file, "select Class from records"), QStringList{"B"});
+        return int(ui::mrOk);
+    });
+    MainForm->EditScoreCard1Click();
     MainForm->ClearAwardFlags();
     MainForm->PickFPWinners();
     EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});

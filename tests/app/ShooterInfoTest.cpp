@@ -14,6 +14,7 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,13 +36,11 @@ using namespace testsupport;
 
 namespace {
 
-class ShooterInfo : public ::testing::Test {
+class ShooterInfo : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
+        MainWindowFixture::SetUp();
         // Two competitors in the program's registry, written through a table of their own.
         db::Session session("Fixture");
         db::Database database(&session, "Fixture");
@@ -60,25 +59,13 @@ protected:
             shooters.post();
         }
     }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
-    }
-
     void newMatch()
     {
-        script.expectModal("MatFormat", [](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[TMatFormat::State]->click();
-            if (!dialog.findChild<QCheckBox*>("BBMatch")->isChecked())
-                dialog.findChild<QCheckBox*>("BBMatch")->click();
-            f.HomeState->setText("WA");
-            f.MatchDate->setText("2004-03-05");
-            return int(ui::mrOk);
-        });
-        MainForm->FileNew1Execute();
+        testsupport::MatchChoice choice;
+        choice.type = TMatFormat::State;
+        choice.homeState = "WA";
+        choice.highLady = std::nullopt;
+        MainWindowFixture::newMatch(choice);
         ASSERT_TRUE(MainForm->MatchIsOpen());
     }
 
@@ -120,11 +107,6 @@ protected:
         ADD_FAILURE() << "no row " << number;
     }
 
-    ProgramFolderFixture program;
-    TemporaryRegistry registry;
-    DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 TEST_F(ShooterInfo, WithoutAMatchTheRegistryOpensOnTheDataFolderAndClosesAfter)

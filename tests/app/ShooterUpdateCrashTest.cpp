@@ -1,7 +1,10 @@
 // Update Match Data with a new number, ended at every write, sync and deletion of its commit: the registry
-// in the data folder and every table of the match folder below it are wholly as before or wholly as after.
+// in the data folder and every table of the match folder below it are wholly as before or wholly as after,
+// and after the next start and Open no super-journal of the killed commit is left.
 #include "app/AddShooterForm.h"
+#include "app/MatchFiles.h"
 #include "data/MatchData.h"
+#include "platform/db/Leftovers.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "support/CrashPoints.h"
@@ -63,7 +66,30 @@ TEST(ShooterUpdateCrash, ANewNumberIsWhollyInTheRegistryAndTheMatchOrWhollyOut)
         module.closeDataSets();
     }
 
-    const testsupport::CrashSweep result = testsupport::sweepCrashPoints(kChild, data.path());
+    // What the next start and Open leave: the tables, and any super-journal of the killed commit (none
+    // may stay, whatever state its journals were left in).
+    const QString prepared = data.path();
+    const auto prepare = [&prepared](const QString& work) {
+        for (const QString& folder : {work, QDir(work).filePath(kMatch)})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(QDir(folder).filePath(name));
+        testsupport::copyFolderFiles(prepared, work);
+    };
+    const auto afterNextStart = [](const QString& work) {
+        const QString match = QDir(work).filePath(kMatch);
+        RemoveDataFolderLeftovers(work);
+        db::removeStaleSuperJournals(match, {work});
+        testsupport::FolderTables tables = testsupport::readFolderTables(work);
+        QStringList left;
+        for (const QString& folder : {work, match})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (db::isSuperJournalName(name))
+                    left << name;
+        if (!left.isEmpty())
+            tables.insert("<SUPER-JOURNALS LEFT>", left);
+        return tables;
+    };
+    const testsupport::CrashSweep result = testsupport::sweepCrashPoints(kChild, prepare, afterNextStart);
     EXPECT_GT(result.events, 5) << "the command wrote almost nothing";
     EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join('\n').toStdString();
     std::cout << "Update Match Data: ended at each of " << result.events << " points, " << result.problems.size()

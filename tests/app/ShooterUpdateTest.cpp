@@ -294,6 +294,48 @@ TEST_F(MatchFixture, ANewNumberThatCardsCarryAlreadyIsRefusedNamingItsCards)
     }
 }
 
+// A number is one competitor's whatever its case and the blanks at its ends, as the exact-text filter finds
+// it; and an aggregate row of a number without a card is a competitor too. Each is refused, and no file
+// of the match changes.
+TEST_F(MatchFixture, ANumberThatDiffersOnlyInCaseOrBlanksOrIsOnAnAggregateRowAloneIsRefused)
+{
+    addCard("M18", "BB", "P", "Moss: Lou (M18)");
+    addRow(dm.Aggregates, {{"TROVAnumber", "M19"}, {"Shooter", "Ng: Bo (M19)"}, {"Kind", "SB"}});
+    const struct {
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"m18", "The number m18 is on a score card of this match already:\nMoss: Lou (M18), BB P\n\n"},
+        {" M18 ", "The number  M18  is on a score card of this match already:\nMoss: Lou (M18), BB P\n\n"},
+        {"M19", "The number M19 is on an aggregate row of this match already:\nNg: Bo (M19), SB aggregate\n\n"},
+        {"m19 ", "The number m19  is on an aggregate row of this match already:\n"},
+    };
+    const auto stored = [&](const char* file) {
+        return testsupport::storedRows(dm.Database2->resolve(file), "select TROVAnumber, Shooter from records order by rowid");
+    };
+    const QStringList cardsBefore = stored("ScoreCard.DB");
+    const QStringList rowsBefore = stored("AggScores.db");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ShooterValues after = oneil();
+        after.number = QString::fromLatin1(c.typed);
+        try {
+            UpdateMatchData(dm, {}, oneil(), after);
+            ADD_FAILURE() << "two competitors merged";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.told))) << e.what();
+            EXPECT_TRUE(e.message().endsWith("would put two competitors under one number; nothing was changed.")) << e.what();
+        }
+        EXPECT_EQ(stored("ScoreCard.DB"), cardsBefore);
+        EXPECT_EQ(stored("AggScores.db"), rowsBefore);
+    }
+    // The competitor's own number in another case is no one else's: his records take it.
+    ShooterValues recased = oneil();
+    recased.number = "a1";
+    UpdateMatchData(dm, {}, oneil(), recased);
+    EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber"}), (QStringList{"a1", "B2", "M19"}));
+}
+
 // --- The editor ------------------------------------------------------------------------------------------
 
 struct Editor : MatchFixture {

@@ -13,6 +13,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/MdiChild.h"
 #include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
@@ -84,21 +85,12 @@ inline void writeRows(const QString& folder, const QString& file, const QList<QL
     }
 }
 
-class StandingsFixture : public ::testing::Test {
+class StandingsFixture : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
+        MainWindowFixture::SetUp();
         form->resize(1000, 700);
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
     }
 
     static MatchSettings local(bool bb = true)
@@ -137,8 +129,7 @@ protected:
 
     void openMatch()
     {
-        script.expectOpenFile(QDir(folder).filePath("ScoreCard.db"));
-        form->FileOpen1Execute();
+        MainWindowFixture::openMatch(folder);
         ASSERT_TRUE(form->MatchIsOpen());
     }
 
@@ -181,11 +172,6 @@ protected:
         return texts;
     }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
     QString folder;
     int matchesMade = 0;
 };

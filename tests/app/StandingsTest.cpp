@@ -10,10 +10,12 @@
 #include "app/NSForm.h"
 #include "app/SBForm1.h"
 #include "app/SBForm2.h"
+#include "app/ScoreCardPosting.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StatusPanels.h"
 #include "results/HighScoreForm.h"
+#include "support/GridTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,6 +161,56 @@ TEST_F(Standings, StateAndLocalLayoutsAndTheConvertedColumn)
             EXPECT_EQ(column(bb->grid(0), "Converted"), QStringList({c.rounds == 60 ? "25" : "19"}));
         }
     }
+}
+
+// The match's settings are read from "match.ini" once, into the main window's own members, and every
+// command is handed that one value: a 60-round match takes counts of 15 a bank on a posted card (a
+// 40-round match refuses them), the awards see its rounds, award places and home state, and its
+// standings window converts the card's total by the 60-round factor.
+TEST_F(Standings, OneReadOfMatchIniReachesThePostedCardTheAwardsAndTheStandings)
+{
+    MatchSettings s = local();
+    s.Rounds = 60;
+    s.AwardPlaces = 2;
+    s.HomeState = "WV";
+    makeMatch(s);
+    openMatch();
+    ASSERT_EQ(form->Rounds, 60);
+
+    cards::CardEntry entry;
+    entry.number = "1234";
+    entry.kindText = "BB";
+    entry.event = "P";
+    entry.className = "A";
+    entry.lastName = "Smith";
+    entry.firstName = "Ada";
+    entry.firearm = "Ruger";
+    entry.caliber = "44";
+    entry.homeState = "WV";
+    entry.chicken = entry.pig = entry.turkey = entry.ram = "15";
+    EXPECT_EQ(cards::postNewScoreCard(*DataModule1, entry, OpenMatch()).outcome, cards::PostOutcome::Refused);
+
+    db::Table& members = *DataModule1->Shooters;
+    if (!members.active())
+        members.open();
+    members.append(); // as the score-card dialog leaves a number the registry does not hold
+    members.fieldByName("TROVAnumber")->setAsString("1234");
+    members.fieldByName("LastName")->setAsString("Smith");
+    members.fieldByName("FirstName")->setAsString("Ada");
+    ASSERT_EQ(cards::postNewScoreCard(*DataModule1, entry, *form).outcome, cards::PostOutcome::Posted);
+    const QString cards = QDir(folder).filePath("ScoreCard.db");
+    EXPECT_EQ(testsupport::storedRows(cards, "select cast(Total as integer) from records"), QStringList({"60"}));
+
+    const OpenMatch awards = form->AwardSettings();
+    EXPECT_EQ(awards.Rounds, 60);
+    EXPECT_EQ(awards.AwardPlaces, 2);
+    EXPECT_EQ(awards.HomeState, "WV");
+    EXPECT_EQ(awards.level(), MatchLevel::Local);
+
+    form->RefreshBBWindow();
+    auto* bb = window<TBBMatch>();
+    ASSERT_NE(bb, nullptr);
+    EXPECT_EQ(column(bb->grid(0), "Converted"), QStringList({"40"}));
 }
 
 TEST_F(Standings, SmallBoreSetsAndTheirFifthScaleLists)

@@ -1,6 +1,7 @@
 #include "data/FmxUtils.h"
 #include "platform/db/Types.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/Shell.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +281,29 @@ TEST(FmxLaunchFile, StartsProgramsWithArgumentListsAndReportsWhatIsMissing)
     ASSERT_TRUE(root.isValid());
     EXPECT_GT(LaunchFile("true", "--one \"two words\"", root.path(), swShowNormal), 32);
     EXPECT_LE(LaunchFile("no-such-program-anywhere", "", root.path(), swShowNormal), 32);
+}
+
+// A document opens through the opener the program set at start; without one it has no viewer.
+TEST(FmxLaunchFile, OpensDocumentsThroughTheOpenerTheProgramSets)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QFile document(root.filePath("Notes.txt"));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.close();
+
+    QStringList opened;
+    fmx::setDocumentOpener([&](const QString& pathOrAddress) {
+        opened << pathOrAddress;
+        return true;
+    });
+    EXPECT_GT(LaunchFile("Notes.txt", "", root.path(), swShowNormal), 32);
+    EXPECT_GT(LaunchFile("www.example.org", "", root.path(), swShowNormal), 32);
+    EXPECT_EQ(opened, QStringList({QFileInfo(root.filePath("Notes.txt")).absoluteFilePath(), "www.example.org"}));
+
+    fmx::setDocumentOpener({});
+    EXPECT_EQ(LaunchFile("Notes.txt", "", root.path(), swShowNormal), 31);
+    fmx::setDocumentOpener(ui::openDocument);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -140,16 +141,19 @@ TEST_F(CardLabelsTest, ALabelHoldsTheCompetitorAndTheSlotWithItsCuts)
     openBook();
     const auto labels = printFromBook();
     ASSERT_EQ(labels.size(), 1u);
-    // The cut texts, each as far as its box holds it: the name up to the number's box, the city line up to
-    // the label's edge; the country line drawn smaller so that its postal code stays whole.
+    // The cut texts, each as far as its box holds it: the city line up to the label's edge; the country
+    // line drawn smaller so that its postal code stays whole. The name, too long for the room before the
+    // number's box, gives way as on the score card: the first name down to its initial, then the last
+    // name, and the suffix stays.
     const QStringList whole{QString(30, 'L') + ", " + QString(30, 'F') + "  Jr", "77", "1 Main St",
                             QString(45, 'C') + ", Ohio", QString(40, 'K') + "    12345-6789", "BB", "R:", "3", "P:",
                             "2", "5/14/2004", "08:30"};
     ASSERT_EQ(labels[0].texts.size(), whole.size());
-    for (int i = 0; i < whole.size(); ++i) {
+    for (int i = 1; i < whole.size(); ++i) {
         EXPECT_TRUE(whole[i].startsWith(labels[0].texts[i])) << i;
-        EXPECT_EQ(labels[0].texts[i] == whole[i], i != 0 && i != 3) << i;
+        EXPECT_EQ(labels[0].texts[i] == whole[i], i != 3) << i;
     }
+    EXPECT_TRUE(labels[0].texts[0].contains(QRegularExpression("^L{10,29}, F  Jr$"))) << labels[0].texts[0].toStdString();
 
     // Without suffix the name ends with the two blanks; without country the postal code stands alone.
     relays.first();
@@ -203,7 +207,10 @@ TEST_F(CardLabelsTest, EveryTextStaysInItsBoxWithTheLongestNameOnEveryDayOfAYear
     QSet<QDate> days;
     for (const QStringList& texts : labels) {
         ASSERT_EQ(texts.size(), 12) << texts.join('|').toStdString();
-        EXPECT_TRUE(texts[0].startsWith("Jorgensen-Vanderhoeven")) << texts[0].toStdString();
+        // The name is drawn whole in its box: the last name (its first 30 letters) gives way until the
+        // first name's initial and the suffix fit.
+        EXPECT_TRUE(texts[0].contains(QRegularExpression("^Jorgensen[-A-Za-z]*, K(a|ar|arl)?  Jr$")))
+            << texts[0].toStdString();
         EXPECT_EQ(texts[1], "123456789");
         EXPECT_EQ(texts.mid(5, 5), (QStringList{"BB", "R:", "12", "P:", "10"}));
         EXPECT_EQ(texts[11], "12:30");

@@ -207,6 +207,65 @@ TEST_F(FloppyCopy, LinksOnTheDiskAreReplacedNotWrittenThrough)
     EXPECT_EQ(readTestFile(QDir(disk()).filePath("Match/match.ini")), "[Format]\nBB=True\n");
 }
 
+// A work folder planted in the target, or one holding a link, is not the program's own: it is neither
+// finished (its swap would move files of the folder a link points to into the target, or the target's
+// files out to it) nor removed, and the copy names it.
+TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
+{
+    QTemporaryDir outside;
+    const QString out = outside.path();
+    writeTestFile(QDir(out).filePath("Shooters.db"), "a file of the user's, outside the disk");
+    writeTestFile(QDir(out).filePath("Match/notes.txt"), "another folder of the user's");
+    const QString work = QDir(disk()).filePath(".Match-planted");
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        QString named; // what the message says of it
+    } cases[] = {
+        {"new a link", [&] {
+             QDir().mkpath(work);
+             writeTestFile(QDir(work).filePath("whole"), "whole\n");
+             EXPECT_TRUE(QFile::link(out, QDir(work).filePath("new")));
+         }, QDir::toNativeSeparators(QDir(work).filePath("new")) + " in it is a link"},
+        {"old a link", [&] {
+             writeTestFile(QDir(work).filePath("new/Other.txt"), "planted");
+             writeTestFile(QDir(work).filePath("whole"), "whole\n");
+             EXPECT_TRUE(QFile::link(out, QDir(work).filePath("old")));
+         }, QDir::toNativeSeparators(QDir(work).filePath("old")) + " in it is a link"},
+        {"an entry of new a link", [&] {
+             writeTestFile(QDir(work).filePath("whole"), "whole\n");
+             QDir().mkpath(QDir(work).filePath("new"));
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("Shooters.db"), QDir(work).filePath("new/Shooters.db")));
+         }, QDir::toNativeSeparators(QDir(work).filePath("new/Shooters.db")) + " in it is a link"},
+        {"the folder itself a link", [&] { EXPECT_TRUE(QFile::link(out, work)); }, "it is not a folder"},
+        {"a whole mark the copy never writes", [&] {
+             writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
+             writeTestFile(QDir(work).filePath("whole"), "done");
+         }, "is not this program's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        const auto outsideBefore = testsupport::treeHashes(out);
+        const auto workBefore = QFileInfo(work).isSymLink() ? decltype(outsideBefore)() : testsupport::treeHashes(work);
+        const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
+        EXPECT_EQ(testsupport::treeHashes(out), outsideBefore) << "nothing outside changed";
+        EXPECT_EQ(readTestFile(QDir(out).filePath("Shooters.db")), "a file of the user's, outside the disk");
+        ASSERT_EQ(result.leftAlone.size(), 1);
+        EXPECT_TRUE(result.leftAlone.first().startsWith(QDir::toNativeSeparators(work))) << result.leftAlone.first().toStdString();
+        EXPECT_TRUE(result.leftAlone.first().contains(c.named)) << result.leftAlone.first().toStdString();
+        EXPECT_TRUE(QFileInfo(work).isSymLink() || testsupport::treeHashes(work) == workBefore) << "left as it is";
+        EXPECT_TRUE(QFileInfo(work).exists() || QFileInfo(work).isSymLink());
+        EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")))
+            << "the copy itself is made";
+        EXPECT_EQ(result.files, 3 + 7);
+        if (QFileInfo(work).isSymLink())
+            QFile::remove(work);
+        else
+            QDir(work).removeRecursively();
+    }
+}
+
 // A copy running elsewhere (its work folder owned) is left alone by the cleanup of the next copy; once
 // it has ended, what it left goes.
 TEST_F(FloppyCopy, TheCleanupLeavesAFolderOfARunningCopyAlone)
@@ -266,7 +325,8 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     // Super-journals of commits killed before their journals named them; one that a journal names stays.
     writeTestFile(path("Shooters.db-mj1A2B3C4D5"), "a super-journal");
     writeTestFile(path("MailingList.db-mj0F0F0F0F9"), "a super-journal named by a journal");
-    writeTestFile(path("1-1-2003/ScoreCard.db-journal"), "... MailingList.db-mj0F0F0F0F9 ...");
+    // A hot journal: it begins with the journal's magic number, as one SQLite would play back.
+    writeTestFile(path("1-1-2003/ScoreCard.db-journal"), QByteArray::fromHex("d9d505f920a163d7") + "... MailingList.db-mj0F0F0F0F9 ...");
     const QString keep = path("1-1-2003/ScoreCard.db-journal");
 
     nextStart();
@@ -292,8 +352,10 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     MainForm->FileNew1Execute();
     ASSERT_TRUE(MainForm->MatchIsOpen());
     const QString match = MainForm->MatchFolder;
-    EXPECT_EQ(QDir(data).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
-        << "File > New leaves no work folder or mark";
+    // The open match's presence record in the registry's folder is the only hidden file there.
+    QStringList hidden = QDir(data).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hidden.removeIf([](const QString& name) { return name.startsWith(".presence-"); });
+    EXPECT_EQ(hidden, QStringList()) << "File > New leaves no work folder or mark";
     MainForm->FileCloseItemClick();
     writeTestFile(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0"), "a super-journal");
     ASSERT_TRUE(MainForm->OpenMatchDatabase(match));

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "platform/ui/DateEdit.h"
 #include "registration/PreRegDlg.h"
+#include "support/GridTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,12 +57,7 @@ protected:
     }
 
     // The number typed and its box left.
-    static void typeNumber(TPreRegDialog& d, const QString& number)
-    {
-        d.DBEdit1Enter();
-        d.DBEdit1->setText(number);
-        d.DBEdit1Exit();
-    }
+    static void typeNumber(TPreRegDialog& d, const QString& number) { testsupport::typeIntoBox(*d.DBEdit1, number); }
 
     // A new competitor's boxes, all required ones filled.
     static void fillNewCompetitor(TPreRegDialog& d)

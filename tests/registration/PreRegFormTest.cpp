@@ -94,12 +94,7 @@ protected:
         script.verify();
     }
 
-    static void typeNumber(TPreRegDialog& d, const QString& number)
-    {
-        d.DBEdit1Enter();
-        d.DBEdit1->setText(number);
-        d.DBEdit1Exit();
-    }
+    static void typeNumber(TPreRegDialog& d, const QString& number) { testsupport::typeIntoBox(*d.DBEdit1, number); }
     static std::function<void(TPreRegDialog&)> bookNumber(const QString& number)
     {
         return [number](TPreRegDialog& d) {

@@ -6,6 +6,7 @@
 #include "support/QStringPrint.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
@@ -204,6 +205,43 @@ TEST_F(OpenSlotChart, AMonthEndChartShowsEveryTickLabelWholeAndTheKindsApart)
     const QString folder = qEnvironmentVariable("VENDRO_SCREENSHOTS");
     if (!folder.isEmpty()) {
         EXPECT_TRUE(graph->grab().toImage().save(folder + "/open-slot-chart-month-end.png"));
+    }
+}
+
+// A match from 31 January to 1 February: its days of the month are 31 and 1, so the axis runs from 1 to 31
+// and its labels must be thinned; both days of the match keep theirs, drawn whole, at their days, and no
+// other label crowds them.
+TEST_F(OpenSlotChart, AMonthEndMatchKeepsTheLabelsOfItsFirstAndLastDay)
+{
+    std::vector<Slot> rows;
+    addKind(rows, "BB", {"2005-01-31", "2005-02-01"}, 3, 1);
+    show(rows);
+    for (const QSize size : {QSize(712, 600), QSize(520, 420)}) {
+        SCOPED_TRACE(size.width());
+        graph->resize(size);
+        graph->show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(days(), std::make_pair(1.0, 31.0));
+        const QStringList labels = graph->bottomAxis->categoriesLabels();
+        EXPECT_LT(labels.size(), 31) << "the labels were not thinned: the case is not shown";
+        ASSERT_TRUE(labels.contains("1")) << labels.join(' ').toStdString();
+        ASSERT_TRUE(labels.contains("31")) << labels.join(' ').toStdString();
+        // Each label at its own day; the neighbours of the first and last day are not labelled.
+        for (const QString& label : labels)
+            EXPECT_DOUBLE_EQ(graph->bottomAxis->endValue(label), label.toDouble());
+        EXPECT_FALSE(labels.contains("2"));
+        EXPECT_FALSE(labels.contains("30"));
+        // "31" is drawn, whole (no relay has that number).
+        bool drawn = false;
+        for (QGraphicsItem* item : graph->chartView->scene()->items()) {
+            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && text->toPlainText() == "31") {
+                drawn = true;
+                EXPECT_GE(text->boundingRect().width() + 0.5, QFontMetricsF(text->font()).horizontalAdvance("31"));
+            }
+        }
+        EXPECT_TRUE(drawn);
     }
 }
 

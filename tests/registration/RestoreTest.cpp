@@ -33,6 +33,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 #include <clocale>
@@ -495,6 +497,22 @@ protected:
         delete DataModule1;
         delete MainForm;
     }
+    // The next start refuses the journal of staging with its message, and nothing changes in the data
+    // folder, in the journal's folder or outside.
+    void expectRefusedAtNextStart(const QString& staging)
+    {
+        const auto outsideBefore = testsupport::treeHashes(outside.path());
+        const auto dataBefore = testsupport::treeHashes(data);
+        const auto stagingBefore = testsupport::treeHashes(staging);
+        script.expectMessage(ui::mtWarning, QString("The folder %1 holds a restore journal that was not made by a restore into this "
+                                                    "data folder. It was left as it is and no file was moved; the folder may be deleted.")
+                                                .arg(QDir::toNativeSeparators(staging)));
+        nextStart();
+        script.verify();
+        EXPECT_EQ(testsupport::treeHashes(outside.path()), outsideBefore) << "no file outside changed";
+        EXPECT_EQ(testsupport::treeHashes(data), dataBefore) << "nothing in the data folder moved either";
+        EXPECT_EQ(testsupport::treeHashes(staging), stagingBefore) << "the journal's folder is left as it is";
+    }
 };
 
 } // namespace
@@ -534,19 +552,9 @@ TEST_F(PlantedJournal, AJournalThatReachesOutsideTheDataFolderMovesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto outsideBefore = testsupport::treeHashes(out);
         const QString staging = c.make();
-        const auto dataBefore = testsupport::treeHashes(data);
-        const auto stagingBefore = testsupport::treeHashes(staging);
-        script.expectMessage(ui::mtWarning, QString("The folder %1 holds a restore journal that was not made by a restore into this "
-                                                    "data folder. It was left as it is and no file was moved; the folder may be deleted.")
-                                                .arg(QDir::toNativeSeparators(staging)));
-        nextStart();
-        script.verify();
-        EXPECT_EQ(testsupport::treeHashes(out), outsideBefore);
+        expectRefusedAtNextStart(staging);
         EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("made")));
-        EXPECT_EQ(testsupport::treeHashes(data), dataBefore) << "nothing in the data folder moved either";
-        EXPECT_EQ(testsupport::treeHashes(staging), stagingBefore) << "the journal's folder is left as it is";
         QDir(staging).removeRecursively();
         QFile::remove(path("12-6-2004/victim.lnk"));
     }
@@ -567,6 +575,96 @@ TEST_F(PlantedJournal, AGenuineJournalIsStillFinished)
     nextStart();
     EXPECT_EQ(testsupport::readTestFile(path("12-6-2004/new.txt")), "planted Matches/new.txt");
     EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), "planted Matches/Vendro.ini");
+    EXPECT_TRUE(stagingFolders(data).isEmpty());
+}
+
+// A journal's own moves must not open a way out: a staged folder holding a link, moved in by one move,
+// would let a later move delete or write a file wherever the link points. A staged tree holding a link
+// anywhere is refused as a whole before anything moves.
+TEST_F(PlantedJournal, AStagedLinkMovedInIsNeverFollowed)
+{
+    const QString out = outside.path();
+    const QString program = this->program.programFolder();
+    const QString staging = path(".restore-planted");
+    const auto journalOf = [&](const QList<QByteArray>& moves) {
+        QByteArray text = "Vendro restore journal 1\nstate moving\narchive -\ntarget " + QUrl::toPercentEncoding(program) + "\n";
+        for (const QByteArray& move : moves)
+            text += "move " + move + "\n";
+        writeTestFile(QDir(staging).filePath("journal"), text);
+    };
+    const auto stagedFolderWithLink = [&] {
+        QDir().mkpath(QDir(staging).filePath("old"));
+        QDir().mkpath(QDir(staging).filePath("new/Matches/d"));
+        EXPECT_TRUE(QFile::link(QDir(out).filePath("folder"), QDir(staging).filePath("new/Matches/d/x")));
+    };
+    const auto encoded = [](const QString& text) { return QUrl::toPercentEncoding(text); };
+    const struct {
+        const char* label;
+        std::function<void()> make;
+    } cases[] = {
+        {"the link's folder moved in, then a file deleted through it", [&] {
+             stagedFolderWithLink();
+             journalOf({"0 " + encoded("Matches/d") + ' ' + encoded(path("d")), "1 - " + encoded(path("d/x/held.txt"))});
+         }},
+        {"the link's folder moved in, then a file written through it", [&] {
+             stagedFolderWithLink();
+             writeTestFile(QDir(staging).filePath("new/Matches/w.txt"), "written through the link");
+             journalOf({"0 " + encoded("Matches/d") + ' ' + encoded(path("d")),
+                        "0 " + encoded("Matches/w.txt") + ' ' + encoded(path("d/x/written.txt"))});
+         }},
+        {"a staged file that is a link", [&] {
+             QDir().mkpath(QDir(staging).filePath("old"));
+             QDir().mkpath(QDir(staging).filePath("new/Matches"));
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("victim.txt"), QDir(staging).filePath("new/Matches/v.txt")));
+             journalOf({"0 " + encoded("Matches/v.txt") + ' ' + encoded(path("12-6-2004/v.txt"))});
+         }},
+        {"a link among the files set aside", [&] {
+             QDir().mkpath(QDir(staging).filePath("old"));
+             EXPECT_TRUE(QFile::link(QDir(out).filePath("victim.txt"), QDir(staging).filePath("old/0")));
+             writeTestFile(QDir(staging).filePath("new/Matches/Vendro.ini"), "planted");
+             journalOf({"1 " + encoded("Matches/Vendro.ini") + ' ' + encoded(path("Vendro.ini"))});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        expectRefusedAtNextStart(staging);
+        EXPECT_EQ(testsupport::readTestFile(QDir(out).filePath("folder/held.txt")), "inside a folder outside");
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("folder/written.txt")));
+        EXPECT_FALSE(QFileInfo::exists(path("d")) || QFileInfo(path("d")).isSymLink()) << "nothing was moved in";
+        QDir(staging).removeRecursively();
+    }
+}
+
+// Each move is checked just before it is made, with the links of that moment: a link that appears on the
+// way of a later move (here after the first move) stops the restore, which is undone, before anything is
+// written outside.
+TEST_F(RestoreTest, AMoveThroughALinkThatAppearedMeanwhileIsRefusedAndUndone)
+{
+    writeTestFile(QDir(outside.path()).filePath("folder/held.txt"), "inside a folder outside");
+    const auto outsideBefore = testsupport::treeHashes(outside.path());
+    const QString before = testsupport::readTestFile(path("Vendro.ini"));
+    {
+        RestoreJournal journal(data, QDir(outside.path()).filePath("some.vka"), program.programFolder());
+        writeTestFile(QDir(journal.freshFolder()).filePath("Matches/Vendro.ini"), "restored settings");
+        writeTestFile(QDir(journal.freshFolder()).filePath("Matches/sub/held.txt"), "written through the link");
+        QDir().mkpath(path("sub"));
+        setRestoreStepHook([&](const QString& step) {
+            if (step == "moved 1") {
+                QDir(path("sub")).removeRecursively();
+                EXPECT_TRUE(QFile::link(QDir(outside.path()).filePath("folder"), path("sub")));
+            }
+        });
+        try {
+            journal.place({{path("Vendro.ini"), "Matches/Vendro.ini", true}, {path("sub/held.txt"), "Matches/sub/held.txt", false}});
+            ADD_FAILURE() << "the move through the link was made";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path("sub/held.txt")))) << error.what();
+        }
+        setRestoreStepHook({});
+    }
+    EXPECT_EQ(testsupport::treeHashes(outside.path()), outsideBefore);
+    EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), before) << "the first move was undone";
     EXPECT_TRUE(stagingFolders(data).isEmpty());
 }
 
@@ -630,6 +728,28 @@ TEST_F(RestoreTest, AFullDiskInTheUnpackSaysSoAndChangesNothing)
     }
     EXPECT_EQ(treeHashes(program.programFolder()), before);
     EXPECT_EQ(questions, 0);
+}
+
+// The same on a real disk with no byte free: the system's own words for it are not shown, nor is any
+// path of the hidden folder the restore stages its files in.
+TEST_F(RestoreTest, ARestoreOntoADiskWithNoByteFreeSaysTheDiskIsFull)
+{
+    const QString archivePath = backup();
+    testsupport::SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    ASSERT_TRUE(QDir().mkpath(QDir(disk.folder()).filePath("Matches")));
+    disk.fill(0);
+    const auto before = treeHashes(disk.folder());
+    try {
+        RestoreArchive(restoreOf(archivePath, disk.folder()));
+        ADD_FAILURE() << "restored onto a full disk";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("The disk is full")) << error.what();
+        EXPECT_FALSE(error.message().contains(qt_error_string(ENOSPC))) << error.what();
+        EXPECT_FALSE(error.message().contains(".restore")) << error.what();
+    }
+    EXPECT_EQ(treeHashes(disk.folder()), before);
 }
 
 // An archive that holds no folder "Matches" on top is not a backup: the refusal says what one holds.

@@ -4,6 +4,7 @@
 #include "data/TableLayouts.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/StatusPanels.h"
+#include "support/HandZip.h"
 #include "support/QStringPrint.h"
 
 #include <QAction>
@@ -225,6 +226,40 @@ TEST_F(ScoreCardImport, TextThatIsCutOrCleanedIsToldFirst)
     EXPECT_EQ(texts(*DataModule1->NShooters, "FirstName"), QStringList({"Rick"}));
 }
 
+// A lone Field Pistol "P" card of class C, which the event does not award: the import names it in its
+// question before anything is written. No imports nothing; Yes imports it as it is, and it takes no place.
+TEST_F(ScoreCardImport, AFieldPistolPCardOfClassCIsNamedBeforeItIsImported)
+{
+    makeMatch(local(), {{"FP", "P", "C", "Fox: Flo (55)", 12, true, {{"TROVAnumber", "55"}}}});
+    source = folder;
+    makeTarget();
+    const QList<int> before = counts();
+    const QString question = "These Field Pistol P cards are of class C, which the event does not award (its classes "
+                             "are INT to B); they are imported as they are and take no place:\n"
+                             "ScoreCard.db, row 1: Fox: Flo (55), FP P, class C\n\n"
+                             "Import them as they are?";
+    const QStringList picks{QDir(source).filePath("ScoreCard.db"), "", "", "", ""};
+    script.expectMessage(ui::mtConfirmation, question, ui::mrNo);
+    runImport(picks);
+    script.verify();
+    EXPECT_EQ(counts(), before);
+
+    script.expectMessage(ui::mtConfirmation, question, ui::mrYes);
+    runImport(picks);
+    script.verify();
+    EXPECT_EQ(texts(*DataModule1->ScoreCards, "Class"), QStringList({"AA", "C"}));
+    form->ClearAwardFlags();
+    form->PickFPWinners();
+    db::Table& cards = *DataModule1->ScoreCards;
+    if (!cards.active())
+        cards.open();
+    int placed = 0;
+    for (cards.first(); !cards.eof(); cards.next())
+        for (const char* flag : {"Picked", "Champion", "First", "Second", "Third"})
+            placed += cards.fieldByName(flag)->asBoolean() ? 1 : 0;
+    EXPECT_EQ(placed, 0);
+}
+
 TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
 {
     struct Case {
@@ -284,6 +319,144 @@ TEST_F(ScoreCardImport, RefusedSourcesImportNothing)
         EXPECT_EQ(counts(), before);
         EXPECT_EQ(form->StatusBar->panelText(1), "Local - Rounds: 40 - Entries: 1");
         EXPECT_EQ(column(window<TBBMatch>()->grid(0)), QStringList({"Own: Card (7)"}));
+        form->FileCloseItemClick();
+    }
+}
+
+namespace {
+
+// Runs SQL on a table file past the engine, as another program (or a probe) would.
+void runOn(const QString& file, const char* sql)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(other, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(other);
+}
+
+// Schemas planted into a match's "ScoreCard.db", and what the refusal names of each.
+const struct PlantedSchema {
+    const char* label;
+    const char* sql;
+    const char* held;
+} plantedSchemas[] = {
+    {"a trigger deleting every other card",
+     "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records WHERE rowid <> new.rowid; END", "a trigger \"wipe\""},
+    {"a trigger ignoring every post", "CREATE TRIGGER ignored BEFORE INSERT ON records BEGIN SELECT RAISE(IGNORE); END",
+     "a trigger \"ignored\""},
+    {"a trigger changing the posted counts",
+     "CREATE TRIGGER bump AFTER INSERT ON records BEGIN UPDATE records SET Chicken = 10 WHERE rowid = new.rowid; END",
+     "a trigger \"bump\""},
+    {"a trigger running an endless query",
+     "CREATE TRIGGER hang BEFORE INSERT ON records BEGIN SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+     "SELECT x + 1 FROM c) SELECT x FROM c); END",
+     "a trigger \"hang\""},
+    {"the table renamed and a view of its name in its place",
+     "ALTER TABLE records RENAME TO kept; CREATE VIEW records AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+     "FROM c) SELECT kept.* FROM kept, c",
+     "a view \"records\""},
+    {"a virtual table", "CREATE VIRTUAL TABLE notes USING fts4(x)", "a virtual table \"notes\""},
+    {"an index on an expression", "CREATE INDEX sums ON records (Chicken + Pig)", "an index on an expression \"sums\""},
+    {"a generated column", "ALTER TABLE records ADD COLUMN Twice FLOAT GENERATED ALWAYS AS (Chicken * 2) VIRTUAL",
+     "a generated column \"Twice\""},
+};
+
+// The files of a folder that differ between two of its states, by name: what a command wrote there.
+QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (after.value(it.key()) != it.value())
+            changed << it.key();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (!before.contains(it.key()))
+            changed << it.key();
+    return changed;
+}
+
+QString refusalOf(const QString& file, const char* held)
+{
+    return QStringLiteral("The table file %1 holds ").arg(QDir::toNativeSeparators(file)) + QString::fromUtf8(held);
+}
+
+} // namespace
+
+// A table file whose schema holds anything but the program's table and its indexes is refused at open,
+// naming the file and what it holds: through File > Open, nothing of the match opens and not a byte of
+// the file changes; through Import Scorecard db, nothing is imported and the source stays as it was.
+TEST_F(ScoreCardImport, APlantedSchemaIsRefusedAtOpenNamingTheFileAndWhatItHolds)
+{
+    for (const PlantedSchema& c : plantedSchemas) {
+        SCOPED_TRACE(c.label);
+        // File > Open of the match itself.
+        makeSource();
+        const QString planted = QDir(source).filePath("ScoreCard.db");
+        runOn(planted, c.sql);
+        const auto filesBefore = testsupport::treeHashes(source);
+        script.expectOpenFile(planted);
+        script.expectMessage(ui::mtError, refusalOf(planted, c.held), ui::mrOk, TextMatch::Contains);
+        form->FileOpen1Execute();
+        script.verify();
+        EXPECT_FALSE(form->MatchIsOpen());
+        // The open makes the match's scratch table before it opens the cards; the cards' file is untouched.
+        QStringList changed = changedFiles(filesBefore, testsupport::treeHashes(source));
+        changed.removeAll("MWriteup.db");
+        changed.removeAll("MWriteup.val");
+        EXPECT_EQ(changed, QStringList()) << "no card changed";
+        const auto sourceBefore = testsupport::treeHashes(source);
+
+        // Import Scorecard db from it into another match.
+        makeTarget();
+        const QList<int> before = counts();
+        script.expectMessage(ui::mtError, refusalOf(planted, c.held), ui::mrOk, TextMatch::Contains);
+        runImport(fromSource());
+        script.verify();
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(changedFiles(sourceBefore, testsupport::treeHashes(source)), QStringList()) << "nothing written into the source's folder";
+        form->FileCloseItemClick();
+    }
+}
+
+// The source is read from a copy of the import's own: a source in WAL mode, with cards still in its
+// WAL file, or one with a journal beside it, is imported whole and its files stay byte for byte as they
+// were; no open mark or journal is written into its folder.
+TEST_F(ScoreCardImport, TheSourceIsReadWithoutWritingAnythingThere)
+{
+    const struct {
+        const char* label;
+        bool liveWal;
+        bool journal;
+        int cards; // the source's cards that come in
+    } cases[] = {
+        {"a source in WAL mode", false, false, 2},
+        {"a source with cards in its WAL file", true, false, 3},
+        {"a source with a journal beside it", false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeSource();
+        const QString file = QDir(source).filePath("ScoreCard.db");
+        runOn(file, "PRAGMA journal_mode = WAL");
+        sqlite3* writer = nullptr;
+        if (c.liveWal) {
+            ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &writer), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; INSERT INTO records SELECT * FROM records WHERE rowid = 1",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            ASSERT_TRUE(QFileInfo(file + "-wal").size() > 0);
+        }
+        if (c.journal)
+            testsupport::writeTestFile(file + "-journal", QByteArray(2048, '\x5a'));
+        makeTarget();
+        const auto sourceBefore = testsupport::treeHashes(source);
+        runImport(fromSource());
+        EXPECT_EQ(counts().first(), 1 + c.cards);
+        EXPECT_EQ(changedFiles(sourceBefore, testsupport::treeHashes(source)), QStringList()) << "the source's files are unchanged, none is added";
+        if (writer)
+            sqlite3_close(writer);
         form->FileCloseItemClick();
     }
 }

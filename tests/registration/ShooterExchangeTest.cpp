@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -126,7 +127,8 @@ TEST_F(ShooterExchange, BeforeAnyMatchTheRegistryGoesOutAndComesBackEqual)
         if (format == "csv") {
             // The grid's columns, no title row, CR LF after each record.
             const QByteArray text = readFile(path);
-            EXPECT_TRUE(text.startsWith("A1,True,,O'Brien,Jr,Zo\xc3\xa9,\"12 \"\"Elm\"\", Apt 3\",Salem,"))
+            EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"
+                                        "A1,True,,O'Brien,Jr,Zo\xc3\xa9,\"12 \"\"Elm\"\", Apt 3\",Salem,"))
                 << text.toStdString();
             EXPECT_EQ(text.count("\r\n"), 3);
             EXPECT_TRUE(text.endsWith("\r\n"));
@@ -245,6 +247,73 @@ TEST_F(ShooterExchange, WithAMatchOpenItsDatabasesAndTablesStayAsTheyWere)
     EXPECT_TRUE(DataModule1->ScoreCards->active());
 }
 
+// The delimited text of File > Export Shooter Info and Score > Export Scorecard db, read by a reader of the
+// test's own as a spreadsheet program reads it: a UTF-8 byte order mark first, which tells it the text's
+// encoding, then every cell's text whole, letters beyond ASCII and curly quotes included.
+TEST_F(ShooterExchange, DelimitedTextBeginsWithAByteOrderMarkAndKeepsEveryTextWhole)
+{
+    const QString mueller = QString::fromUtf8("M\xc3\xbcller");
+    const QString dAngelo = QString::fromUtf8("D\xe2\x80\x99" "Angelo");
+    standingstest::writeRows(program.matchesFolder(), "Shooters.db",
+                             {{{"TROVAnumber", "A4"}, {"LastName", mueller}, {"FirstName", QString::fromUtf8("J\xc3\xbcrgen")}},
+                              {{"TROVAnumber", "A5"}, {"LastName", dAngelo}, {"FirstName", "Ren\xc3\xa9" "e"}}});
+    // Cells as a spreadsheet takes them: the mark tells UTF-8; quoted fields with doubled quotes.
+    const auto cells = [](const QByteArray& bytes) {
+        QStringList out;
+        const QByteArray mark("\xEF\xBB\xBF");
+        EXPECT_TRUE(bytes.startsWith(mark)) << "no byte order mark";
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes.mid(mark.size()));
+        EXPECT_FALSE(utf8.hasError()) << "not UTF-8 after the mark";
+        QString cell;
+        bool quoted = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                    cell += text[++i];
+                else if (c == '"')
+                    quoted = false;
+                else
+                    cell += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',' || c == '\n') {
+                out << cell;
+                cell.clear();
+            } else if (c != '\r') {
+                cell += c;
+            }
+        }
+        return out;
+    };
+    exportTo(files.filePath("registry.csv"));
+    const QStringList registry = cells(readFile(files.filePath("registry.csv")));
+    for (const QString& name : {mueller, dAngelo, QString::fromUtf8("J\xc3\xbcrgen"), QString::fromUtf8("Ren\xc3\xa9" "e"),
+                                QString::fromUtf8("Zo\xc3\xa9"), QString("O'Brien"), QString("12 \"Elm\", Apt 3")})
+        EXPECT_TRUE(registry.contains(name)) << name.toStdString();
+    // The program's own import reads the file with its mark as it reads one without.
+    registryOf(program.matchesFolder(), true);
+    importFrom(files.filePath("registry.csv"), "Imported: 5 added, 0 already in the registry (unchanged).");
+    EXPECT_EQ(registryOf(program.matchesFolder()).filter(mueller).size(), 1);
+
+    newMatch();
+    DataModule1->ScoreCards->append();
+    DataModule1->ScoreCards->fieldByName("TROVAnumber")->setAsString("A5");
+    DataModule1->ScoreCards->fieldByName("Kind")->setAsString("BB");
+    DataModule1->ScoreCards->fieldByName("Shooter")->setAsString(dAngelo + QString::fromUtf8(": Ren\xc3\xa9" "e (A5)"));
+    DataModule1->ScoreCards->fieldByName("Pistol")->setAsString(mueller + " Spezial");
+    DataModule1->ScoreCards->post();
+    script.expectModal("SMEWizardDlg1", [this](QDialog& dialog) {
+        static_cast<ui::TSMEWizardDlg&>(dialog).FileName->setText(files.filePath("cards.csv"));
+        return int(ui::mrOk);
+    });
+    MainForm->ExportScorecarddb1->trigger();
+    const QStringList cards = cells(readFile(files.filePath("cards.csv")));
+    EXPECT_TRUE(cards.contains(dAngelo + QString::fromUtf8(": Ren\xc3\xa9" "e (A5)"))) << cards.join('|').toStdString();
+    EXPECT_TRUE(cards.contains(mueller + " Spezial"));
+}
+
 TEST_F(ShooterExchange, AfterACloseTheRegistryOfDatabase1sFolderIsUsed)
 {
     newMatch();
@@ -257,7 +326,7 @@ TEST_F(ShooterExchange, AfterACloseTheRegistryOfDatabase1sFolderIsUsed)
     DataModule1->Database1->setParams({"Path=" + elsewhere.path()});
     exportTo(files.filePath("closed.csv"));
     const QByteArray text = readFile(files.filePath("closed.csv"));
-    EXPECT_TRUE(text.startsWith("Z1,,,Far,,Away,")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF" "Z1,,,Far,,Away,")) << text.toStdString();
     EXPECT_EQ(DataModule1->Database1->folder(), elsewhere.path());
     EXPECT_FALSE(DataModule1->Database1->connected());
     EXPECT_FALSE(DataModule1->Shooters->active());
@@ -278,7 +347,7 @@ TEST_F(ShooterExchange, AnOlderRegistryIsUpgradedFirstAndPresetsLiveInTheDataFol
         wizard.SavePresetButton->click();
     });
     const QByteArray text = readFile(files.filePath("older.csv"));
-    EXPECT_TRUE(text.startsWith("A5,,,Old,,Layout,")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF" "A5,,,Old,,Layout,")) << text.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("OldshFormat.db")));
     EXPECT_TRUE(QFile::exists(QDir(program.matchesFolder()).filePath("Presets/Mine.ini")));
 }

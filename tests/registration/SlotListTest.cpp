@@ -7,6 +7,7 @@
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 
+#include <QPageSize>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
@@ -174,6 +175,22 @@ TEST_F(SlotListPrint, ReadsTheBookWithFillInsAndTheShortDateAndStaysOnItsRow)
     // title, empty, header, row, empty, row, empty, dashes, row, empty, final empty
     EXPECT_EQ(job.lines.size(), 11);
     EXPECT_EQ(job.lines.value(7), dashes);
+}
+
+// The book prints on the default printer's own paper, Letter where it names none, in landscape.
+TEST_F(SlotListPrint, TheListIsOnThePrintersDefaultPaperLetterWhereItNamesNone)
+{
+    const std::pair<QPageSize, QPageSize::PageSizeId> cases[] = {{QPageSize(), QPageSize::Letter},
+                                                                 {QPageSize(QPageSize::Legal), QPageSize::Legal}};
+    for (const auto& [named, asked] : cases) {
+        report::setDefaultPaperSource([named = named] { return named; });
+        jobs.clear();
+        book->BitBtn6Click();
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].pageSize.id(), asked);
+        EXPECT_TRUE(jobs[0].settings.landscape);
+    }
+    report::setDefaultPaperSource({});
 }
 
 TEST_F(SlotListPrint, ThePrintedColumnsLineUpOnPaper)

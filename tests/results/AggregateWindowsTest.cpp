@@ -103,7 +103,7 @@ TEST_F(AggregateWindows, TheWindowsOfAStateMatchInOrderWithTheirListsAndUsedScor
     EXPECT_FALSE(form->Standings1->isChecked());
     EXPECT_FALSE(form->Score1->isEnabled());
 
-    // Iron Man: in-state highest first above, out-of-state below; white cells; the Part's titles.
+    // Iron Man: in-state highest first above, out-of-state below; white cells; the window's own titles.
     auto* im = window<TIMAgg>();
     ASSERT_NE(im, nullptr);
     EXPECT_EQ(im->title(), "Iron Man Aggregates");

@@ -1,5 +1,7 @@
 // High lady, senior and junior: the high-score table built from the cards and the winners marked.
 #include "data/MatchData.h"
+#include "data/TableLayouts.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "results/HighScores.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,6 +122,49 @@ TEST_F(HighScores, BuildCopiesEveryLadySeniorAndJuniorCardUnmarked)
     addCards({{"5", "AP", "P", "Lady Two", 20, {"Lady"}}});
     build();
     EXPECT_EQ(dm->HighScore->recordCount(), 4);
+}
+
+// The rebuild empties and fills the file that is there, in one transaction: a workstation that has it open
+// reads the old rows until the commit and the new ones after, never a file deleted under it. Only a file
+// of an older layout is taken from the template again.
+TEST_F(HighScores, TheRebuildFillsTheFileInPlaceAndReplacesOnlyAnOlderLayout)
+{
+    addCards({{"1", "BB", "P", "Lady One", 38, {"Lady"}}});
+    build();
+    const QString file = fixture.folder.filePath("HighScores.db");
+    const auto rowsThrough = [](sqlite3* reader) {
+        QStringList shooters;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(reader, "select Shooter from records order by rowid", -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            shooters << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        return shooters;
+    };
+    sqlite3* reader = nullptr; // another workstation's connection, open across the rebuild
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(rowsThrough(reader), QStringList{"Lady One"});
+    struct stat before = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+    addCards({{"2", "SB", "P", "Lady Two", 30, {"Lady"}}});
+    build();
+    EXPECT_EQ(rowsThrough(reader), (QStringList{"Lady One", "Lady Two"}));
+    struct stat after = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was made anew";
+    sqlite3_close(reader);
+
+    // An older layout: a file without the award marks.
+    dm->HighScore->close();
+    ASSERT_TRUE(QFile::remove(file));
+    db::TableLayout older = layouts::highScores();
+    older.columns = older.columns.mid(0, older.columns.size() - 3);
+    older.required.clear();
+    db::createTableFile(file, older);
+    build();
+    EXPECT_EQ(dm->HighScore->recordCount(), 2);
+    EXPECT_NE(dm->HighScore->findField("PickedLady"), nullptr);
 }
 
 TEST_F(HighScores, PickMarksEachAwardOfEveryPair)

@@ -11,7 +11,7 @@
 #include "results/HighScoreRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 #include "support/TemporaryRegistry.h"
 #include "support/XlsxCells.h"
 

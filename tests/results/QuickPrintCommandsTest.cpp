@@ -2,10 +2,13 @@
 // into which files of the "A:" folder, their rows, the messages when nothing is found or nothing can be
 // written, and the modes after.
 #include "app/Main.h"
+#include "data/DateText.h"
+#include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/DriveA.h"
 #include "platform/ui/Registry.h"
 #include "results/AwardFixture.h"
+#include "results/QuickPrintText.h"
 #include "support/FullDisk.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QPageSize>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,6 +86,36 @@ const std::vector<CardSpec> stateMatch = {
     {"Brown: Ann (7)", "BB", "P", "AAA", 39, "out"},
     {"Gray: Bo (4)", "BB", "S", "A", 20},
 };
+
+// Quick Print > Standings and Leaders ask for the default printer's own paper, Letter where it names none,
+// in either orientation.
+TEST_F(QuickPrintCommands, ListsAreOnThePrintersDefaultPaperLetterWhereItNamesNone)
+{
+    struct Case {
+        const char* printer;
+        QPageSize named;
+        QPageSize::PageSizeId asked;
+    };
+    const Case cases[] = {{"names none", QPageSize(), QPageSize::Letter},
+                          {"names Legal", QPageSize(QPageSize::Legal), QPageSize::Legal},
+                          {"names A4", QPageSize(QPageSize::A4), QPageSize::A4}};
+    open(MatchLevel::State, stateMatch);
+    for (const Case& c : cases)
+        for (const bool landscape : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.printer, landscape ? "landscape" : "portrait").toStdString());
+            report::setDefaultPaperSource([&c] { return c.named; });
+            form->QPOrient = landscape ? 1 : 0;
+            jobs.clear();
+            form->Standings3Click(nullptr);
+            form->Leaders3Click(nullptr);
+            ASSERT_EQ(jobs.size(), 4u);
+            for (const report::TextJob& job : jobs) {
+                EXPECT_EQ(job.pageSize.id(), c.asked) << job.title.toStdString();
+                EXPECT_EQ(job.settings.landscape, landscape);
+            }
+        }
+    report::setDefaultPaperSource({});
+}
 
 TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
 {
@@ -237,6 +271,53 @@ TEST_F(QuickPrintCommands, FloppyAndSaveAsciiWriteFilesNamedAfterTheTitles)
         EXPECT_FALSE(form->FloppyMode);
         EXPECT_FALSE(form->SaveASCIIMode);
     }
+}
+
+// Every printed date is as the README says: the language setting's short date with the year in full, then
+// its short time, in Quick Print's lists, in File > Save ASCII Scores' files and at the head of Print >
+// Standings, as the dialogs show dates.
+TEST_F(QuickPrintCommands, PrintedDatesTakeTheFourDigitYearInGermanAndUSEnglish)
+{
+    struct Case {
+        const char* locale;
+        QString date;    // the README's example date, 15 May 2004
+        QString stamped; // and the heading of a list printed at 16:05 that day
+        QRegularExpression heading;
+    };
+    const Case cases[] = {
+        {"de_DE", "15.05.2004", "15.05.2004 16:05", QRegularExpression(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)")},
+        {"en_US", "5/15/2004", "5/15/2004 4:05 PM",
+         QRegularExpression(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d\\d[ \u202F][AP]M$"))},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(shortDateText(QDate(2004, 5, 15)), c.date);
+        // Newer language data write a narrow no-break space before "PM".
+        EXPECT_EQ(quickprint::stampText(QDateTime(QDate(2004, 5, 15), QTime(16, 5))).replace(QChar(0x202F), ' '),
+                  c.stamped);
+
+        open(MatchLevel::Local, localMatch);
+        jobs.clear();
+        form->Standings3Click(nullptr);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_TRUE(jobs[0].lines[0].section("     ", 0, 0).contains(c.heading)) << jobs[0].lines[0].toStdString();
+
+        QDir(floppy()).removeRecursively();
+        form->SaveASCIIScores1Click(nullptr);
+        QFile file(QDir(floppy()).filePath("Standings.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString first = QString::fromUtf8(file.readAll()).section("\r\n", 0, 0);
+        EXPECT_TRUE(first.section("     ", 0, 0).contains(c.heading)) << first.toStdString();
+
+        report::PreviewRecorder recorder;
+        form->Standings2Click(nullptr);
+        ASSERT_FALSE(recorder.previews.empty());
+        const QStringList texts = recorder.previews[0].pages.pageTexts(0);
+        EXPECT_EQ(texts.filter(c.heading).size(), 1) << texts.join(" | ").toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextCommandPrints)

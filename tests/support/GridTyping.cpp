@@ -49,6 +49,19 @@ void typeKeys(QWidget& fallback, const QString& text)
     }
 }
 
+void typeIntoBox(QLineEdit& box, const QString& text)
+{
+    bringUp(box);
+    if (QApplication::focusWidget() != &box) {
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &box) << box.objectName().toStdString() << " takes no keys";
+    pressKey(box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(box, text);
+    pressKey(box, Qt::Key_Tab);
+}
+
 void pressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyboardTarget(fallback), key, modifiers);

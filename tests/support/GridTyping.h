@@ -5,6 +5,7 @@
 // Also a reader of a table file through a connection of its own, to see what was stored.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -30,6 +31,11 @@ void clickCell(QAbstractItemView& view, int row, int column);
 
 // Types each character of text into the focused widget, one key at a time.
 void typeKeys(QWidget& fallback, const QString& text);
+
+// Types text into a box as the user does: a click into it unless the keys already go there (a box that
+// has the focus when its window opens takes the keys without being entered), what it held selected and
+// typed over key by key, and Tab to leave it.
+void typeIntoBox(QLineEdit& box, const QString& text);
 
 // Presses one key on the focused widget.
 void pressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

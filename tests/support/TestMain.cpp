@@ -1,7 +1,9 @@
 // The main of every test program: the program's application object on the offscreen platform, so that tests need no display.
+#include "data/FmxUtils.h"
 #include "platform/Startup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Registry.h"
+#include "platform/ui/Shell.h"
 #include "support/FileLockPeer.h"
 
 #include <QApplication>
@@ -72,6 +74,8 @@ int main(int argc, char** argv)
     // No test reads or writes the user's own settings.
     QTemporaryDir registry;
     ui::setRegistryFolder(registry.path());
+    // Documents open as the program's main has them open: through the desktop's opener.
+    fmx::setDocumentOpener(ui::openDocument);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new BuildDataFolderGuard);
     return RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QLocale>
 #include <QSet>
@@ -42,6 +43,21 @@ QString shown(const QString& path)
 QString partialName(const QString& partPath)
 {
     return partPath + QStringLiteral(".partial");
+}
+
+// A part being written goes under a fresh name beside the part ("<part>.partial-" and eight hex digits),
+// made by this call alone: created exclusively, so a file or link planted under any name is never opened,
+// written or followed. False (with the file's error) when no such name could be made.
+bool openFreshPartial(QFile& file, const QString& partPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.setFileName(QStringLiteral("%1-%2").arg(partialName(partPath)).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
+            return false; // not a name taken: the folder refuses the file
+    }
+    return false;
 }
 
 // Where the zip stream goes: one file, or parts of at most partSize bytes, all under temporary names until
@@ -126,15 +142,14 @@ private:
     {
         if (file_)
             file_->close();
-        const QString path = partialName(partPath(base_, int(temporaries_.size()) + 1));
-        file_ = std::make_unique<QFile>(path);
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file_ = std::make_unique<QFile>();
+        if (!openFreshPartial(*file_, partPath(base_, int(temporaries_.size()) + 1))) {
             error_ = QStringLiteral("Cannot write to archive %1: %2")
                          .arg(shown(partPath(base_, int(temporaries_.size()) + 1)), io::fileFailureReason(*file_));
             file_.reset();
             return false;
         }
-        temporaries_ << path;
+        temporaries_ << file_->fileName();
         inPart_ = 0;
         return true;
     }
@@ -335,7 +350,7 @@ bool isArchiveFile(const QString& archivePath, const QString& path)
     const QString candidate = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!candidate.startsWith(base, pathCase))
         return false;
-    static const QRegularExpression rest(QStringLiteral("^(\\.\\d+)?(\\.partial)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rest(QStringLiteral("^(\\.\\d+)?(\\.partial(-[0-9a-f]{8})?)?$"), QRegularExpression::CaseInsensitiveOption);
     return rest.match(candidate.mid(base.size())).hasMatch();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/Expr.h"
+#include "platform/LocaleDates.h"
 
 #include <QDate>
 #include <QHash>
@@ -617,10 +618,7 @@ static QDate readDate(const QString& text)
         return d;
     const QLocale locale;
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
-    QString longYear = shortFormat;
-    if (!longYear.contains(QLatin1String("yyyy")))
-        longYear.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    d = locale.toDate(t, longYear);
+    d = locale.toDate(t, platform::fourDigitYearFormat(shortFormat));
     if (d.isValid())
         return d;
     d = locale.toDate(t, shortFormat);

@@ -1,6 +1,7 @@
 #include "platform/db/Leftovers.h"
 
 #include "platform/db/OpenMark.h"
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
 
@@ -67,6 +68,7 @@ public:
             return false;
         }
         handles_.push_back(handle);
+        hardenConnection(handle);
         sqlite3_busy_timeout(handle, 200);
         // Taking it rolls back first what a hot journal of the file says.
         return sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -75,6 +77,15 @@ public:
 private:
     std::vector<sqlite3*> handles_;
 };
+
+// Whether the bytes of a rollback journal are those of a journal SQLite would play back: one that begins
+// with the journal's magic number. A commit that finished, or was taken back, zeroes that header (or
+// leaves no journal), and such a journal names a super-journal no one needs any more.
+bool hotJournalBytes(const QByteArray& bytes)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return bytes.startsWith(magic);
+}
 
 QFileInfoList plainFiles(const QString& folder)
 {
@@ -199,7 +210,9 @@ QStringList removeStaleSuperJournals(const QString& folder, const QStringList& j
             QFile journal(file.absoluteFilePath());
             if (!journal.open(QIODevice::ReadOnly))
                 return removed; // a journal that cannot be read may name any of them
-            journals << journal.readAll();
+            const QByteArray bytes = journal.readAll();
+            if (hotJournalBytes(bytes))
+                journals << bytes;
         }
     }
     for (const QFileInfo& super : supers) {

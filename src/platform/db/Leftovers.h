@@ -10,8 +10,8 @@
 // A commit over several table files writes a super-journal ("<file>-mj" and nine hex digits) before the
 // journals of the files name it; a kill before they do leaves it for good. It is removed only while this
 // process holds the write lock of every table file of its folder (so no commit is running there) and no
-// journal names it (a journal that names one is rolled back by it, and without it would be taken for
-// committed).
+// hot journal names it (a hot journal that names one is rolled back by it, and without it would be taken
+// for committed; a journal whose header is zeroed is played back by no one and keeps nothing).
 
 #include <QString>
 #include <QStringList>

@@ -12,27 +12,51 @@
 
 namespace db {
 
+class Presence;
+
 // "<table>.lck" in the table's folder, found without regard to case like the table itself.
 QString openMarkPath(const QString& tablePath);
 
 class OpenMark {
 public:
     enum class Mode { Shared, Exclusive };
-    enum class Outcome { Taken, Busy, Unavailable };
+    enum class Outcome { Taken, Busy, Unavailable, Refused };
 
     // Takes the mark of the table file in the mode; only a shared mark waits (up to the busy timeout). Busy: another holder has it in a mode
     // that excludes this one. Unavailable: the side file cannot be made or opened (a read-only folder).
+    // Refused: the side file is a link or not a plain file; it is neither followed nor made (a dangling
+    // link would otherwise create a file wherever it points).
     static std::unique_ptr<OpenMark> take(const QString& tablePath, Mode mode, Outcome* outcome = nullptr);
     ~OpenMark();
     OpenMark(const OpenMark&) = delete;
     OpenMark& operator=(const OpenMark&) = delete;
 
     const QString& path() const { return path_; }
+    // The message of a Refused mark of the table file.
+    static QString refusedMessage(const QString& tablePath);
 
 private:
     OpenMark(const QString& path, qintptr handle) : path_(path), handle_(handle) {}
     QString path_;
     qintptr handle_;
+    std::shared_ptr<Presence> presence_; // of a shared mark: this process's presence in the folder
 };
+
+// Whether the locks of a folder reach every workstation that works in it. While a process holds a shared
+// open mark in a folder it keeps a presence record there, ".presence-<letters>.lck": it holds that file's
+// lock and rewrites a count in it every half second. A process that finds another's record whose lock it
+// can take, yet whose count still moves, knows that the other's locks do not reach it (a folder mounted
+// twice, through sshfs, or kept in step by a sync program): no open mark and no lock of the database
+// engine protects the files there. A record whose count has stopped is one a process left as it died; it
+// is removed. Returns the folder's refusal as the user reads it, or empty when the folder may be used.
+// Waits up to two seconds when it finds a record whose lock it can take.
+QString unsharedLocksRefusal(const QString& folder);
+// The same, thrown as db::Error.
+void refuseUnsharedLocks(const QString& folder);
+
+// Tests: a lock layer that shares no lock with other processes, as a mount whose locks reach no other
+// workstation: while on, every lock of the open marks this process asks for is granted without asking
+// the system, and none is removed as its last holder's.
+void setLocksUnshared(bool unshared);
 
 } // namespace db

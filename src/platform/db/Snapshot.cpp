@@ -1,5 +1,6 @@
 #include "platform/db/Snapshot.h"
 
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/Types.h"
 
@@ -24,6 +25,7 @@ Snapshot::Snapshot(const QString& path)
     // Read-write, so that a hot journal of a failed writer can be rolled back before the bytes are read.
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
+        hardenConnection(db_);
         sqlite3_busy_timeout(db_, busyTimeout());
         rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr);
     }

@@ -3,6 +3,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/OpenMark.h"
+#include "platform/db/SchemaCheck.h"
 #include "platform/db/Values.h"
 
 #include <QDate>
@@ -350,6 +351,7 @@ void createTableFile(const QString& path, const TableLayout& layout)
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    hardenConnection(handle);
     QString failure;
     auto run = [&](const QString& sql) {
         if (rc != SQLITE_OK)
@@ -460,12 +462,15 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
     openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
     if (mark == OpenMark::Outcome::Busy)
         throw Error(QStringLiteral("The table file %1 is being restored on another workstation. Try again when it is done.").arg(nativePath(path)));
+    if (mark == OpenMark::Outcome::Refused)
+        throw Error(OpenMark::refusedMessage(path));
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
+    hardenConnection(db_);
     runOn(nullptr, {});
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
@@ -553,6 +558,7 @@ void TableFile::readSchema()
     const QString foreign = QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(nativePath(path_));
     if (applicationId != kApplicationId)
         throw ForeignFileError(foreign);
+    refuseForeignSchema();
     QList<QPair<int, QString>> key;
     query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
         columns_.append(parseColumn(text(s, 1), text(s, 2)));
@@ -580,6 +586,16 @@ void TableFile::readSchema()
         if (!columns.isEmpty() && !columns.contains(-1))
             keyColumns_ << columns;
     }
+}
+
+// Our files hold the table and its indexes, nothing else: a trigger or a view would run with every read
+// or post, on every workstation. Such a file is refused, not taken for an older layout to be upgraded.
+void TableFile::refuseForeignSchema()
+{
+    const QString held = foreignSchemaObject(db_, kTableName);
+    if (!held.isEmpty())
+        throw Error(QStringLiteral("The table file %1 holds %2, which this program never makes; it is not opened.")
+                        .arg(nativePath(path_), held));
 }
 
 Error TableFile::keyViolation() const

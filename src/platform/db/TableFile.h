@@ -119,6 +119,7 @@ private:
     explicit TableFile(const QString& path);
     void exec(const char* sql);
     void readSchema();
+    void refuseForeignSchema(); // db::Error naming what else the file's schema holds
     bool readOwnVersion(qint64& raw); // never throws
     void resetStatements();           // every statement prepared on the connection now in use
     // The steps of joining and leaving a host's transaction.

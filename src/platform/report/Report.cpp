@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/LocaleDates.h"
 #include "platform/report/Records.h"
 #include "platform/report/ReportPrinter.h"
 
@@ -390,7 +391,7 @@ private:
             printBand(r_.findBand(BandType::Title));
         columnTop_ = y_;
         printBand(r_.findBand(BandType::ColumnHeader));
-        bodyTop_ = y_;
+        bodyTop_ = freshTop_ = y_;
     }
 
     void finishPage()
@@ -415,6 +416,7 @@ private:
             ++column_;
             y_ = columnTop_;
             printBand(r_.findBand(BandType::ColumnHeader));
+            freshTop_ = y_;
             return;
         }
         finishPage();
@@ -436,12 +438,11 @@ private:
             isCount = true; // written once the count is known
             return e.text + QLatin1Char('?');
         case SystemKind::Date:
-            return e.text + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+            return e.text + platform::shortDate(QDate::currentDate());
         case SystemKind::Time:
             return e.text + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
         case SystemKind::DateTime:
-            return e.text + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                   QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+            return e.text + platform::shortDateTime(QDateTime::currentDateTime());
         case SystemKind::ReportTitle:
             return e.text + r_.reportTitle;
         }
@@ -578,14 +579,22 @@ private:
                 needed = std::max(needed, top + p.lines.size() * p.lineHeight);
             }
             const double available = bottom_ - y_;
-            const bool atTop = y_ <= columnTop_ + 0.01 && !inFooter_;
+            // At the top of a page or column: nothing but its headers printed there yet.
+            const bool atTop = (y_ <= columnTop_ + 0.01 || y_ <= freshTop_ + 0.01) && !inFooter_;
             if (needed <= available + 0.01 || (atTop && !growing) || inFooter_) {
                 emitChunk(*b, prepared, firstChunk, y_, bandWidth, true, needed);
                 y_ += needed;
                 break;
             }
-            // Split a growing band: what fits stays here, the rest goes on.
-            // It splits only where its fixed parts and the first line of a growing text fit.
+            // A band that does not fit in what is left of the page starts the next one whole: a row split
+            // there would put its last lines at the head of the next page, above the next row, where they
+            // read as that row's.
+            if (!atTop) {
+                advance();
+                continue;
+            }
+            // Only a growing band taller than a whole page is split: what fits stays here, the rest goes
+            // on. It splits only where its fixed parts and the first line of a growing text fit.
             double firstPart = 1e9, fixedBottom = 0;
             for (const Prepared& p : prepared) {
                 const double top = firstChunk ? p.element->rect.top() : 0;
@@ -597,7 +606,7 @@ private:
             if (growing && available >= std::max(firstPart, fixedBottom)) {
                 emitChunk(*b, prepared, firstChunk, y_, bandWidth, false, available);
                 firstChunk = false;
-            } else if (atTop) {
+            } else {
                 // Not even one line fits on an empty page: print it anyway rather than loop.
                 emitChunk(*b, prepared, firstChunk, y_, bandWidth, true, needed);
                 y_ += needed;
@@ -651,6 +660,7 @@ private:
     PageModel model_;
     QSizeF size_;
     double left_ = 0, width_ = 0, columnWidth_ = 0, bottom_ = 0, y_ = 0, columnTop_ = 0, bodyTop_ = 0;
+    double freshTop_ = 0; // where the bands of the current page or column start, below its headers
     int columns_ = 1, column_ = 0, pageNo_ = 0, lastProgress_ = -1;
     bool currentColumnar_ = false, inFooter_ = false;
     Band* pageFooter_ = nullptr;

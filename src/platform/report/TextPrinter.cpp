@@ -24,6 +24,17 @@ TextJobSink& sink()
     return s;
 }
 
+PaperSource& paperSource()
+{
+    static PaperSource s;
+    return s;
+}
+
+QPageSize orLetter(const QPageSize& size)
+{
+    return size.isValid() ? size : QPageSize(QPageSize::Letter);
+}
+
 bool familyInstalled(const QString& name)
 {
     const QStringList families = QFontDatabase::families();
@@ -171,8 +182,22 @@ void writeTextJobPdf(const QString& path, const TextJob& job)
     QPdfWriter writer(path);
     writer.setTitle(job.title);
     writer.setResolution(600);
+    writer.setPageSize(orLetter(job.pageSize));
     writer.setPageOrientation(job.settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     renderTextJob(writer, job);
+}
+
+QPageSize defaultTextPaper()
+{
+    if (paperSource())
+        return orLetter(paperSource()());
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    return orLetter(printer.isNull() ? QPageSize() : printer.defaultPageSize());
+}
+
+void setDefaultPaperSource(PaperSource source)
+{
+    paperSource() = std::move(source);
 }
 
 void setTextJobSink(TextJobSink s)
@@ -187,16 +212,23 @@ bool textPrinterAvailable()
 
 bool printTextJob(const TextJob& job)
 {
+    TextJob sent = job;
+    if (!sent.pageSize.isValid())
+        sent.pageSize = defaultTextPaper();
     if (sink()) {
-        sink()(job);
+        sink()(sent);
         return true;
     }
-    if (QPrinterInfo::defaultPrinter().isNull())
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
         return false;
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    printer.setDocName(job.title);
-    printer.setPageOrientation(job.settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    renderTextJob(printer, job);
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(sent.title);
+    // A printer keeps the paper it was made with when the printer takes that paper too, whatever paper
+    // the printer is set to: the paper is asked for by name.
+    printer.setPageSize(sent.pageSize);
+    printer.setPageOrientation(sent.settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    renderTextJob(printer, sent);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // columns at every resolution; a line wider than the page continues on the next line.
 // Each finished job goes to the default printer, or to the job seam when one is set (tests, previews).
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ struct TextJob {
     QString title; // the print job's document name
     TextPrintSettings settings;
     QStringList lines; // without line ends
+    // The paper asked for. Left invalid by whoever builds the job: printTextJob gives it the printer's
+    // default paper before the job goes anywhere.
+    QPageSize pageSize;
 };
 
 // The font a job prints with. A fixed-pitch font that is not installed ("Courier" on most machines
@@ -57,8 +61,17 @@ TextLayout layoutTextJob(QPagedPaintDevice& device, const TextJob& job);
 
 // Draws the job's lines on the device, page after page, with its orientation already applied.
 void renderTextJob(QPagedPaintDevice& device, const TextJob& job);
-// The job as a PDF file (what a print preview or a test reads back).
+// The job as a PDF file (what a print preview or a test reads back), on the job's paper (Letter when
+// it names none).
 void writeTextJobPdf(const QString& path, const TextJob& job);
+
+// The paper a job is printed on: the default printer's own default paper, or Letter where there is no
+// default printer or it names none (Qt's own default would be A4 whatever the printer is set to).
+QPageSize defaultTextPaper();
+// The seam of the printer's answer: while set, it stands in for the default printer's default paper (an
+// invalid size: a printer that names none).
+using PaperSource = std::function<QPageSize()>;
+void setDefaultPaperSource(PaperSource source);
 
 // The seam: while set, every finished job goes to it instead of the printer.
 using TextJobSink = std::function<void(const TextJob& job)>;
@@ -67,7 +80,8 @@ void setTextJobSink(TextJobSink sink);
 // Whether a finished job has somewhere to go: the seam, or a default printer set up on this machine.
 bool textPrinterAvailable();
 
-// Sends a finished job to the seam or the default printer. Returns false when neither is there.
+// Sends a finished job, on the printer's default paper (defaultTextPaper), to the seam or the default
+// printer. Returns false when neither is there.
 bool printTextJob(const TextJob& job);
 
 // Splits a text into the lines of a job: line ends of either kind, no empty line after the last end.

@@ -100,9 +100,18 @@ void DataSetModel::stateChanged()
         reset();
         return;
     }
+    db::DataSet* set = dataSet();
+    if (!set || (set->state() != db::DataSetState::Edit && set->state() != db::DataSetState::Insert))
+        forgetRefusal(); // posted, or its change dropped
     const int row = cursorRow();
     if (row >= 0 && row < shownRows_ && !effective_.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(effective_.size()) - 1));
+}
+
+void DataSetModel::forgetRefusal()
+{
+    refusalShown_ = false;
+    refusedText_ = {};
 }
 
 void DataSetModel::reset()
@@ -214,6 +223,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         default: return {};
         }
     }
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.row() == refusedText_.row
+        && index.column() == refusedText_.column)
+        return refusedText_.text;
     switch (role) {
     case Qt::DisplayRole:
         if (dateText_ && field->dataType() == db::FieldType::Date) {
@@ -276,6 +288,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // not reset the views (that would close the editor and move the view's current row) before the value
     // is in the record.
     bool written = true;
+    bool inEdit = false; // the record is in edit, with its earlier values at least
     std::exception_ptr refusal;
     writing_ = true;
     try {
@@ -284,15 +297,23 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (set->recNo() != index.row() + 1)
             set->setRecNo(index.row() + 1);
         set->edit();
+        inEdit = true;
         field->setValue(typed);
+        if (refusedText_.row == index.row() && refusedText_.column == index.column())
+            refusedText_ = {}; // the field holds what was typed now
+        inEdit = false;
         set->post();
     } catch (const std::exception&) {
         // The record stays in edit with the typed value (its row shows it) until the user mends it, or
-        // drops the change with Esc.
+        // drops the change with Esc. A text the field cannot hold stays in its cell all the same.
         written = false;
         refusal = std::current_exception();
+        if (inEdit)
+            refusedText_ = {index.row(), index.column(), typed.toString()};
     }
     writing_ = false;
+    if (written)
+        forgetRefusal();
     if (shapeChanged()) {
         // The record left a filtered view or the rows changed: the views reset once the editor is closed.
         queueReset();
@@ -314,8 +335,9 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return written;
 }
 
-void DataSetModel::showRefusal(const std::exception& reason) const
+void DataSetModel::showRefusal(const std::exception& reason)
 {
+    refusalShown_ = true;
     if (onRefused_)
         onRefused_(reason);
     else
@@ -653,10 +675,14 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     db::DataSet* set = dataSet();
-    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && set && set->active()
-        && (set->state() == db::DataSetState::Edit || set->state() == db::DataSetState::Insert)) {
-        RunCommand([set] { set->cancel(); });
-        event->accept();
+    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
+        if (model_->refusalShown() && set && set->active()
+            && (set->state() == db::DataSetState::Edit || set->state() == db::DataSetState::Insert)) {
+            RunCommand([set] { set->cancel(); });
+            event->accept();
+        } else {
+            event->ignore(); // the window's: a dialog closes
+        }
         return;
     }
     QTableView::keyPressEvent(event);

@@ -104,8 +104,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void setOnValidate(CellValidator validator) { validator_ = std::move(validator); }
     void setOnRefused(RefusalHandler handler) { onRefused_ = std::move(handler); }
-    // Shows why a post was refused, through the handler or the default box.
-    void showRefusal(const std::exception& reason) const;
+    // Shows why a post was refused, through the handler or the default box; the refused edit counts as
+    // shown until the record is posted or its change dropped.
+    void showRefusal(const std::exception& reason);
+    // Whether a refused edit is shown: the record kept in edit after its post was refused.
+    bool refusalShown() const { return refusalShown_; }
     // How many typed values were refused so far (by the validator or the data set).
     int refusedWrites() const { return refusedWrites_; }
 
@@ -136,6 +139,16 @@ private:
     CellValidator validator_;
     RefusalHandler onRefused_;
     int refusedWrites_ = 0;
+    bool refusalShown_ = false;
+    // A typed text the field could not take at all (letters in a number): shown in its cell, where the user
+    // typed it, until the record is posted or its change dropped.
+    struct TypedCell {
+        int row = -1;
+        int column = -1;
+        QString text;
+    };
+    TypedCell refusedText_;
+    void forgetRefusal();
     // What the views were last told: whether the data set was open, and how many rows it had.
     bool shownActive_ = false;
     int shownRows_ = 0;
@@ -201,7 +214,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    // Esc, while no cell is being typed into, drops the changes of a record kept in edit.
+    // Esc, while no cell is being typed into and a refused edit is shown, drops the changes of the record
+    // kept in edit; otherwise it is left to the window (a dialog closes).
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

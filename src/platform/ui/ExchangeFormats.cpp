@@ -449,7 +449,9 @@ QString exportFormatName(ExportFormat format)
 QByteArray exportBytes(ExportFormat format, const ExportTable& table)
 {
     switch (format) {
-    case ExportFormat::Text: return delimited(table, QLatin1Char(',')).toUtf8();
+    // With a byte order mark: without one, spreadsheet programs take the text for the Windows code page
+    // and garble every letter beyond ASCII. The program's own import reads the mark.
+    case ExportFormat::Text: return QByteArray("\xEF\xBB\xBF") + delimited(table, QLatin1Char(',')).toUtf8();
     case ExportFormat::Clipboard: return delimited(table, QLatin1Char('\t')).toUtf8();
     case ExportFormat::Html: return html(table).toUtf8();
     case ExportFormat::Xml: return xml(table).toUtf8();
@@ -529,18 +531,24 @@ QString importedText(const QString& text, const db::ColumnDef& column, const std
     return out;
 }
 
-bool confirmImportChanges(const QStringList& notes)
+bool confirmImportChanges(const QStringList& notes, const QString& remarksHeading, const QStringList& remarks)
 {
-    if (notes.isEmpty())
+    if (notes.isEmpty() && remarks.isEmpty())
         return true;
-    constexpr int Shown = 20;
-    QStringList lines = notes.mid(0, Shown);
-    if (notes.size() > Shown)
-        lines << QStringLiteral("... and %1 more.").arg(notes.size() - Shown);
-    return MessageDlg(QStringLiteral("The import changes what the file holds:\n%1\n\nImport with these changes?")
-                          .arg(lines.join(QLatin1Char('\n'))),
-                      mtConfirmation, mbYesNo)
-           == mrYes;
+    const auto listed = [](const QStringList& all) {
+        constexpr int Shown = 20;
+        QStringList lines = all.mid(0, Shown);
+        if (all.size() > Shown)
+            lines << QStringLiteral("... and %1 more.").arg(all.size() - Shown);
+        return lines.join(QLatin1Char('\n'));
+    };
+    QStringList parts;
+    if (!notes.isEmpty())
+        parts << QStringLiteral("The import changes what the file holds:\n") + listed(notes);
+    if (!remarks.isEmpty())
+        parts << remarksHeading + QLatin1Char('\n') + listed(remarks);
+    parts << (notes.isEmpty() ? QStringLiteral("Import them as they are?") : QStringLiteral("Import with these changes?"));
+    return MessageDlg(parts.join(QStringLiteral("\n\n")), mtConfirmation, mbYesNo) == mrYes;
 }
 
 } // namespace ui

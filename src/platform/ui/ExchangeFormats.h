@@ -63,8 +63,10 @@ QList<QStringList> readImportFile(ImportFormat format, const QString& path, char
 // where is asked only then, since naming the place costs more than most texts.
 QString importedText(const QString& text, const db::ColumnDef& column, const std::function<QString()>& where,
                      QStringList& notes);
-// Before an import writes anything: the changes it makes, shown through the message seam with Yes and No.
-// True for Yes, and at once when there is nothing to tell.
-bool confirmImportChanges(const QStringList& notes);
+// Before an import writes anything: the changes it makes, and what else the caller found worth a word
+// (remarks, one line each, under their heading), shown through the message seam with Yes and No. True for
+// Yes, and at once when there is nothing to tell.
+bool confirmImportChanges(const QStringList& notes, const QString& remarksHeading = {},
+                          const QStringList& remarks = {});
 
 } // namespace ui

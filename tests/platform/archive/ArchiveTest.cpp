@@ -186,6 +186,28 @@ TEST_F(ArchiveTest, StoppedOrFailedPackLeavesTheEarlierArchiveAndNoPart)
     EXPECT_THROW(archive::pack({{path("Data/small.txt"), "Data/small.txt"}}, path("nowhere/backup.vka")), archive::Error);
 }
 
+// The part being written goes under a fresh name made by the pack alone: a "<archive>.partial" planted in
+// the folder as a link (to a file, or dangling) is never opened, so the file it points to stays as it was
+// and none is made where a dangling one points.
+TEST_F(ArchiveTest, APlantedPartialLinkIsNeverWrittenThrough)
+{
+    testsupport::writeTestFile(path("Data/big.bin"), randomBytes(2 * 1024 * 1024));
+    testsupport::writeTestFile(path("outside/victim.txt"), "a file of the user's");
+    ASSERT_TRUE(QFile::link(path("outside/victim.txt"), path("A/backup.vka.partial")));
+    ASSERT_TRUE(QFile::link(path("outside/victim.txt"), path("A/backup.vka.2.partial")));
+    ASSERT_TRUE(QFile::link(path("outside/made-by-the-pack.txt"), path("A/backup.vka.3.partial")));
+    const auto outsideBefore = testsupport::treeHashes(path("outside"));
+
+    const archive::PackResult result = archive::pack({{path("Data/big.bin"), "Data/big.bin"}}, path("A/backup.vka"), inParts(1440000));
+    EXPECT_EQ(result.files, 1);
+    EXPECT_EQ(testsupport::treeHashes(path("outside")), outsideBefore);
+    EXPECT_FALSE(QFileInfo::exists(path("outside/made-by-the-pack.txt")));
+    EXPECT_EQ(archive::existingParts(path("A/backup.vka")).size(), 2);
+    const archive::UnpackResult back = archive::unpack(path("A/backup.vka"), path("out"), {});
+    EXPECT_EQ(back.entries, QStringList({"Data/big.bin"}));
+    EXPECT_EQ(testsupport::readTestFile(path("out/Data/big.bin")), testsupport::readTestFile(path("Data/big.bin")));
+}
+
 TEST_F(ArchiveTest, TheArchiveAndItsPartsAreNeverPackedIntoItself)
 {
     testsupport::writeTestFile(path("Data/backup.vka"), "old archive");

@@ -37,9 +37,10 @@ TEST_F(LeftoversTest, ASuperJournalStaysWhileACommitMayNeedIt)
     sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
 
-    // A journal in another folder of the commit that names it.
+    // A hot journal in another folder of the commit that names it: SQLite plays it back with it.
+    const QByteArray hotHeader = QByteArray::fromHex("d9d505f920a163d7");
     const QString journal = QDir(other.path()).filePath("ScoreCard.db-journal");
-    testsupport::writeTestFile(journal, "pages ... " + QFile::encodeName(super) + " ...");
+    testsupport::writeTestFile(journal, hotHeader + "pages ... " + QFile::encodeName(super) + " ...");
     EXPECT_TRUE(db::removeStaleSuperJournals(dir.path(), {other.path()}).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(super));
 
@@ -47,6 +48,33 @@ TEST_F(LeftoversTest, ASuperJournalStaysWhileACommitMayNeedIt)
     EXPECT_EQ(db::removeStaleSuperJournals(dir.path(), {other.path()}), QStringList{super});
     EXPECT_FALSE(QFileInfo::exists(super));
     EXPECT_TRUE(QFileInfo::exists(path("People.db")) && QFileInfo::exists(path("Every.db")));
+}
+
+// A journal whose header a finished or taken-back commit zeroed is played back by no one: the super-journal
+// its bytes still name is stale, as it is when no journal is left at all.
+TEST_F(LeftoversTest, AJournalWithAZeroedHeaderKeepsNoSuperJournal)
+{
+    struct Case {
+        const char* what;
+        QByteArray header;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"zeroed header", QByteArray(28, '\0'), false},
+        {"empty journal", QByteArray(), false},
+        {"hot journal", QByteArray::fromHex("d9d505f920a163d7") + QByteArray(20, '\1'), true},
+    };
+    // The journals lie in another folder of the commit, so that opening the folder's own tables plays none back.
+    QTemporaryDir other;
+    for (const Case& c : cases) {
+        testsupport::writeTestFile(super, "a super-journal left by a kill");
+        const QString journal = QDir(other.path()).filePath("ScoreCard.db-journal");
+        testsupport::writeTestFile(journal, c.header + (c.header.isEmpty() ? QByteArray() : "pages ... " + QFile::encodeName(super)));
+        const QStringList removed = db::removeStaleSuperJournals(dir.path(), {other.path()});
+        EXPECT_EQ(QFileInfo::exists(super), c.kept) << c.what;
+        EXPECT_EQ(removed.isEmpty(), c.kept) << c.what;
+        QFile::remove(journal);
+    }
 }
 
 TEST_F(LeftoversTest, AWorkFolderStaysWhileItsCommandRuns)

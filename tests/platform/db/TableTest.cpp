@@ -4,6 +4,7 @@
 #include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Query.h"
+#include "support/HandZip.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -425,6 +426,45 @@ TEST_F(EngineTest, ATableFileThatIsALinkIsRefusedWithItsName)
     } catch (const db::Error& error) {
         EXPECT_EQ(error.message(), "The table file " + QDir::toNativeSeparators(path("People.db")) + " is a link to another file; it is not opened.");
     }
+}
+
+// The open mark beside a table is made and locked at every open; one planted as a link (dangling, or to a
+// file elsewhere) or as something that is no file is neither followed nor made: the table is refused
+// with the mark's name, and nothing appears or changes where a link points.
+TEST_F(EngineTest, AnOpenMarkThatIsALinkIsRefusedWithItsName)
+{
+    make(peopleLayout());
+    QTemporaryDir elsewhere;
+    const QString victim = QDir(elsewhere.path()).filePath("victim.txt");
+    const QString notThere = QDir(elsewhere.path()).filePath("made-by-the-open.txt");
+    testsupport::writeTestFile(victim, "a file of the user's");
+    const struct {
+        const char* label;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a dangling link", [&] { ASSERT_TRUE(QFile::link(notThere, path("People.lck"))); }},
+        {"a link to a file", [&] { ASSERT_TRUE(QFile::link(victim, path("People.lck"))); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path("People.lck"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.plant();
+        try {
+            open("People.db");
+            ADD_FAILURE() << "opened with a planted mark";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(error.message(), "The open mark " + QDir::toNativeSeparators(path("People.lck")) + " of the table file "
+                                           + QDir::toNativeSeparators(path("People.db")) + " is a link or not a plain file; the table is not opened.");
+        }
+        EXPECT_FALSE(QFileInfo::exists(notThere));
+        EXPECT_EQ(testsupport::readTestFile(victim), "a file of the user's");
+        EXPECT_TRUE(QFileInfo(path("People.lck")).isSymLink() || QFileInfo(path("People.lck")).isDir()) << "left as it is";
+        if (QFileInfo(path("People.lck")).isSymLink())
+            QFile::remove(path("People.lck"));
+        else
+            QDir(path("People.lck")).removeRecursively();
+    }
+    open("People.db"); // with the plant gone the table opens again
 }
 
 TEST_F(EngineTest, FileNamesMatchWithoutRegardToCase)

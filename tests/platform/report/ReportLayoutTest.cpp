@@ -1,6 +1,7 @@
 // Generation: which texts land on which page, in which order.
 #include "SampleReports.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -121,6 +122,137 @@ TEST(ReportLayout, WordWrappedStretchingFieldGrowsItsBand)
             yC = t->rect.top();
     }
     EXPECT_GT(yC - yB, 2 * 14.0); // C moved down below B's grown band
+}
+
+// A row whose wrapped text does not fit in what is left of a page starts the next page whole, under the
+// page's headers; none of its lines is left at the foot of one page or heads the next above another row.
+// Rows of one, two and three lines, many pages of them, so that page ends fall inside rows.
+TEST(ReportLayout, AWrappedRowThatDoesNotFitMovesWholeToTheNextPage)
+{
+    MemoryRecords data({"Name", "Pistol"}, {});
+    for (int n = 1; n <= 240; ++n) {
+        const QString id = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        QStringList words;
+        for (int w = 0; w < 1 + (n * 7) % 5; ++w)
+            words << id + QChar('a' + w);
+        data.addRow({QStringLiteral("Row ") + id, words.join(' ')});
+    }
+    Report r;
+    r.dataSet = &data;
+    r.band(BandType::PageHeader, 14).addLabel("Head", QRectF(0, 0, 100, 14), "Competitor");
+    r.band(BandType::PageFooter, 14).addSystemData("Page", QRectF(0, 0, 100, 14), SystemKind::PageNumber);
+    Band& d = r.detail(14);
+    d.addField("Name", QRectF(0, 0, 80, 14), "Name");
+    Element& pistol = d.addField("Pistol", QRectF(90, 0, 70, 14), "Pistol");
+    pistol.wordWrap = pistol.stretch = true;
+    const PageModel m = r.generate();
+    ASSERT_GT(m.pageCount(), 3);
+
+    // A line of a row's wrapped text: its words are the row's number and a letter.
+    const auto rowLine = [](const QString& text) {
+        static const QRegularExpression word(QStringLiteral("^\\d{3}[a-e]( |$)"));
+        return word.match(text).hasMatch();
+    };
+    // Each page's rows: the top of the row's name and the height its band took.
+    struct Row {
+        double top = 0;
+        double height = 0;
+    };
+    std::vector<std::vector<Row>> rowsOnPage(size_t(m.pageCount()));
+    for (int page = 0; page < m.pageCount(); ++page) {
+        const QStringList texts = m.pageTexts(page);
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts.first(), "Competitor") << "page " << page + 1;
+        const auto items = m.page(page).textItems();
+        for (const TextItem* t : items) {
+            if (!t->text.startsWith("Row "))
+                continue;
+            Row row{t->rect.top(), 14};
+            int lines = 0;
+            for (const TextItem* line : items)
+                if (rowLine(line->text) && line->text.left(3) == t->text.mid(4, 3)) {
+                    ++lines;
+                    row.height = std::max(row.height, line->rect.bottom() - row.top);
+                }
+            EXPECT_GE(lines, 1) << t->text.toStdString();
+            rowsOnPage[size_t(page)].push_back(row);
+        }
+        // Every line of a row's text is on its name's page.
+        for (const TextItem* t : items) {
+            if (!rowLine(t->text))
+                continue;
+            const QString name = QStringLiteral("Row ") + t->text.left(3);
+            EXPECT_TRUE(texts.contains(name)) << t->text.toStdString() << " on page " << page + 1 << " without its row";
+        }
+    }
+    // The case is shown: some page ends with room for a line or more of the row that heads the next page,
+    // but not for all of it.
+    int moved = 0;
+    const double bottom = m.page(0).size.height() - millimetres(12.7) - 14;
+    for (size_t page = 0; page + 1 < rowsOnPage.size(); ++page) {
+        ASSERT_FALSE(rowsOnPage[page].empty());
+        ASSERT_FALSE(rowsOnPage[page + 1].empty());
+        const Row& last = rowsOnPage[page].back();
+        const double left = bottom - (last.top + last.height);
+        const Row& next = rowsOnPage[page + 1].front();
+        if (left >= 12 && left < next.height)
+            ++moved;
+    }
+    EXPECT_GT(moved, 0) << "no page end fell inside a row: the case is not shown";
+    // Every row once, in order.
+    QStringList rows;
+    for (const QString& t : m.allTexts())
+        if (t.startsWith("Row "))
+            rows << t;
+    ASSERT_EQ(rows.size(), 240);
+    EXPECT_EQ(rows.first(), "Row 001");
+    EXPECT_EQ(rows.last(), "Row 240");
+}
+
+// A row taller than a whole page is split, on a page of its own: its lines in order, none lost.
+TEST(ReportLayout, ARowTallerThanAPageSplitsFromTheTopOfTheNext)
+{
+    QStringList words;
+    for (int w = 1; w <= 80; ++w)
+        words << QStringLiteral("w%1").arg(w, 2, 10, QLatin1Char('0'));
+    MemoryRecords data({"Name", "Pistol"}, {{"Short", "x"}, {"Tall", words.join(' ')}, {"After", "y"}});
+    Report r;
+    r.dataSet = &data;
+    Band& d = r.detail(14);
+    d.addField("Name", QRectF(0, 0, 80, 14), "Name");
+    Element& pistol = d.addField("Pistol", QRectF(90, 0, 25, 14), "Pistol"); // one word a line
+    pistol.wordWrap = pistol.stretch = true;
+    const PageModel m = r.generate();
+    ASSERT_GE(m.pageCount(), 3);
+    EXPECT_EQ(pageOf(m, "Short"), 0);
+    EXPECT_EQ(pageOf(m, "Tall"), 1);
+    EXPECT_EQ(pageOf(m, "w01"), 1);
+    QStringList lines;
+    for (const QString& t : m.allTexts())
+        if (t.startsWith('w'))
+            lines << t;
+    EXPECT_EQ(lines, words);
+    EXPECT_GT(pageOf(m, "w80"), 1);
+    EXPECT_EQ(pageOf(m, "After"), pageOf(m, "w80"));
+}
+
+// A fixed band taller than the room a page has below its column headers prints once, at the top of a
+// page, and the report ends: it never asks for page after page.
+TEST(ReportLayout, AFixedBandTallerThanAPageUnderColumnHeadersPrintsOnce)
+{
+    MemoryRecords data({"Name"}, {{"First"}, {"Huge"}, {"Last"}});
+    Report r;
+    r.dataSet = &data;
+    r.band(BandType::ColumnHeader, 20).addLabel("Heads", QRectF(0, 0, 100, 14), "Name");
+    Band& d = r.detail(14);
+    d.addField("Name", QRectF(0, 0, 80, 14), "Name");
+    d.beforePrint = [&data, &d](Band&, bool&) { d.height = data.text("Name") == "Huge" ? 760 : 14; };
+    const PageModel m = r.generate();
+    ASSERT_LE(m.pageCount(), 3);
+    EXPECT_EQ(m.allTexts().count("Huge"), 1);
+    EXPECT_EQ(pageOf(m, "Huge"), 1);
+    EXPECT_EQ(m.pageTexts(1).first(), "Name");
+    EXPECT_EQ(m.allTexts().count("Last"), 1);
 }
 
 TEST(ReportLayout, SwitchedOffPartsPrintNothing)

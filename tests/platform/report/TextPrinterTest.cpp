@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -214,3 +215,51 @@ TEST_F(TextPrinter, TheSeamTakesEachFinishedJob)
 }
 
 } // namespace
+
+// A finished job asks for the default printer's own paper, and for Letter where the printer names none or
+// there is no printer: never Qt's default A4. Its PDF copy is on that paper, in the job's orientation.
+TEST_F(TextPrinter, AJobIsOnThePrintersDefaultPaperAndLetterWhereItNamesNone)
+{
+    std::vector<TextJob> jobs;
+    setTextJobSink([&](const TextJob& job) { jobs.push_back(job); });
+    struct Case {
+        const char* printer;
+        QPageSize named;
+        QPageSize::PageSizeId asked;
+        QSizeF points; // portrait
+    };
+    const Case cases[] = {
+        {"names Letter", QPageSize(QPageSize::Letter), QPageSize::Letter, {612, 792}},
+        {"names Legal", QPageSize(QPageSize::Legal), QPageSize::Legal, {612, 1008}},
+        {"names A4", QPageSize(QPageSize::A4), QPageSize::A4, {595, 842}},
+        {"names none", QPageSize(), QPageSize::Letter, {612, 792}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        setDefaultPaperSource([&c] { return c.named; });
+        jobs.clear();
+        TextJob job;
+        job.title = "Standings";
+        job.lines = {"one"};
+        ASSERT_TRUE(printTextJob(job));
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].pageSize.id(), c.asked);
+        writeTextJobPdf(pdf(), jobs[0]);
+        const QString info = run("pdfinfo", {pdf()});
+        const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        // Landscape, as the settings of a job are by default.
+        EXPECT_NEAR(m.captured(1).toDouble(), c.points.height(), 1);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.points.width(), 1);
+    }
+    // Without the seam the answer is the machine's: its default printer's paper, or Letter.
+    setDefaultPaperSource({});
+    EXPECT_TRUE(defaultTextPaper().isValid());
+    setTextJobSink({});
+    // A job built without the seam, written as it is, is on Letter too.
+    TextJob plain;
+    plain.settings.landscape = false;
+    plain.lines = {"x"};
+    writeTextJobPdf(pdf(), plain);
+    EXPECT_TRUE(run("pdfinfo", {pdf()}).contains(QRegularExpression(R"(Page size:\s+612 x 792)")));
+}

@@ -85,7 +85,8 @@ TEST(ExportFormats, EachEscapesWhatItMust)
         QByteArray expected;
     };
     const Case cases[] = {
-        {ui::ExportFormat::Text, "\"O'Brien, \"\"Pat\"\"\",\"1,234.5\",True\r\n"
+        {ui::ExportFormat::Text, "\xEF\xBB\xBF"
+                                 "\"O'Brien, \"\"Pat\"\"\",\"1,234.5\",True\r\n"
                                  "<b>&\xc3\xa9{\\},,False\r\n"},
         {ui::ExportFormat::Clipboard, "\"O'Brien, \"\"Pat\"\"\"\t1,234.5\tTrue\r\n"
                                       "<b>&\xc3\xa9{\\}\t\tFalse\r\n"},

@@ -1,7 +1,9 @@
 // The program's main block.
 #include "app/Program.h"
+#include "data/FmxUtils.h"
 #include "platform/Startup.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Shell.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("TavrelSoftware"));
     QApplication::setApplicationName(QStringLiteral("Vendro"));
+    // The data floor opens documents through the desktop it cannot name itself.
+    fmx::setDocumentOpener(ui::openDocument);
     return RunProgram();
 }

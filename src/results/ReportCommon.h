@@ -1,7 +1,7 @@
 #pragma once
-// What the printed result forms share: the printed form of a competitor's name, rows copied out of a
+// What the printed reports of the results share: the printed form of a competitor's name, rows copied out of a
 // query so that a preview never depends on a cursor another command may move, and the page set-up and
-// title band every form starts from.
+// title band every report starts from.
 
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"

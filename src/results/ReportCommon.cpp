@@ -1,4 +1,4 @@
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"

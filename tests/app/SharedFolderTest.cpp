@@ -1,0 +1,191 @@
+// Two workstations on one match folder. Where the locks of the folder reach both, a second workstation
+// opens the match and is kept from replacing it while it is open; where they do not (the second one's lock
+// layer shares no lock, as a folder mounted twice or through sshfs), the second workstation is told that
+// the folder cannot be shared when it opens the match, restores or starts File > New over it, and
+// nothing is written.
+#include "app/Main.h"
+#include "data/MatchData.h"
+#include "platform/db/OpenMark.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/IniFile.h"
+#include "platform/ui/ProgramFolder.h"
+#include "registration/MatchBackup.h"
+#include "support/DialogScript.h"
+#include "support/GridTyping.h"
+#include "support/PeerProcess.h"
+#include "support/ProgramFolderFixture.h"
+#include "support/TemporaryRegistry.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kPeerFolder = "VENDRO_SHARED_FOLDER_PEER";
+const char* kUnshared = "VENDRO_SHARED_FOLDER_UNSHARED";
+const QDate kDate(2004, 3, 5);
+const char* kMatch = "5-3-2004";
+
+void writeSettings(const QString& folder)
+{
+    ui::IniFile ini(QDir(folder).filePath("match.ini"));
+    ini.WriteString("Format", "LocalMatch", "True");
+    ini.WriteString("Format", "BB", "True");
+}
+
+QString told(const std::exception& error)
+{
+    return QStringLiteral("refused ") + QString::fromUtf8(error.what());
+}
+
+// The second workstation: the program folder of its environment; with kUnshared set its lock layer shares
+// no lock with this one. "open" opens the match (and keeps it open), "close" closes it, "new" starts
+// File > New over it answering "Yes", "restore <archive>" restores the archive over the data folder.
+TEST(SharedFolderPeer, DISABLED_Peer)
+{
+    const QString program = qEnvironmentVariable(kPeerFolder);
+    if (program.isEmpty())
+        GTEST_SKIP() << "runs only as the second workstation of a test";
+    testsupport::TemporaryRegistry registry;
+    ui::setProgramFolder(program);
+    db::setLocksUnshared(!qEnvironmentVariable(kUnshared).isEmpty());
+    TMainForm form;
+    TDataModule1 module;
+    ui::setModalHandler([](QDialog& dialog) { return dialog.objectName() == "ConfirmOverwrite" ? int(ui::mrYes) : int(ui::mrCancel); });
+    const QString folder = QDir(QDir(program).filePath("Matches")).filePath(kMatch);
+    testsupport::PeerProcess::serve([&](const QString& command) -> QString {
+        try {
+            if (command == "open") {
+                form.MatchFolder = folder;
+                return form.OpenMatchDatabase(folder) ? "opened" : "cancelled";
+            }
+            if (command == "close") {
+                form.CloseScoreDataSets();
+                module.closeDataSets();
+                module.Database2->close();
+                module.Database1->close();
+                return "closed";
+            }
+            if (command == "new")
+                return form.CreateMatchDirectory(kDate, writeSettings) ? "created" : "declined";
+            if (command.startsWith("restore ")) {
+                RestoreRequest request;
+                request.archivePath = command.mid(8);
+                request.targetFolder = program;
+                request.confirmReplace = [] { return true; };
+                RestoreArchive(request);
+                return "restored";
+            }
+            return "unknown command " + command;
+        } catch (const std::exception& error) {
+            return told(error);
+        }
+    });
+}
+
+class SharedFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(registry.isValid());
+        form = std::make_unique<TMainForm>();
+        module = std::make_unique<TDataModule1>();
+        ASSERT_TRUE(form->CreateMatchDirectory(kDate, writeSettings));
+        folder = form->MatchFolder;
+        // This workstation posts into the match and keeps it open.
+        ASSERT_TRUE(form->OpenMatchDatabase(folder));
+        db::Table* cards = DataModule1->ScoreCards;
+        cards->append();
+        cards->fieldByName("TROVAnumber")->setAsString("A1");
+        cards->fieldByName("Kind")->setAsString("BB");
+        cards->post();
+        BackupDataFolder(program.matchesFolder(), archivePath(), 0, {});
+    }
+    void TearDown() override
+    {
+        script.verify();
+        module.reset();
+        form.reset();
+    }
+
+    QString archivePath() const { return QDir(spare.path()).filePath("backup.VKA"); }
+
+    // What another workstation's command could have changed: the cards as stored, the files of the match
+    // folder and of the data folder, and the hidden folders beside the match.
+    QStringList state() const
+    {
+        QStringList s = testsupport::storedRows(db::resolvePath(folder, "ScoreCard.db"), "select TROVAnumber from records");
+        for (const QString& f : {folder, program.matchesFolder()}) {
+            QStringList files = QDir(f).entryList(QDir::Files, QDir::Name);
+            files.removeIf([](const QString& name) { return name.endsWith(".lck", Qt::CaseInsensitive); });
+            s << files;
+        }
+        s << QDir(program.matchesFolder()).entryList({".*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        return s;
+    }
+
+    ProgramFolderFixture program;
+    testsupport::TemporaryRegistry registry;
+    testsupport::DialogScript script;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TDataModule1> module;
+    QString folder;
+    QTemporaryDir spare;
+};
+
+TEST_F(SharedFolder, AWorkstationWhoseLocksDoNotReachThisOneIsToldAndWritesNothing)
+{
+    const QStringList before = state();
+    testsupport::PeerProcess peer("SharedFolderPeer.DISABLED_Peer", kPeerFolder, program.programFolder());
+    ASSERT_TRUE(peer.started());
+    // The peer's environment: the program folder, and a lock layer of its own.
+    qputenv(kUnshared, "1");
+    testsupport::PeerProcess unshared("SharedFolderPeer.DISABLED_Peer", kPeerFolder, program.programFolder());
+    qunsetenv(kUnshared);
+    ASSERT_TRUE(unshared.started());
+
+    for (const QString& command : {QStringLiteral("open"), QStringLiteral("new"), "restore " + archivePath()}) {
+        SCOPED_TRACE(command.toStdString());
+        const QString answer = unshared.send(command);
+        EXPECT_TRUE(answer.startsWith("refused ") && answer.contains("cannot be shared by several workstations")) << answer.toStdString();
+        EXPECT_EQ(state(), before);
+    }
+    // The cards this workstation posts are its own still.
+    db::Table* cards = DataModule1->ScoreCards;
+    cards->append();
+    cards->fieldByName("TROVAnumber")->setAsString("B2");
+    cards->fieldByName("Kind")->setAsString("BB");
+    cards->post();
+    EXPECT_EQ(testsupport::storedRows(db::resolvePath(folder, "ScoreCard.db"), "select TROVAnumber from records"),
+              (QStringList{"A1", "B2"}));
+
+    // Where the locks reach both, the second workstation opens the match; and neither replaces it while
+    // the other has it open.
+    EXPECT_EQ(peer.send("open"), "opened");
+    EXPECT_TRUE(peer.send("new").contains("is open on another workstation"));
+    form->CloseScoreDataSets();
+    DataModule1->closeDataSets();
+    DataModule1->Database2->close();
+    DataModule1->Database1->close();
+    script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
+    try {
+        form->CreateMatchDirectory(kDate, writeSettings);
+        ADD_FAILURE() << "File > New replaced a match open on another workstation";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains("is open on another workstation")) << error.what();
+    }
+    EXPECT_EQ(testsupport::storedRows(db::resolvePath(folder, "ScoreCard.db"), "select TROVAnumber from records"),
+              (QStringList{"A1", "B2"}));
+    EXPECT_EQ(peer.send("close"), "closed");
+}
+
+} // namespace
