@@ -9,7 +9,7 @@
 #include "CardsMatch.h"
 #include "platform/report/Export.h"
 #include "results/PrintLists.h"
-#include "results/ReportForms.h"
+#include "results/ReportCommon.h"
 #include "results/StandRpt.h"
 
 #include <QApplication>
