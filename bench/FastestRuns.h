@@ -57,13 +57,26 @@ inline void recordInTurn(benchmark::State& state, const std::string& what, doubl
         const InTurn best = fastestInTurn(rounds, program, direct);
         state.counters["program_ms"] = best.program * 1e3;
         state.counters["direct_ms"] = best.direct * 1e3;
-        result(what, best.program, best.direct, goal);
+        result(what, best.program, best.direct, goal, runsText(rounds, 1));
     }
 }
 
-// The fastest repetition (or, without repetitions, the one run) of every case, in seconds.
+// Every case of a pair runs kRepetitions repetitions of the same fixed number of iterations, both sides
+// alike: left to Google Benchmark's minimum time, a side whose iteration takes longer than it gets one
+// iteration a repetition while the other gets many, and the first of them (a cold start) counts.
+constexpr int kRepetitions = 5;
+
+// A pair's case is registered as BENCHMARK(Case)->Iterations(n)->Apply(benchratio::sameRepetitions), n the
+// same on both sides: milliseconds, kRepetitions repetitions. The RATIO line prints both sides' runs, and
+// a pair whose sides ran differently counts as failed.
+inline void sameRepetitions(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions); }
+
+// The fastest repetition (or, without repetitions, the one run) of every case, in seconds, and how many
+// repetitions of how many iterations each case ran.
 struct Fastest : benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
+    std::map<std::string, long long> repetitions;
+    std::map<std::string, std::vector<long long>> iterations; // of every repetition
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -73,25 +86,42 @@ struct Fastest : benchmark::ConsoleReporter {
             const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (!seconds.count(name) || s < seconds[name])
                 seconds[name] = s;
+            ++repetitions[name];
+            iterations[name].push_back(static_cast<long long>(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Records the pair of cases under what, with its goal.
+    // "5 repetitions of 3 iterations" (or of every repetition's count when they differ).
+    std::string runsOf(const std::string& name)
+    {
+        const std::vector<long long>& its = iterations[name];
+        if (its.empty())
+            return {};
+        if (std::all_of(its.begin(), its.end(), [&](long long n) { return n == its.front(); }))
+            return runsText(repetitions[name], its.front());
+        std::string text = std::to_string(repetitions[name]) + " repetitions of";
+        for (long long n : its)
+            text += " " + std::to_string(n);
+        return text + " iterations";
+    }
+    // Records the pair of cases under what, with its goal and both cases' runs.
     void pair(const char* engineCase, const char* directCase, const std::string& what, double goal)
     {
         if (seconds.count(engineCase) && seconds.count(directCase))
-            result(what, seconds[engineCase], seconds[directCase], goal);
+            result(what, seconds[engineCase], seconds[directCase], goal, runsOf(engineCase), runsOf(directCase));
     }
 };
 
-// The main of a benchmark program with one pair of cases: its options read, every case run, the pair's
-// times recorded, then check() run to hand in both sides' answers; returns the exit code.
+// The main of a benchmark program with one pair of cases: its options read, prepare() run (the shared
+// match built before any case is timed), every case run, the pair's times recorded, then check() run to
+// hand in both sides' answers; returns the exit code.
 inline int run(int argc, char** argv, const char* engineCase, const char* directCase, const std::string& what,
-               double goal, const std::function<void()>& check)
+               double goal, const std::function<void()>& check, const std::function<void()>& prepare)
 {
     benchsize::start(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    prepare();
     Fastest runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair(engineCase, directCase, what, goal);

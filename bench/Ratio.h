@@ -133,6 +133,9 @@ struct Result {
     double goal = 0;
     bool timed = false;
     bool answered = false;
+    // How many times each side ran, as "5 repetitions of 3 iterations": a fastest of many against a
+    // fastest of few, or a cold first run against warm ones, is no comparison.
+    std::string programRuns, directRuns;
     Answer program, direct;
 };
 
@@ -167,10 +170,17 @@ public:
                 code = 1;
                 continue;
             }
+            if (r.programRuns.empty() || r.programRuns != r.directRuns) {
+                std::printf("RATIO %s: runs differ (program: %s; direct: %s)\n", name.c_str(),
+                            r.programRuns.empty() ? "not counted" : r.programRuns.c_str(),
+                            r.directRuns.empty() ? "not counted" : r.directRuns.c_str());
+                code = 1;
+                continue;
+            }
             const double ratio = r.programSeconds / r.directSeconds;
-            std::printf("RATIO %s: program %.1f ms, direct %.1f ms, ratio %.2f (goal: at most %g) %s [%s]\n", name.c_str(),
-                        r.programSeconds * 1e3, r.directSeconds * 1e3, ratio, r.goal, ratio <= r.goal ? "met" : "MISSED",
-                        r.program.text().c_str());
+            std::printf("RATIO %s: program %.1f ms, direct %.1f ms, ratio %.2f (goal: at most %g) %s; each side %s [%s]\n",
+                        name.c_str(), r.programSeconds * 1e3, r.directSeconds * 1e3, ratio, r.goal,
+                        ratio <= r.goal ? "met" : "MISSED", r.programRuns.c_str(), r.program.text().c_str());
         }
         std::fflush(stdout);
         return code;
@@ -181,14 +191,25 @@ private:
     std::vector<std::string> order_;
 };
 
-// Records a pair's times (in seconds; the last record of a name counts). what is named without its size.
-inline void result(const std::string& what, double programSeconds, double directSeconds, double goal)
+// "5 repetitions of 3 iterations": how many times a side ran.
+inline std::string runsText(long long repetitions, long long iterations)
+{
+    return std::to_string(repetitions) + (repetitions == 1 ? " repetition of " : " repetitions of ") + std::to_string(iterations) +
+           (iterations == 1 ? " iteration" : " iterations");
+}
+
+// Records a pair's times (in seconds; the last record of a name counts) and how many times each side ran
+// (directRuns empty: as many as the program). what is named without its size.
+inline void result(const std::string& what, double programSeconds, double directSeconds, double goal,
+                   const std::string& programRuns, const std::string& directRuns = {})
 {
     Result& r = Results::instance().of(what);
     r.programSeconds = programSeconds;
     r.directSeconds = directSeconds;
     r.goal = goal;
     r.timed = true;
+    r.programRuns = programRuns;
+    r.directRuns = directRuns.empty() ? programRuns : directRuns;
 }
 
 // Records both sides' answers of a pair.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -239,26 +240,78 @@ sqlite3_stmt* prepareFlag()
     return update;
 }
 
+// The cards whose flag the file holds set.
+long long flagsSet()
+{
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(match().raw, "SELECT count(*) FROM records WHERE coalesce(Picked, 0) <> 0", -1, &count, nullptr);
+    sqlite3_step(count);
+    const long long set = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    return set;
+}
+
+// The fewest cards a timed iteration of each side flagged (counted in the file), and how many it ran.
+struct Flagged {
+    long long fewest = -1;
+    long long iterations = 0;
+};
+std::map<std::string, Flagged>& flagged()
+{
+    static std::map<std::string, Flagged> f;
+    return f;
+}
+
+// Every timed iteration starts from the same stored state, every card's flag cleared (by the side's own
+// means, untimed), and sets every one: a post writes only the values that change, so an iteration that
+// found the flags set already would write nothing. The cards it flagged are counted in the file after it;
+// BENCH_PER_ITERATION=1 prints each iteration's time and count.
+template <class Clear, class Flag>
+void flagEveryIteration(benchmark::State& state, const char* side, Clear clear, Flag flag)
+{
+    Flagged& mine = flagged()[side];
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear();
+        const long long before = flagsSet();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        flag();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        const long long changed = flagsSet() - before;
+        mine.fewest = mine.fewest < 0 ? changed : std::min(mine.fewest, changed);
+        ++mine.iterations;
+        if (qEnvironmentVariableIntValue("BENCH_PER_ITERATION"))
+            std::fprintf(stderr, "%s flagging, iteration %lld: %.1f ms, %lld of %d cards flagged\n", side, mine.iterations, ms,
+                         changed, benchsize::cards());
+        state.ResumeTiming();
+    }
+    state.counters["fewest_flagged"] = double(mine.fewest);
+}
+
 void FlagAllCards_Engine(benchmark::State& state)
 {
     db::Table table(match().database.get(), "ScoreCard.DB");
     table.open();
     db::Field* picked = table.fieldByName("Picked");
-    bool flag = true;
-    for (auto _ : state) {
-        flagEngine(table, picked, flag);
-        flag = !flag;
-    }
+    flagEveryIteration(
+        state, "program", [&] { flagEngine(table, picked, false); }, [&] { flagEngine(table, picked, true); });
 }
 
 void FlagAllCards_SQLite(benchmark::State& state)
 {
     sqlite3_stmt* update = prepareFlag();
-    bool flag = true;
-    for (auto _ : state) {
-        flagDirect(update, flag);
-        flag = !flag;
-    }
+    sqlite3_stmt* clear = nullptr;
+    sqlite3_prepare_v2(match().raw, "UPDATE records SET Picked = 0", -1, &clear, nullptr);
+    flagEveryIteration(
+        state, "direct",
+        [&] {
+            sqlite3_step(clear);
+            sqlite3_reset(clear);
+        },
+        [&] { flagDirect(update, true); });
+    sqlite3_finalize(clear);
     sqlite3_finalize(update);
 }
 
@@ -299,18 +352,25 @@ void checkAnswers()
         table.open();
         flagEngine(table, table.fieldByName("Picked"), true);
     }
-    const benchratio::Answer program = flagsInFile();
+    benchratio::Answer program = flagsInFile();
     flagDirect(update, false);
     flagDirect(update, true);
-    const benchratio::Answer direct = flagsInFile();
+    benchratio::Answer direct = flagsInFile();
     sqlite3_finalize(update);
+    // And what every timed iteration did: the fewest cards one of them flagged, of how many iterations.
+    auto timed = [](const char* side) {
+        const Flagged& f = flagged()[side];
+        return "every timed iteration flagged at least " + std::to_string(f.fewest) + " cards";
+    };
+    program.more = timed("program");
+    direct.more = timed("direct");
     benchratio::answers("Flagging the cards through a cursor", program, direct);
 }
 
-BENCHMARK(WalkCards_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(WalkCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(FlagAllCards_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(FlagAllCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WalkCards_Engine)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(WalkCards_SQLite)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(FlagAllCards_Engine)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(FlagAllCards_SQLite)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
@@ -319,6 +379,7 @@ int main(int argc, char** argv)
 {
     benchsize::start(argc, argv);
     benchmark::Initialize(&argc, argv);
+    match(); // built before any case is timed
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair("WalkCards_Engine", "WalkCards_SQLite", "Walking the cards through a cursor", 2);

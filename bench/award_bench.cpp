@@ -2,6 +2,11 @@
 // directly with SQLite: in one transaction the flags cleared with one UPDATE, the cards read once with one
 // SELECT, the awards and ties decided with the program's own rule functions over the lists in memory, and
 // the marks written back with one prepared UPDATE per changed card. Prints the ratios.
+//
+// Both sides read the cards from the file in every timed iteration: the direct side with its SELECT, the
+// program by refreshing the score-card table the data module holds open (its records read anew) before it
+// picks or marks. Left to work on the records the table held already, the program would read no card
+// while the direct side reads them all.
 #include "FastestRuns.h"
 #include "DirectAwards.h"
 #include "RawSqlite.h"
@@ -94,8 +99,10 @@ OpenMatch regionalMatch();
 void EnginePickAll(benchmark::State& state)
 {
     const OpenMatch regional = regionalMatch();
-    for (auto _ : state)
+    for (auto _ : state) {
+        match().module->ScoreCards->refresh(); // the cards read from the file, as the direct side reads them
         awards::PickLeaders(*match().module, regional);
+    }
 }
 
 OpenMatch regionalMatch()
@@ -145,8 +152,10 @@ void SqliteAwardQueries(benchmark::State& state)
 void EngineMarkTies(benchmark::State& state)
 {
     const OpenMatch regional = regionalMatch();
-    for (auto _ : state)
+    for (auto _ : state) {
+        match().module->ScoreCards->refresh(); // the cards read from the file, as the direct side reads them
         awards::MarkTiedScores(*match().module, regional, {});
+    }
 }
 
 void SqliteTieQueries(benchmark::State& state)
@@ -182,10 +191,10 @@ void checkAnswers()
     benchratio::answers("Marking every tie", programTies, ties);
 }
 
-BENCHMARK(EnginePickAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteAwardQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(EngineMarkTies)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteTieQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(EnginePickAll)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteAwardQueries)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(EngineMarkTies)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteTieQueries)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 } // namespace
 
@@ -194,6 +203,7 @@ int main(int argc, char** argv)
     benchsize::start(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    match(); // built before any case is timed
     benchratio::Fastest runs; // the fastest repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair("EnginePickAll", "SqliteAwardQueries", "Picking every award", 3);

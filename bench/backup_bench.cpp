@@ -155,8 +155,8 @@ void Backup_LibArchive(benchmark::State& state)
         directBackup(items, QDir(folder().out).filePath("direct.zip"));
 }
 
-BENCHMARK(Backup_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Backup_LibArchive)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(Backup_Program)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(Backup_LibArchive)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
@@ -164,5 +164,5 @@ BENCHMARK(Backup_LibArchive)->Unit(benchmark::kMillisecond)->Repetitions(5);
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "Backup_Program", "Backup_LibArchive", "Backup Matches of a match and 20 small ones", 3,
-                           checkAnswers);
+                           checkAnswers, [] { folder(); });
 }

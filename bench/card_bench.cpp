@@ -1,17 +1,22 @@
 // Posting one score card in a match (the member's registry record, the duplicate check under the lock,
 // the card, its aggregate record and class) against SQLite doing the same directly: the inserts and the
 // check; and the same posting with the Big Bore event lists opened again as the window rebuild does,
-// against the inserts, the check and the twelve lists read again. Prints both ratios.
+// against the inserts, the check and the twelve lists read again; and the posting with high-score awards
+// on, where the program rebuilds the High Scores table after every post (whichever way its rebuild goes),
+// against the inserts, the check and the table emptied and filled again with one INSERT ... SELECT of the
+// lady, senior and junior cards. Prints the three ratios.
 #include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "app/CardRules.h"
 #include "app/ScoreCardPosting.h"
 #include "data/MatchData.h"
+#include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "results/HighScores.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +33,8 @@ namespace {
 struct Match {
     QTemporaryDir dir;
     std::unique_ptr<TDataModule1> module;
+    // The program folder's template, from which the High Scores table is made anew.
+    QString templateFolder() const { return QDir(dir.path()).filePath("Template"); }
 
     Match()
     {
@@ -50,9 +57,14 @@ struct Match {
             set("GrandTotal", total);
             set("TROVAmember", true);
             set("InState", true);
+            // Some ladies, seniors and juniors, for the high-score awards.
+            set("Lady", i % 7 == 0);
+            set("Senior", i % 11 == 0);
+            set("Junior", i % 13 == 0);
             cards->insertRow(r);
         }
         cards->commit();
+        layouts::writeTemplate(templateFolder());
         module = std::make_unique<TDataModule1>();
         for (db::Database* database : {module->Database1, module->Database2})
             database->setParams({QStringLiteral("Path=") + dir.path()});
@@ -123,18 +135,30 @@ int programLists(Match& m, benchratio::Checksum* sum = nullptr)
     return rows;
 }
 
-void enginePosting(benchmark::State& state, bool lists)
+// What follows a post on each side: nothing, the lists read again, or the High Scores table rebuilt.
+enum class After { Nothing, Lists, HighScores };
+
+// The program's rebuild of the High Scores table, as a post with high-score awards on makes it.
+void programHighScores(Match& m)
+{
+    highscores::buildHighScoresTable(*m.module, m.dir.path(), m.templateFolder());
+}
+
+void enginePosting(benchmark::State& state, After after)
 {
     Match& m = match();
     static int next = 0;
     for (auto _ : state) {
         programPost(m, QStringLiteral("9%1").arg(next++), &state);
-        if (lists)
+        if (after == After::Lists)
             benchmark::DoNotOptimize(programLists(m));
+        else if (after == After::HighScores)
+            programHighScores(m);
     }
 }
-void EnginePostCard(benchmark::State& state) { enginePosting(state, false); }
-void EnginePostCardAndLists(benchmark::State& state) { enginePosting(state, true); }
+void EnginePostCard(benchmark::State& state) { enginePosting(state, After::Nothing); }
+void EnginePostCardAndLists(benchmark::State& state) { enginePosting(state, After::Lists); }
+void EnginePostCardHighScores(benchmark::State& state) { enginePosting(state, After::HighScores); }
 
 sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
 {
@@ -151,7 +175,7 @@ sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
 struct DirectPost {
     sqlite3* handle = nullptr;
     sqlite3* registry = nullptr;
-    sqlite3_stmt *member, *duplicate, *card, *aggregate;
+    sqlite3_stmt *member, *duplicate, *card, *aggregate, *emptyHigh, *fillHigh;
     std::vector<sqlite3_stmt*> lists;
     explicit DirectPost(Match& m)
     {
@@ -159,6 +183,34 @@ struct DirectPost {
         sqlite3_open(QDir(m.dir.path()).filePath("Shooters.db").toUtf8().constData(), &registry);
         const QByteArray agg = QDir(m.dir.path()).filePath("AggScores.db").toUtf8();
         sqlite3_exec(handle, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
+        const QByteArray high = QDir(m.dir.path()).filePath("HighScores.db").toUtf8();
+        sqlite3_exec(handle, ("ATTACH '" + high + "' AS high").constData(), nullptr, nullptr, nullptr);
+        // The High Scores table: every column of the lady, senior and junior cards, without notes, with
+        // no award marked and the converted score as the program's rule gives it.
+        sqlite3_create_function(
+            handle, "converted", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &m.module->RoundsFactor,
+            [](sqlite3_context* context, int, sqlite3_value** total) {
+                const double factor = *static_cast<const double*>(sqlite3_user_data(context));
+                sqlite3_result_double(context, scoring::convertedScore(sqlite3_value_double(total[0]), factor));
+            },
+            nullptr, nullptr);
+        QStringList columns, values;
+        for (const auto& column : layouts::scoreCard().columns) {
+            columns << QStringLiteral("\"%1\"").arg(column.name);
+            if (column.name == QLatin1String("Notes"))
+                values << QStringLiteral("NULL");
+            else if (column.name == QLatin1String("Picked"))
+                values << QStringLiteral("0");
+            else if (column.name == QLatin1String("Converted"))
+                values << QStringLiteral("converted(coalesce(Total, 0))");
+            else
+                values << QStringLiteral("\"%1\"").arg(column.name);
+        }
+        emptyHigh = prepare(handle, "DELETE FROM high.records");
+        fillHigh = prepare(handle, QStringLiteral("INSERT INTO high.records (%1, PickedLady, PickedSenior, PickedJunior) "
+                                                  "SELECT %2, 0, 0, 0 FROM main.records WHERE coalesce(Lady, 0) <> 0 "
+                                                  "OR coalesce(Senior, 0) <> 0 OR coalesce(Junior, 0) <> 0 ORDER BY rowid")
+                                       .arg(columns.join(','), values.join(',')));
         member = prepare(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES (?, 'Smith', 'Ada')");
         duplicate = prepare(handle, "SELECT * FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND Event = 'S'");
         card = prepare(handle, "INSERT INTO main.records (TROVAnumber, Shooter, Kind, Event, Class, ClassNumber, Chicken, "
@@ -185,7 +237,7 @@ struct DirectPost {
     {
         for (sqlite3_stmt* stmt : lists)
             sqlite3_finalize(stmt);
-        for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate})
+        for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate, emptyHigh, fillHigh})
             sqlite3_finalize(stmt);
         sqlite3_close(handle);
         sqlite3_close(registry);
@@ -212,6 +264,16 @@ struct DirectPost {
         }
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
         return true;
+    }
+    // The High Scores table emptied and filled again from the cards, in one transaction.
+    void rebuildHighScores()
+    {
+        sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (sqlite3_stmt* stmt : {emptyHigh, fillHigh}) {
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     }
     int readLists(benchratio::Checksum* sum = nullptr)
     {
@@ -240,19 +302,22 @@ struct DirectPost {
     }
 };
 
-void directPosting(benchmark::State& state, bool lists)
+void directPosting(benchmark::State& state, After after)
 {
     DirectPost direct(match());
     static int next = 0;
     for (auto _ : state) {
         if (!direct.post(QByteArray("8") + QByteArray::number(next++)))
             state.SkipWithError("duplicate");
-        if (lists)
+        if (after == After::Lists)
             benchmark::DoNotOptimize(direct.readLists());
+        else if (after == After::HighScores)
+            direct.rebuildHighScores();
     }
 }
-void SqliteInserts(benchmark::State& state) { directPosting(state, false); }
-void SqliteInsertsAndLists(benchmark::State& state) { directPosting(state, true); }
+void SqliteInserts(benchmark::State& state) { directPosting(state, After::Nothing); }
+void SqliteInsertsAndLists(benchmark::State& state) { directPosting(state, After::Lists); }
+void SqliteInsertsHighScores(benchmark::State& state) { directPosting(state, After::HighScores); }
 
 // What one posting left in the files: the card, its aggregate row and its registry record (every column),
 // and the twelve lists after it.
@@ -297,12 +362,33 @@ void checkAnswers()
     removePosted(m.dir.path());
     benchratio::answers("Posting one card", program, direct);
     benchratio::answers("Posting one card with its twelve lists", program, direct);
+
+    // With high-score awards on: the card posted as above, then the High Scores table as each side left it.
+    const char* highRows = "SELECT * FROM records ORDER BY rowid";
+    const QString highFile = QDir(m.dir.path()).filePath("HighScores.db");
+    programPost(m, "C1", nullptr);
+    programHighScores(m);
+    benchratio::Answer programHigh = posted(m.dir.path(), {});
+    programHigh.more += ", high scores " + benchratio::answerOfSql(highFile, highRows).text();
+    removePosted(m.dir.path());
+    benchratio::Answer directHigh;
+    {
+        DirectPost side(m);
+        side.post("C1");
+        side.rebuildHighScores();
+        directHigh = posted(m.dir.path(), {});
+    }
+    directHigh.more += ", high scores " + benchratio::answerOfSql(highFile, highRows).text();
+    removePosted(m.dir.path());
+    benchratio::answers("Posting one card with high-score awards on", programHigh, directHigh);
 }
 
-BENCHMARK(EnginePostCard)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(EnginePostCardAndLists)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteInsertsAndLists)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(EnginePostCard)->Iterations(20)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteInserts)->Iterations(20)->Apply(benchratio::sameRepetitions);
+BENCHMARK(EnginePostCardAndLists)->Iterations(20)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteInsertsAndLists)->Iterations(20)->Apply(benchratio::sameRepetitions);
+BENCHMARK(EnginePostCardHighScores)->Iterations(20)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteInsertsHighScores)->Iterations(20)->Apply(benchratio::sameRepetitions);
 
 } // namespace
 
@@ -311,10 +397,12 @@ int main(int argc, char** argv)
     benchsize::start(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    match(); // built before any case is timed
     benchratio::Fastest runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair("EnginePostCard", "SqliteInserts", "Posting one card", 3);
     runs.pair("EnginePostCardAndLists", "SqliteInsertsAndLists", "Posting one card with its twelve lists", 3);
+    runs.pair("EnginePostCardHighScores", "SqliteInsertsHighScores", "Posting one card with high-score awards on", 3);
     checkAnswers();
     theMatch().reset();
     benchmark::Shutdown();

@@ -172,7 +172,7 @@ void BM_CardLabelsToPdf(benchmark::State& state)
     benchratio::answers("Score-card labels to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), directPages));
     state.counters["pages"] = m.pageCount();
     state.counters["ratio"] = program / direct;
-    benchratio::result("Score-card labels to PDF", program, direct, 3);
+    benchratio::result("Score-card labels to PDF", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
 BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -252,7 +252,7 @@ void BM_Counts(benchmark::State& state)
                         answerOf(directCounts.byKey, directCounts.ironMan));
     state.counters["ironMan"] = counted.ironMan;
     state.counters["ratio"] = program / direct;
-    benchratio::result("The slot book's counts", program, direct, 3);
+    benchratio::result("The slot book's counts", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
 BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -257,11 +257,11 @@ void checkAnswers()
     benchratio::answers("Import Scorecard db into an empty match", program, direct);
 }
 
-BENCHMARK(ImportCards_Program)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(ImportCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(3)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(ImportCards_Program)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(ImportCards_SQLite)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "ImportCards_Program", "ImportCards_SQLite", "Import Scorecard db into an empty match",
-                           3, checkAnswers);
+                           3, checkAnswers, [] { source(); });
 }

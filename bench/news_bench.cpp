@@ -490,8 +490,8 @@ void checkAnswers()
     benchratio::answers("News (places and pages)", program, direct);
 }
 
-BENCHMARK(NewsPlacesAndPages)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
-BENCHMARK(SqliteDoesTheNews)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchratio::fastest);
+BENCHMARK(NewsPlacesAndPages)->Iterations(5)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteDoesTheNews)->Iterations(5)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
@@ -503,6 +503,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    match(); // built before any case is timed
     benchratio::Fastest runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair("NewsPlacesAndPages", "SqliteDoesTheNews", "News (places and pages)", 3);

@@ -133,13 +133,13 @@ void checkAnswers()
                         benchratio::answerOfSql(match().file, kSqliteSql, true));
 }
 
-BENCHMARK(EngineQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineQuery)->Iterations(5)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteDirect)->Iterations(5)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "EngineQuery", "SqliteDirect", "Big Bore Production list", 2, checkAnswers);
+    return benchratio::run(argc, argv, "EngineQuery", "SqliteDirect", "Big Bore Production list", 2, checkAnswers, [] { match(); });
 }

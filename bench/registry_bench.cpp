@@ -2,9 +2,9 @@
 // record in the editor's hands, the new number looked for on the match's cards, the narrowed tables, one
 // transaction over the match's files and the registry's, the tables given back as they were) against
 // SQLite doing the same directly: in one transaction over the three files (the aggregates' and the
-// registry's attached to the cards'), the new number looked for, the competitor's rows found and changed
-// and the registry record changed; then only what the command shows read back (the first record of each
-// table it gives back).
+// registry's attached to the cards'), the new number looked for, the competitor's rows changed by one
+// UPDATE per file (one scan of each, as the program makes) and the registry record changed; then only what
+// the command shows read back (the first record of each table it gives back).
 #include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
@@ -144,12 +144,11 @@ void UpdateEightCards_Program(benchmark::State& state)
         programUpdate("X2", "X1");
 }
 
-// The same work with SQLite directly: one transaction over both files (the aggregates' attached to the
-// cards'), in each the competitor's rows read and changed; then the first record of each table read, as
-// the program gives its open tables back at their first record.
+// The same work with SQLite directly: one transaction over the files (the aggregates' and the registry's
+// attached to the cards'), in each the competitor's rows changed with one UPDATE; then the first record of
+// each table read, as the program gives its open tables back at their first record.
 struct DirectUpdate {
     sqlite3* raw = nullptr;
-    sqlite3_stmt* select[2] = {};
     sqlite3_stmt* update[2] = {};
     sqlite3_stmt* first[2] = {};
     sqlite3_stmt* taken = nullptr;
@@ -166,7 +165,6 @@ struct DirectUpdate {
         const char* schemas[] = {"main", "agg"};
         for (int i = 0; i < 2; ++i) {
             const QByteArray table = QByteArray(schemas[i]) + ".records";
-            sqlite3_prepare_v2(raw, "SELECT * FROM " + table + " WHERE TROVAnumber = ?1", -1, &select[i], nullptr);
             sqlite3_prepare_v2(raw, "UPDATE " + table + " SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3", -1,
                                &update[i], nullptr);
             sqlite3_prepare_v2(raw, "SELECT * FROM " + table + " ORDER BY rowid LIMIT 1", -1, &first[i], nullptr);
@@ -177,7 +175,7 @@ struct DirectUpdate {
         sqlite3_finalize(taken);
         sqlite3_finalize(member);
         for (int i = 0; i < 2; ++i)
-            for (sqlite3_stmt* stmt : {select[i], update[i], first[i]})
+            for (sqlite3_stmt* stmt : {update[i], first[i]})
                 sqlite3_finalize(stmt);
         sqlite3_close(raw);
     }
@@ -191,8 +189,6 @@ struct DirectUpdate {
             return;
         }
         for (int i = 0; i < 2; ++i) {
-            sqlite3_bind_text(select[i], 1, from, -1, SQLITE_STATIC);
-            benchmark::DoNotOptimize(benchratio::readEveryColumn(select[i]));
             // On purpose, a wrong answer leaves the aggregate row as it was.
             if (i == 1 && benchsize::wrongAnswer())
                 continue;
@@ -253,8 +249,8 @@ void checkAnswers()
     benchratio::answers("Update Match Data, 8 cards", program, direct);
 }
 
-BENCHMARK(UpdateEightCards_Program)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(UpdateEightCards_SQLite)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(UpdateEightCards_Program)->Iterations(4)->Apply(benchratio::sameRepetitions);
+BENCHMARK(UpdateEightCards_SQLite)->Iterations(4)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
@@ -265,5 +261,6 @@ int main(int argc, char** argv)
                            3, [] {
                                checkAnswers();
                                theMatch().reset();
-                           });
+                           },
+                           [] { match(); });
 }

@@ -116,7 +116,7 @@ void BM_CommitSchedule(benchmark::State& state)
                         benchratio::answerOfSql(directPath, rows));
     state.counters["slots"] = written;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("Registration's Commit of a schedule", fastestEngine, fastestDirect, 3);
+    benchratio::result("Registration's Commit of a schedule", fastestEngine, fastestDirect, 3, benchratio::runsText(1, state.iterations()));
 }
 
 } // namespace

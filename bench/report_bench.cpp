@@ -138,7 +138,7 @@ void BM_ReportToPdf(benchmark::State& state)
     benchratio::answers("A report to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), pages));
     state.counters["pages"] = m.pageCount();
     state.counters["ratio"] = program / direct;
-    benchratio::result("A report to PDF", program, direct, 3);
+    benchratio::result("A report to PDF", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

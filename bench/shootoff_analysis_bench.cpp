@@ -457,13 +457,13 @@ void checkAnswers()
 
 using benchratio::fastest;
 
-BENCHMARK(EngineAnalyzeAndUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
-BENCHMARK(SqliteAnalyzeAndUpdate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", fastest);
+BENCHMARK(EngineAnalyzeAndUpdate)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteAnalyzeAndUpdate)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return benchratio::run(argc, argv, "EngineAnalyzeAndUpdate", "SqliteAnalyzeAndUpdate", "Shoot-off Analyze and Update", 3,
-                           checkAnswers);
+                           checkAnswers, [] { match(); });
 }

@@ -304,12 +304,12 @@ void checkAnswers()
 
 using benchratio::fastest;
 
-BENCHMARK(EngineBuild)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", fastest);
-BENCHMARK(SqliteBuild)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", fastest);
+BENCHMARK(EngineBuild)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteBuild)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return benchratio::run(argc, argv, "EngineBuild", "SqliteBuild", "Shoot-off table build", 3, checkAnswers);
+    return benchratio::run(argc, argv, "EngineBuild", "SqliteBuild", "Shoot-off table build", 3, checkAnswers, [] { match(); });
 }

@@ -148,7 +148,7 @@ void BM_SlotBook(benchmark::State& state)
     benchratio::answers("The slot book", benchratio::answerOf(rows, sum, "filled " + std::to_string(filled)), direct);
     state.counters["filled"] = filled;
     state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("The slot book", fastestEngine, fastestDirect, 3);
+    benchratio::result("The slot book", fastestEngine, fastestDirect, 3, benchratio::runsText(1, state.iterations()));
 }
 
 } // namespace

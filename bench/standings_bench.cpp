@@ -1,7 +1,8 @@
 // Opening a State match of --cards cards (5,000 unless told) with every discipline and building every standings window, against
 // SQLite reading the score-card file directly as the opening needs it: whether the match holds
 // non-sanctioned cards asked in one query, then the same event-list selections and orders (every row and
-// column read). Prints the ratio.
+// column read). Prints the ratio. Both sides answer with the rows of every list in order: each row's
+// competitor number and total.
 #include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "app/Main.h"
@@ -9,6 +10,7 @@
 #include "data/TableLayouts.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Registry.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
@@ -102,29 +105,75 @@ Program& program()
     return p;
 }
 
-// The rows of every non-empty list the windows show, in order of size.
-std::vector<long long> programLists, directLists;
+// One list a window shows: its rows' numbers and totals in order, as a count and a checksum.
+struct ListRows {
+    long long rows = 0;
+    std::uint64_t checksum = 0;
+    bool operator<(const ListRows& o) const { return rows != o.rows ? rows < o.rows : checksum < o.checksum; }
+};
 
-std::vector<long long> listRows(TMainForm& form)
+// Every non-empty list of both sides, ordered by size (and checksum): the windows and the direct side
+// take the lists in different orders.
+std::vector<ListRows> programLists, directLists;
+
+std::vector<ListRows> listRows(TMainForm& form)
 {
-    std::vector<long long> rows;
+    std::vector<ListRows> lists;
     for (QMdiSubWindow* window : form.ClientArea->subWindowList())
-        for (QTableView* grid : window->findChildren<QTableView*>())
-            if (grid->model() && grid->model()->rowCount() > 0)
-                rows.push_back(grid->model()->rowCount());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+        for (ui::DataGrid* grid : window->findChildren<ui::DataGrid*>()) {
+            db::DataSet* rows = grid->dataSet();
+            if (!rows || !rows->active() || rows->isEmpty())
+                continue;
+            benchratio::Checksum sum;
+            ListRows list;
+            db::Field* number = rows->fieldByName("TROVAnumber");
+            db::Field* total = rows->fieldByName("Total");
+            for (rows->first(); !rows->eof(); rows->next(), ++list.rows) {
+                sum.add(number->asString());
+                sum.add(total->asFloat());
+            }
+            list.checksum = sum.value();
+            lists.push_back(list);
+        }
+    std::sort(lists.begin(), lists.end());
+    return lists;
 }
 
-benchratio::Answer answerOf(const std::vector<long long>& lists)
+benchratio::Answer answerOf(const std::vector<ListRows>& lists)
 {
     benchratio::Checksum sum;
     long long rows = 0;
-    for (long long n : lists) {
-        sum.add(n);
-        rows += n;
+    for (const ListRows& list : lists) {
+        sum.add(list.rows);
+        sum.add(static_cast<long long>(list.checksum));
+        rows += list.rows;
     }
     return benchratio::answerOf(rows, sum, "lists " + std::to_string(lists.size()));
+}
+
+// Steps a list's selection to its end, every row and column read as a cursor holds them; the numbers
+// and totals (its first two columns) summed in order. Resets it.
+ListRows readList(sqlite3_stmt* stmt)
+{
+    ListRows list;
+    benchratio::Checksum sum;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(stmt);
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                           sqlite3_column_bytes(stmt, c)));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+        }
+        sum.add(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
+        // On purpose, a wrong answer gives the first row of every list another total.
+        sum.add(sqlite3_column_double(stmt, 1) + (benchsize::wrongAnswer() && list.rows == 0 ? 1 : 0));
+        ++list.rows;
+    }
+    sqlite3_reset(stmt);
+    list.checksum = sum.value();
+    return list;
 }
 
 void OpenMatchWithStandings(benchmark::State& state)
@@ -155,7 +204,7 @@ void OpenMatchWithStandings(benchmark::State& state)
 void SqliteDirect(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::vector<long long> lists;
+        std::vector<ListRows> lists;
         sqlite3* handle = nullptr;
         sqlite3_open_v2(program().cardFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* nonSanctioned = nullptr;
@@ -168,7 +217,7 @@ void SqliteDirect(benchmark::State& state)
                                                                     : QStringLiteral("Event = '%1'").arg(list.event);
             for (int inState = 1; inState >= 0; --inState) {
                 const QString sql =
-                    QStringLiteral("SELECT * FROM records WHERE %1 AND Kind = '%2' AND coalesce(InState, 0) = %3 "
+                    QStringLiteral("SELECT TROVAnumber, coalesce(Total, 0), * FROM records WHERE %1 AND Kind = '%2' AND coalesce(InState, 0) = %3 "
                                    "ORDER BY Kind, Event, coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, "
                                    "coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, coalesce(Turkey, 0) DESC, "
                                    "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC, rowid")
@@ -176,23 +225,20 @@ void SqliteDirect(benchmark::State& state)
                         .arg(inState);
                 sqlite3_stmt* stmt = nullptr;
                 sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
-                const long long rows = benchratio::readEveryColumn(stmt);
+                const ListRows list = readList(stmt);
                 sqlite3_finalize(stmt);
-                if (rows > 0)
-                    lists.push_back(rows);
+                if (list.rows > 0)
+                    lists.push_back(list);
             }
         }
         sqlite3_close(handle);
-        // On purpose, a wrong answer counts a list one row short.
-        if (benchsize::wrongAnswer() && !lists.empty())
-            --lists.front();
         std::sort(lists.begin(), lists.end());
         directLists = std::move(lists);
     }
 }
 
-BENCHMARK(OpenMatchWithStandings)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(SqliteDirect)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(OpenMatchWithStandings)->Iterations(3)->Apply(benchratio::sameRepetitions);
+BENCHMARK(SqliteDirect)->Iterations(3)->Apply(benchratio::sameRepetitions);
 
 
 } // namespace
@@ -204,6 +250,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    program(); // built before any case is timed
     benchratio::Fastest runs; // the best repetition of each: other work on the machine only adds time
     benchmark::RunSpecifiedBenchmarks(&runs);
     runs.pair("OpenMatchWithStandings", "SqliteDirect", "Opening a match with every standings window", 3);

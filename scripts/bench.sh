@@ -7,8 +7,8 @@
 #   bash scripts/bench.sh                 every benchmark, every size
 #   BENCH_SIZES="500 5000" BENCH_RUNS=1 BENCH_ONLY="award_bench card_bench" bash scripts/bench.sh
 #
-# Each repetition runs at least 0.1 s (Google Benchmark's --benchmark_min_time), so that the whole script
-# fits in about half an hour. BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
+# Every pair gives both its sides the same fixed number of iterations and repetitions (each RATIO line
+# prints them, and the table records them); --benchmark_min_time=0.1 only bounds a case that fixes none. BENCH_MAX_WAIT (seconds, default 900) bounds the wait for a quiet machine; a run started above the load
 # is marked so in the table. BENCH_OUT (default bench/README.md) is the file written. BENCH_BIN names a
 # folder of benchmark programs built already (nothing is built then), BENCH_LOGS the folder of each run's
 # output (default build/bench-logs), BENCH_ROOT the source folder read (default: this script's).
@@ -77,7 +77,7 @@ import glob, os, re, statistics, sys
 logs, out, runs, minutes, maxwait = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
 sizes = [int(s) for s in sys.argv[6:]]
 line = re.compile(r'^RATIO (.*) over ([\d,]+) (cards|slots): (.*)$')
-timed = re.compile(r'program ([\d.]+) ms, direct ([\d.]+) ms, ratio ([\d.]+) \(goal: at most ([\d.]+)\) (met|MISSED)')
+timed = re.compile(r'program ([\d.]+) ms, direct ([\d.]+) ms, ratio ([\d.]+) \(goal: at most ([\d.]+)\) (met|MISSED)(?:; each side ([^\[]*?) \[)?')
 pairs = {}   # (bench, what) -> {'goal': g, size: [(ratio, program ms, load) or None per run]}
 order = []
 loads = {}
@@ -102,6 +102,7 @@ for path in sorted(glob.glob(os.path.join(logs, '*.txt'))):
         t = timed.match(rest)
         if t:
             pairs[key]['goal'] = float(t.group(4))
+            pairs[key].setdefault('runs', set()).add(t.group(6) or 'not printed')
             pairs[key].setdefault(size, {})[run] = (float(t.group(3)), float(t.group(1)), load)
         else:
             pairs[key].setdefault(size, {})[run] = None
@@ -144,6 +145,7 @@ for key in order:
                 growth.append(f'`{bench}` {what}: {m50:.2f} at 50,000 against {m5:.2f} at 5,000 ({g:.2f} times)')
         else:
             cells.append('—')
+    cells.append(', '.join(sorted(p.get('runs', set()))) or '—')
     rows.append(f'| `{bench}` | {what} | {goal:g} | ' + ' | '.join(cells) + ' |' if goal is not None else
                 f'| `{bench}` | {what} | — | ' + ' | '.join(cells) + ' |')
 
@@ -152,7 +154,8 @@ sep = '|---|---|---|' + '---|---|' * len(sizes)
 if 5000 in sizes and 50000 in sizes:
     head += ' | 50,000 over 5,000'
     sep += '---|'
-head += ' |'
+head += ' | runs of each side |'
+sep += '---|'
 
 benches = sorted({b for b, _ in order} | {k[0] for k in loads})
 loadrows = []
@@ -164,15 +167,44 @@ with open(out, 'w') as f:
 
 Each program in this folder pairs a command of the program with the same work done directly (with SQLite,
 libarchive or QPdfWriter), as a careful programmer would write it, no more and no less; each file's opening
-comment says what its direct side does. Both sides take the fastest of the same number of repetitions
-(other work on the machine only adds time; `print_bench` and `quickprint_bench` run their two sides in
-turn, round by round, so that both meet the machine's changes of speed alike), and both hand in their
-answers (rows and a checksum of what was written or drawn, pages and lines): a pair whose answers differ
-prints `RATIO <what>: answers differ` and its program exits non-zero (`--wrong-answer` makes the direct
-side give a wrong answer on purpose, to show it). Every program takes `--cards N` (5,000 when not given; the slot book counts slots) and ends with
-one line per pair:
+comment says what its direct side does. The shared match is built before anything is timed, every timed
+iteration starts from the same stored state and does its whole work, and both sides of a pair run the
+same fixed number of iterations and repetitions (`BENCHMARK(...)->Iterations(n)->Apply(benchratio::sameRepetitions)`:
+five repetitions of n iterations, never left to Google Benchmark's minimum time), the fastest repetition
+of each compared (other work on the machine only adds time). The pairs that time both sides inside one
+case (`cardlabel_bench`, `print_bench`, `quickprint_bench`, `relay_bench`, `report_bench`, `slotbook_bench`)
+run them in turn, round by round, so that both meet the machine's changes of speed alike. Every RATIO line
+prints both sides' runs; a pair whose sides ran a different number of times prints `RATIO <what>: runs
+differ` and fails. Both sides hand in their answers (see below): a pair whose answers differ prints
+`RATIO <what>: answers differ` and its program exits non-zero (`--wrong-answer` makes the direct side
+give a wrong answer on purpose, to show it, at any size). Every program takes `--cards N` (5,000 when not
+given; the slot book counts slots) and ends with one line per pair:
 
-    RATIO <what> over <N> cards: program <ms>, direct <ms>, ratio <r> (goal: at most <g>) met
+    RATIO <what> over <N> cards: program <ms>, direct <ms>, ratio <r> (goal: at most <g>) met; each side <repetitions> of <iterations> [answer]
+
+What each pair's answer check compares, both sides alike:
+
+| benchmark | pair | the answers compared |
+|---|---|---|
+| `TableBench` | Walking the cards through a cursor | every value of every card, in order, in its type |
+| `TableBench` | Flagging the cards through a cursor | every card's flag in the file after each side's run, and the fewest cards a timed iteration flagged (each starts with every flag cleared, counted in the file after it) |
+| `award_bench` | Picking every award / Marking every tie | every card's marks in the file (Picked, Champion, First, Second, Third, Tied, MatReportRank, Notes); both sides read the cards from the file in every iteration |
+| `backup_bench` | Backup Matches | the archive's entries in order: names and data |
+| `card_bench` | Posting one card (with its twelve lists; with high-score awards on) | the card, its aggregate row and registry record, every column; the twelve lists' rows after it; with high-score awards on, every row of the High Scores table rebuilt after the post |
+| `cardlabel_bench` | Score-card labels | every text of every label at its place on its page |
+| `cardlabel_bench` | The slot book's counts | the count of every Kind, event and class the page shows, and the Iron Man count |
+| `exchange_bench` | Import Scorecard db | every card each side wrote, every column |
+| `news_bench` | News | the marks left on the cards and the texts of the pages |
+| `print_bench` | Print > Standings | the rows' texts in order: each card's name, pistol and scores as its line prints them (the direct side reads the cards and lays the rows out itself) |
+| `query_bench` | Big Bore Production list | the list's rows, every value, in order |
+| `quickprint_bench` | Quick Print > Standings | the text's lines and their checksum |
+| `registry_bench` | Update Match Data | the competitor's rows in the cards', aggregates' and registry's files after the change, every column |
+| `relay_bench` | Commit of a schedule | every row of the Relays file |
+| `report_bench` | A report to PDF | every text at its place on its page |
+| `shootoff_analysis_bench` | Analyze and Update | the shoot-off rows' ranks and the cards' results in the files |
+| `shootoff_bench` | Shoot-off table build | the table built, its cells and the cards' flags after it |
+| `slotbook_bench` | The slot book | the book's rows with every value, in order, and the filled count |
+| `standings_bench` | Opening a match with every standings window | every list the windows show: each row's competitor number and total, in order |
 
 Goals: reads and walks within 2 times the direct side, everything else within 3, met at 5,000 cards in
 three runs of three; at 50,000 cards no ratio more than 1.25 times its figure at 5,000 (the medians of the

@@ -2,9 +2,9 @@
 
 #include "platform/LocaleDates.h"
 
-#include <QRegularExpression>
-
+#include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,21 +20,54 @@ QString shortDateText(const QDate& date)
     return platform::shortDate(date);
 }
 
+namespace {
+
+// The short date forms of a locale's short format, made once per format (its formats) and once per date
+// (the texts): labels ask for them again for every date they show, and the dates of a match are few.
+struct ShortForms {
+    QString locale; // its name: the texts of a format differ from language to language
+    QString own;
+    QStringList formats; // longest first
+    QHash<QDate, QStringList> texts;
+};
+
+ShortForms& shortForms(const QLocale& locale)
+{
+    thread_local ShortForms made;
+    const QString own = locale.dateFormat(QLocale::ShortFormat);
+    if (made.formats.isEmpty() || made.own != own || made.locale != locale.name()) {
+        QString twoDigit = fourDigitYear(own);
+        twoDigit.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
+        // The year goes with the separator that joins it to the day or month.
+        const QRegularExpression year(QStringLiteral("[\\s.,/-]*y+[\\s.,/-]*$|^y+[\\s.,/-]*|y+[\\s.,/-]*(?=[dM])"));
+        QString noYear = own;
+        noYear.remove(year);
+        made.locale = locale.name();
+        made.own = own;
+        made.formats = {fourDigitYear(own), own, twoDigit, noYear.trimmed()};
+        made.formats.removeAll(QString());
+        made.texts.clear();
+    }
+    return made;
+}
+
+} // namespace
+
 QStringList shortDateForms(const QDate& date)
 {
     const QLocale locale;
-    const QString own = locale.dateFormat(QLocale::ShortFormat);
-    QString twoDigit = fourDigitYear(own);
-    twoDigit.replace(QStringLiteral("yyyy"), QStringLiteral("yy"));
-    // The year goes with the separator that joins it to the day or month.
-    QString noYear = own;
-    noYear.remove(QRegularExpression(QStringLiteral("[\\s.,/-]*y+[\\s.,/-]*$|^y+[\\s.,/-]*|y+[\\s.,/-]*(?=[dM])")));
+    ShortForms& made = shortForms(locale);
+    if (const auto at = made.texts.constFind(date); at != made.texts.constEnd())
+        return *at;
     QStringList forms;
-    for (const QString& format : {fourDigitYear(own), own, twoDigit, noYear.trimmed()}) {
+    for (const QString& format : made.formats) {
         const QString text = locale.toString(date, format);
-        if (!format.isEmpty() && !forms.contains(text))
+        if (!forms.contains(text))
             forms << text;
     }
+    if (made.texts.size() >= 4096) // a year of dates many times over: never more than that is kept
+        made.texts.clear();
+    made.texts.insert(date, forms);
     return forms;
 }
 

@@ -107,12 +107,13 @@ void writePdfTo(QIODevice& file, const QString& path, const PageModel& model)
         if (!painter.begin(&writer))
             throw Error(QStringLiteral("Cannot write file %1").arg(path));
         const double scale = writer.resolution() / 72.0;
+        PaintedTexts texts;
         for (size_t i = 0; i < model.pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(pageLayout(model.pages[i]));
                 writer.newPage();
             }
-            paintPage(painter, model.pages[i], scale);
+            paintPage(painter, model.pages[i], scale, &texts);
         }
         painter.end();
     }

@@ -2,9 +2,13 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QPrinter>
+#include <QTextLine>
 
+#include <algorithm>
 #include <optional>
 
 namespace report {
@@ -38,24 +42,180 @@ Qt::Alignment qtAlign(Align a)
     return Qt::AlignLeft;
 }
 
+// Beyond this many texts the laid-out ones are dropped and laid out again as they come: the few that
+// come on every row are back at once, the names seen once go.
+constexpr int kMostTexts = 8192;
+
+// Where the one line laid out in layout stands when drawn in box as QPainter::drawText(box, flags, text)
+// draws it with Qt::TextSingleLine and a vertical centre: aligned in the box, clipped at its sides only
+// when it does not fit.
+struct Placed {
+    QPointF origin; // of the layout
+    bool clipped = false;
+};
+
+Placed placed(const QTextLine& line, const QRectF& box, Qt::Alignment align, bool clip)
+{
+    const qreal width = line.naturalTextWidth();
+    const qreal height = line.ascent() + line.descent(); // as drawText centres it, not rounded up
+    const qreal yoff = (box.height() - height) / 2;
+    qreal boundsOff = 0, xoff = 0;
+    if (align & Qt::AlignRight) {
+        boundsOff = box.width() - width;
+        xoff = box.width() - line.horizontalAdvance();
+    } else if (align & Qt::AlignHCenter) {
+        boundsOff = (box.width() - width) / 2;
+        xoff = (box.width() - line.horizontalAdvance()) / 2;
+    }
+    const bool clipped = clip && !box.contains(QRectF(box.x() + boundsOff, box.y() + yoff, width, height));
+    return {QPointF(box.x() + xoff, box.y() + yoff), clipped};
+}
+
+void drawLaidOut(QPainter& painter, const QTextLine& line, const QRectF& box, const Placed& at)
+{
+    if (at.clipped) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, at.origin);
+    if (at.clipped)
+        painter.restore();
+}
+
+// The glyphs of the texts drawn one after another in one font and colour, gathered to go to the engine
+// as one run a font: the PDF writer opens a text object, sets its colour and saves its state for every
+// run it is given, which cost more than the glyphs of a list's short texts themselves.
+class GlyphBatch {
+public:
+    void add(const QList<QGlyphRun>& runs, QPointF at)
+    {
+        for (const QGlyphRun& run : runs) {
+            Run& into = runOf(run.rawFont());
+            into.glyphs += run.glyphIndexes();
+            // Grown as a list grows, never reserved to the glyph: a page's run is thousands of glyphs.
+            for (const QPointF& p : run.positions())
+                into.positions.push_back(p + at);
+        }
+    }
+    // Draws what was gathered, with the painter's pen, and starts again.
+    void draw(QPainter& painter)
+    {
+        for (Run& r : runs_) {
+            if (r.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(r.font);
+            run.setGlyphIndexes(r.glyphs);
+            run.setPositions(r.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            r.glyphs.clear();
+            r.positions.clear();
+        }
+    }
+
+private:
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Run& runOf(const QRawFont& font)
+    {
+        for (Run& r : runs_)
+            if (r.font == font)
+                return r;
+        runs_.push_back(Run{font, {}, {}});
+        return runs_.back();
+    }
+    std::vector<Run> runs_;
+};
+
 } // namespace
 
-void paintPage(QPainter& painter, const Page& page, double scale)
+PaintedTexts::Font& PaintedTexts::font(const FontSpec& spec, const QPaintDevice* device, double scale)
 {
+    for (const auto& f : fonts_)
+        if (f->spec == spec)
+            return *f;
+    auto made = std::make_unique<Font>();
+    made->spec = spec;
+    made->font = QFont(deviceFont(spec, device, scale), device);
+    fonts_.push_back(std::move(made));
+    return *fonts_.back();
+}
+
+const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const QPaintDevice* device)
+{
+    if (const auto at = font.laidOut.constFind(text); at != font.laidOut.constEnd())
+        return **at;
+    if (++texts_ > kMostTexts) {
+        for (const auto& f : fonts_) {
+            f->laidOut.clear();
+            f->glyphs.clear();
+        }
+        texts_ = 1;
+    }
+    // One line as drawText makes it: line breaks and tabs as spaces, laid out from the left without a
+    // width to wrap at, the alignment applied when it is drawn.
+    QString line = text;
+    const auto control = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+    if (std::any_of(text.cbegin(), text.cend(), control)) // copied only when it has one
+        std::replace_if(line.begin(), line.end(), control, QChar(u' '));
+    auto laid = std::make_shared<QTextLayout>(line, font.font, device);
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft);
+    laid->setTextOption(option);
+    laid->setCacheEnabled(true);
+    laid->beginLayout();
+    QTextLine l = laid->createLine();
+    if (l.isValid()) {
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+    }
+    laid->endLayout();
+    font.laidOut.insert(text, laid);
+    return *laid;
+}
+
+const QList<QGlyphRun>& PaintedTexts::glyphRuns(Font& font, const QString& text, const QPaintDevice* device)
+{
+    if (const auto at = font.glyphs.constFind(text); at != font.glyphs.constEnd())
+        return *at;
+    const QTextLayout& laid = layout(font, text, device); // may drop the texts kept: looked up after it
+    return *font.glyphs.insert(text, laid.lineCount() ? laid.lineAt(0).glyphRuns() : QList<QGlyphRun>());
+}
+
+void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts)
+{
+    PaintedTexts own;
+    PaintedTexts& laidOut = texts ? *texts : own;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Lines of a list share a font and a colour: each is set when it changes, not for every text, for a
     // font set anew is looked up anew when its text is drawn.
+    // The PDF writer takes the glyphs of many texts at once (see GlyphBatch); other devices draw each
+    // text's line, which is what the preview's pixels are checked against.
+    const bool batched = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    GlyphBatch batch;
     const FontSpec* font = nullptr;
+    PaintedTexts::Font* shown = nullptr;
     std::optional<QColor> pen;
     for (const Item& item : page.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
             if (!font || *font != t->font) {
-                painter.setFont(deviceFont(t->font, painter.device(), scale));
+                batch.draw(painter);
+                shown = &laidOut.font(t->font, painter.device(), scale);
+                painter.setFont(shown->font);
+                if (!shown->resolved) {
+                    // Laid out in the font the painter draws with: the device's defaults filled in.
+                    shown->font = painter.font();
+                    shown->resolved = true;
+                }
                 font = &t->font;
             }
             if (pen != t->color) {
+                batch.draw(painter);
                 painter.setPen(t->color);
                 pen = t->color;
             }
@@ -63,9 +223,25 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             // room above and below, so that a font a little taller on this device keeps its descenders.
             QRectF box = scaled(t->rect, scale);
             box.adjust(0, -box.height() / 2, 0, box.height() / 2);
-            const int clip = t->rect.width() > 0 ? 0 : int(Qt::TextDontClip); // a box of no width is a point
-            painter.drawText(box, int(qtAlign(t->align) | Qt::AlignVCenter | Qt::TextSingleLine) | clip, t->text);
-        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            if (t->text.isEmpty())
+                continue;
+            const bool clip = t->rect.width() > 0; // a box of no width is a point
+            const QTextLayout& layout = laidOut.layout(*shown, t->text, painter.device());
+            if (layout.lineCount() == 0)
+                continue;
+            const QTextLine line = layout.lineAt(0);
+            const Placed at = placed(line, box, qtAlign(t->align), clip);
+            // An underline is drawn under each text's own glyphs, never across the gaps between texts.
+            if (batched && !at.clipped && !t->font.underline) {
+                batch.add(laidOut.glyphRuns(*shown, t->text, painter.device()), at.origin);
+            } else {
+                batch.draw(painter);
+                drawLaidOut(painter, line, box, at);
+            }
+            continue;
+        }
+        batch.draw(painter);
+        if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(1.0, l->width * scale)));
             pen.reset();
             painter.drawLine(l->from * scale, l->to * scale);
@@ -78,6 +254,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             painter.drawImage(scaled(i->rect, scale), i->image);
         }
     }
+    batch.draw(painter);
     painter.restore();
 }
 
@@ -99,6 +276,7 @@ void printPages(QPrinter& printer, const PageModel& model)
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not be started."));
     const double scale = printer.resolution() / 72.0;
+    PaintedTexts texts;
     bool first = true;
     for (const Page& page : model.pages) {
         if (!first) {
@@ -106,7 +284,7 @@ void printPages(QPrinter& printer, const PageModel& model)
             printer.newPage();
         }
         first = false;
-        paintPage(painter, page, scale);
+        paintPage(painter, page, scale, &texts);
     }
     painter.end();
 }

@@ -4,7 +4,15 @@
 #include "platform/report/PageModel.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPageLayout>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -12,8 +20,34 @@ class QPaintDevice;
 
 namespace report {
 
-// Draws page with its top-left corner at the painter's origin; scale is device pixels per point.
-void paintPage(QPainter& painter, const Page& page, double scale);
+// The texts of one printout laid out once for the device they are drawn on: a list's numbers, names and
+// headings come again and again, and QPainter::drawText would lay out and shape every one of them anew.
+// Keep one for the pages of one device and scale; it holds at most a few thousand texts at a time.
+class PaintedTexts {
+public:
+    struct Font {
+        FontSpec spec;
+        QFont font; // for the device
+        bool resolved = false; // font as the painter resolved it
+        QHash<QString, std::shared_ptr<QTextLayout>> laidOut;
+        // The glyphs of each text laid out, placed from the layout's origin, for engines that take them.
+        QHash<QString, QList<QGlyphRun>> glyphs;
+    };
+    // The device font of spec (made once), and the texts laid out in it.
+    Font& font(const FontSpec& spec, const QPaintDevice* device, double scale);
+    // text laid out in font on device as drawText lays out one line, made once.
+    const QTextLayout& layout(Font& font, const QString& text, const QPaintDevice* device);
+    // The glyph runs of text's one line in font, made once.
+    const QList<QGlyphRun>& glyphRuns(Font& font, const QString& text, const QPaintDevice* device);
+
+private:
+    std::vector<std::unique_ptr<Font>> fonts_;
+    int texts_ = 0;
+};
+
+// Draws page with its top-left corner at the painter's origin; scale is device pixels per point. texts,
+// when given, keeps the texts laid out for the next pages drawn on the same device at the same scale.
+void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts = nullptr);
 
 // Prints every page of model on printer (already set up), one sheet per page.
 void printPages(QPrinter& printer, const PageModel& model);

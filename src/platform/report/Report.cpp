@@ -85,17 +85,30 @@ double textWidth(const FontSpec& font, const QString& text)
 
 double lineHeight(const FontSpec& font) { return toPoints(measures(font).height); }
 
+namespace {
+
+// A paragraph of single-spaced words that fits is its own one line: every shorter run of its words fits
+// as well, so the word-by-word walk of wrapText would end with the same line.
+bool fitsWhole(const FontSpec& font, const QString& paragraph, double width)
+{
+    const QLatin1Char space(' ');
+    return !paragraph.startsWith(space) && !paragraph.endsWith(space) && !paragraph.contains(QLatin1String("  "))
+        && textWidth(font, paragraph) <= width;
+}
+
+} // namespace
+
 QStringList wrapText(const FontSpec& font, const QString& text, double width)
 {
+    // Most texts of a list are one paragraph that fits: taken whole, without a list made to split it.
+    const bool oneParagraph = !text.contains(QLatin1Char('\n'));
+    if (oneParagraph && fitsWhole(font, text, width))
+        return {text};
     QStringList out;
-    // Most texts are one paragraph: it is taken whole, without a list made to split it.
-    const QStringList paragraphs = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
+    const QStringList paragraphs = oneParagraph ? QStringList{text} : text.split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
-        // A paragraph of single-spaced words that fits is its own one line: every shorter run of its
-        // words fits as well, so the word-by-word walk below would end with the same line.
         const QLatin1Char space(' ');
-        if (!paragraph.startsWith(space) && !paragraph.endsWith(space) && !paragraph.contains(QLatin1String("  "))
-            && textWidth(font, paragraph) <= width) {
+        if (fitsWhole(font, paragraph, width)) {
             out << paragraph;
             continue;
         }
