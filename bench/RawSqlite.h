@@ -19,20 +19,27 @@ inline sqlite3* openRaw(const QString& path)
     return raw;
 }
 
-// Steps a prepared selection to its end, reading every column of every row as a cursor holds them (text
-// as QString, numbers as double); resets it and returns the number of rows.
+// Reads every column of the row a selection stands on as a cursor holds them (text as QString, numbers as
+// double).
+inline void readRowColumns(sqlite3_stmt* stmt)
+{
+    const int n = sqlite3_column_count(stmt);
+    for (int c = 0; c < n; ++c) {
+        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                       sqlite3_column_bytes(stmt, c)));
+        else
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+    }
+}
+
+// Steps a prepared selection to its end, reading every column of every row; resets it and returns the
+// number of rows.
 inline int readEveryColumn(sqlite3_stmt* stmt)
 {
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                           sqlite3_column_bytes(stmt, c)));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-        }
+        readRowColumns(stmt);
         ++rows;
     }
     sqlite3_reset(stmt);

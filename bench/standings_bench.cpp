@@ -158,14 +158,7 @@ ListRows readList(sqlite3_stmt* stmt)
     ListRows list;
     benchratio::Checksum sum;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                           sqlite3_column_bytes(stmt, c)));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-        }
+        benchratio::readRowColumns(stmt);
         sum.add(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
         // On purpose, a wrong answer gives the first row of every list another total.
         sum.add(sqlite3_column_double(stmt, 1) + (benchsize::wrongAnswer() && list.rows == 0 ? 1 : 0));
