@@ -20,8 +20,8 @@ namespace benchmatch {
 
 struct CardsMatch {
     QTemporaryDir dir;
+    OpenMatch settings; // of 40 rounds: the module refers to it, so that a converted score is the total
     std::unique_ptr<TDataModule1> module;
-    OpenMatch settings;
 
     // Sets one field of the card being written.
     using SetField = std::function<void(const char* field, const QVariant& value)>;
@@ -32,7 +32,7 @@ struct CardsMatch {
         layouts::writeTemplate(dir.path());
         QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
         module = std::make_unique<TDataModule1>();
-        module->RoundsFactor = 1;
+        module->setOpenMatch(&settings);
         // Opened as File > Open opens a match, the registry in the match's own folder.
         QString registry = dir.path();
         openMatchFiles(*module, dir.path(), registry);

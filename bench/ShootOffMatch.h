@@ -56,8 +56,9 @@ struct Match {
             table->insertRow(r);
         }
         table->commit();
+        // No open match for the module: its converted scores are halved, as with no match loaded; the
+        // award places are those of the match each benchmark hands the work.
         module = std::make_unique<TDataModule1>();
-        module->AwardPlaces = 3;
         for (db::Database* d : {module->Database1, module->Database2}) {
             d->setParams({"Path=" + dir.path()});
             d->open();

@@ -32,8 +32,11 @@
 
 namespace {
 
+OpenMatch regionalMatch();
+
 struct Match {
     QTemporaryDir dir;
+    OpenMatch settings = regionalMatch(); // the open match the module refers to
     std::unique_ptr<TDataModule1> module;
     QString file;
 
@@ -76,10 +79,7 @@ struct Match {
         }
         table->commit();
         module = std::make_unique<TDataModule1>();
-        module->RoundsFactor = 1;
-        module->SecondPlaceMin = 2;
-        module->ThirdPlaceMin = 3;
-        module->AwardPlaces = 3;
+        module->setOpenMatch(&settings);
         module->Database1->setParams({"Path=" + dir.path()});
         module->Database2->setParams({"Path=" + dir.path()});
         module->Database1->open();
@@ -94,8 +94,6 @@ Match& match()
     return m;
 }
 
-OpenMatch regionalMatch();
-
 void EnginePickAll(benchmark::State& state)
 {
     const OpenMatch regional = regionalMatch();
@@ -108,7 +106,10 @@ void EnginePickAll(benchmark::State& state)
 OpenMatch regionalMatch()
 {
     OpenMatch regional;
-    regional.setLevel(MatchLevel::Regional);
+    regional.setLevel(MatchLevel::Regional); // of 40 rounds: a converted score is the total
+    regional.SecondPlaceMin = 2;
+    regional.ThirdPlaceMin = 3;
+    regional.AwardPlaces = 3;
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     regional.NSNames = {"Vintage Rifle", "", "", ""};
     return regional;
@@ -118,10 +119,7 @@ OpenMatch regionalMatch()
 awards::PickContext directContext()
 {
     awards::PickContext context;
-    context.level = MatchLevel::Regional;
-    context.awardPlaces = 3;
-    context.secondPlaceMin = 2;
-    context.thirdPlaceMin = 3;
+    context.match = regionalMatch();
     return context;
 }
 

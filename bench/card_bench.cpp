@@ -32,6 +32,12 @@ namespace {
 
 struct Match {
     QTemporaryDir dir;
+    // The open match the module refers to: 40 rounds (a converted score is the total), no level.
+    OpenMatch settings = [] {
+        OpenMatch m = OpenMatch::noMatch();
+        m.Rounds = 40;
+        return m;
+    }();
     std::unique_ptr<TDataModule1> module;
     // The program folder's template, from which the High Scores table is made anew.
     QString templateFolder() const { return QDir(dir.path()).filePath("Template"); }
@@ -66,13 +72,13 @@ struct Match {
         cards->commit();
         layouts::writeTemplate(templateFolder());
         module = std::make_unique<TDataModule1>();
+        module->setOpenMatch(&settings);
         for (db::Database* database : {module->Database1, module->Database2})
             database->setParams({QStringLiteral("Path=") + dir.path()});
         module->Database1->open();
         module->Database2->open();
         for (db::Table* table : {module->ScoreCards, module->Shooters, module->NShooters, module->Aggregates})
             table->open();
-        module->RoundsFactor = 1.0;
     }
 };
 
@@ -188,9 +194,9 @@ struct DirectPost {
         // The High Scores table: every column of the lady, senior and junior cards, without notes, with
         // no award marked and the converted score as the program's rule gives it.
         sqlite3_create_function(
-            handle, "converted", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &m.module->RoundsFactor,
+            handle, "converted", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<OpenMatch*>(&m.settings),
             [](sqlite3_context* context, int, sqlite3_value** total) {
-                const double factor = *static_cast<const double*>(sqlite3_user_data(context));
+                const double factor = static_cast<const OpenMatch*>(sqlite3_user_data(context))->roundsFactor();
                 sqlite3_result_double(context, scoring::convertedScore(sqlite3_value_double(total[0]), factor));
             },
             nullptr, nullptr);

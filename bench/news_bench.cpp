@@ -46,6 +46,9 @@ benchmatch::CardsMatch& match()
 // The news through the program: its places marked, its lists read, its pages generated.
 report::PageModel programNews(TDataModule1& module, const newsplaces::NewsMatch& settings)
 {
+    // The module's notes read the match the news is handed, as they read the main window's in the program.
+    const OpenMatch& before = module.openMatch();
+    module.setOpenMatch(&settings);
     matchreport::ReportInput input;
     input.composite = matchreport::Composite::News;
     matchreport::Content content = matchreport::readMatchReport(module, input, [&] {
@@ -53,7 +56,9 @@ report::PageModel programNews(TDataModule1& module, const newsplaces::NewsMatch&
     });
     TIMReport composite(preview::NewsMode);
     composite.fill(std::move(content), {}, QString());
-    return composite.QRCompositeReport1.generate();
+    report::PageModel pages = composite.QRCompositeReport1.generate();
+    module.setOpenMatch(&before);
+    return pages;
 }
 
 void NewsPlacesAndPages(benchmark::State& state)

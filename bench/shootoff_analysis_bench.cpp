@@ -33,6 +33,7 @@ OpenMatch regional()
 {
     OpenMatch m;
     m.setLevel(MatchLevel::Regional);
+    m.AwardPlaces = 3;
     m.HasBB = m.HasSB = m.HasFP = m.HasAP = m.HasNSCards = true;
     return m;
 }

@@ -35,6 +35,7 @@ OpenMatch regionalMatch()
 {
     OpenMatch regional;
     regional.setLevel(MatchLevel::Regional);
+    regional.AwardPlaces = 3;
     regional.HasBB = regional.HasSB = regional.HasFP = regional.HasAP = regional.HasNSCards = true;
     return regional;
 }
@@ -59,7 +60,6 @@ enum Extra { Shooter, Pistol, GrandTotal };
 struct DirectBuild {
     shootoff::EventCells high{};
     shootoff::ClassCells top{}, cut{};
-    int awardPlaces = 3;
 
     // The key a list is ordered by, highest first unless told.
     static bool before(const awards::Card* a, const awards::Card* b, const std::vector<std::pair<double, double>>& keys)
@@ -99,7 +99,7 @@ struct DirectBuild {
             const int position = ++seen[(slot->kind * shootoff::EventSlots + slot->event) * shootoff::ClassSlots + slot->cls];
             if (position == 1)
                 top[slot->kind][slot->event][slot->cls] = shootoff::cellTotal(card->total);
-            if (position == awardPlaces)
+            if (position == match.AwardPlaces)
                 cut[slot->kind][slot->event][slot->cls] = shootoff::cellTotal(card->total);
         }
     }
@@ -126,7 +126,8 @@ struct DirectBuild {
 
     // The rows of a Kind's list whose event is in the prune list and whose whole total is below the award
     // cut of its class among the cards of the Kind (and list) in that event: taken out.
-    void prune(QList<awards::Card*>& rows, const awards::CardList& ofKind, const shootoff::CategoryKind& kind)
+    void prune(QList<awards::Card*>& rows, const awards::CardList& ofKind, const shootoff::CategoryKind& kind,
+               const OpenMatch& match)
     {
         QSet<QString> present;
         for (const awards::Card* row : rows)
@@ -146,10 +147,10 @@ struct DirectBuild {
             for (const awards::Card* card : cards)
                 if (benchawards::classNames.contains(card->className))
                     totals[card->className].append(long(std::trunc(card->total)));
-            const int places = std::max(1, awardPlaces);
+            const int places = std::max(1, match.AwardPlaces);
             QHash<QString, long> cutOf;
             for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-                if (it->size() > awardPlaces)
+                if (it->size() > match.AwardPlaces)
                     cutOf.insert(it.key(), it->at(places - 1));
             rows.erase(std::remove_if(rows.begin(), rows.end(),
                                       [&](const awards::Card* row) {
@@ -196,7 +197,7 @@ struct DirectBuild {
                 continue;
             sortTies(ties, kind.build.allEnding);
             QList<awards::Card*> kept(ties.begin(), ties.end());
-            prune(kept, ofKind, kind);
+            prune(kept, ofKind, kind, match);
             for (awards::Card* card : kept)
                 rows.append({card, true});
         }

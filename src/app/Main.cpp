@@ -141,6 +141,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     resize(DesignedClientWidth, DesignedClientHeight);
     if (!MainForm)
         MainForm = this;
+    // The data module reads the open match from the window's own members (LoadMatchIni points a
+    // module made later).
+    if (DataModule1)
+        DataModule1->setOpenMatch(this);
     FormCreate(this);
 }
 
@@ -149,6 +153,8 @@ TMainForm::~TMainForm()
     ui::setIdleHandler({});
     if (MainForm == this)
         MainForm = nullptr;
+    if (DataModule1 && &DataModule1->openMatch() == static_cast<const OpenMatch*>(this))
+        DataModule1->setOpenMatch(nullptr);
 }
 
 // --- Building the window ------------------------------------------------------------------------------

@@ -131,13 +131,6 @@ void showNoMatch(TMainForm& form)
     form.HighLadyON1->setChecked(false);
     form.HighLadyOFF1->setChecked(true);
     form.MatchFolder.clear();
-    if (DataModule1) {
-        DataModule1->RoundsFactor = 0;
-        DataModule1->LocalMatch = false;
-        DataModule1->SecondPlaceMin = 0;
-        DataModule1->ThirdPlaceMin = 0;
-        DataModule1->AwardPlaces = 0;
-    }
     form.StatusBar->setPanelText(1, QString());
     form.StatusBar->setPanelText(2, QString());
     form.SetNoMatchMenuState();
@@ -183,13 +176,9 @@ void TMainForm::LoadMatchIni()
     enableItems({Score1}, HasBB || HasSB || HasFP || HasAP);
 
     StatusBar->setPanelText(1, QString::number(s.Rounds) + QStringLiteral(" Rounds"));
-    if (DataModule1) {
-        DataModule1->RoundsFactor = roundsFactorFor(s.Rounds);
-        DataModule1->LocalMatch = LocalMatch;
-        DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
-        DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
-        DataModule1->AwardPlaces = qint16(s.AwardPlaces);
-    }
+    // The module's calculated fields read these members, also of a module made after the window.
+    if (DataModule1)
+        DataModule1->setOpenMatch(this);
     if (!s.unreadableDate.isEmpty())
         ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
                            .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
@@ -210,12 +199,6 @@ MatchSettings TMainForm::CurrentMatchSettings() const
     // What the read found wrong in the file is no setting.
     s.unreadableDate.clear();
     s.refusedValues.clear();
-    // The award numbers as the data module holds them for the work that reads them there.
-    if (DataModule1) {
-        s.SecondPlaceMin = DataModule1->SecondPlaceMin;
-        s.ThirdPlaceMin = DataModule1->ThirdPlaceMin;
-        s.AwardPlaces = DataModule1->AwardPlaces;
-    }
     return s;
 }
 
@@ -414,9 +397,9 @@ void TMainForm::FileNew1Execute(QObject*)
     HighLadyON1->setChecked(s.HighScoreAwards);
     HighLadyOFF1->setChecked(!s.HighScoreAwards);
     Rounds = s.Rounds;
-    DataModule1->SecondPlaceMin = qint16(s.SecondPlaceMin);
-    DataModule1->ThirdPlaceMin = qint16(s.ThirdPlaceMin);
-    DataModule1->AwardPlaces = qint16(s.AwardPlaces);
+    SecondPlaceMin = s.SecondPlaceMin;
+    ThirdPlaceMin = s.ThirdPlaceMin;
+    AwardPlaces = s.AwardPlaces;
     CurrentMatchDate = date;
 
     SaveClubIni();

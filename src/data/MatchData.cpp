@@ -148,7 +148,19 @@ void TDataModule1::build(db::DataSet* dataSet, const DataSetDef& def)
 
 // ---- Scoring rules -------------------------------------------------------------------------------
 
-double TDataModule1::ConvertedScore(double Total) const { return scoring::convertedScore(Total, RoundsFactor); }
+const OpenMatch& TDataModule1::openMatch() const
+{
+    static const OpenMatch none = OpenMatch::noMatch();
+    return openMatch_ != nullptr ? *openMatch_ : none;
+}
+
+// While no match is open (no rounds) the factor is 0, which converts as 1/2 does.
+double TDataModule1::ConvertedScore(double Total) const
+{
+    const OpenMatch& match = openMatch();
+    return scoring::convertedScore(Total, match.Rounds == 0 ? 0.0 : match.roundsFactor());
+}
+
 qint16 TDataModule1::ClassToNumber(const QString& ClassName) const { return scoring::classToNumber(ClassName); }
 QString TDataModule1::ClassForPR(double Converted) const { return scoring::classFor(scoring::ClassTable::PR, Converted); }
 QString TDataModule1::ClassForU(double Converted) const { return scoring::classFor(scoring::ClassTable::U, Converted); }
@@ -234,9 +246,9 @@ void TDataModule1::runCalcFields(CalcGroup group, db::DataSet* dataSet)
     switch (group) {
     case CalcGroup::B: text = notes::eventListNote(card, notes::CastBulletMark::Shown); break;
     case CalcGroup::C: text = notes::eventListNote(card, notes::CastBulletMark::Hidden); break;
-    case CalcGroup::D: text = notes::leaderNote(card, LocalMatch); break;
+    case CalcGroup::D: text = notes::leaderNote(card, openMatch().LocalMatch); break;
     case CalcGroup::E: text = notes::classChangeNote(card); break;
-    case CalcGroup::F: text = notes::reportNote(card, LocalMatch); break;
+    case CalcGroup::F: text = notes::reportNote(card, openMatch().LocalMatch); break;
     case CalcGroup::G: text = notes::standingsNote(card); break;
     case CalcGroup::A:
     case CalcGroup::None: break;

@@ -1,9 +1,10 @@
 #pragma once
 // The data module: the database session, the two database connections, every table and query of the
-// system with their declared and calculated fields, their data sources, the award settings of the open
-// match and the scoring rules. Everything is made when the module is created, and nothing is open or
+// system with their declared and calculated fields, their data sources, a reference to the open match
+// and the scoring rules. Everything is made when the module is created, and nothing is open or
 // connected until a match is opened.
 
+#include "data/MatchSettings.h"
 #include "data/QueryDefs.h"
 
 #include <QHash>
@@ -118,16 +119,16 @@ public:
     // The persistent field that code reads by name; every other one is found with persistentField().
     db::Field* ScoreCardsTotal = nullptr;
 
-    // The award settings of the open match, zero until a match is loaded.
-    double RoundsFactor = 0.0;
-    // The open match is a Local one (the leader and report notes show places); handed over with the
-    // settings when a match opens, as the module knows no window.
-    bool LocalMatch = false;
-    qint16 SecondPlaceMin = 0;
-    qint16 ThirdPlaceMin = 0;
-    qint16 AwardPlaces = 0;
+    // The open match the calculated fields read (its rounds for the converted score, its Local flag for
+    // the places the leader and report notes show), held elsewhere and never copied, as the module knows
+    // no window: the main window points it at its own members, a test or benchmark without one at a
+    // value of its own that lives as long as it is pointed at. Until then, or after nullptr, it is
+    // OpenMatch::noMatch().
+    void setOpenMatch(const OpenMatch* match) { openMatch_ = match; }
+    const OpenMatch& openMatch() const;
 
-    // Scoring rules. The class tables take the converted score; a negative one counts as 0.
+    // Scoring rules. The class tables take the converted score; a negative one counts as 0. A total
+    // converts by the factor of the open match's rounds, and to 0 while no match is open (no rounds).
     double ConvertedScore(double Total) const;
     qint16 ClassToNumber(const QString& ClassName) const;
     QString ClassForPR(double Converted) const;
@@ -171,6 +172,7 @@ private:
     QHash<QString, db::DataSet*> dataSetsByName_;
     QHash<QString, db::DataSource*> sourcesByName_;
     QHash<QString, db::Field*> fieldsByName_;
+    const OpenMatch* openMatch_ = nullptr;
     struct CalcFields;
     std::unordered_map<const db::DataSet*, std::unique_ptr<CalcFields>> calcFields_;
 };

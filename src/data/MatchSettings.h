@@ -88,6 +88,14 @@ struct MatchSettings {
 struct OpenMatch : MatchSettings {
     bool HasNSCards = false;
     std::array<QString, 4> NSNames; // the display names of the events N1 to N4
+
+    // While no match is open: the settings of MatchSettings::noMatch(), no NS cards, no NS names.
+    static OpenMatch noMatch()
+    {
+        OpenMatch m;
+        static_cast<MatchSettings&>(m) = MatchSettings::noMatch();
+        return m;
+    }
 };
 
 // The club and its match director, as the club settings file holds them and the recap shows them.

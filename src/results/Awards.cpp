@@ -171,7 +171,7 @@ QVector<ShootOffRow> readShootOffs(TDataModule1& module)
 class Picking {
 public:
     Picking(TDataModule1& module, const OpenMatch& match)
-        : match_(match), context_(pickContext(module, match.level())), cards_(module)
+        : match_(match), context_(pickContext(module, match)), cards_(module)
     {
     }
 
@@ -394,13 +394,10 @@ void raiseManualPlaces(CardList& cards)
                      [](const Card* a, const Card* b) { return compareCards(*a, *b, places) < 0; });
 }
 
-PickContext pickContext(TDataModule1& module, MatchLevel level)
+PickContext pickContext(TDataModule1& module, const MatchSettings& match)
 {
     PickContext context;
-    context.level = level;
-    context.awardPlaces = module.AwardPlaces;
-    context.secondPlaceMin = module.SecondPlaceMin;
-    context.thirdPlaceMin = module.ThirdPlaceMin;
+    context.match = match;
     context.shootOffTable = module.SOffTable->exists();
     if (context.shootOffTable)
         context.shootOffs = readShootOffs(module);
@@ -485,7 +482,7 @@ Card* PickEventChampion(const CardList& list, const QString& kind, const QString
 
 void RankAndPickClass(CardList list, int eventTop, const SortOrder& placeOrder, const PickContext& context)
 {
-    if (context.level == MatchLevel::Local || !context.shootOffTable) {
+    if (context.match.level() == MatchLevel::Local || !context.shootOffTable) {
         sortCards(list, classPlaceOrder);
         PickClassPlaces(list, eventTop, context);
         return;
@@ -494,7 +491,7 @@ void RankAndPickClass(CardList list, int eventTop, const SortOrder& placeOrder, 
     for (int i = 0; i < list.size(); ++i)
         list[i]->awards.matReportRank = i + 1;
     sortCards(list, placeOrder);
-    for (int i = 0; i < list.size() && i < context.awardPlaces; ++i)
+    for (int i = 0; i < list.size() && i < context.match.AwardPlaces; ++i)
         list[i]->awards.picked = true;
 }
 
@@ -516,13 +513,13 @@ void PickClassPlaces(const CardList& list, int eventTop, const PickContext& cont
     if (!championInClass)
         if (Card* card = nextCard())
             card->awards.first = card->awards.picked = true;
-    if (context.secondPlaceMin > 0 && cards >= std::max(2, context.secondPlaceMin))
+    if (context.match.SecondPlaceMin > 0 && cards >= std::max(2, context.match.SecondPlaceMin))
         if (Card* card = nextCard())
             card->awards.second = card->awards.picked = true;
     // Third place stands on the list's third row at the highest, also where no second place is given:
     // the runner-up of a class without a second place takes no third.
     next = std::max(next, 2);
-    if (context.thirdPlaceMin > 0 && cards >= std::max(3, context.thirdPlaceMin))
+    if (context.match.ThirdPlaceMin > 0 && cards >= std::max(3, context.match.ThirdPlaceMin))
         if (Card* card = nextCard())
             card->awards.third = card->awards.picked = true;
 }

@@ -164,13 +164,12 @@ struct ShootOffRow {
 
 // What a rule operation knows of the match beside its list.
 struct PickContext {
-    MatchLevel level = MatchLevel::Local;
+    MatchSettings match;            // its level and award numbers
     bool shootOffTable = false;     // "ShootOff.db" exists
     QVector<ShootOffRow> shootOffs; // its rows, when it exists
-    int awardPlaces = 0, secondPlaceMin = 0, thirdPlaceMin = 0;
 };
-// The context of the open match at a level: the module's award settings and "ShootOff.db" read now.
-PickContext pickContext(TDataModule1& module, MatchLevel level);
+// The context of the open match: its settings and "ShootOff.db" read now.
+PickContext pickContext(TDataModule1& module, const MatchSettings& match);
 
 // The event list's champion (list in the event order). A UChamp card below the list's top total counts
 // as no UChamp. In a State match the shoot-off rows compared are those of the list's residency.

@@ -36,7 +36,7 @@ class RuleCall {
 public:
     enum class Lookup { ShooterKindEvent, ShooterAlone };
 
-    RuleCall(TDataModule1& module, MatchLevel level)
+    RuleCall(TDataModule1& module, const MatchSettings& match)
         : module_(module), table_(*module.ScoreCards), filter_(table_.filter()), filtered_(table_.filtered())
     {
         if (!table_.active())
@@ -45,7 +45,7 @@ public:
         db::Field* event = table_.fieldByName("Event");
         for (table_.first(); !table_.eof(); table_.next())
             group_.append({shooter->asString(), kind->asString(), event->asString(), table_.bookmark().rowid});
-        context_ = awards::pickContext(module, level);
+        context_ = awards::pickContext(module, match);
         cards_.emplace(module); // reads every card, ScoreCards unfiltered
     }
 
@@ -91,7 +91,7 @@ public:
         for (const awards::Discipline& d : awards::disciplines())
             if (d.kinds.contains(first.kind)) {
                 everyEvent = d.events.isEmpty();
-                byResidency = d.residency && context_.level == MatchLevel::State;
+                byResidency = d.residency && context_.match.level() == MatchLevel::State;
             }
         int top = first.wholeTotal();
         for (const awards::Card* card : cards_->ofKind(first.kind))
@@ -141,8 +141,8 @@ void reopen(db::Query& query, const QString& sql)
 
 void TMainForm::PickEventChampion(const QString& Kind, const QString& Event)
 {
-    const MatchLevel level = AwardSettings().level();
-    RuleCall call(*DataModule1, level);
+    RuleCall call(*DataModule1, AwardSettings());
+    const MatchLevel level = call.context().match.level();
     const awards::CardList list = call.list(RuleCall::Lookup::ShooterKindEvent);
     // A State match's event lists are of one residency; its shoot-offs are then compared within it.
     const bool oneResidency =
@@ -162,9 +162,9 @@ void TMainForm::PickEventChampion(const QString& Kind, const QString& Event)
 
 void TMainForm::RankAndPickClass(const QString& WhereText, const QString& OrderClause)
 {
-    const MatchLevel level = AwardSettings().level();
     const awards::SortOrder placeOrder = awards::sortOrderOf(OrderClause);
-    RuleCall call(*DataModule1, level);
+    RuleCall call(*DataModule1, AwardSettings());
+    const MatchLevel level = call.context().match.level();
     const bool classPlaces = level == MatchLevel::Local || !call.context().shootOffTable;
     reopen(*DataModule1->SortQ, WhereText + (classPlaces ? classPlaceOrder : OrderClause + QLatin1Char(';')));
     const awards::CardList list =
@@ -175,7 +175,7 @@ void TMainForm::RankAndPickClass(const QString& WhereText, const QString& OrderC
 
 void TMainForm::PickClassPlaces()
 {
-    RuleCall call(*DataModule1, AwardSettings().level());
+    RuleCall call(*DataModule1, AwardSettings());
     awards::CardList list = call.list(RuleCall::Lookup::ShooterAlone);
     awards::raiseManualPlaces(list);
     awards::PickClassPlaces(list, call.eventTop(list), call.context());

@@ -24,5 +24,5 @@ void TMainForm::MarkTiedScores()
 
 void TMainForm::PruneToAwardPlaces(db::Table& table, const QString& event)
 {
-    awards::PruneToAwardPlaces(*DataModule1, table, event);
+    awards::PruneToAwardPlaces(*DataModule1, AwardSettings(), table, event);
 }

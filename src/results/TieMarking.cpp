@@ -146,7 +146,7 @@ void MarkTiedScores(TDataModule1& module, const OpenMatch& match, const std::fun
     transaction.commit();
 }
 
-void PruneToAwardPlaces(TDataModule1& module, db::Table& shootOffTable, const QString& event)
+void PruneToAwardPlaces(TDataModule1& module, const OpenMatch& match, db::Table& shootOffTable, const QString& event)
 {
     if (shootOffTable.isEmpty())
         return;
@@ -169,10 +169,10 @@ void PruneToAwardPlaces(TDataModule1& module, db::Table& shootOffTable, const QS
     for (cards.first(); !cards.eof(); cards.next())
         if (classes.contains(cls->asString()))
             totals[cls->asString()].append(whole(total->asFloat()));
-    const int places = std::max<int>(1, module.AwardPlaces);
+    const int places = std::max<int>(1, match.AwardPlaces);
     QHash<QString, long> cut;
     for (auto it = totals.cbegin(); it != totals.cend(); ++it)
-        if (it->size() > module.AwardPlaces)
+        if (it->size() > match.AwardPlaces)
             cut.insert(it.key(), it->at(places - 1));
     if (cut.isEmpty())
         return;

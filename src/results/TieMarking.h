@@ -55,6 +55,6 @@ void MarkEventTies(const CardList& group, const CardList& list);
 // event whose whole-number Total is below the award cut of their class: the total in place AwardPlaces
 // (1 when 0) among the class's score cards of that Kind, residency and event that are no re-entries,
 // when the class holds more of them than AwardPlaces. The table keeps the caller's filter.
-void PruneToAwardPlaces(TDataModule1& module, db::Table& shootOffTable, const QString& event);
+void PruneToAwardPlaces(TDataModule1& module, const OpenMatch& match, db::Table& shootOffTable, const QString& event);
 
 } // namespace awards

@@ -98,7 +98,7 @@ struct Targets {
 // category and the cut-off from the card in place AwardPlaces (all rounded). Every target starts at 0.
 class CellFill {
 public:
-    CellFill(const OpenMatch& match, const Targets& targets, int places) : match_(match), targets_(targets), places_(places)
+    CellFill(const OpenMatch& match, const Targets& targets) : match_(match), targets_(targets)
     {
         if (targets.high)
             std::fill(&(*targets.high)[0][0], &(*targets.high)[0][0] + KindSlots * EventSlots, quint16(0));
@@ -126,14 +126,13 @@ public:
         const int position = ++seen_[(s->kind * EventSlots + s->event) * ClassSlots + s->cls];
         if (targets_.top && position == 1)
             (*targets_.top)[s->kind][s->event][s->cls] = cellTotal(total);
-        if (targets_.cut && position == places_)
+        if (targets_.cut && position == match_.AwardPlaces)
             (*targets_.cut)[s->kind][s->event][s->cls] = cellTotal(total);
     }
 
 private:
     const OpenMatch& match_;
     Targets targets_;
-    int places_;
     QHash<int, int> seen_; // cards of each class category so far
     QSet<int> events_;     // event categories that have their high
 };
@@ -142,7 +141,7 @@ private:
 // back, and fills the targets.
 void fill(TDataModule1& module, const OpenMatch& match, const Targets& targets)
 {
-    CellFill cells(match, targets, module.AwardPlaces);
+    CellFill cells(match, targets);
     if (!cells.walked())
         return;
     db::Query& q = *module.SortQ;
@@ -253,10 +252,9 @@ void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const C
     fill(module, match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores});
 }
 
-void RefreshCategoryScores(const OpenMatch& match, int awardPlaces, const CategoryCells& cells,
-                           const std::deque<awards::Card>& cards)
+void RefreshCategoryScores(const OpenMatch& match, const CategoryCells& cells, const std::deque<awards::Card>& cards)
 {
-    CellFill fill(match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores}, awardPlaces);
+    CellFill fill(match, {&cells.EventHighScores, &cells.ClassTopScores, &cells.AwardCutoffScores});
     if (!fill.walked())
         return;
     std::vector<const awards::Card*> order;

@@ -91,8 +91,7 @@ void RefreshCategoryScores(TDataModule1& module, const OpenMatch& match, const C
 // The three from cards read already (the tie marking's, re-entries among them), without a read of the
 // file: a cell takes a total by its place among the totals of its category alone, so the cards need
 // only the order of their totals, not the whole category order.
-void RefreshCategoryScores(const OpenMatch& match, int awardPlaces, const CategoryCells& cells,
-                           const std::deque<awards::Card>& cards);
+void RefreshCategoryScores(const OpenMatch& match, const CategoryCells& cells, const std::deque<awards::Card>& cards);
 
 // Reads every award-eligible score card (re-entries left out) through a query of its own, and gives
 // each card's Kind, event, class, residency and Total to visit.

@@ -110,7 +110,7 @@ PendingRow rowOf(const RowFields& card, db::Field* shootOff)
 // by event, and reading the cards again for every event and Kind cost more than the rest of the build.
 class AwardCuts {
 public:
-    AwardCuts(const std::deque<awards::Card>& cards, int places) : places_(places)
+    AwardCuts(const std::deque<awards::Card>& cards, const MatchSettings& match) : match_(match)
     {
         for (const awards::Card& card : cards) {
             if (card.reEntry || !classNames().contains(card.className))
@@ -121,8 +121,8 @@ public:
             std::sort(list.begin(), list.end(), std::greater<double>());
     }
 
-    // The whole total in place AwardPlaces (1 when 0) among the class's cards of the Kind, residency (both
-    // when residency is empty) and event, when the class holds more of them than AwardPlaces.
+    // The whole total in place AwardPlaces of the match (1 when 0) among the class's cards of the Kind,
+    // residency (both when residency is empty) and event, when the class holds more of them than AwardPlaces.
     std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event, const QString& cls) const
     {
         // Asked for every row: each class's cut is worked out once.
@@ -135,8 +135,10 @@ public:
                 all += totals_.value(key(kind, in, event, cls));
         if (!inState)
             std::sort(all.begin(), all.end(), std::greater<double>());
-        const std::optional<long> cut =
-            all.size() <= places_ ? std::nullopt : std::optional<long>(long(std::trunc(all.at(std::max(1, places_) - 1))));
+        const int places = match_.AwardPlaces;
+        const std::optional<long> cut = all.size() <= places
+            ? std::nullopt
+            : std::optional<long>(long(std::trunc(all.at(std::max(1, places) - 1))));
         cuts_.insert(at, cut);
         return cut;
     }
@@ -146,7 +148,7 @@ private:
     {
         return kind + QChar(1) + (inState ? QLatin1Char('1') : QLatin1Char('0')) + QChar(1) + event + QChar(1) + cls;
     }
-    int places_;
+    const MatchSettings& match_;
     QHash<QString, QList<double>> totals_;
     mutable QHash<QString, std::optional<long>> cuts_;
 };
@@ -340,8 +342,8 @@ BuildOutcome BuildShootOffTable(TDataModule1& module, const BuildRequest& reques
         }
         throw;
     }
-    RefreshCategoryScores(request.match, module.AwardPlaces, request.cells, cards->cards());
-    const AwardCuts cuts(cards->cards(), module.AwardPlaces);
+    RefreshCategoryScores(request.match, request.cells, cards->cards());
+    const AwardCuts cuts(cards->cards(), request.match);
     const TiedCards tied(*module.ScoreCards, *cards);
     table.open();
     writeRows(table, tiedRows(tied, request.match, module.NSShOffs->sql()), cuts);

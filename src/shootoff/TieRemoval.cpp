@@ -113,7 +113,7 @@ int RemoveAnimalCountTies(TDataModule1& module, const OpenMatch& match, const Ca
             const Row& first = *it->front();
             const QList<int> cards = totals.value(it.key());
             const int above = int(std::count_if(cards.begin(), cards.end(), [&](int total) { return total > first.total; }));
-            judgeCutoff(*it, module.AwardPlaces - above);
+            judgeCutoff(*it, match.AwardPlaces - above);
         }
     }
     // Equal counts among the rows left: a tie the animal count cannot settle.

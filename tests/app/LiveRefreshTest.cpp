@@ -58,9 +58,10 @@ QString peerCommand(QString command)
     }
     if (verb == "rebuild") {
         // That workstation's rebuild of the high scores from the cards, committed after them.
+        const OpenMatch match = testsupport::fortyRoundMatch();
         TDataModule1 module(nullptr);
+        module.setOpenMatch(&match);
         testsupport::connectDataModule(module, folder);
-        module.RoundsFactor = 1.0;
         module.ScoreCards->open();
         highscores::buildHighScoresTable(module, folder, QDir(testsupport::buildFolder()).filePath("Template"));
         module.closeDataSets();

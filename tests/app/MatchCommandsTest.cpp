@@ -167,8 +167,8 @@ TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
     EXPECT_FALSE(MainForm->ShowState1->isChecked());
     EXPECT_EQ(ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"), false);
     EXPECT_EQ(MainForm->CurrentMatchDate, QDate(2004, 3, 5));
-    EXPECT_EQ(DataModule1->RoundsFactor, 1.0);
-    EXPECT_EQ(DataModule1->AwardPlaces, 1);
+    EXPECT_EQ(DataModule1->openMatch().roundsFactor(), 1.0);
+    EXPECT_EQ(DataModule1->openMatch().AwardPlaces, 1);
     EXPECT_EQ(MainForm->ShootersFolder, program.matchesFolder());
     EXPECT_EQ(MainForm->DataFolder, program.matchesFolder());
     EXPECT_TRUE(DataModule1->ScoreCards->active());
@@ -195,10 +195,10 @@ TEST_F(MatchCommands, ANewInternationalMatchHasEveryDisciplineAndNoDatabaseKeys)
     EXPECT_EQ(iniValue(folder, "Third"), "3");
     EXPECT_EQ(iniValue(folder, "DBname"), "<none>");
     EXPECT_EQ(iniValue(folder, "TableName"), "<none>");
-    EXPECT_EQ(DataModule1->RoundsFactor, 0.5);
-    EXPECT_EQ(DataModule1->AwardPlaces, 10);
-    EXPECT_EQ(DataModule1->SecondPlaceMin, 2);
-    EXPECT_EQ(DataModule1->ThirdPlaceMin, 3);
+    EXPECT_EQ(DataModule1->openMatch().roundsFactor(), 0.5);
+    EXPECT_EQ(DataModule1->openMatch().AwardPlaces, 10);
+    EXPECT_EQ(DataModule1->openMatch().SecondPlaceMin, 2);
+    EXPECT_EQ(DataModule1->openMatch().ThirdPlaceMin, 3);
     EXPECT_EQ(MainForm->Rounds, 80);
     EXPECT_TRUE(MainForm->ShowState1->isChecked());
     EXPECT_EQ(ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"), true);
@@ -337,7 +337,7 @@ TEST_F(MatchCommands, OpenCloseAndTheSettingsThatOutliveTheMatch)
     expectMenus(MenuState::AfterOpen);
     EXPECT_FALSE(MainForm->HighLadyON1->isChecked());
     EXPECT_TRUE(MainForm->RegionalMatch);
-    EXPECT_EQ(DataModule1->AwardPlaces, 3);
+    EXPECT_EQ(DataModule1->openMatch().AwardPlaces, 3);
 
     MainForm->HighLadyON1Click();
     MainForm->FileCloseItemClick();
@@ -552,11 +552,11 @@ TEST_F(MatchCommands, SettingsOutOfRangeGiveTheirDefaultWithAWarning)
         ASSERT_TRUE(MainForm->MatchIsOpen());
         const QString key = c.key;
         EXPECT_EQ(MainForm->Rounds, key == "Rounds" ? c.used : 40);
-        EXPECT_EQ(DataModule1->SecondPlaceMin, key == "Second" ? c.used : 2);
-        EXPECT_EQ(DataModule1->ThirdPlaceMin, key == "Third" ? c.used : 3);
-        EXPECT_EQ(DataModule1->AwardPlaces, key == "Awards" ? c.used : 5);
+        EXPECT_EQ(DataModule1->openMatch().SecondPlaceMin, key == "Second" ? c.used : 2);
+        EXPECT_EQ(DataModule1->openMatch().ThirdPlaceMin, key == "Third" ? c.used : 3);
+        EXPECT_EQ(DataModule1->openMatch().AwardPlaces, key == "Awards" ? c.used : 5);
         // A 40-point card is classed as in a 40-round match: its score is not halved.
-        EXPECT_EQ(DataModule1->RoundsFactor, 1.0);
+        EXPECT_EQ(DataModule1->openMatch().roundsFactor(), 1.0);
         EXPECT_EQ(DataModule1->ConvertedScore(40), 40);
         EXPECT_EQ(DataModule1->ClassForPR(DataModule1->ConvertedScore(40)), DataModule1->ClassForPR(40));
         EXPECT_EQ(MainForm->StatusBar->panelText(1).contains("Rounds: 40"), true);
@@ -662,7 +662,7 @@ void expectNothingLooksOpen(const char* name)
     EXPECT_EQ(f->Rounds, 0);
     EXPECT_FALSE(f->HighLadyON1->isChecked());
     EXPECT_TRUE(f->HighLadyOFF1->isChecked());
-    EXPECT_EQ(DataModule1->AwardPlaces, 0);
+    EXPECT_EQ(DataModule1->openMatch().AwardPlaces, 0);
 }
 
 TEST_F(MatchCommands, TheRegistryLocateRefusesTheTemplateAndACancelLeavesNothingOpen)

@@ -165,13 +165,15 @@ TEST_F(Standings, StateAndLocalLayoutsAndTheConvertedColumn)
 
 // The match's settings are read from "match.ini" once, into the main window's own members, and every
 // command is handed that one value: a 60-round match takes counts of 15 a bank on a posted card (a
-// 40-round match refuses them), the awards see its rounds, award places and home state, and its
-// standings window converts the card's total by the 60-round factor.
+// 40-round match refuses them), the awards see its rounds, award numbers and home state, its standings
+// window converts the card's total by the 60-round factor through the data module, which refers to the
+// window's members, and its pickers give the places the award numbers allow.
 TEST_F(Standings, OneReadOfMatchIniReachesThePostedCardTheAwardsAndTheStandings)
 {
     MatchSettings s = local();
     s.Rounds = 60;
     s.AwardPlaces = 2;
+    s.SecondPlaceMin = 2;
     s.HomeState = "WV";
     makeMatch(s);
     openMatch();
@@ -204,13 +206,31 @@ TEST_F(Standings, OneReadOfMatchIniReachesThePostedCardTheAwardsAndTheStandings)
     const OpenMatch awards = form->AwardSettings();
     EXPECT_EQ(awards.Rounds, 60);
     EXPECT_EQ(awards.AwardPlaces, 2);
+    EXPECT_EQ(awards.SecondPlaceMin, 2);
     EXPECT_EQ(awards.HomeState, "WV");
     EXPECT_EQ(awards.level(), MatchLevel::Local);
 
+    EXPECT_EQ(&DataModule1->openMatch(), static_cast<const OpenMatch*>(form.get()));
     form->RefreshBBWindow();
     auto* bb = window<TBBMatch>();
     ASSERT_NE(bb, nullptr);
     EXPECT_EQ(column(bb->grid(0), "Converted"), QStringList({"40"}));
+
+    // A second card in the class the first one rose to: "Second" 2 gives it the second place ("Second"
+    // 0 gives none).
+    entry.number = "1235";
+    entry.firstName = "Bea";
+    entry.className = "AAA";
+    entry.chicken = entry.pig = entry.turkey = entry.ram = "12";
+    members.append();
+    members.fieldByName("TROVAnumber")->setAsString("1235");
+    members.fieldByName("LastName")->setAsString("Smith");
+    members.fieldByName("FirstName")->setAsString("Bea");
+    ASSERT_EQ(cards::postNewScoreCard(*DataModule1, entry, *form).outcome, cards::PostOutcome::Posted);
+    form->PickBBWinners();
+    const QString places = "select TROVAnumber || ' ' || Class || ' ' || coalesce(First, 0) || coalesce(Second, 0) "
+                           "from records order by TROVAnumber";
+    EXPECT_EQ(testsupport::storedRows(cards, places), QStringList({"1234 AAA 10", "1235 AAA 01"}));
 }
 
 TEST_F(Standings, SmallBoreSetsAndTheirFifthScaleLists)

@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override
     {
-        dm.RoundsFactor = 1.0;
+        match.openMatch.Rounds = 40;
         dm.ScoreCards->open();
     }
 
@@ -90,18 +90,18 @@ TEST_F(CalcFieldsTest, EventListsMarkTheCardAndCutAtTwentyCharacters)
         EXPECT_TRUE(dm.ScoreCards->fieldByName("Notes")->isNull());
 }
 
-TEST_F(CalcFieldsTest, ConvertedFollowsTheRoundsFactorInEveryView)
+TEST_F(CalcFieldsTest, ConvertedFollowsTheRoundsInEveryView)
 {
     addCard("1", "BB", "P", {{"Total", 47.0}, {"Picked", true}, {"Unclassified", true}});
     addCard("2", "N1", "Vintage", {{"Total", 39.0}, {"Picked", true}});
     const struct {
-        double factor;
+        int rounds; // 0: no match open
         double bb;
         double ns;
-    } cases[] = {{1.0, 47, 39}, {2.0 / 3.0, 31, 26}, {0.5, 23, 19}, {0.0, 23, 19}};
+    } cases[] = {{40, 47, 39}, {60, 31, 26}, {80, 23, 19}, {0, 23, 19}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.factor);
-        dm.RoundsFactor = c.factor;
+        SCOPED_TRACE(c.rounds);
+        match.openMatch.Rounds = c.rounds;
         for (db::DataSet* view : {static_cast<db::DataSet*>(dm.BBP), static_cast<db::DataSet*>(dm.BBLeaders),
                                   static_cast<db::DataSet*>(dm.BBShootOffs), static_cast<db::DataSet*>(dm.RLead),
                                   static_cast<db::DataSet*>(dm.Stand), static_cast<db::DataSet*>(dm.Clchange)})
@@ -140,7 +140,7 @@ TEST_F(CalcFieldsTest, LeaderAndReportNotesOfALocalMatchShowPlaces)
     const QMap<QString, QString> stateLeaders = notes(dm.BBLeaders);
     const QMap<QString, QString> stateReport = notes(dm.RLead);
 
-    dm.LocalMatch = true;
+    match.openMatch.LocalMatch = true;
     const QMap<QString, QString> leaders = notes(dm.BBLeaders);
     EXPECT_EQ(leaders.value("1"), "Tied 1st ");
     EXPECT_EQ(leaders.value("2"), "2nd NRA ");
@@ -155,8 +155,8 @@ TEST_F(CalcFieldsTest, LeaderAndReportNotesOfALocalMatchShowPlaces)
     // The event lists and the standings read no level.
     EXPECT_EQ(notes(dm.Stand).value("3"), "CB ");
 
-    // The same cards in a State match, read while the module's settings say so.
-    dm.LocalMatch = false;
+    // The same cards in a State match, read while the module's open match says so.
+    match.openMatch.LocalMatch = false;
     EXPECT_EQ(notes(dm.BBLeaders), stateLeaders);
     EXPECT_EQ(notes(dm.RLead), stateReport);
     EXPECT_EQ(stateLeaders.value("1"), " 3 AA ");

@@ -31,11 +31,12 @@ TEST(DataModule, IsBuiltClosedWithEveryComponentNamed)
     EXPECT_EQ(module.Database1->session(), module.Session1);
     EXPECT_EQ(module.Database2->session(), module.Session1);
 
-    // Before any match the award settings are zero.
-    EXPECT_EQ(module.RoundsFactor, 0.0);
-    EXPECT_EQ(module.SecondPlaceMin, 0);
-    EXPECT_EQ(module.ThirdPlaceMin, 0);
-    EXPECT_EQ(module.AwardPlaces, 0);
+    // Before any match the module reads a match of no rounds, no level and no award numbers.
+    EXPECT_EQ(module.openMatch().Rounds, 0);
+    EXPECT_FALSE(module.openMatch().LocalMatch);
+    EXPECT_EQ(module.openMatch().SecondPlaceMin, 0);
+    EXPECT_EQ(module.openMatch().ThirdPlaceMin, 0);
+    EXPECT_EQ(module.openMatch().AwardPlaces, 0);
 
     EXPECT_EQ(module.tables().size(), 11);
     EXPECT_EQ(module.queries().size(), 124);
@@ -119,14 +120,19 @@ TEST(DataModule, SecondModuleLeavesTheGlobalAlone)
 
 TEST(DataModule, ScoringRulesReadTheRoundsFactor)
 {
+    OpenMatch match = OpenMatch::noMatch();
     TDataModule1 module(nullptr);
     EXPECT_EQ(module.ConvertedScore(39), 19); // no match loaded: halves
-    module.RoundsFactor = 1.0;
+    module.setOpenMatch(&match);
+    EXPECT_EQ(module.ConvertedScore(39), 19); // a match of no rounds: the same
+    match.Rounds = 40;
     EXPECT_EQ(module.ConvertedScore(39), 39);
-    module.RoundsFactor = 2.0 / 3.0;
+    match.Rounds = 60;
     EXPECT_EQ(module.ConvertedScore(47), 31);
-    module.RoundsFactor = 0.5;
+    match.Rounds = 80;
     EXPECT_EQ(module.ConvertedScore(75), 37);
+    module.setOpenMatch(nullptr);
+    EXPECT_EQ(module.ConvertedScore(39), 19); // the reference dropped: no match again
     EXPECT_EQ(module.ClassToNumber("AA"), 2);
     EXPECT_EQ(module.ClassToNumber("aa"), 6);
     EXPECT_EQ(module.ClassForPR(10), "C");
@@ -210,7 +216,7 @@ TEST_F(MatchFolderTest, DeclaredFieldsAreTheFileColumnsByNumber)
 
 TEST_F(MatchFolderTest, StoredConvertedStaysBlankWhileEveryViewComputesIt)
 {
-    dm.RoundsFactor = 2.0 / 3.0;
+    match.openMatch.Rounds = 60;
     addCard({{"TROVAnumber", "1234"}, {"Kind", "BB"}, {"Event", "P"}, {"Shooter", "Doe: John (1234)"},
              {"Total", 47.0}, {"GrandTotal", 47.0}, {"InState", true}, {"Picked", true}, {"ReEntry", false}});
     // A value written into the calculated field by number, as a copy between layouts does, is dropped.
@@ -258,7 +264,7 @@ TEST_F(MatchFolderTest, StoredConvertedStaysBlankWhileEveryViewComputesIt)
 
 TEST_F(MatchFolderTest, BlankTotalConvertsToZero)
 {
-    dm.RoundsFactor = 1.0;
+    match.openMatch.Rounds = 40;
     addCard({{"TROVAnumber", "1"}, {"Kind", "N1"}, {"Event", "Vintage"}});
     EXPECT_EQ(dm.ScoreCards->fieldByName("Converted")->asFloat(), 0.0);
     EXPECT_FALSE(dm.ScoreCards->fieldByName("Converted")->isNull());

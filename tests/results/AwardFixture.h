@@ -74,15 +74,25 @@ protected:
     std::unique_ptr<testsupport::ConnectedModule> match;
     TDataModule1* dm = nullptr;
     testsupport::DialogScript script;
+    Settings settings; // of the last start
+
+    // Gives m the rounds of the fixture's matches (40: a converted score is the total) and the award
+    // numbers of start's settings: the module's open match, each matchOf, and a main window the test
+    // makes, which then hands them to the work.
+    void applyStartSettings(MatchSettings& m) const
+    {
+        m.Rounds = 40;
+        m.SecondPlaceMin = settings.secondMin;
+        m.ThirdPlaceMin = settings.thirdMin;
+        m.AwardPlaces = settings.places;
+    }
 
     void start(const Settings& s, const std::vector<CardSpec>& cards, const std::vector<ShootOffSpec>& shootOffs = {})
     {
         match = std::make_unique<testsupport::ConnectedModule>();
         dm = match->module.get();
-        dm->RoundsFactor = 1;
-        dm->SecondPlaceMin = qint16(s.secondMin);
-        dm->ThirdPlaceMin = qint16(s.thirdMin);
-        dm->AwardPlaces = qint16(s.places);
+        settings = s;
+        applyStartSettings(match->openMatch);
         if (!s.shootOffTable) {
             ASSERT_TRUE(QFile::remove(dm->SOffTable->filePath()));
         }
@@ -223,6 +233,7 @@ protected:
     OpenMatch matchOf(MatchLevel level)
     {
         OpenMatch m;
+        applyStartSettings(m);
         m.setLevel(level);
         m.HasBB = m.HasSB = m.HasFP = m.HasAP = m.HasNSCards = true;
         m.NSNames = {"Vintage Rifle", "Lever Action Pistols of the Old West", "Third", "Fourth"};

@@ -19,6 +19,7 @@ protected:
         match.reset();
         start(s, cards, shootOffs);
         form = std::make_unique<TMainForm>();
+        applyStartSettings(*form);
         form->LocalMatch = s.level == MatchLevel::Local;
         form->StateMatch = s.level == MatchLevel::State;
         form->RegionalMatch = s.level == MatchLevel::Regional;

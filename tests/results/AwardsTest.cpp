@@ -288,6 +288,7 @@ TEST_F(Awards, TheMainWindowsPickersUseTheOpenMatch)
           {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"N", "N4", "Any", "A", 10},
            {"F", "FP", "P", "B", 20}});
     TMainForm form;
+    applyStartSettings(form);
     form.StateMatch = true;
     form.NSNames = {"a", "b", "c", "Fourth Event"};
     form.PickBBWinners();

@@ -112,15 +112,16 @@ TEST(CommitCrashChild, DISABLED_Run)
 {
     const QString folder = testsupport::crashFolder();
     const QString command = qEnvironmentVariable(kCommand);
+    const OpenMatch forty = testsupport::fortyRoundMatch();
     TDataModule1 module(nullptr);
+    module.setOpenMatch(&forty);
     testsupport::connectDataModule(module, folder);
-    module.RoundsFactor = 1;
-    module.SecondPlaceMin = 1;
-    module.ThirdPlaceMin = 1;
-    module.AwardPlaces = 3;
     OpenMatch match;
     match.setLevel(MatchLevel::Local);
     match.HasBB = true;
+    match.SecondPlaceMin = 1;
+    match.ThirdPlaceMin = 1;
+    match.AwardPlaces = 3;
     testsupport::runCrashCommand([&] {
         if (command == "post") {
             const cards::PostResult result = cards::postNewScoreCard(module, memberCard("77", "AA", 31), {});

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         dm = fixture.module.get();
-        dm->RoundsFactor = 1.0; // a 40-round match
+        fixture.openMatch.Rounds = 40; // a 40-round match
     }
 
     void addCards(const QList<Card>& cards)

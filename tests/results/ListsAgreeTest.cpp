@@ -41,6 +41,7 @@ protected:
     {
         start({MatchLevel::Local, false, 1, 1, 3}, {});
         form = std::make_unique<TMainForm>();
+        applyStartSettings(*form);
         form->HasBB = form->HasSB = form->HasFP = true;
         form->DataFolder = dataFolder.path();
     }

@@ -74,6 +74,7 @@ protected:
             f.write("Remit 1\nRemit 2\nRemit 3\nPost 1\nPost 2\n");
         }
         form = std::make_unique<TMainForm>();
+        applyStartSettings(*form);
         form->MatchFolder = match->folder.path();
         form->DataFolder = dataFolder.path();
         form->CurrentMatchDate = QDate(2026, 5, 2);

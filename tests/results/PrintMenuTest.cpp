@@ -63,6 +63,7 @@ protected:
         match.reset();
         start({level, false, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
+        applyStartSettings(*form);
         form->StateMatch = level == MatchLevel::State;
         form->HasBB = true;
         form->HasNSCards = true;
@@ -303,8 +304,7 @@ TEST_F(PrintMenu, ClassChangesShowTheConvertedScoresOnlyBeyondFortyRounds)
                                 {"New: Three (3)", "HS", "UHS", "A", 20}});
     setField("Up: One (1)", "MadeLeg", true);
     setField("New: Three (3)", "Unclassified", true);
-    dm->RoundsFactor = 0.5;
-    for (int rounds : {40, 60}) {
+    for (int rounds : {40, 80}) {
         SCOPED_TRACE(rounds);
         form->Rounds = quint16(rounds);
         PreviewRecorder recorder;

@@ -45,6 +45,7 @@ protected:
         match.reset();
         start({level, shootOffTable, 1, 1, 3}, cards);
         form = std::make_unique<TMainForm>();
+        applyStartSettings(*form);
         form->StateMatch = level == MatchLevel::State;
         form->HasBB = true;
         form->HasNSCards = true;

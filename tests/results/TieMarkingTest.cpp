@@ -170,7 +170,7 @@ protected:
         t.setFilter(filter);
         t.setFiltered(true);
         t.open();
-        awards::PruneToAwardPlaces(*dm, t, event);
+        awards::PruneToAwardPlaces(*dm, matchOf(MatchLevel::State), t, event);
         EXPECT_EQ(t.filter(), filter);
         EXPECT_TRUE(t.filtered());
         t.close();
@@ -242,13 +242,14 @@ TEST_F(Prune, AnEmptyViewOrAnOutOfStateFilterReadsItsOwnCards)
     EXPECT_EQ(prune(none, "(Kind = 'AP')", "P"), names(none.kept));
 }
 
-// The main window's markers read its match level; its pruning reads the module's award places.
+// The main window's markers read its match level; its pruning reads its award places.
 TEST_F(Ties, TheMainWindowsMarkersUseTheOpenMatch)
 {
     start({MatchLevel::Local, true, 1, 1, 1},
           {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"F", "FP", "P", "A", 30, "m"},
            {"G", "FP", "P", "A", 30, "m"}, {"H", "FP", "P", "A", 20, "m"}});
     TMainForm form;
+    applyStartSettings(form);
     form.StateMatch = true;
     form.MarkBBTies();
     expectAwards({{"I", ""}, {"O", ""}, {"F", ""}});

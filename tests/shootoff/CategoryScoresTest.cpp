@@ -88,7 +88,7 @@ protected:
         SCOPED_TRACE("from the cards read");
         fillWithLeftovers();
         const awards::MatchCards cards(*dm);
-        shootoff::RefreshCategoryScores(m, dm->AwardPlaces, cells(), cards.cards());
+        shootoff::RefreshCategoryScores(m, cells(), cards.cards());
         expectTables(got, specs);
     }
 };

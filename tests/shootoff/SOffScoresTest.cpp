@@ -562,6 +562,7 @@ TEST_F(EnterCommand, ShowsTheFormOnTheShootOffTable)
     startWith(sample, MatchLevel::Local, {{"Able", "BB", "P", "A", 38}, {"Baker", "BB", "P", "A", 38}});
     form.reset();
     TMainForm main;
+    applyStartSettings(main);
     main.LocalMatch = true;
     main.HasBB = true;
 

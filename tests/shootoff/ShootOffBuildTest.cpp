@@ -247,6 +247,7 @@ TEST_F(BuildCommand, ScoreMenuBuildsAsksAndReports)
 {
     start({MatchLevel::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
     TMainForm form;
+    applyStartSettings(form);
     form.LocalMatch = true;
     form.HasBB = true;
     ASSERT_TRUE(QFile::remove(dm->SOffTable->filePath()));

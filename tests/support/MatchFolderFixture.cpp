@@ -59,8 +59,16 @@ void connectDataModule(TDataModule1& module, const QString& matchFolder, const Q
     module.Database2->open();
 }
 
+OpenMatch fortyRoundMatch()
+{
+    OpenMatch match = OpenMatch::noMatch();
+    match.Rounds = 40;
+    return match;
+}
+
 ConnectedModule::ConnectedModule() : module(std::make_unique<TDataModule1>(nullptr))
 {
+    module->setOpenMatch(&openMatch);
     connectDataModule(*module, folder.path());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A match folder made from the program's Template, and the data module connected to it.
 
+#include "data/MatchSettings.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -30,11 +32,18 @@ private:
 // "Shooters.db" has only the two databases connected.
 void connectDataModule(TDataModule1& module, const QString& matchFolder, const QString& registryFolder = {});
 
+// The open match of a module without a main window whose converted scores are the totals: the settings
+// of no match but 40 rounds (no level, no award numbers).
+OpenMatch fortyRoundMatch();
+
 // A data module connected to a fresh template match folder; the module is DataModule1 while it lives.
+// Without a main window the module refers to openMatch, as no match is open until the test sets what
+// it needs (Rounds for the converted scores, LocalMatch for the notes).
 struct ConnectedModule {
     ConnectedModule();
     ~ConnectedModule();
     TemplateMatchFolder folder;
+    OpenMatch openMatch = OpenMatch::noMatch();
     std::unique_ptr<TDataModule1> module;
 };
 
