@@ -199,7 +199,7 @@ void TAddShooter::Button1Click(QObject*)
         if (t->state() == db::DataSetState::Browse)
             t->edit();
         writeRecord(after);
-        UpdateMatchData(*DataModule1, Residency, before, after);
+        UpdateMatchData(*DataModule1, Match, before, after);
     } catch (const std::exception& error) {
         // Neither the registry nor the match was changed; the dialog stays open with what was typed, and
         // the record holds what is stored (what the next try starts from).

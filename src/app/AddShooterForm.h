@@ -40,8 +40,9 @@ public:
     QPushButton* BitBtn1 = nullptr;   // "OK"
     QPushButton* BitBtn2 = nullptr;   // "Cancel"
 
-    // The open match's residency rule, set by the window that opens the editor.
-    MatchResidency Residency;
+    // The open match's settings (its residency rule: StateMatch and HomeState), set by the window that
+    // opens the editor.
+    MatchSettings Match;
 
     void FormCreate(QObject* Sender = nullptr);
     void FormActivate(QObject* Sender = nullptr);

@@ -46,7 +46,7 @@ void TMainForm::ToolButton6Click(QObject*)
     }
 
     TShooterInfoForm* form = ui::formInstance(ShooterInfoForm, this);
-    form->Residency = {StateMatch, HomeState};
+    form->Match = *this;
     form->FormActivate(form);
     ui::ShowModal(*form);
     form->FormClose(form);

@@ -216,7 +216,7 @@ void TMainForm::OpenMatchViews()
             ui::ShowException(error);
         }
         if (built && OpenHighScoreViews())
-            AddMdiChild(new THighScores(Rounds));
+            AddMdiChild(new THighScores(*this));
     }
 
     if (HasNSCards) {
@@ -297,7 +297,7 @@ void TMainForm::RefreshHighScoresWindow(bool rebuildTable)
     // A window that was shown stays, even over a table that holds no row now.
     if (!OpenHighScoreViews(hadWindow))
         return;
-    QMdiSubWindow* child = AddMdiChild(new THighScores(Rounds));
+    QMdiSubWindow* child = AddMdiChild(new THighScores(*this));
     if (!hadWindow) {
         ArrangeMatchWindows();
         return;

@@ -277,7 +277,7 @@ void TShooterInfoForm::runEditor(bool editing)
     TAddShooter* editor = ui::formInstance(AddShooter, this);
     // "Update Match Data" only concerns a competitor already in the registry.
     editor->Panel3->setVisible(editing);
-    editor->Residency = Residency;
+    editor->Match = Match;
     db::Table* shooters = DataModule1->Shooters;
     if (editing)
         shooters->edit();

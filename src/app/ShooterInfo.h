@@ -51,8 +51,8 @@ public:
     db::Query* Shooterqry = nullptr;
     db::DataSource* ShQrySrc = nullptr;
 
-    // The open match's residency rule, handed to the editor.
-    MatchResidency Residency;
+    // The open match's settings (its residency rule), handed to the editor.
+    MatchSettings Match;
 
     QString entriesText() const { return EntriesText; }
 

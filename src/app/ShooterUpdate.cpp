@@ -173,13 +173,13 @@ void refuseNumberInMatch(TDataModule1& module, const QString& from, const QStrin
 
 } // namespace
 
-void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
+void UpdateMatchData(TDataModule1& module, const MatchSettings& match, const ShooterValues& before,
                      const ShooterValues& after)
 {
     const bool numberChanged = after.number != before.number;
     const QString name =
         cards::ShooterDisplayName(after.lastName, after.firstName, after.suffix, after.number, after.nraMember);
-    const bool inState = cards::cardInState(match.stateMatch, match.homeState, after.homeState);
+    const bool inState = cards::cardInState(match.StateMatch, match.HomeState, after.homeState);
 
     // The registry's file and the match's commit as one: a stop at any moment leaves the registry and the
     // match both under the old number or both under the new one.

@@ -2,6 +2,8 @@
 // Carrying a change of one competitor's registry record into the open match: its score cards, aggregate
 // rows, relay slots and registrations. A function over the data module, used by the competitor editor.
 
+#include "data/MatchSettings.h"
+
 #include <QString>
 
 class TDataModule1;
@@ -26,11 +28,6 @@ struct ShooterValues {
     bool nraMember = false;
 };
 
-struct MatchResidency {
-    bool stateMatch = false;
-    QString homeState;
-};
-
 // Carries the change from before to after (the registry record as it stood and as the editor holds it)
 // into the open match. A changed number goes to the records of the old one (cards and aggregate rows
 // also get the new display name); an unchanged number gives them the name, home state, attributes and
@@ -41,5 +38,5 @@ struct MatchResidency {
 // editor's record holding after, its post is part of the update. Everything in one transaction over the
 // registry's file and the match's: on failure nothing is changed and db::Error is thrown. The score-card
 // and aggregate tables get back their filter and state.
-void UpdateMatchData(TDataModule1& module, const MatchResidency& match, const ShooterValues& before,
+void UpdateMatchData(TDataModule1& module, const MatchSettings& match, const ShooterValues& before,
                      const ShooterValues& after);

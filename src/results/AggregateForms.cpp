@@ -72,52 +72,52 @@ ResultWindowLayout aggregateWindowLayout(const aggregates::AggregateView& view)
     return layout;
 }
 
-TAggregateWindow::TAggregateWindow(const QString& className, int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(aggregateWindowLayout(viewOf(className)), rounds, stateMatch, parent), view_(&viewOf(className))
+TAggregateWindow::TAggregateWindow(const QString& className, const MatchSettings& match, QWidget* parent)
+    : TResultWindow(aggregateWindowLayout(viewOf(className)), match, parent), view_(&viewOf(className))
 {
 }
 
-TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, int rounds, bool stateMatch)
+TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, const MatchSettings& match)
 {
     const QString& c = view.className;
     if (c == QLatin1String("TIMAgg"))
-        return new TIMAgg(rounds, stateMatch);
+        return new TIMAgg(match);
     if (c == QLatin1String("TAPStandAgg"))
-        return new TAPStandAgg(rounds, stateMatch);
+        return new TAPStandAgg(match);
     if (c == QLatin1String("TAP4Agg"))
-        return new TAP4Agg(rounds, stateMatch);
+        return new TAP4Agg(match);
     if (c == QLatin1String("TAPAggs"))
-        return new TAPAggs(rounds, stateMatch);
+        return new TAPAggs(match);
     if (c == QLatin1String("TFPAgg"))
-        return new TFPAgg(rounds, stateMatch);
+        return new TFPAgg(match);
     if (c == QLatin1String("TSBStandAgg"))
-        return new TSBStandAgg(rounds, stateMatch);
+        return new TSBStandAgg(match);
     if (c == QLatin1String("TSB4Agg"))
-        return new TSB4Agg(rounds, stateMatch);
+        return new TSB4Agg(match);
     if (c == QLatin1String("TSBAgg"))
-        return new TSBAgg(rounds, stateMatch);
+        return new TSBAgg(match);
     if (c == QLatin1String("TBBStandAgg"))
-        return new TBBStandAgg(rounds, stateMatch);
+        return new TBBStandAgg(match);
     if (c == QLatin1String("TBB4Agg"))
-        return new TBB4Agg(rounds, stateMatch);
+        return new TBB4Agg(match);
     if (c == QLatin1String("TBBAggs"))
-        return new TBBAggs(rounds, stateMatch);
+        return new TBBAggs(match);
     if (c == QLatin1String("THSAgg"))
-        return new THSAgg(rounds, stateMatch);
+        return new THSAgg(match);
     if (c == QLatin1String("TFSAgg"))
-        return new TFSAgg(rounds, stateMatch);
+        return new TFSAgg(match);
     return nullptr;
 }
 
-TClassChanges::TClassChanges(int rounds, QWidget* parent)
+TClassChanges::TClassChanges(const MatchSettings& match, QWidget* parent)
     : TClassChanges(QStringLiteral("ClassChanges"), QStringLiteral("Class Changes"), QStringLiteral("ClchangeSrc"),
-                    rounds, parent)
+                    match, parent)
 {
 }
 
-TClassChanges::TClassChanges(const QString& name, const QString& caption, const QString& source, int rounds,
-                             QWidget* parent)
-    : QWidget(parent), rounds_(rounds)
+TClassChanges::TClassChanges(const QString& name, const QString& caption, const QString& source,
+                             const MatchSettings& match, QWidget* parent)
+    : QWidget(parent), match_(match)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -139,14 +139,14 @@ TClassChanges::TClassChanges(const QString& name, const QString& caption, const 
 
 void TClassChanges::FormCreate(QObject*)
 {
-    const bool shown = rounds_ > 40;
+    const bool shown = match_.Rounds > 40;
     DBGrid1->setColumnShown(QStringLiteral("Converted"), shown);
     if (shown)
         DBGrid1->setFieldWidth(QStringLiteral("Converted"), 74);
 }
 
-TCastB::TCastB(int rounds, QWidget* parent)
+TCastB::TCastB(const MatchSettings& match, QWidget* parent)
     : TClassChanges(QStringLiteral("CastB"), QStringLiteral("Cast Bullet Shooters"), QStringLiteral("CastBsrc"),
-                    rounds, parent)
+                    match, parent)
 {
 }

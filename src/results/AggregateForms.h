@@ -19,7 +19,7 @@ public:
     const aggregates::AggregateView& view() const { return *view_; }
 
 protected:
-    TAggregateWindow(const QString& className, int rounds, bool stateMatch, QWidget* parent);
+    TAggregateWindow(const QString& className, const MatchSettings& match, QWidget* parent);
 
 private:
     const aggregates::AggregateView* view_;
@@ -28,77 +28,77 @@ private:
 class TIMAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TIMAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TIMAgg"), rounds, stateMatch, parent) {}
+    TIMAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TIMAgg"), match, parent) {}
 };
 
 class TAPStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAPStandAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPStandAgg"), rounds, stateMatch, parent) {}
+    TAPStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPStandAgg"), match, parent) {}
 };
 
 class TAP4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAP4Agg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAP4Agg"), rounds, stateMatch, parent) {}
+    TAP4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAP4Agg"), match, parent) {}
 };
 
 class TAPAggs : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAPAggs(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPAggs"), rounds, stateMatch, parent) {}
+    TAPAggs(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPAggs"), match, parent) {}
 };
 
 class TFPAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TFPAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TFPAgg"), rounds, stateMatch, parent) {}
+    TFPAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TFPAgg"), match, parent) {}
 };
 
 class TSBStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSBStandAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBStandAgg"), rounds, stateMatch, parent) {}
+    TSBStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBStandAgg"), match, parent) {}
 };
 
 class TSB4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSB4Agg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSB4Agg"), rounds, stateMatch, parent) {}
+    TSB4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSB4Agg"), match, parent) {}
 };
 
 class TSBAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSBAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBAgg"), rounds, stateMatch, parent) {}
+    TSBAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBAgg"), match, parent) {}
 };
 
 class TBBStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBBStandAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBStandAgg"), rounds, stateMatch, parent) {}
+    TBBStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBStandAgg"), match, parent) {}
 };
 
 class TBB4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBB4Agg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBB4Agg"), rounds, stateMatch, parent) {}
+    TBB4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBB4Agg"), match, parent) {}
 };
 
 class TBBAggs : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBBAggs(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBAggs"), rounds, stateMatch, parent) {}
+    TBBAggs(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBAggs"), match, parent) {}
 };
 
 class THSAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    THSAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("THSAgg"), rounds, stateMatch, parent) {}
+    THSAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("THSAgg"), match, parent) {}
 
 protected:
-    THSAgg(const QString& className, int rounds, bool stateMatch, QWidget* parent)
-        : TAggregateWindow(className, rounds, stateMatch, parent)
+    THSAgg(const QString& className, const MatchSettings& match, QWidget* parent)
+        : TAggregateWindow(className, match, parent)
     {
     }
 };
@@ -106,30 +106,31 @@ protected:
 class TFSAgg : public THSAgg {
     Q_OBJECT
 public:
-    TFSAgg(int rounds, bool stateMatch, QWidget* parent = nullptr) : THSAgg(QStringLiteral("TFSAgg"), rounds, stateMatch, parent) {}
+    TFSAgg(const MatchSettings& match, QWidget* parent = nullptr) : THSAgg(QStringLiteral("TFSAgg"), match, parent) {}
 };
 
 // The window of a view, of the view's class.
-TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, int rounds, bool stateMatch);
+TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, const MatchSettings& match);
 
 // Class Changes: the cards that moved a competitor's class, one read-only grid filling the window.
 class TClassChanges : public QWidget {
     Q_OBJECT
 public:
-    explicit TClassChanges(int rounds, QWidget* parent = nullptr);
+    explicit TClassChanges(const MatchSettings& match, QWidget* parent = nullptr);
     ui::DataGrid* DBGrid1 = nullptr;
     void FormCreate(QObject* Sender = nullptr);
 
 protected:
-    TClassChanges(const QString& name, const QString& caption, const QString& source, int rounds, QWidget* parent);
+    TClassChanges(const QString& name, const QString& caption, const QString& source, const MatchSettings& match,
+                  QWidget* parent);
 
 private:
-    int rounds_;
+    MatchSettings match_;
 };
 
 // Cast Bullets: the Class Changes window over the cast-bullet cards.
 class TCastB : public TClassChanges {
     Q_OBJECT
 public:
-    explicit TCastB(int rounds, QWidget* parent = nullptr);
+    explicit TCastB(const MatchSettings& match, QWidget* parent = nullptr);
 };

@@ -50,7 +50,7 @@ ui::DataGrid* grid(QWidget* parent, const char* name, const char* source)
 
 } // namespace
 
-THighScores::THighScores(int rounds, QWidget* parent) : QWidget(parent), rounds_(rounds)
+THighScores::THighScores(const MatchSettings& match, QWidget* parent) : QWidget(parent), match_(match)
 {
     setObjectName(QStringLiteral("HighScores"));
     setWindowTitle(QStringLiteral("High Scores"));
@@ -69,8 +69,8 @@ THighScores::THighScores(int rounds, QWidget* parent) : QWidget(parent), rounds_
 void THighScores::FormActivate(QObject*)
 {
     for (ui::DataGrid* g : {ExDBGrid1, ExDBGrid2, ExDBGrid3}) {
-        g->setColumnShown(QStringLiteral("Converted"), rounds_ > 40);
-        if (rounds_ > 40)
+        g->setColumnShown(QStringLiteral("Converted"), match_.Rounds > 40);
+        if (match_.Rounds > 40)
             g->setFieldWidth(QStringLiteral("Converted"), 80);
     }
     FormResize(this);

@@ -1,6 +1,7 @@
 #pragma once
 // "High Scores": the lady, senior and junior lists, one band and grid each under a title bar.
 
+#include "data/MatchSettings.h"
 #include "platform/ui/MdiChild.h"
 
 #include <QWidget>
@@ -13,8 +14,9 @@ class DataGrid;
 class THighScores : public QWidget, public ui::WantedHeight {
     Q_OBJECT
 public:
-    // rounds: of the open match (the converted score is shown above 40).
-    explicit THighScores(int rounds, QWidget* parent = nullptr);
+    // match: the open match's settings as the window is made (the converted score is shown above 40
+    // rounds).
+    explicit THighScores(const MatchSettings& match, QWidget* parent = nullptr);
 
     QLabel* Title = nullptr;
     QLabel* LadyBand = nullptr;
@@ -35,5 +37,5 @@ protected:
 
 private:
     int bandNeed(const ui::DataGrid* grid, const QLabel* caption) const;
-    int rounds_;
+    MatchSettings match_;
 };

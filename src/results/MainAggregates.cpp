@@ -20,7 +20,7 @@ void TMainForm::Aggregate1Click(QObject* Sender)
             const QList<aggregates::AggregateLists> lists =
                 aggregates::openAggregateLists(*DataModule1, AwardSettings());
             for (const aggregates::AggregateLists& l : lists)
-                AddMdiChild(newAggregateWindow(*l.view, Rounds, StateMatch));
+                AddMdiChild(newAggregateWindow(*l.view, *this));
             if (lists.isEmpty())
                 ui::MessageDlg(QStringLiteral("There are no Aggregate scores yet."), ui::mtInformation, ui::mbOK);
             return !lists.isEmpty();
@@ -35,7 +35,7 @@ void TMainForm::ClassChanges1Click(QObject* Sender)
         Sender, ClassChanges1, [this] { ClearAwardFlags(); },
         [this] {
             aggregates::openClassChanges(*DataModule1);
-            AddMdiChild(new TClassChanges(Rounds));
+            AddMdiChild(new TClassChanges(*this));
             return true;
         });
 }
@@ -46,7 +46,7 @@ void TMainForm::CastBullets1Click(QObject* Sender)
         Sender, CastBullets1, [this] { ClearAwardFlags(); },
         [this] {
             aggregates::openCastBullets(*DataModule1);
-            AddMdiChild(new TCastB(Rounds));
+            AddMdiChild(new TCastB(*this));
             return true;
         });
 }

@@ -129,9 +129,8 @@ void TMainForm::InternationalMatchReport1Click(QObject* Sender)
 
         matchreport::ReportInput input;
         input.composite = news ? matchreport::Composite::News : matchreport::Composite::Standings;
-        input.international = InternationalMatch;
+        input.match = *this;
         input.shootOffTable = DataModule1->SOffTable->exists();
-        input.highScoreAwards = HighScoreAwards;
         matchreport::Content content = matchreport::readMatchReport(*DataModule1, input, [this] {
             BBMatchWriteup1Click(TROVANews1);
             HalfScaleMatchWriteup1Click(TROVANews1);

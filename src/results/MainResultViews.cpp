@@ -78,15 +78,15 @@ bool showResultWindows(TMainForm& form, ResultView view, bool shootOffTable)
     bool made = false;
     if (awards::openNonSanctionedList(*DataModule1, match, view)) {
         if (view == ResultView::Leaders)
-            form.AddMdiChild(new TNSLeaders(form.Rounds, form.StateMatch));
+            form.AddMdiChild(new TNSLeaders(form));
         else
-            form.AddMdiChild(new TNSsoffs(form.Rounds, form.StateMatch));
+            form.AddMdiChild(new TNSsoffs(form));
         made = true;
     }
     for (const awards::ResultLists& lists : awards::openResultLists(*DataModule1, match, view, shootOffTable)) {
         const awards::ResultDiscipline& d = *lists.discipline;
-        TResultWindow* window = view == ResultView::TiedScores ? newShootoffsWindow(d.kind, form.Rounds, form.StateMatch)
-                                                               : newLeadersWindow(d.kind, form.Rounds, form.StateMatch);
+        TResultWindow* window = view == ResultView::TiedScores ? newShootoffsWindow(d.kind, form)
+                                                               : newLeadersWindow(d.kind, form);
         if (view == ResultView::TiedScores) {
             window->setWindowTitle(d.tiesCaption);
             window->setTitle(d.tiesCaption);
@@ -132,7 +132,7 @@ void TMainForm::Leaders1Click(QObject* Sender)
                                                                                  "CHICKEN DESC;")));
                         list.open();
                     }
-                    AddMdiChild(new THighScores(Rounds));
+                    AddMdiChild(new THighScores(*this));
                 }
             }
             showResultWindows(*this, ResultView::Leaders, shootOffTable);

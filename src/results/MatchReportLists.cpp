@@ -68,7 +68,7 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
     db::Table& cards = *module.ScoreCards;
     if (!cards.active())
         cards.open();
-    content.pickedOnly = picksOnly(input.composite, cards.recordCount(), input.international);
+    content.pickedOnly = picksOnly(input.composite, cards.recordCount(), input.match.InternationalMatch);
     auto read = [&] {
         content.standings = reports::readRows(*module.query(QStringLiteral("RLead")),
                                               standingsSql(content.pickedOnly, input.shootOffTable));
@@ -97,7 +97,7 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
             content.ironMan = orNull(reports::readRows(*module.IMAqry,
                                                        QStringLiteral("select * from IMAgg order by AggScore DESC;")));
         db::Table& high = *module.HighScore;
-        if (!input.highScoreAwards || !high.exists())
+        if (!input.match.HighScoreAwards || !high.exists())
             return;
         if (!high.active())
             high.open();

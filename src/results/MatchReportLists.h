@@ -4,6 +4,7 @@
 // winners and the aggregate lists. The news class places and every read run in one write transaction,
 // committed before anything is shown. No window here.
 
+#include "data/MatchSettings.h"
 #include "platform/report/Records.h"
 
 #include <QString>
@@ -21,9 +22,8 @@ enum class Composite { Standings, News };
 
 struct ReportInput {
     Composite composite = Composite::Standings;
-    bool international = false;
-    bool shootOffTable = false;   // "ShootOff.db" exists: equal totals go by SORank
-    bool highScoreAwards = false; // the high lists are read
+    MatchSettings match;        // the open match: its level, and HighScoreAwards (the high lists are read)
+    bool shootOffTable = false; // "ShootOff.db" exists: equal totals go by SORank
 };
 
 // Whether the standings list the picked cards only: the news of more than ten cards outside an

@@ -80,98 +80,98 @@ ResultWindowLayout layoutOf(const char* objectName)
 }
 
 template <class Window>
-TResultWindow* make(int rounds, bool stateMatch)
+TResultWindow* make(const MatchSettings& match)
 {
-    return new Window(rounds, stateMatch);
+    return new Window(match);
 }
 
-using Maker = TResultWindow* (*)(int, bool);
+using Maker = TResultWindow* (*)(const MatchSettings&);
 
-TResultWindow* makeFor(const QHash<QString, Maker>& makers, const QString& kind, int rounds, bool stateMatch)
+TResultWindow* makeFor(const QHash<QString, Maker>& makers, const QString& kind, const MatchSettings& match)
 {
     const Maker maker = makers.value(kind);
-    return maker ? maker(rounds, stateMatch) : nullptr;
+    return maker ? maker(match) : nullptr;
 }
 
 } // namespace
 
-TBBLeaders::TBBLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("BBLeaders"), rounds, stateMatch, parent)
+TBBLeaders::TBBLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("BBLeaders"), match, parent)
 {
 }
 
-THSLeaders::THSLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("HSLeaders"), rounds, stateMatch, parent)
+THSLeaders::THSLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("HSLeaders"), match, parent)
 {
 }
 
-TFSLeaders::TFSLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("FSLeaders"), rounds, stateMatch, parent)
+TFSLeaders::TFSLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("FSLeaders"), match, parent)
 {
 }
 
-TSBLeaders::TSBLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("SBLeaders"), rounds, stateMatch, parent)
+TSBLeaders::TSBLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("SBLeaders"), match, parent)
 {
 }
 
-TFPLeaders::TFPLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("FPLeaders"), rounds, stateMatch, parent)
+TFPLeaders::TFPLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("FPLeaders"), match, parent)
 {
 }
 
-TAPLeaders::TAPLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("APLeaders"), rounds, stateMatch, parent)
+TAPLeaders::TAPLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("APLeaders"), match, parent)
 {
 }
 
-TNSLeaders::TNSLeaders(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("NSLeaders"), rounds, stateMatch, parent)
+TNSLeaders::TNSLeaders(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("NSLeaders"), match, parent)
 {
 }
 
-TBBShootoffs::TBBShootoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("BBShootoffs"), rounds, stateMatch, parent)
+TBBShootoffs::TBBShootoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("BBShootoffs"), match, parent)
 {
 }
 
-THSShootoffs::THSShootoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("HSShootoffs"), rounds, stateMatch, parent)
+THSShootoffs::THSShootoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("HSShootoffs"), match, parent)
 {
 }
 
-TSBShootoffs::TSBShootoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("SBShootoffs"), rounds, stateMatch, parent)
+TSBShootoffs::TSBShootoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("SBShootoffs"), match, parent)
 {
 }
 
-TFPShootoffs::TFPShootoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("FPShootoffs"), rounds, stateMatch, parent)
+TFPShootoffs::TFPShootoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("FPShootoffs"), match, parent)
 {
 }
 
-TAPShootoffs::TAPShootoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("APShootoffs"), rounds, stateMatch, parent)
+TAPShootoffs::TAPShootoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("APShootoffs"), match, parent)
 {
 }
 
-TNSsoffs::TNSsoffs(int rounds, bool stateMatch, QWidget* parent)
-    : TResultWindow(layoutOf("NSsoffs"), rounds, stateMatch, parent)
+TNSsoffs::TNSsoffs(const MatchSettings& match, QWidget* parent)
+    : TResultWindow(layoutOf("NSsoffs"), match, parent)
 {
 }
 
-TResultWindow* newLeadersWindow(const QString& kind, int rounds, bool stateMatch)
+TResultWindow* newLeadersWindow(const QString& kind, const MatchSettings& match)
 {
     static const QHash<QString, Maker> makers{{"AP", make<TAPLeaders>}, {"FP", make<TFPLeaders>},
                                               {"FS", make<TFSLeaders>}, {"SB", make<TSBLeaders>},
                                               {"HS", make<THSLeaders>}, {"BB", make<TBBLeaders>}};
-    return makeFor(makers, kind, rounds, stateMatch);
+    return makeFor(makers, kind, match);
 }
 
-TResultWindow* newShootoffsWindow(const QString& kind, int rounds, bool stateMatch)
+TResultWindow* newShootoffsWindow(const QString& kind, const MatchSettings& match)
 {
     static const QHash<QString, Maker> makers{{"AP", make<TAPShootoffs>}, {"FP", make<TFPShootoffs>},
                                               {"SB", make<TSBShootoffs>}, {"HS", make<THSShootoffs>},
                                               {"BB", make<TBBShootoffs>}};
-    return makeFor(makers, kind, rounds, stateMatch);
+    return makeFor(makers, kind, match);
 }

@@ -8,82 +8,82 @@
 class TBBLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TBBLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TBBLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class THSLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    THSLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    THSLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TFSLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TFSLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TFSLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TSBLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TSBLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TSBLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TFPLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TFPLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TFPLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TAPLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TAPLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TAPLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TNSLeaders : public TResultWindow {
     Q_OBJECT
 public:
-    TNSLeaders(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TNSLeaders(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TBBShootoffs : public TResultWindow {
     Q_OBJECT
 public:
-    TBBShootoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TBBShootoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class THSShootoffs : public TResultWindow {
     Q_OBJECT
 public:
-    THSShootoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    THSShootoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TSBShootoffs : public TResultWindow {
     Q_OBJECT
 public:
-    TSBShootoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TSBShootoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TFPShootoffs : public TResultWindow {
     Q_OBJECT
 public:
-    TFPShootoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TFPShootoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TAPShootoffs : public TResultWindow {
     Q_OBJECT
 public:
-    TAPShootoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TAPShootoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 class TNSsoffs : public TResultWindow {
     Q_OBJECT
 public:
-    TNSsoffs(int rounds, bool stateMatch, QWidget* parent = nullptr);
+    TNSsoffs(const MatchSettings& match, QWidget* parent = nullptr);
 };
 
 // The leaders window (also of Find) or the tied-score window of a Kind ("AP", ..., "BB"; Fifth Scale
 // has no tied-score window): nullptr for another Kind.
-TResultWindow* newLeadersWindow(const QString& kind, int rounds, bool stateMatch);
-TResultWindow* newShootoffsWindow(const QString& kind, int rounds, bool stateMatch);
+TResultWindow* newLeadersWindow(const QString& kind, const MatchSettings& match);
+TResultWindow* newShootoffsWindow(const QString& kind, const MatchSettings& match);

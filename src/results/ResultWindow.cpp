@@ -84,8 +84,8 @@ ui::CellAttributeHandler leadersCellColours(awards::Colourer colourer)
     };
 }
 
-TResultWindow::TResultWindow(const ResultWindowLayout& layout, int rounds, bool stateMatch, QWidget* parent)
-    : QWidget(parent), layout_(layout), rounds_(rounds), stateMatch_(stateMatch)
+TResultWindow::TResultWindow(const ResultWindowLayout& layout, const MatchSettings& match, QWidget* parent)
+    : QWidget(parent), layout_(layout), match_(match)
 {
     setObjectName(layout_.objectName);
     setWindowTitle(layout_.caption);
@@ -185,7 +185,7 @@ void TResultWindow::setTitle(const QString& title)
 void TResultWindow::FormCreate(QObject*)
 {
     if (layout_.convertedColumn) {
-        const bool shown = rounds_ > 40;
+        const bool shown = match_.Rounds > 40;
         for (ui::DataGrid* grid : {ExDBGrid1, ExDBGrid2}) {
             if (!grid)
                 continue;
@@ -201,8 +201,8 @@ void TResultWindow::FormResize(QObject*)
 {
     if (!Panel4)
         return;
-    Panel4->setVisible(stateMatch_);
-    if (stateMatch_)
+    Panel4->setVisible(match_.StateMatch);
+    if (match_.StateMatch)
         Panel4->setFixedHeight(height() / 3);
 }
 

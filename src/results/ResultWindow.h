@@ -5,6 +5,7 @@
 // window of the family is this one frame with a layout of its own: captions, the data module's queries
 // it shows, its columns and its cell colours.
 
+#include "data/MatchSettings.h"
 #include "platform/ui/DataGrid.h"
 #include "results/ResultLists.h"
 
@@ -43,9 +44,9 @@ ui::CellAttributeHandler leadersCellColours(awards::Colourer colourer);
 class TResultWindow : public QWidget {
     Q_OBJECT
 public:
-    // rounds and stateMatch: of the open match (the converted score is shown above 40 rounds, the
-    // out-of-state part in a State match only).
-    TResultWindow(const ResultWindowLayout& layout, int rounds, bool stateMatch, QWidget* parent = nullptr);
+    // match: the open match's settings as the window is made (the converted score is shown above 40
+    // rounds, the out-of-state part in a State match only).
+    TResultWindow(const ResultWindowLayout& layout, const MatchSettings& match, QWidget* parent = nullptr);
 
     QLabel* Panel1 = nullptr;  // the title bar
     QWidget* Panel3 = nullptr; // the upper list and its navigator
@@ -59,8 +60,6 @@ public:
     ui::DataNavigator* DBNavigator2 = nullptr;
 
     const ResultWindowLayout& layout() const { return layout_; }
-    int rounds() const { return rounds_; }
-    bool stateMatch() const { return stateMatch_; }
     // The title bar's text (the caption is the window title).
     QString title() const;
     void setTitle(const QString& title);
@@ -79,6 +78,5 @@ private:
     void build();
 
     ResultWindowLayout layout_;
-    int rounds_;
-    bool stateMatch_;
+    MatchSettings match_;
 };

@@ -142,7 +142,9 @@ TEST_F(MatchFixture, ChangedDataReachesTheCompetitorsRecordsAndNoOneElses)
         after.lady = true;
         after.trovaMember = c.trova;
         after.nraMember = c.nra;
-        MatchResidency residency{c.stateMatch, "WA"};
+        MatchSettings residency;
+        residency.StateMatch = c.stateMatch;
+        residency.HomeState = "WA";
         ShooterValues before = oneil();
         UpdateMatchData(dm, residency, before, after);
 
@@ -477,7 +479,8 @@ TEST_F(Editor, UpdateMatchDataPostsTheRecordChangesTheMatchAndCloses)
               (QStringList{"A9|O'Neil, Jr: Pat (A9 NRA)", "A9|O'Neil, Jr: Pat (A9 NRA)", "B2|Smith: Ann (B2)"}));
 
     // The other way: data, with the residency of a State match.
-    dialog->Residency = {true, "WA"};
+    dialog->Match.StateMatch = true;
+    dialog->Match.HomeState = "WA";
     editRecord("A9");
     dialog->DBEdit1Enter();
     dialog->DBEdit1Exit();
