@@ -128,7 +128,7 @@ public:
     const OpenMatch& openMatch() const;
 
     // Scoring rules. The class tables take the converted score; a negative one counts as 0. A total
-    // converts by the factor of the open match's rounds, and to 0 while no match is open (no rounds).
+    // converts by the factor of the open match's rounds, by the factor 0 (halved) while no match is open.
     double ConvertedScore(double Total) const;
     qint16 ClassToNumber(const QString& ClassName) const;
     QString ClassForPR(double Converted) const;

@@ -52,8 +52,8 @@ MatchCards MarkTiedCards(TDataModule1& module, const OpenMatch& match, const std
 void MarkEventTies(const CardList& group, const CardList& list);
 
 // Deletes the rows of the shoot-off table's view (filtered by the caller to one Kind and residency) of
-// event whose whole-number Total is below the award cut of their class: the total in place AwardPlaces
-// (1 when 0) among the class's score cards of that Kind, residency and event that are no re-entries,
+// event whose whole-number Total is below the award cut of their class: the total in place AwardPlaces of
+// match (1 when 0) among the class's score cards of that Kind, residency and event that are no re-entries,
 // when the class holds more of them than AwardPlaces. The table keeps the caller's filter.
 void PruneToAwardPlaces(TDataModule1& module, const OpenMatch& match, db::Table& shootOffTable, const QString& event);
 
