@@ -123,4 +123,12 @@ void MainWindowFixture::typeCard(const TypedCard& card)
     MainForm->NewScoreCard1Execute();
 }
 
+void MainWindowFixture::restart()
+{
+    module.reset();
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    module = std::make_unique<TDataModule1>();
+}
+
 } // namespace testsupport

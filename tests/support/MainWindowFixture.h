@@ -71,6 +71,10 @@ protected:
     // Score > New ScoreCard, the card typed into its dialog.
     void typeCard(const TypedCard& card);
 
+    // The program ended and started again on the same program folder and settings: the window and the
+    // data module made anew, as the next start makes them.
+    void restart();
+
     ProgramFolderFixture program;
     TemporaryRegistry registry;
     DialogScript script;
