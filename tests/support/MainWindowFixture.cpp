@@ -135,4 +135,12 @@ void MainWindowFixture::startProgram(const StartupObserver& observer)
     module.reset(DataModule1);
 }
 
+void MainWindowFixture::restart()
+{
+    module.reset();
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    module = std::make_unique<TDataModule1>();
+}
+
 } // namespace testsupport

@@ -76,6 +76,9 @@ protected:
     // as the program's main makes them (StartProgram: the window, the splash, the data module, the data
     // folders' leftovers cleared) and kept as the fixture's. observer is told each step.
     void startProgram(const StartupObserver& observer = {});
+    // The program ended and started again on the same program folder and settings: the window and the
+    // data module made anew, as the next start makes them.
+    void restart();
 
     ProgramFolderFixture program;
     TemporaryRegistry registry;
