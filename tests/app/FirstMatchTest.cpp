@@ -1,22 +1,15 @@
 // A new user's first match: the program folder as the build makes it, and File > New on it.
 #include "app/Main.h"
-#include "app/MatchFormat.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Table.h"
-#include "platform/ui/ProgramFolder.h"
-#include "support/DialogScript.h"
-#include "support/TemporaryRegistry.h"
+#include "support/MainWindowFixture.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,20 +30,20 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A program folder written by the build's steps: the Template, then the registry files of "Matches".
-struct BuiltProgramFolder : ::testing::Test {
+// The main window on a program folder written by the build's steps: the fixture's Template and "Matches"
+// removed, then the Template written by the build's tool, then the registry files of "Matches".
+struct BuiltProgramFolder : testsupport::MainWindowFixture {
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
+        MainWindowFixture::SetUp();
+        for (const QString& folder : {templateFolder(), matchesFolder()})
+            ASSERT_TRUE(QDir(folder).removeRecursively());
         runTemplateTool({templateFolder()});
         runTemplateTool({QStringLiteral("--registry"), templateFolder(), matchesFolder()});
     }
-    void TearDown() override { ui::setProgramFolder(QString()); }
 
-    QString templateFolder() const { return QDir(root.path()).filePath(QStringLiteral("Template")); }
-    QString matchesFolder() const { return QDir(root.path()).filePath(QStringLiteral("Matches")); }
-
-    QTemporaryDir root;
+    QString templateFolder() const { return program.templateFolder(); }
+    QString matchesFolder() const { return program.matchesFolder(); }
 };
 
 } // namespace
@@ -93,28 +86,19 @@ TEST_F(BuiltProgramFolder, ABuildNeverTouchesRegistryFilesThatExist)
 
 TEST_F(BuiltProgramFolder, FileNewOpensTheFirstMatchWithoutAskingForTheRegistry)
 {
-    testsupport::TemporaryRegistry registry;
-    ui::setProgramFolder(root.path());
-    TMainForm form;
-    TDataModule1 module;
-    testsupport::DialogScript script;
-    script.expectModal("MatFormat", [](QDialog& dialog) {
-        auto& f = static_cast<TMatFormat&>(dialog);
-        f.BBMatch->click();
-        f.MatchDate->setText("2004-03-05");
-        return f.OKBtn->isEnabled() ? int(ui::mrOk) : int(ui::mrCancel);
-    });
-    form.FileNew1Execute();
+    testsupport::MatchChoice choice;
+    choice.date = "2004-03-05";
+    newMatch(choice);
     script.verify();
 
     EXPECT_TRUE(script.openDialogs().isEmpty());
     EXPECT_TRUE(script.messages().isEmpty());
-    ASSERT_TRUE(form.MatchIsOpen());
-    EXPECT_EQ(form.MatchFolder, QDir(matchesFolder()).filePath("5-3-2004"));
-    EXPECT_EQ(form.ShootersFolder, matchesFolder());
-    EXPECT_TRUE(module.ScoreCards->active());
-    EXPECT_TRUE(module.Shooters->active());
-    EXPECT_TRUE(form.Score1->isEnabled());
-    EXPECT_FALSE(form.FileNew1->isEnabled());
-    form.FileCloseItemClick();
+    ASSERT_TRUE(form->MatchIsOpen());
+    EXPECT_EQ(form->MatchFolder, QDir(matchesFolder()).filePath("5-3-2004"));
+    EXPECT_EQ(form->ShootersFolder, matchesFolder());
+    EXPECT_TRUE(module->ScoreCards->active());
+    EXPECT_TRUE(module->Shooters->active());
+    EXPECT_TRUE(form->Score1->isEnabled());
+    EXPECT_FALSE(form->FileNew1->isEnabled());
+    form->FileCloseItemClick();
 }

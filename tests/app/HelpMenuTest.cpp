@@ -3,10 +3,8 @@
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
-#include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/MatchFolderFixture.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,7 +16,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace testsupport;
 
@@ -32,11 +29,7 @@ void writeFile(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
-struct HelpMenu : ::testing::Test {
-    TemporaryRegistry registry;
-    ProgramFolderFixture program{false};
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-
+struct HelpMenu : MainWindowFixture {
     void writePages()
     {
         writeFile(program.path("help/VendroQS.html"),
@@ -75,7 +68,6 @@ TEST_F(HelpMenu, EachHelpCommandShowsItsPageAsHomeOfTheHelpWindowAndBackAndHomeW
     writePages();
     for (const HelpCase& c : helpCases) {
         SCOPED_TRACE(c.component);
-        DialogScript none;
         run(c.component);
         ui::HelpWindow* window = ui::helpWindow();
         const QString expected = QFileInfo(program.path(QStringLiteral("help/") + c.file)).absoluteFilePath();
@@ -107,13 +99,9 @@ TEST_F(HelpMenu, EachHelpCommandShowsItsPageAsHomeOfTheHelpWindowAndBackAndHomeW
 TEST_F(HelpMenu, AMissingHelpPageIsNamedInTheErrorBoxAndTheWindowKeepsItsPage)
 {
     writePages();
-    {
-        DialogScript none;
-        run("Manual1");
-    }
+    run("Manual1");
     QFile::remove(program.path("help/VendroQS.html"));
     const QString missing = QDir::toNativeSeparators(QFileInfo(program.path("help/VendroQS.html")).absoluteFilePath());
-    DialogScript script;
     script.expectMessage(ui::mtError, "Cannot open file " + missing);
     run("QuickStartGuide1");
     script.verify();
@@ -227,7 +215,6 @@ TEST_F(HelpMenu, WebPagesOpenOnlyHttpAddressesOfTheirSettingInTheBrowser)
             ui::RegistryKey("Web").writeString(QString(page.setting) == "MakerPage" ? "AssociationPage" : "MakerPage",
                                                "www.other.org");
             opened.clear();
-            DialogScript script;
             if (c.message)
                 script.expectMessage(ui::mtCustom, c.message);
             run(page.component);
@@ -242,7 +229,6 @@ TEST_F(HelpMenu, ABrowserThatDoesNotStartIsReported)
 {
     ui::RegistryKey("Web").writeString("MakerPage", "www.x.org");
     ui::setDocumentOpener([](const QString&) { return false; });
-    DialogScript script;
     script.expectMessage(ui::mtCustom, noBrowser);
     run("WebPage1");
     script.verify();

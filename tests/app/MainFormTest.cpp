@@ -8,10 +8,7 @@
 #include "platform/db/Types.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
-#include "support/MatchFolderFixture.h"
-#include "support/DialogScript.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +27,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace testsupport;
 
@@ -38,20 +34,16 @@ namespace {
 
 const QString notAvailable = QStringLiteral("This command is not available yet.");
 
-struct StartUp : ::testing::Test {
-    TemporaryRegistry registry;
-    // The settings files a command writes go to a program folder of the test's own.
-    ProgramFolderFixture program;
-
+// The fixture's window is the first start on the settings of the test's own; startProgram() is the next.
+// The settings files a command writes go to the fixture's program folder.
+struct StartUp : MainWindowFixture {
     static int readInt(const char* key, const char* name)
     {
         return ui::RegistryKey(key).readInteger(name).value_or(-999);
     }
 };
 
-struct MainFormTest : StartUp {
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-};
+using MainFormTest = StartUp;
 
 // A menu's own state is that of the action the menu bar shows it by.
 bool enabledOf(TMainForm& form, const char* name)
@@ -90,10 +82,8 @@ QStringList captionsOf(const QMenu* menu)
 
 TEST_F(StartUp, StartUpMakesTheMainWindowBeforeTheSplashAndTheDataModule)
 {
-    ASSERT_EQ(MainForm, nullptr);
-    ASSERT_EQ(DataModule1, nullptr);
     QStringList steps;
-    StartProgram([&](const QString& step) {
+    startProgram([&](const QString& step) {
         if (step == "MainForm") {
             EXPECT_NE(MainForm, nullptr);
             EXPECT_EQ(DataModule1, nullptr) << "the data module exists while the main window is made";
@@ -113,9 +103,12 @@ TEST_F(StartUp, StartUpMakesTheMainWindowBeforeTheSplashAndTheDataModule)
         steps << step;
     });
     EXPECT_EQ(steps, (QStringList{"MainForm", "SplashScreen", "DataModule1", "SplashFreed"}));
+    EXPECT_EQ(MainForm, form.get());
+    EXPECT_EQ(DataModule1, module.get());
     EXPECT_FALSE(MainForm->MatchIsOpen());
 
-    // A plain message box carries the program's caption.
+    // A plain message box carries the program's caption: a real box, past the script.
+    ui::setMessageHandler({});
     QString caption;
     QTimer::singleShot(0, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -125,33 +118,41 @@ TEST_F(StartUp, StartUpMakesTheMainWindowBeforeTheSplashAndTheDataModule)
     });
     ui::ShowMessage("Could not create the new match.");
     EXPECT_EQ(caption, "TROVA Match Software");
-    delete DataModule1;
-    delete MainForm;
+    module.reset();
+    form.reset();
     EXPECT_EQ(MainForm, nullptr);
 }
 
 TEST_F(StartUp, TheMainWindowIsMadeWithoutAnyTable)
 {
-    ASSERT_EQ(DataModule1, nullptr);
-    TMainForm form;
-    EXPECT_EQ(DataModule1, nullptr);
-    EXPECT_EQ(MainForm, &form);
-    EXPECT_EQ(form.windowTitle(), "TROVA Match Software");
-    EXPECT_NE(form.findChild<QMdiArea*>(), nullptr);
-    EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_EQ(form.Timer1->interval(), 20000);
-    EXPECT_FALSE(form.HasNSCards);
-    EXPECT_TRUE(form.DataFolder.isEmpty());
-    EXPECT_TRUE(form.ShootersFolder.isEmpty());
-    EXPECT_FALSE(RefreshPending);
-    for (int k = 0; k < KindSlotCount; ++k)
-        for (int e = 0; e < EventSlotCount; ++e) {
-            EXPECT_EQ(form.EventHighScores[k][e], 0);
-            for (int c = 0; c < ClassSlotCount; ++c) {
-                EXPECT_EQ(form.AwardCutoffScores[k][e][c], 0);
-                EXPECT_EQ(form.ClassTopScores[k][e][c], 0);
+    bool made = false;
+    // The window as it stands when it is made, before the start makes the data module.
+    startProgram([&made](const QString& step) {
+        if (step != "MainForm")
+            return;
+        made = true;
+        EXPECT_EQ(DataModule1, nullptr);
+        ASSERT_NE(MainForm, nullptr);
+        const TMainForm& form = *MainForm;
+        EXPECT_EQ(form.windowTitle(), "TROVA Match Software");
+        EXPECT_NE(form.findChild<QMdiArea*>(), nullptr);
+        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_EQ(form.Timer1->interval(), 20000);
+        EXPECT_FALSE(form.HasNSCards);
+        EXPECT_TRUE(form.DataFolder.isEmpty());
+        EXPECT_TRUE(form.ShootersFolder.isEmpty());
+        EXPECT_FALSE(RefreshPending);
+        for (int k = 0; k < KindSlotCount; ++k)
+            for (int e = 0; e < EventSlotCount; ++e) {
+                EXPECT_EQ(form.EventHighScores[k][e], 0);
+                for (int c = 0; c < ClassSlotCount; ++c) {
+                    EXPECT_EQ(form.AwardCutoffScores[k][e][c], 0);
+                    EXPECT_EQ(form.ClassTopScores[k][e][c], 0);
+                }
             }
-        }
+    });
+    EXPECT_TRUE(made);
+    EXPECT_EQ(MainForm, form.get());
 }
 
 // --- Settings of the user --------------------------------------------------------------------------
@@ -159,11 +160,11 @@ TEST_F(StartUp, TheMainWindowIsMadeWithoutAnyTable)
 TEST_F(StartUp, FirstStartWritesTheDefaultsAndTheNextStartReadsThemBack)
 {
     {
-        TMainForm form;
+        const TMainForm& first = *form;
         const int w = TMainForm::DesignedClientWidth;
-        EXPECT_EQ(form.Width1, w / 2);
-        EXPECT_EQ(form.Width2, w / 4);
-        EXPECT_EQ(form.Width3, w - w / 2 - w / 4);
+        EXPECT_EQ(first.Width1, w / 2);
+        EXPECT_EQ(first.Width2, w / 4);
+        EXPECT_EQ(first.Width3, w - w / 2 - w / 4);
         EXPECT_EQ(readInt("StatusBar", "Width1"), w / 2);
         EXPECT_EQ(readInt("StatusBar", "Width2"), w / 4);
         EXPECT_EQ(readInt("StatusBar", "Width3"), w - w / 2 - w / 4);
@@ -172,12 +173,12 @@ TEST_F(StartUp, FirstStartWritesTheDefaultsAndTheNextStartReadsThemBack)
         EXPECT_EQ(ui::RegistryKey("QuickPrint").readString("QPFont"), QString("Courier"));
         EXPECT_EQ(readInt("QuickPrint", "QPFontSize"), 8);
         EXPECT_EQ(ui::RegistryKey("Print").readBool("ShowState"), false);
-        EXPECT_EQ(form.QPOrient, 1);
-        EXPECT_EQ(form.QPPitch, 2);
-        EXPECT_EQ(form.QPFont, "Courier");
-        EXPECT_EQ(form.QPFontSize, 8);
-        EXPECT_TRUE(form.LandscapeMode1->isChecked());
-        EXPECT_FALSE(form.ShowState1->isChecked());
+        EXPECT_EQ(first.QPOrient, 1);
+        EXPECT_EQ(first.QPPitch, 2);
+        EXPECT_EQ(first.QPFont, "Courier");
+        EXPECT_EQ(first.QPFontSize, 8);
+        EXPECT_TRUE(first.LandscapeMode1->isChecked());
+        EXPECT_FALSE(first.ShowState1->isChecked());
     }
     // Values changed between the runs are what the next start uses.
     {
@@ -192,19 +193,19 @@ TEST_F(StartUp, FirstStartWritesTheDefaultsAndTheNextStartReadsThemBack)
         quickPrint.writeInteger("QPFontSize", 11);
         ui::RegistryKey("Print").writeBool("ShowState", true);
     }
-    TMainForm form;
-    EXPECT_EQ(form.Width1, 300);
-    EXPECT_EQ(form.Width2, 120);
-    EXPECT_EQ(form.Width3, 90);
-    EXPECT_EQ(form.StatusBar->panelWidth(0), 300);
-    EXPECT_EQ(form.StatusBar->panelWidth(1), 120);
-    EXPECT_EQ(form.StatusBar->panelWidth(2), 90);
-    EXPECT_EQ(form.QPOrient, 0);
-    EXPECT_EQ(form.QPPitch, 1);
-    EXPECT_EQ(form.QPFont, "Arial");
-    EXPECT_EQ(form.QPFontSize, 11);
-    EXPECT_FALSE(form.LandscapeMode1->isChecked());
-    EXPECT_TRUE(form.ShowState1->isChecked());
+    startProgram();
+    EXPECT_EQ(form->Width1, 300);
+    EXPECT_EQ(form->Width2, 120);
+    EXPECT_EQ(form->Width3, 90);
+    EXPECT_EQ(form->StatusBar->panelWidth(0), 300);
+    EXPECT_EQ(form->StatusBar->panelWidth(1), 120);
+    EXPECT_EQ(form->StatusBar->panelWidth(2), 90);
+    EXPECT_EQ(form->QPOrient, 0);
+    EXPECT_EQ(form->QPPitch, 1);
+    EXPECT_EQ(form->QPFont, "Arial");
+    EXPECT_EQ(form->QPFontSize, 11);
+    EXPECT_FALSE(form->LandscapeMode1->isChecked());
+    EXPECT_TRUE(form->ShowState1->isChecked());
 }
 
 TEST_F(StartUp, QuickPrintValuesThatCannotBeUsedFallBack)
@@ -240,12 +241,12 @@ TEST_F(StartUp, QuickPrintValuesThatCannotBeUsedFallBack)
             if (c.size.isValid())
                 key.writeString("QPFontSize", c.size.toString());
         }
-        TMainForm form;
-        EXPECT_EQ(form.QPOrient, c.wantOrient);
-        EXPECT_EQ(form.QPPitch, c.wantPitch);
-        EXPECT_EQ(form.QPFont, c.wantFont);
-        EXPECT_EQ(form.QPFontSize, c.wantSize);
-        EXPECT_EQ(form.LandscapeMode1->isChecked(), c.wantOrient == 1);
+        startProgram();
+        EXPECT_EQ(form->QPOrient, c.wantOrient);
+        EXPECT_EQ(form->QPPitch, c.wantPitch);
+        EXPECT_EQ(form->QPFont, c.wantFont);
+        EXPECT_EQ(form->QPFontSize, c.wantSize);
+        EXPECT_EQ(form->LandscapeMode1->isChecked(), c.wantOrient == 1);
         EXPECT_EQ(readInt("QuickPrint", "QPPitch"), c.storedPitch);
         EXPECT_EQ(ui::RegistryKey("QuickPrint").readString("QPFont").value_or("?"), c.storedFont);
         EXPECT_EQ(readInt("QuickPrint", "QPFontSize"), c.wantSize);
@@ -438,12 +439,11 @@ TEST_F(MainFormTest, NoCommandSaysItIsUnfinished)
 
 TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesOn)
 {
-    DialogScript widths;
-    widths.expectModal("SBSetup", [](QDialog& dialog) {
+    script.expectModal("SBSetup", [](QDialog& dialog) {
         dialog.findChild<QLineEdit*>("Edit1")->setText("x");
         return int(ui::mrOk);
     });
-    widths.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
+    script.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
     // The command fails inside: its first message is answered by an engine failure. The messages go to
     // this handler in place of the script's.
     int calls = 0;
@@ -460,7 +460,7 @@ TEST_F(MainFormTest, AnEngineErrorInACommandReachesOneErrorBoxAndTheProgramGoesO
     ui::setMessageHandler({});
     EXPECT_EQ(shown, (QStringList{QString::number(ui::mtWarning) + ":'x' is not",
                                   QString::number(ui::mtError) + ":Table Scor"}));
-    EXPECT_TRUE(widths.done());
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(MainFormTest, HighLadyIsOneRadioGroup)
@@ -477,29 +477,25 @@ TEST_F(MainFormTest, HighLadyIsOneRadioGroup)
     EXPECT_TRUE(form->HighLadyOFF1->isChecked());
 }
 
-TEST(MainFormMatch, BackupAndRestoreStayDisabledWhileAMatchIsOpen)
+TEST_F(MainFormTest, BackupAndRestoreStayDisabledWhileAMatchIsOpen)
 {
-    TemporaryRegistry registry;
-    ConnectedModule module;
-    TMainForm form;
-    ASSERT_TRUE(form.MatchIsOpen());
-    EXPECT_FALSE(form.BackupMatches1->isEnabled());
-    EXPECT_FALSE(form.RestoreMatches1->isEnabled());
+    newMatch();
+    ASSERT_TRUE(form->MatchIsOpen());
+    EXPECT_FALSE(form->BackupMatches1->isEnabled());
+    EXPECT_FALSE(form->RestoreMatches1->isEnabled());
     // Whatever a command enables, the rule holds after it.
-    form.BackupMatches1->setEnabled(true);
-    form.RestoreMatches1->setEnabled(true);
-    {
-        DialogScript about;
-        about.expectModal("AboutBox", [](QDialog&) { return int(ui::mrOk); });
-        form.HelpAbout1->trigger();
-    }
-    EXPECT_FALSE(form.BackupMatches1->isEnabled());
-    EXPECT_FALSE(form.RestoreMatches1->isEnabled());
+    form->BackupMatches1->setEnabled(true);
+    form->RestoreMatches1->setEnabled(true);
+    script.expectModal("AboutBox", [](QDialog&) { return int(ui::mrOk); });
+    form->HelpAbout1->trigger();
+    script.verify();
+    EXPECT_FALSE(form->BackupMatches1->isEnabled());
+    EXPECT_FALSE(form->RestoreMatches1->isEnabled());
     // With the match closed the no-match state gives them back.
-    module.module->Database2->close();
-    form.SetNoMatchMenuState();
-    EXPECT_TRUE(form.BackupMatches1->isEnabled());
-    EXPECT_TRUE(form.RestoreMatches1->isEnabled());
+    module->Database2->close();
+    form->SetNoMatchMenuState();
+    EXPECT_TRUE(form->BackupMatches1->isEnabled());
+    EXPECT_TRUE(form->RestoreMatches1->isEnabled());
 }
 
 // --- Status bar widths ---------------------------------------------------------------------------
@@ -507,7 +503,6 @@ TEST(MainFormMatch, BackupAndRestoreStayDisabledWhileAMatchIsOpen)
 TEST_F(MainFormTest, StatusBarSetupTakesTheTypedWidths)
 {
     const int oldWidth1 = form->Width1;
-    DialogScript script;
     script.expectModal("SBSetup", [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Status Bar Setup");
         EXPECT_EQ(dialog.findChild<QLineEdit*>("Edit1")->text(),
@@ -534,7 +529,6 @@ TEST_F(MainFormTest, StatusBarSetupRefusesAWidthThatIsNotAWholeNumber)
         SCOPED_TRACE(bad);
         const int before[3] = {form->StatusBar->panelWidth(0), form->StatusBar->panelWidth(1),
                                form->StatusBar->panelWidth(2)};
-        DialogScript script;
         script.expectModal("SBSetup", [bad](QDialog& dialog) {
             dialog.findChild<QLineEdit*>("Edit1")->setText("111");
             dialog.findChild<QLineEdit*>("Edit2")->setText(bad);
@@ -543,6 +537,7 @@ TEST_F(MainFormTest, StatusBarSetupRefusesAWidthThatIsNotAWholeNumber)
         script.expectMessage(ui::mtWarning, QStringLiteral("'%1' is not a valid width.").arg(bad), ui::mrOk,
                              TextMatch::Prefix);
         form->StatusBar->clicked();
+        script.verify();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(form->StatusBar->panelWidth(i), before[i]);
         EXPECT_EQ(readInt("StatusBar", "Width1"), TMainForm::DesignedClientWidth / 2);
@@ -552,25 +547,21 @@ TEST_F(MainFormTest, StatusBarSetupRefusesAWidthThatIsNotAWholeNumber)
 TEST_F(MainFormTest, StatusBarSetupDefaultsAndCancel)
 {
     form->resize(1000, 700);
-    {
-        DialogScript script;
-        script.expectModal("SBSetup", [](QDialog& dialog) {
-            dialog.findChild<QLineEdit*>("Edit1")->setText("1");
-            return int(ui::mrCancel);
-        });
-        form->StatusBarClick();
-    }
+    script.expectModal("SBSetup", [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("Edit1")->setText("1");
+        return int(ui::mrCancel);
+    });
+    form->StatusBarClick();
+    script.verify();
     EXPECT_EQ(form->StatusBar->panelWidth(0), TMainForm::DesignedClientWidth / 2);
-    {
-        DialogScript script;
-        script.expectModal("SBSetup", [](QDialog& dialog) {
-            // The button "Set Program Defaults" closes the dialog with Yes.
-            auto* defaults = dialog.findChild<QPushButton*>("DefaultsBtn");
-            EXPECT_EQ(defaults->text(), "Set Program Defaults");
-            return int(ui::mrYes);
-        });
-        form->StatusBarClick();
-    }
+    script.expectModal("SBSetup", [](QDialog& dialog) {
+        // The button "Set Program Defaults" closes the dialog with Yes.
+        auto* defaults = dialog.findChild<QPushButton*>("DefaultsBtn");
+        EXPECT_EQ(defaults->text(), "Set Program Defaults");
+        return int(ui::mrYes);
+    });
+    form->StatusBarClick();
+    script.verify();
     EXPECT_EQ(form->StatusBar->panelWidth(0), 500);
     EXPECT_EQ(form->StatusBar->panelWidth(1), 250);
     EXPECT_EQ(form->StatusBar->panelWidth(2), 250);
@@ -580,8 +571,7 @@ TEST_F(MainFormTest, StatusBarSetupDefaultsAndCancel)
     EXPECT_EQ(readInt("StatusBar", "Width3"), 250);
     // The dialog is made once and kept.
     TSBSetup* first = SBSetup;
-    DialogScript again;
-    again.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
+    script.expectModal("SBSetup", [](QDialog&) { return int(ui::mrCancel); });
     form->StatusBarClick();
     EXPECT_EQ(SBSetup, first);
 }
@@ -592,13 +582,12 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
 {
     QFont chosen("DejaVu Sans Mono", 10);
     chosen.setFixedPitch(true);
-    DialogScript dialog;
-    dialog.expectFont(chosen);
+    script.expectFont(chosen);
     form->LandscapeMode1->setChecked(false);
     form->Setup2->trigger();
-    ASSERT_EQ(dialog.fonts().size(), 1);
-    EXPECT_TRUE(QFontDatabase::isFixedPitch(dialog.fonts()[0].family()));
-    EXPECT_EQ(dialog.fonts()[0].pointSize(), 8);
+    ASSERT_EQ(script.fonts().size(), 1);
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(script.fonts()[0].family()));
+    EXPECT_EQ(script.fonts()[0].pointSize(), 8);
     EXPECT_EQ(form->QPFont, "DejaVu Sans Mono");
     EXPECT_EQ(form->QPFontSize, 10);
     EXPECT_EQ(form->QPPitch, 2);
@@ -608,7 +597,7 @@ TEST_F(MainFormTest, QuickPrintSetupStoresTheChosenFont)
     EXPECT_EQ(key.readInteger("QPPitch"), 2);
     EXPECT_EQ(key.readInteger("QPOrient"), 0);
     // A variable-pitch font.
-    dialog.expectFont(QFont("DejaVu Sans", 12));
+    script.expectFont(QFont("DejaVu Sans", 12));
     form->Setup2Click();
     EXPECT_EQ(form->QPPitch, 1);
     EXPECT_EQ(readInt("QuickPrint", "QPPitch"), 1);
@@ -642,12 +631,12 @@ TEST_F(StartUp, QuickPrintSetupOpensOnAnInstalledFamilyAndOkWithoutAChangeKeepsT
             key.writeString("QPFont", c.stored);
             key.writeInteger("QPFontSize", 9);
         }
-        TMainForm form;
-        DialogScript dialog;
-        dialog.expectFont(std::nullopt);
-        form.Setup2Click();
-        ASSERT_EQ(dialog.fonts().size(), 1);
-        const QFont shown = dialog.fonts()[0];
+        startProgram();
+        const qsizetype fontsBefore = script.fonts().size();
+        script.expectFont(std::nullopt);
+        form->Setup2Click();
+        ASSERT_EQ(script.fonts().size(), fontsBefore + 1);
+        const QFont shown = script.fonts().last();
         EXPECT_TRUE(QFontDatabase::hasFamily(shown.family())) << shown.family().toStdString();
         if (c.opensOnStored) {
             EXPECT_EQ(shown.family(), c.stored);
@@ -659,11 +648,12 @@ TEST_F(StartUp, QuickPrintSetupOpensOnAnInstalledFamilyAndOkWithoutAChangeKeepsT
         EXPECT_EQ(shown.pointSize(), 9);
 
         // OK on the font as it was shown.
-        dialog.expectFont(shown);
-        form.Setup2Click();
-        EXPECT_EQ(form.QPFont, c.stored);
-        EXPECT_EQ(form.QPPitch, c.pitch);
-        EXPECT_EQ(form.QPFontSize, 9);
+        script.expectFont(shown);
+        form->Setup2Click();
+        script.verify();
+        EXPECT_EQ(form->QPFont, c.stored);
+        EXPECT_EQ(form->QPPitch, c.pitch);
+        EXPECT_EQ(form->QPFontSize, 9);
         ui::RegistryKey key("QuickPrint");
         EXPECT_EQ(key.readString("QPFont"), QString(c.stored));
         EXPECT_EQ(key.readInteger("QPPitch"), c.pitch);
@@ -673,8 +663,7 @@ TEST_F(StartUp, QuickPrintSetupOpensOnAnInstalledFamilyAndOkWithoutAChangeKeepsT
 
 TEST_F(MainFormTest, QuickPrintSetupCancelledChangesNothing)
 {
-    DialogScript dialog;
-    dialog.expectFont(std::nullopt);
+    script.expectFont(std::nullopt);
     form->Setup2Click();
     EXPECT_EQ(form->QPFont, "Courier");
     EXPECT_EQ(form->QPFontSize, 8);
@@ -683,7 +672,6 @@ TEST_F(MainFormTest, QuickPrintSetupCancelledChangesNothing)
 
 TEST_F(MainFormTest, AboutShowsTheVersion)
 {
-    DialogScript script;
     script.expectModal("AboutBox", [](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "About");
         EXPECT_EQ(dialog.findChild<QLabel*>("Version")->text(), "Version: 2.2.3.156");

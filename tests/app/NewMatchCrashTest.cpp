@@ -11,8 +11,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "support/CrashPoints.h"
-#include "support/DialogScript.h"
-#include "support/ProgramFolderFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QDialog>
@@ -54,14 +53,11 @@ QByteArray contents(const QString& path)
 
 // A program folder whose "Matches" holds a Local match of a hundred cards, each with its aggregate row,
 // the copy an upgrade kept ("OldscFormat.db"), a club's own file, and the tables the match made later.
-class NewMatchCrash : public ::testing::Test {
+class NewMatchCrash : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(form->CreateMatchDirectory(kDate, [](const QString& folder) {
             ui::IniFile ini(QDir(folder).filePath("match.ini"));
             ini.WriteString("Format", "LocalMatch", "True");
@@ -94,12 +90,6 @@ protected:
         notes.close();
         for (const char* later : {"HighScores.db", "HighScores.val", "ShootOff.db", "ShootOff.val"})
             ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(later), QDir(folder).filePath(later)));
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
     }
 
     QString matchFolder(const QString& programFolder = {}) const
@@ -147,12 +137,6 @@ protected:
         tables.insert("<HIDDEN FOLDERS>", QDir(matches).entryList({".*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot));
         return tables;
     }
-
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 TEST_F(NewMatchCrash, EveryCopyRenameAndDeletionLeavesTheOldMatchOrTheNewOne)

@@ -8,10 +8,8 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/Membrship.h"
-#include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/MatchFolderFixture.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +20,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <variant>
 
 using namespace testsupport;
@@ -72,11 +69,13 @@ void expectOnePicturePage(const report::PreviewRecorder::Preview& preview, const
     EXPECT_TRUE(images[0]->image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32));
 }
 
-struct PrintableForms : ::testing::Test {
-    TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-
-    void TearDown() override { ui::setProgramFolder({}); }
+struct PrintableForms : MainWindowFixture {
+    // A test may have pointed the program folder at the build's: the test's own again before the window goes.
+    void TearDown() override
+    {
+        ui::setProgramFolder(program.programFolder());
+        MainWindowFixture::TearDown();
+    }
     void run(const char* component)
     {
         auto* action = form->findChild<QAction*>(QString::fromLatin1(component));
@@ -101,7 +100,6 @@ TEST_F(PrintableForms, EachItemPreviewsOnePageWithItsShippedPictureThroughOneReu
         const QImage expected(QDir(buildFolder()).filePath(QStringLiteral("forms/") + c.file));
         ASSERT_FALSE(expected.isNull()) << "the program ships " << c.file;
         report::PreviewRecorder recorder;
-        DialogScript none;
         run(c.component);
         ASSERT_EQ(recorder.previews.size(), 1u);
         expectOnePicturePage(recorder.previews[0], expected);
@@ -114,7 +112,6 @@ TEST_F(PrintableForms, EachItemPreviewsOnePageWithItsShippedPictureThroughOneReu
 
 TEST_F(PrintableForms, AMissingPictureIsNamedAndNothingIsPreviewed)
 {
-    ProgramFolderFixture program(false);
     const QString missing = QDir::toNativeSeparators(program.path("forms/Protest.jpg"));
     // A file of that name that is no picture is as good as none.
     QDir().mkpath(program.path("forms"));
@@ -130,7 +127,6 @@ TEST_F(PrintableForms, AMissingPictureIsNamedAndNothingIsPreviewed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
         report::PreviewRecorder recorder;
-        DialogScript script;
         script.expectMessage(ui::mtError, "Cannot open file " + c.path);
         run(c.component);
         script.verify();
@@ -224,7 +220,6 @@ TEST(ChartPages, EveryClassifiedEventIsOnTheClassChartUnderItsTable)
 TEST_F(PrintableForms, TheConversionChartPrintsEachPageWithoutAMatchAndLaysOutItsPages)
 {
     ASSERT_FALSE(form->MatchIsOpen());
-    DialogScript script;
     script.expectModal("ConvChart", [](QDialog& dialog) {
         auto& chart = static_cast<TConvChart&>(dialog);
         EXPECT_EQ(chart.windowTitle(), "60/40 Conversion Chart");
@@ -257,7 +252,6 @@ TEST_F(PrintableForms, TheConversionChartPrintsEachPageWithoutAMatchAndLaysOutIt
 
 TEST_F(PrintableForms, TheClassChartShowsTheDrawnChartAndCloses)
 {
-    DialogScript script;
     script.expectModal("ClassChartForm", [](QDialog& dialog) {
         auto& chart = static_cast<TClassChartForm&>(dialog);
         EXPECT_EQ(chart.windowTitle(), "Class Chart");

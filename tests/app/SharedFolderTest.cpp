@@ -13,10 +13,9 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "registration/MatchBackup.h"
-#include "support/DialogScript.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QDialog>
@@ -91,14 +90,11 @@ TEST(SharedFolderPeer, DISABLED_Peer)
     });
 }
 
-class SharedFolder : public ::testing::Test {
+class SharedFolder : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(form->CreateMatchDirectory(kDate, writeSettings));
         folder = form->MatchFolder;
         // This workstation posts into the match and keeps it open.
@@ -109,12 +105,6 @@ protected:
         cards->fieldByName("Kind")->setAsString("BB");
         cards->post();
         BackupDataFolder(program.matchesFolder(), archivePath(), 0, {});
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
     }
 
     QString archivePath() const { return QDir(spare.path()).filePath("backup.VKA"); }
@@ -133,11 +123,6 @@ protected:
         return s;
     }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
     QString folder;
     QTemporaryDir spare;
 };

@@ -1,7 +1,6 @@
 // Backup Matches, Restore Matches and Save Match to Floppy: the work on a fixture data folder, the
 // refusals of a restore, the "Stop" button through the event loop and the commands of the main window.
 #include "app/Main.h"
-#include "app/MatchFormat.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -9,20 +8,18 @@
 #include "platform/ui/DriveA.h"
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
-#include "support/DialogScript.h"
 #include "support/HandZip.h"
+#include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProgressBar>
@@ -88,15 +85,14 @@ TEST(BackupPeer, DISABLED_HoldsATableOpen)
 
 namespace {
 
-// A data folder as a club has it: the registry files, the club settings, two matches (one of them
-// read-only), a folder inside a match, a journal and a lock file, a hidden folder, a link, and the floppy
-// folder holding an earlier archive's parts.
-class BackupTest : public ::testing::Test {
+// The main window on a data folder as a club has it: the registry files, the club settings, two matches
+// (one of them read-only), a folder inside a match, a journal and a lock file, a hidden folder, a link,
+// and the floppy folder holding an earlier archive's parts.
+class BackupTest : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
+        MainWindowFixture::SetUp();
         data = program.matchesFolder();
         testsupport::writeTestFile(path("Vendro.ini"), "[Club]\nClubName=Rimfire\n");
         QDir().mkpath(path("5-3-2004"));
@@ -119,7 +115,7 @@ protected:
     void TearDown() override
     {
         setReadOnly(path("14-5-2004"), false);
-        script.verify();
+        MainWindowFixture::TearDown();
     }
     static void setReadOnly(const QString& folder, bool readOnly)
     {
@@ -163,9 +159,6 @@ protected:
         return request;
     }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
     QTemporaryDir outside;
     QString data;
     QString floppy;
@@ -392,27 +385,14 @@ protected:
     {
         BackupTest::SetUp();
         setReadOnly(path("14-5-2004"), false);
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-        script.expectModal("MatFormat", [](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            if (!f.BBMatch->isChecked())
-                f.BBMatch->click();
-            f.MatchDate->setText("2004-06-12");
-            return int(ui::mrOk);
-        });
-        MainForm->FileNew1Execute();
+        testsupport::MatchChoice choice;
+        choice.date = "2004-06-12";
+        newMatch(choice);
         ASSERT_TRUE(MainForm->MatchIsOpen());
         matchFolder = MainForm->MatchFolder;
         testsupport::writeTestFile(QDir(matchFolder).filePath("PDOXUSRS.LCK"), "lock");
         testsupport::writeTestFile(QDir(matchFolder).filePath("Relays.db-journal"), "journal");
         testsupport::writeTestFile(QDir(matchFolder).filePath("Reports/sheet.txt"), "a folder");
-    }
-    void TearDown() override
-    {
-        module.reset();
-        form.reset();
-        BackupTest::TearDown();
     }
     // The files a floppy copy takes from the match folder.
     QStringList matchFiles() const
@@ -429,8 +409,6 @@ protected:
         MainForm->SaveMatchtoFloppy1->trigger();
     }
 
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
     QString matchFolder;
 };
 

@@ -4,16 +4,14 @@
 
 #include "app/Main.h"
 #include "data/DateText.h"
-#include "platform/report/Report.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
 #include "registration/CardLabelRep.h"
 #include "support/GridTyping.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,20 +70,33 @@ QStringList names(const std::vector<Label>& labels)
     return out;
 }
 
+// Slots over three days, five of them booked (one competitor twice), two open.
+const std::vector<Slot> labelSlots = {
+    {"2004-06-01", "BB", 1, 1, "12", "Young", "Al", "P", "A"},
+    {"2004-06-01", "BB", 1, 2},
+    {"2004-06-01", "SB", 2, 1, "120", "Adams", "Bo", "P", "A"},
+    {"2004-06-12", "BB", 3, 1, "1234", "Adams", "Ann", "R", "B"},
+    {"2004-06-12", "HS", 3, 2, "12", "Young", "Al", "U", "A"},
+    {"2005-01-02", "BB", 1, 1, "45", "Moss", "Cy", "S", "C"},
+    {"2005-01-02", "SB", 1, 2},
+};
+
+// The page set-up, confirmed as offered (or changed by fill).
+void answerPageSetup(testsupport::DialogScript& script, std::function<void(QDialog&)> fill = {})
+{
+    script.expectModal("RepPageSetup", [=](QDialog& d) {
+        if (fill)
+            fill(d);
+        return int(ui::mrOk);
+    });
+}
+
 class CardLabelsTest : public SlotBookTest {
 protected:
     void SetUp() override
     {
         SlotBookTest::SetUp();
-        setSlots({
-            {"2004-06-01", "BB", 1, 1, "12", "Young", "Al", "P", "A"},
-            {"2004-06-01", "BB", 1, 2},
-            {"2004-06-01", "SB", 2, 1, "120", "Adams", "Bo", "P", "A"},
-            {"2004-06-12", "BB", 3, 1, "1234", "Adams", "Ann", "R", "B"},
-            {"2004-06-12", "HS", 3, 2, "12", "Young", "Al", "U", "A"},
-            {"2005-01-02", "BB", 1, 1, "45", "Moss", "Cy", "S", "C"},
-            {"2005-01-02", "SB", 1, 2},
-        });
+        setSlots(labelSlots);
     }
 
 public:
@@ -99,20 +110,11 @@ public:
             return shown.result();
         });
     }
-    // The page set-up, confirmed as offered (or changed by fill).
-    void answerPageSetup(std::function<void(QDialog&)> fill = {})
-    {
-        script.expectModal("RepPageSetup", [=](QDialog& d) {
-            if (fill)
-                fill(d);
-            return int(ui::mrOk);
-        });
-    }
     // "Print Labels" of the book: the page set-up confirmed, the one preview's labels.
     std::vector<Label> printFromBook()
     {
         report::PreviewRecorder previews;
-        answerPageSetup();
+        answerPageSetup(script);
         book->PrintLabels1Click();
         script.verify();
         EXPECT_EQ(previews.previews.size(), 1u);
@@ -198,7 +200,7 @@ TEST_F(CardLabelsTest, EveryTextStaysInItsBoxWithTheLongestNameOnEveryDayOfAYear
     }
     openBook();
     report::PreviewRecorder previews;
-    answerPageSetup();
+    answerPageSetup(script);
     book->PrintLabels1Click();
     script.verify();
     ASSERT_EQ(previews.previews.size(), 1u);
@@ -323,7 +325,7 @@ TEST_F(CardLabelsTest, TheBookPrintsNothingWithOneSlotAndOnePageWithoutLabelsWhe
     setSlots({{"2004-06-01", "BB", 1, 1}, {"2004-06-01", "BB", 1, 2}});
     openBook();
     report::PreviewRecorder previews;
-    answerPageSetup();
+    answerPageSetup(script);
     book->PrintLabels1Click();
     ASSERT_EQ(previews.previews.size(), 1u);
     EXPECT_EQ(previews.previews[0].pages.pageCount(), 1);
@@ -465,7 +467,7 @@ TEST_F(CardLabelsTest, TheBooksCommandsRunFromTheirButtonsAndMenu)
         return int(ui::mrOk);
     });
     book->BitBtn11->click();
-    answerPageSetup();
+    answerPageSetup(script);
     book->PrintLabels1->trigger();
     script.verify();
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('|').toStdString();
@@ -476,51 +478,61 @@ TEST_F(CardLabelsTest, TheBooksCommandsRunFromTheirButtonsAndMenu)
     EXPECT_EQ(graphed, 1);
 }
 
-class ScoreCardLabelsCommand : public CardLabelsTest {
+// Registration > "Print Score Card Labels" from the main window, on a match holding the same slots; the
+// label page set-up as at the start of a run.
+class ScoreCardLabelsCommand : public RegistrationCommand {
 protected:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+    void SetUp() override
+    {
+        RegistrationCommand::SetUp();
+        delete RepPageSetup;
+        writeSlots(*module->Relays, labelSlots);
+    }
+    void TearDown() override
+    {
+        delete RepPageSetup;
+        RegistrationCommand::TearDown();
+    }
 };
 
 TEST_F(ScoreCardLabelsCommand, PrintsEveryFilledSlotAndClosesTheSlotTable)
 {
     report::PreviewRecorder previews;
-    answerPageSetup();
+    answerPageSetup(script);
     form->PrintScoreCardLabels2->trigger();
     script.verify();
     ASSERT_EQ(previews.previews.size(), 1u);
     EXPECT_EQ(names(readLabels(previews.previews[0].pages)),
               (QStringList{"Adams, Ann 1234 BB", "Adams, Bo 120 SB", "Moss, Cy 45 BB", "Young, Al 12 BB", "Young, Al 12 HS"}));
-    EXPECT_FALSE(module().Relays->active());
+    EXPECT_FALSE(module->Relays->active());
 }
 
 TEST_F(ScoreCardLabelsCommand, EachFailureSaysWhatWentWrongAndTheSlotTableIsClosed)
 {
     // One slot: not set up.
-    setSlots({{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}});
+    writeSlots(*module->Relays, {{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}});
     script.expectMessage(ui::mtInformation, "You have not set up the pre-registration table yet.");
     form->PrintScoreCardLabels2->trigger();
     script.verify();
-    EXPECT_FALSE(module().Relays->active());
+    EXPECT_FALSE(module->Relays->active());
 
     // A preview that fails shows its own error.
-    setSlots({{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}, {"2004-06-01", "BB", 1, 2}});
-    answerPageSetup();
+    writeSlots(*module->Relays, {{"2004-06-01", "BB", 1, 1, "12", "Young", "Al"}, {"2004-06-01", "BB", 1, 2}});
+    answerPageSetup(script);
     report::setPreviewHost([](const QString&, const report::PageModel&) { throw db::Error("The printer is gone."); });
     script.expectMessage("The printer is gone.");
     form->PrintScoreCardLabels2->trigger();
     report::setPreviewHost({});
     script.verify();
-    EXPECT_FALSE(module().Relays->active());
+    EXPECT_FALSE(module->Relays->active());
 
     // No slot table in the match folder.
-    module().Relays->close();
-    ASSERT_TRUE(QFile::remove(data.folder.filePath("Relays.db")));
+    module->Relays->close();
+    ASSERT_TRUE(QFile::remove(matchFile("Relays.db")));
     script.expectMessage(ui::mtInformation, "There is no pre-registration database to open for this match.");
     form->PrintScoreCardLabels2->trigger();
     script.verify();
-    EXPECT_FALSE(module().Relays->active());
+    EXPECT_FALSE(module->Relays->active());
 }
 
 } // namespace

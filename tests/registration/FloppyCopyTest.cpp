@@ -4,27 +4,22 @@
 // super-journals) goes at the next start, open or copy, while a folder a running command owns stays.
 #include "app/Main.h"
 #include "app/MatchFiles.h"
-#include "app/MatchFormat.h"
-#include "app/Program.h"
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
 #include "platform/db/Leftovers.h"
 #include "platform/db/Types.h"
 #include "registration/MatchBackup.h"
 #include "support/CrashPoints.h"
-#include "support/DialogScript.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
+#include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -289,26 +284,15 @@ TEST_F(FloppyCopy, TheCleanupLeavesAFolderOfARunningCopyAlone)
 // The program: File > New's work folders and super-journals that killed commands left go at the next
 // start (the data folder) and open (the match folder), but a File > New running on another workstation
 // keeps its folder.
-class Leftovers : public ::testing::Test {
+class Leftovers : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(registry.isValid());
+        MainWindowFixture::SetUp();
         data = program.matchesFolder();
     }
-    void TearDown() override { script.verify(); }
     QString path(const QString& relative) const { return QDir(data).filePath(relative); }
-    void nextStart()
-    {
-        StartProgram();
-        delete DataModule1;
-        delete MainForm;
-    }
 
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
     QString data;
 };
 
@@ -329,7 +313,7 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     writeTestFile(path("1-1-2003/ScoreCard.db-journal"), QByteArray::fromHex("d9d505f920a163d7") + "... MailingList.db-mj0F0F0F0F9 ...");
     const QString keep = path("1-1-2003/ScoreCard.db-journal");
 
-    nextStart();
+    startProgram();
     EXPECT_FALSE(QFileInfo::exists(path(".5-3-2004-new-AbC123")));
     EXPECT_FALSE(QFileInfo::exists(path(".5-3-2004-new-AbC123.lck")));
     EXPECT_FALSE(QFileInfo::exists(path(".7-3-2004-new-XyZ789.lck")));
@@ -339,17 +323,11 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     QFile::remove(keep);
     running.reset();
 
-    // File > New, then a super-journal left in the match folder: gone when the match is opened again.
-    auto form = std::make_unique<TMainForm>();
-    auto module = std::make_unique<TDataModule1>();
-    script.expectModal("MatFormat", [](QDialog& dialog) {
-        auto& f = static_cast<TMatFormat&>(dialog);
-        if (!f.BBMatch->isChecked())
-            f.BBMatch->click();
-        f.MatchDate->setText("2004-06-12");
-        return int(ui::mrOk);
-    });
-    MainForm->FileNew1Execute();
+    // File > New in the window of that start, then a super-journal left in the match folder: gone when
+    // the match is opened again.
+    testsupport::MatchChoice choice;
+    choice.date = "2004-06-12";
+    newMatch(choice);
     ASSERT_TRUE(MainForm->MatchIsOpen());
     const QString match = MainForm->MatchFolder;
     // The open match's presence record in the registry's folder is the only hidden file there.
@@ -360,9 +338,7 @@ TEST_F(Leftovers, TheNextStartAndOpenClearWhatKillsLeftAndSpareWhatIsInUse)
     writeTestFile(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0"), "a super-journal");
     ASSERT_TRUE(MainForm->OpenMatchDatabase(match));
     EXPECT_FALSE(QFileInfo::exists(QDir(match).filePath("ScoreCard.db-mj89ABCDEF0")));
-    module.reset();
-    form.reset();
-    nextStart();
+    startProgram();
     EXPECT_FALSE(QFileInfo::exists(path("MailingList.db-mj0F0F0F0F9"))) << "once no journal names it";
 }
 

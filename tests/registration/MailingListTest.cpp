@@ -5,9 +5,9 @@
 #include "app/Main.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Paths.h"
-#include "platform/db/TableFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/db/TableFile.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/ReportPrinter.h"
 #include "registration/CreateMailLst.h"
@@ -15,9 +15,7 @@
 #include "registration/MailListEditForm.h"
 #include "registration/MailListRep.h"
 #include "registration/RpageSetup.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,19 +50,20 @@ const Boxes MailDesignOffer = {{"Edit1", "0.5"}, {"Edit2", "0.5"}, {"Edit3", "0.
 
 // What the program and its tests share: a main window, a program folder of the test's own, and the
 // label page set-up as at the start of a run.
-class MailingBase : public ::testing::Test {
+class MailingBase : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ASSERT_TRUE(program.isValid());
+        MainWindowFixture::SetUp();
         delete RepPageSetup;
     }
     void TearDown() override
     {
-        script.verify();
+        // The report's query is on the window's data module: it goes first.
         delete MailList;
         delete RepPageSetup;
+        MainWindowFixture::TearDown();
         QLocale::setDefault(QLocale::c());
     }
     // The page set-up is confirmed as offered; offered (when given) receives what it showed.
@@ -85,26 +84,13 @@ protected:
     }
 
 public:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
+    // The cases of Create List answer its messages through the script.
+    using MainWindowFixture::script;
 };
 
 // Before any match: Database1 has no folder yet, so the list is the one in "Matches" of the program folder.
 class BeforeAnyMatch : public MailingBase {
 protected:
-    void SetUp() override
-    {
-        MailingBase::SetUp();
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-    }
-    void TearDown() override
-    {
-        MailingBase::TearDown();
-        module.reset();
-        form.reset();
-    }
     QString listFile(const QString& name = "MailingList.db") const { return db::resolvePath(program.matchesFolder(), name); }
     void fillList(const QList<Row>& entries)
     {
@@ -120,8 +106,6 @@ protected:
         EXPECT_EQ(previews.previews.size(), 1u);
         return previews.previews.empty() ? report::PageModel() : previews.previews[0].pages;
     }
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 TEST_F(BeforeAnyMatch, LabelsHoldFourCutLinesThreeAcrossOnTheDesignPage)
@@ -281,14 +265,13 @@ TEST_F(BeforeAnyMatch, ALockedListIsAnErrorAndNoFileIsTouched)
     EXPECT_FALSE(module->MailLst->active());
 }
 
-// With a match open: the registry's folder is the match folder's parent.
+// With a match open: the registry's folder is the match folder's parent, a data folder of the club's
+// own beside the program's "Matches", and the match opened there through File > Open.
 class WithAMatch : public MailingBase {
 protected:
     void SetUp() override
     {
         MailingBase::SetUp();
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
         ASSERT_TRUE(QDir().mkpath(registryFolder()));
         for (const char* name : {"ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db",
                                     "NShooters.px", "NShooters.val", "IMAgg.db", "IMAgg.val", "Relays.db", "Relays.val",
@@ -296,17 +279,15 @@ protected:
             ASSERT_TRUE(QFile::copy(db::resolvePath(program.templateFolder(), name), QDir(matchFolder()).filePath(name)));
         for (const char* name : {"Shooters.db", "Shooters.px", "Shooters.val", "MailingList.db", "MailingList.px", "MailingList.val"})
             ASSERT_TRUE(QFile::copy(db::resolvePath(program.templateFolder(), name), QDir(registryFolder()).filePath(name)));
-        form->MatchFolder = matchFolder();
-        form->ShootersFolder = registryFolder();
-        ASSERT_TRUE(form->OpenMatchDatabase(matchFolder()));
+        openMatch(matchFolder());
+        ASSERT_TRUE(form->MatchIsOpen());
+        ASSERT_EQ(form->ShootersFolder, registryFolder());
     }
     void TearDown() override
     {
-        MailingBase::TearDown();
         if (form->MatchIsOpen())
             form->FileCloseItemClick();
-        module.reset();
-        form.reset();
+        MailingBase::TearDown();
     }
     QString registryFolder() const { return program.path("Club"); }
     QString matchFolder() const
@@ -315,8 +296,6 @@ protected:
         QDir().mkpath(folder);
         return folder;
     }
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
 };
 
 TEST_F(WithAMatch, TheListIsTheRegistrysAndStaysSoAfterTheMatchIsClosed)

@@ -7,15 +7,14 @@
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/ProgramFolder.h"
 #include "registration/NewRelay.h"
 #include "registration/PreRegDlg.h"
 #include "registration/PreRegistrationForm.h"
 #include "registration/RNEditForm.h"
 #include "support/FileLockPeer.h"
 #include "support/GridTyping.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,12 +135,8 @@ protected:
 
 // ---- Opening ---------------------------------------------------------------------------------------
 
-class OpenBook : public RegistrationTest {
-protected:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
-};
+// Registration > Pre-Register from the main window.
+using OpenBook = RegistrationCommand;
 
 TEST_F(OpenBook, RefusesAMatchWithoutItsTablesOrWithOneSlot)
 {
@@ -155,6 +150,7 @@ TEST_F(OpenBook, RefusesAMatchWithoutItsTablesOrWithOneSlot)
         {"Registered.db", 2, ui::mtError, "Can't open the registered shooters database."},
         {nullptr, 1, ui::mtInformation, "You have not set up the pre-registration table yet."},
     };
+    // Each case on a damaged match of its own, its module in the place of the window's.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         testsupport::ConnectedModule match;
@@ -168,18 +164,19 @@ TEST_F(OpenBook, RefusesAMatchWithoutItsTablesOrWithOneSlot)
         script.expectMessage(c.type, c.message);
         form->PreRegister1Click();
         script.verify();
-        EXPECT_TRUE(script.forms().isEmpty());
+        EXPECT_EQ(script.forms(), QStringList{"MatFormat"}) << "no form but File > New's";
         EXPECT_FALSE(match.module->Relays->active());
         EXPECT_FALSE(match.module->Registered->active());
-        DataModule1 = data.module.get();
+        DataModule1 = module.get();
+        ui::setProgramFolder(program.programFolder()); // the template match pointed it at the build's
     }
 }
 
 TEST_F(OpenBook, ShowsTheBookInTheDateSortAndClosesBothTablesAfter)
 {
-    addRow(*module().Relays, {{"Date", "2004-10-01"}, {"Kind", "BB"}, {"Relay", "1"}, {"Position", "1"}});
-    addRow(*module().Relays, {{"Date", "2004-09-30"}, {"Kind", "BB"}, {"Relay", "1"}, {"Position", "1"},
-                              {"TROVAnumber", "A1"}});
+    addRow(*module->Relays, {{"Date", "2004-10-01"}, {"Kind", "BB"}, {"Relay", "1"}, {"Position", "1"}});
+    addRow(*module->Relays,
+           {{"Date", "2004-09-30"}, {"Kind", "BB"}, {"Relay", "1"}, {"Position", "1"}, {"TROVAnumber", "A1"}});
     script.expectModal("PreRegForm", [](QDialog& shown) {
         auto& b = static_cast<TPreRegForm&>(shown);
         EXPECT_EQ(b.windowTitle(), "Pre Registration Form");
@@ -194,8 +191,8 @@ TEST_F(OpenBook, ShowsTheBookInTheDateSortAndClosesBothTablesAfter)
         return int(ui::mrOk);
     });
     form->PreRegister1Click();
-    EXPECT_FALSE(module().Relays->active());
-    EXPECT_FALSE(module().Registered->active());
+    EXPECT_FALSE(module->Relays->active());
+    EXPECT_FALSE(module->Registered->active());
 }
 
 // ---- Booking ---------------------------------------------------------------------------------------

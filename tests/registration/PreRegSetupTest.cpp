@@ -8,8 +8,6 @@
 #include "platform/ui/DateEdit.h"
 #include "registration/PreRegSetupDlg.h"
 #include "support/FileLockPeer.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,18 +269,15 @@ TEST_F(SetupDialog, ACommitThatFailsLeavesTheOldTableWhole)
     EXPECT_FALSE(module().Relays->active());
 }
 
-// Registration > "Setup" from the main window.
-class SetupCommand : public RegistrationTest {
+// Registration > "Setup" from the main window, on a match of big bore and air pistol.
+class SetupCommand : public RegistrationCommand {
 protected:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+    SetupCommand() { choice.kinds = {"BBMatch", "APMatch"}; }
 };
 
 TEST_F(SetupCommand, ShowsTheDialogForTheKindsOfTheMatchOrSaysThereIsNoSlotTable)
 {
-    form->HasBB = true;
-    form->HasAP = true;
+    ASSERT_TRUE(form->HasBB && form->HasAP && !form->HasSB);
     script.expectModal("PreRegSetup", [](QDialog& shown) {
         auto& dialog = static_cast<TPreRegSetup&>(shown);
         EXPECT_FALSE(dialog.FiringPointEdits[relays::AP]->isHidden());
@@ -292,9 +287,9 @@ TEST_F(SetupCommand, ShowsTheDialogForTheKindsOfTheMatchOrSaysThereIsNoSlotTable
     });
     form->Setup1Click();
     script.verify();
-    EXPECT_EQ(script.forms(), QStringList{"PreRegSetup"});
+    EXPECT_EQ(script.forms(), (QStringList{"MatFormat", "PreRegSetup"})); // File > New's, then the set-up
 
-    ASSERT_TRUE(QFile::remove(data.folder.filePath("Relays.db")));
+    ASSERT_TRUE(QFile::remove(matchFile("Relays.db")));
     script.expectMessage(ui::mtInformation, "There is no pre-registration database to set up for this match.");
     form->Setup1Click();
 }

@@ -2,8 +2,6 @@
 #include "RegistrationFixture.h"
 
 #include "app/Main.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
@@ -23,20 +21,26 @@ using namespace regtest;
 
 namespace {
 
+// Four registrations: tickets of each kind, money by check, by card and none; the list's query opened.
+void addRegistrations(TDataModule1& module)
+{
+    const Row registrations[] = {
+        {{"TROVAnumber", "A"}, {"LastName", "Adams"}, {"Processed", "2004-05-01"}, {"BQtickA", "2"},
+         {"Amount", "10"}, {"CheckNo", "101"}},
+        {{"TROVAnumber", "B"}, {"LastName", "Baker"}, {"Rtick", "3"}, {"Amount", "0"}},
+        {{"TROVAnumber", "C"}, {"LastName", "Cole"}, {"BQtickJ", "1"}, {"Amount", "25.5"}, {"Ccard", "true"}},
+        {{"TROVAnumber", "D"}, {"LastName", "Dunn"}}};
+    for (const Row& row : registrations)
+        addRow(*module.Registered, row);
+    module.RegQry->open();
+}
+
 class Summary : public RegistrationTest {
 protected:
     void SetUp() override
     {
         RegistrationTest::SetUp();
-        const Row registrations[] = {
-            {{"TROVAnumber", "A"}, {"LastName", "Adams"}, {"Processed", "2004-05-01"}, {"BQtickA", "2"},
-             {"Amount", "10"}, {"CheckNo", "101"}},
-            {{"TROVAnumber", "B"}, {"LastName", "Baker"}, {"Rtick", "3"}, {"Amount", "0"}},
-            {{"TROVAnumber", "C"}, {"LastName", "Cole"}, {"BQtickJ", "1"}, {"Amount", "25.5"}, {"Ccard", "true"}},
-            {{"TROVAnumber", "D"}, {"LastName", "Dunn"}}};
-        for (const Row& row : registrations)
-            addRow(*module().Registered, row);
-        module().RegQry->open();
+        addRegistrations(module());
     }
     QStringList texts(const QString& title)
     {
@@ -86,39 +90,43 @@ TEST_F(Summary, TicketModesLeaveOutTheOtherColumnsAndTheTotals)
     EXPECT_EQ(banquet.mid(banquet.indexOf("A")), QStringList({"A", "Adams", "2", "B", "Baker", "C", "Cole", "1", "D", "Dunn"}));
 }
 
-TEST_F(Summary, TheMainMenuCommandPrintsEveryRegistrationAndClosesTheQuery)
+// Registration > Print Registration Summary from the main window, on the same registrations.
+class SummaryCommand : public RegistrationCommand {
+protected:
+    void SetUp() override
+    {
+        RegistrationCommand::SetUp();
+        addRegistrations(*module);
+    }
+};
+
+TEST_F(SummaryCommand, TheMainMenuCommandPrintsEveryRegistrationAndClosesTheQuery)
 {
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    TMainForm form;
-    module().RegQry->setFilter("Rtick > 0");
-    module().RegQry->close();
-    module().RegQry->setFilter({});
+    module->RegQry->setFilter("Rtick > 0");
+    module->RegQry->close();
+    module->RegQry->setFilter({});
     report::PreviewRecorder previews;
-    form.PrintRegistrationSummary1Click();
+    form->PrintRegistrationSummary1Click();
     ASSERT_EQ(previews.previews.size(), 1u);
     EXPECT_EQ(previews.previews[0].title, "Registration Summary");
     EXPECT_TRUE(previews.previews[0].pages.pageTexts(0).contains("4 (People)"));
-    EXPECT_FALSE(module().RegQry->active());
+    EXPECT_FALSE(module->RegQry->active());
 }
 
 // Registration > Print Registration Summary saved through the preview as an Excel spreadsheet and read
 // back cell by cell: names and numbers that only look like numbers stay the texts printed, counts are
 // numbers, and each heading stands over its column.
-TEST_F(Summary, SavedAsASpreadsheetItKeepsTheTextsAndTheirColumns)
+TEST_F(SummaryCommand, SavedAsASpreadsheetItKeepsTheTextsAndTheirColumns)
 {
     const Row tricky[] = {{{"TROVAnumber", "00123"}, {"LastName", "Nan"}, {"FirstName", "Inf"}, {"BQtickA", "3"},
                            {"Amount", "12"}, {"CheckNo", "0012"}},
                           {{"TROVAnumber", "007"}, {"LastName", "Bond"}, {"FirstName", "2E3"}, {"CheckNo", "250"}},
                           {{"TROVAnumber", "1E5"}, {"LastName", "Inf"}, {"FirstName", "Nan"}}};
     for (const Row& row : tricky)
-        addRow(*module().Registered, row);
-    module().RegQry->close(); // the command opens it anew, with the rows above
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    TMainForm form;
+        addRow(*module->Registered, row);
+    module->RegQry->close(); // the command opens it anew, with the rows above
     report::PreviewRecorder previews;
-    form.PrintRegistrationSummary1Click();
+    form->PrintRegistrationSummary1Click();
     ASSERT_EQ(previews.previews.size(), 1u);
     report::ReportPrinter printer(previews.previews[0].pages);
     TCustomPreview preview(nullptr, &printer);

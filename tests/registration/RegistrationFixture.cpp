@@ -1,10 +1,12 @@
 #include "RegistrationFixture.h"
 
+#include "app/Main.h"
 #include "platform/report/Report.h"
 #include "registration/RegistrationForm.h"
 #include "support/GridTyping.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,7 +14,7 @@
 
 namespace regtest {
 
-QList<Row> RegistrationTest::rows(db::Table& table, const QStringList& fields)
+QList<Row> rows(db::Table& table, const QStringList& fields)
 {
     const bool wasOpen = table.active();
     if (!wasOpen)
@@ -29,12 +31,12 @@ QList<Row> RegistrationTest::rows(db::Table& table, const QStringList& fields)
     return out;
 }
 
-int RegistrationTest::rowCount(db::Table& table)
+int rowCount(db::Table& table)
 {
     return int(rows(table, {}).size());
 }
 
-void RegistrationTest::addRow(db::Table& table, const Row& values)
+void addRow(db::Table& table, const Row& values)
 {
     const bool wasOpen = table.active();
     if (!wasOpen)
@@ -60,6 +62,25 @@ std::unique_ptr<TRegistrations> RegistrationTest::openRegisteredList()
     list->FormActivate();
     list->ShowAll1Click();
     return list;
+}
+
+void RegistrationCommand::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    MainWindowFixture::SetUp();
+    newMatch(choice);
+    ASSERT_TRUE(form->MatchIsOpen());
+}
+
+void RegistrationCommand::TearDown()
+{
+    MainWindowFixture::TearDown();
+    QLocale::setDefault(QLocale::c());
+}
+
+QString RegistrationCommand::matchFile(const QString& name) const
+{
+    return QDir(form->MatchFolder).filePath(name);
 }
 
 void typeFilterValues(testsupport::DialogScript& script, const QString& dialog,

@@ -1,11 +1,13 @@
 #pragma once
 // A data module on a fresh template match folder (which is the registry folder too), a dialog script,
-// and small helpers to read and write the slot, registration and registry tables.
+// and small helpers to read and write the slot, registration and registry tables; and the main window on
+// a match of its own for the commands of the Registration menu.
 
 #include "data/MatchData.h"
-#include "platform/report/PageModel.h"
 #include "platform/db/Table.h"
+#include "platform/report/PageModel.h"
 #include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 #include "support/MatchFolderFixture.h"
 
 #include <QLocale>
@@ -24,6 +26,12 @@ namespace regtest {
 // One row of a table as name → text.
 using Row = std::map<QString, QString>;
 
+// Every row of a table file in stored (or key) order, the named fields as text.
+QList<Row> rows(db::Table& table, const QStringList& fields);
+int rowCount(db::Table& table);
+// Appends one row with the given fields and posts it; the table is left as it was (open or closed).
+void addRow(db::Table& table, const Row& values);
+
 class RegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -33,17 +41,25 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // Every row of a table file in stored (or key) order, the named fields as text.
-    QList<Row> rows(db::Table& table, const QStringList& fields);
-    int rowCount(db::Table& table);
-    // Appends one row with the given fields and posts it; the table is left as it was (open or closed).
-    void addRow(db::Table& table, const Row& values);
     // The registered competitors list over the slot and registration tables, opened, unfiltered.
     std::unique_ptr<TRegistrations> openRegisteredList();
 
     testsupport::ConnectedModule data;
     testsupport::DialogScript script;
     TDataModule1& module() { return *data.module; }
+};
+
+// The main window on a match made through File > New with choice (a BB match unless a test's constructor
+// asks for more), its slot and registration tables in the match folder and its registry in the data
+// folder, for the commands of the Registration menu; dates in the US form, as RegistrationTest has them.
+class RegistrationCommand : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A file of the match folder.
+    QString matchFile(const QString& name) const;
+
+    testsupport::MatchChoice choice;
 };
 
 // The next filter-value dialog answered as the user does: each box clicked and its value typed over

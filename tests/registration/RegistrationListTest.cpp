@@ -4,15 +4,13 @@
 #include "app/Main.h"
 #include "platform/db/Query.h"
 #include "platform/report/PageModel.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/ui/DataGrid.h"
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
 #include "registration/RegSummaryRep.h"
 #include "registration/RegistrationForm.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,25 +23,31 @@ using namespace regtest;
 
 namespace {
 
+// Two slots (one booked), four registrations, and one of them in the registry.
+void addRegistrations(TDataModule1& module)
+{
+    for (int p = 1; p <= 2; ++p)
+        addRow(*module.Relays, {{"Date", "2004-05-09"}, {"Kind", "BB"}, {"Relay", "1"},
+                                {"Position", QString::number(p)}, {"TROVAnumber", p == 1 ? "123" : ""}});
+    const Row registrations[] = {
+        {{"TROVAnumber", "123"}, {"LastName", "Adams"}, {"FirstName", "Al"}, {"Processed", "2004-05-01"},
+         {"BQtickA", "2"}, {"Amount", "10"}, {"CheckNo", "101"}},
+        {{"TROVAnumber", "312"}, {"LastName", "Baker"}, {"FirstName", "Bo"}, {"Processed", "2004-05-15"},
+         {"Rtick", "3"}, {"Amount", "0"}},
+        {{"TROVAnumber", "12"}, {"LastName", "Cole"}, {"FirstName", "Cy"}, {"Processed", "2004-05-20"},
+         {"BQtickJ", "1"}, {"Amount", "25.5"}, {"Ccard", "true"}},
+        {{"TROVAnumber", "45"}, {"LastName", "Adams"}, {"FirstName", "Di"}, {"Processed", "2004-06-02"}}};
+    for (const Row& row : registrations)
+        addRow(*module.Registered, row);
+    addRow(*module.Shooters, {{"TROVAnumber", "312"}, {"LastName", "Baker"}, {"FirstName", "Bo"}});
+}
+
 class RegisteredList : public RegistrationTest {
 protected:
     void SetUp() override
     {
         RegistrationTest::SetUp();
-        for (int p = 1; p <= 2; ++p)
-            addRow(*module().Relays, {{"Date", "2004-05-09"}, {"Kind", "BB"}, {"Relay", "1"},
-                                      {"Position", QString::number(p)}, {"TROVAnumber", p == 1 ? "123" : ""}});
-        const Row registrations[] = {
-            {{"TROVAnumber", "123"}, {"LastName", "Adams"}, {"FirstName", "Al"}, {"Processed", "2004-05-01"},
-             {"BQtickA", "2"}, {"Amount", "10"}, {"CheckNo", "101"}},
-            {{"TROVAnumber", "312"}, {"LastName", "Baker"}, {"FirstName", "Bo"}, {"Processed", "2004-05-15"},
-             {"Rtick", "3"}, {"Amount", "0"}},
-            {{"TROVAnumber", "12"}, {"LastName", "Cole"}, {"FirstName", "Cy"}, {"Processed", "2004-05-20"},
-             {"BQtickJ", "1"}, {"Amount", "25.5"}, {"Ccard", "true"}},
-            {{"TROVAnumber", "45"}, {"LastName", "Adams"}, {"FirstName", "Di"}, {"Processed", "2004-06-02"}}};
-        for (const Row& row : registrations)
-            addRow(*module().Registered, row);
-        addRow(*module().Shooters, {{"TROVAnumber", "312"}, {"LastName", "Baker"}, {"FirstName", "Bo"}});
+        addRegistrations(module());
         list = openRegisteredList();
     }
     void TearDown() override
@@ -323,11 +327,14 @@ TEST_F(RegisteredList, TicketSummariesLeaveOutTheOtherColumnsAndTheTotals)
     EXPECT_EQ(banquet.mid(banquet.indexOf("12")), QStringList({"12", "Cole", "Cy", "1", "123", "Adams", "Al", "2"}));
 }
 
-class ListCommands : public RegisteredList {
+// The list and the summary from the main window's Registration menu.
+class ListCommands : public RegistrationCommand {
 protected:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form = std::make_unique<TMainForm>();
+    void SetUp() override
+    {
+        RegistrationCommand::SetUp();
+        addRegistrations(*module);
+    }
 };
 
 TEST_F(ListCommands, TheMainMenuSummaryListsAllAfterTheListClosedFiltered)
@@ -344,11 +351,11 @@ TEST_F(ListCommands, TheMainMenuSummaryListsAllAfterTheListClosedFiltered)
     });
     form->PrintConfirmationLetters1Click();
     script.verify();
-    EXPECT_FALSE(module().Relays->active());
+    EXPECT_FALSE(module->Relays->active());
     form->PrintRegistrationSummary1Click();
     ASSERT_EQ(previews.previews.size(), 1u);
     EXPECT_TRUE(previews.previews[0].pages.pageTexts(0).contains("4 (People)"));
-    EXPECT_FALSE(module().RegQry->active());
+    EXPECT_FALSE(module->RegQry->active());
 }
 
 } // namespace

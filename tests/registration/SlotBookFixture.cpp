@@ -9,7 +9,11 @@ void SlotBookTest::setSlots(std::initializer_list<Slot> list)
 
 void SlotBookTest::setSlots(const std::vector<Slot>& list)
 {
-    db::Table& relays = *module().Relays;
+    writeSlots(*module().Relays, list);
+}
+
+void writeSlots(db::Table& relays, const std::vector<Slot>& list)
+{
     const bool wasOpen = relays.active();
     relays.close();
     relays.emptyTable();

@@ -24,6 +24,9 @@ struct Slot {
     const char* time = "08:30";
 };
 
+// Replaces every slot of the table by these; the table is left open or closed as it was.
+void writeSlots(db::Table& relays, const std::vector<Slot>& list);
+
 class SlotBookTest : public RegistrationTest {
 protected:
     void SetUp() override

@@ -2,30 +2,14 @@
 // an award list and ScoreCards filtered to its group. Each case also runs the window's own picker over
 // the same match and must find the same cards marked.
 #include "app/Main.h"
-#include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 
 namespace {
 
 using namespace awardtest;
 
-class AwardRuleMembers : public AwardFixture {
+class AwardRuleMembers : public AwardWindow {
 protected:
-    std::unique_ptr<TMainForm> form;
-
-    void startForm(const Settings& s, const std::vector<CardSpec>& cards, const std::vector<ShootOffSpec>& shootOffs)
-    {
-        // The module of the case before goes first, so that the new one becomes the form's DataModule1.
-        form.reset();
-        match.reset();
-        start(s, cards, shootOffs);
-        form = std::make_unique<TMainForm>();
-        form->LocalMatch = s.level == MatchLevel::Local;
-        form->StateMatch = s.level == MatchLevel::State;
-        form->RegionalMatch = s.level == MatchLevel::Regional;
-        form->InternationalMatch = s.level == MatchLevel::International;
-        form->NSNames = matchOf(s.level).NSNames;
-    }
-
     void filterCards(const QString& filter)
     {
         db::Table& t = *dm->ScoreCards;
@@ -131,7 +115,7 @@ TEST_F(AwardRuleMembers, AnEventWalkedThroughTheMembersMarksWhatItsPickerMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        startForm(c.settings, c.cards, c.shootOffs);
+        openMatchOf(c.settings, c.cards, c.shootOffs);
         pickEventThroughMembers(c.settings, "BB", "P", bbClasses);
         expectAwards(c.expected);
         const QHash<QString, QString> byMembers = awardsByName();
@@ -159,7 +143,7 @@ TEST_F(AwardRuleMembers, ClassPlacesFromTheOpenClassList)
     const QString group = filterHead("BB") + eventPiece("P") + classPiece("AAA");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        startForm(c.settings, c.cards, c.shootOffs);
+        openMatchOf(c.settings, c.cards, c.shootOffs);
         filterCards(group);
         openSortQ(selectHead("BB") + eventPiece("P") + classPiece("AAA") + orderClause(false) + ";");
         form->PickClassPlaces();
@@ -193,7 +177,7 @@ TEST_F(AwardRuleMembers, ANonSanctionedKindRankedThroughTheMember)
     };
     for (const NsCase& c : cases) {
         SCOPED_TRACE(c.title);
-        startForm(c.settings, cards, {});
+        openMatchOf(c.settings, cards, {});
         filterCards("(Kind = 'N1') and (ReEntry = False)");
         form->RankAndPickClass(selectHead("N1"), nsOrder);
         expectAwards(c.expected);
@@ -204,10 +188,10 @@ TEST_F(AwardRuleMembers, ANonSanctionedKindRankedThroughTheMember)
 
 TEST_F(AwardRuleMembers, AShootOffStillTiedAfterEveryRoundSaysSoAndTakesTheFirstRow)
 {
-    startForm({MatchLevel::International, true, 1, 1, 3},
-              {{"A", "AP", "S", "A", 30, "rank=1"}, {"B", "AP", "S", "A", 30, "rank=1"}},
-              {{"A", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
-               {"B", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}});
+    openMatchOf({MatchLevel::International, true, 1, 1, 3},
+                {{"A", "AP", "S", "A", 30, "rank=1"}, {"B", "AP", "S", "A", 30, "rank=1"}},
+                {{"A", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+                 {"B", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}});
     filterCards(filterHead("AP") + eventPiece("S"));
     openSortQ(selectHead("AP") + eventPiece("S") + orderClause(true) + ";");
     script.expectMessage(ui::mtError, "Champion for: AP, S. This shootoff must have gone more than 10 rounds.");
@@ -221,8 +205,8 @@ TEST_F(AwardRuleMembers, AShootOffStillTiedAfterEveryRoundSaysSoAndTakesTheFirst
 // A list row whose card is outside the group view still counts for the rule, but is never marked.
 TEST_F(AwardRuleMembers, OnlyCardsOfTheGroupViewAreMarked)
 {
-    startForm({MatchLevel::Regional, false, 1, 1, 3},
-              {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"J", "BB", "P", "AAA", 35}}, {});
+    openMatchOf({MatchLevel::Regional, false, 1, 1, 3},
+                {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"J", "BB", "P", "AAA", 35}}, {});
     filterCards(filterHead("BB") + " and (InState = true) " + eventPiece("P"));
     openSortQ(selectHead("BB") + eventPiece("P") + orderClause(false) + ";");
     form->PickEventChampion("BB", "P");
@@ -235,7 +219,7 @@ TEST_F(AwardRuleMembers, OnlyCardsOfTheGroupViewAreMarked)
 
 TEST_F(AwardRuleMembers, AnOrderTheRulesCannotSortByWritesNothing)
 {
-    startForm({MatchLevel::Regional, true, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38}}, {});
+    openMatchOf({MatchLevel::Regional, true, 1, 1, 3}, {{"A", "BB", "P", "AAA", 38}}, {});
     const QString where = selectHead("BB") + eventPiece("P") + classPiece("AAA");
     filterCards(filterHead("BB") + eventPiece("P") + classPiece("AAA"));
     for (const char* order : {" order by Shooter DESC", " order by Total ASC", " order by SORank DESC", "Total DESC"}) {

@@ -4,12 +4,14 @@
 #include "app/Main.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 
 namespace {
 
 using namespace awardtest;
 
 class Awards : public AwardFixture {};
+class WindowAwards : public AwardWindow {};
 
 } // namespace
 
@@ -282,20 +284,20 @@ TEST_F(Awards, AResultCommandReadsItsFlagsInsideOneTransaction)
 }
 
 // The main window's pickers read its match level, disciplines and NS names.
-TEST_F(Awards, TheMainWindowsPickersUseTheOpenMatch)
+TEST_F(WindowAwards, TheMainWindowsPickersUseTheOpenMatch)
 {
-    start({MatchLevel::Local, false, 1, 1, 3},
-          {{"O", "BB", "P", "AAA", 39, "out"}, {"I", "BB", "P", "AAA", 36}, {"N", "N4", "Any", "A", 10},
-           {"F", "FP", "P", "B", 20}});
-    TMainForm form;
-    form.StateMatch = true;
-    form.NSNames = {"a", "b", "c", "Fourth Event"};
-    form.PickBBWinners();
-    form.PickNSWinners();
+    openMatchOf(settingsOf({MatchLevel::State, false, 1, 1, 3}), false,
+                {{"O", "BB", "P", "AAA", 39, "out"},
+                 {"I", "BB", "P", "AAA", 36},
+                 {"N", "N4", "Any", "A", 10},
+                 {"F", "FP", "P", "B", 20}},
+                {}, {"a", "b", "c", "Fourth Event"});
+    form->PickBBWinners();
+    form->PickNSWinners();
     expectAwards({{"O", "C1P"}, {"I", "C1P"}, {"N", "1P"}, {"F", ""}});
     EXPECT_EQ(fieldOf("N", "Notes"), "Fourth Event");
-    form.ClearAwardFlags();
-    form.PickFPWinners();
+    form->ClearAwardFlags();
+    form->PickFPWinners();
     expectAwards({{"O", ""}, {"I", ""}, {"N", ""}, {"F", "C1P"}});
 }
 

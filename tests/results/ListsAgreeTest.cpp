@@ -5,17 +5,15 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/DriveA.h"
-#include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/CmtDlg.h"
 #include "results/HighScoreForm.h"
 #include "support/QStringPrint.h"
 #include "support/PageLines.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -31,20 +29,15 @@ QString readText(const QString& path)
 
 // --- Quick Print and Floppy > Aggregate against Print > Aggregate ------------------------------------
 
-class AggregateAgreement : public awardtest::AwardFixture {
+class AggregateAgreement : public awardtest::AwardWindow {
 protected:
-    testsupport::TemporaryRegistry registry;
-    QTemporaryDir dataFolder;
-    std::unique_ptr<TMainForm> form;
-
     void SetUp() override
     {
-        start({MatchLevel::Local, false, 1, 1, 3}, {});
-        form = std::make_unique<TMainForm>();
-        form->HasBB = form->HasSB = form->HasFP = true;
-        form->DataFolder = dataFolder.path();
+        AwardWindow::SetUp();
+        MatchSettings s = settingsOf({MatchLevel::Local, false, 1, 1, 3});
+        s.HasBB = s.HasSB = s.HasFP = true;
+        openMatchOf(s, false, {});
     }
-    void TearDown() override { form.reset(); }
 
     // The score cells of each data row of a report member, by the member's title: the name left out.
     static QMap<QString, QList<QStringList>> reportRows(const PreviewRecorder::Preview& preview)
@@ -107,7 +100,7 @@ TEST_F(AggregateAgreement, QuickPrintAndFloppyHoldTheScoresPrintAggregatePrints)
     const auto printed = reportRows(recorder.previews[0]);
 
     form->Aggregate4Click(nullptr);
-    const QString text = readText(QDir(ui::driveAFolder(dataFolder.path())).filePath("aggretages.txt"));
+    const QString text = readText(QDir(ui::driveAFolder(form->DataFolder)).filePath("aggretages.txt"));
     const auto floppy = textRows(text);
 
     std::vector<report::TextJob> jobs;

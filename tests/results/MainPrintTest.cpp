@@ -1,43 +1,40 @@
 // Print > Show State: the check mark flips and the setting follows it where its key exists.
 #include "app/Main.h"
 #include "platform/ui/Registry.h"
-#include "support/TemporaryRegistry.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ShowState : public ::testing::Test {
+class ShowState : public testsupport::MainWindowFixture {
 protected:
-    testsupport::TemporaryRegistry settings;
     static std::optional<bool> stored() { return ui::RegistryKey(QStringLiteral("Print")).readBool("ShowState"); }
 };
 
 TEST_F(ShowState, EachClickFlipsTheMarkAndStoresIt)
 {
-    TMainForm form;
     ASSERT_EQ(stored(), false); // written at start-up
-    ASSERT_FALSE(form.ShowState1->isChecked());
+    ASSERT_FALSE(form->ShowState1->isChecked());
 
-    form.ShowState1Click(form.ShowState1);
-    EXPECT_TRUE(form.ShowState1->isChecked());
+    form->ShowState1Click(form->ShowState1);
+    EXPECT_TRUE(form->ShowState1->isChecked());
     EXPECT_EQ(stored(), true);
 
-    form.ShowState1->trigger(); // through the menu: the command alone sets the mark
-    EXPECT_FALSE(form.ShowState1->isChecked());
+    form->ShowState1->trigger(); // through the menu: the command alone sets the mark
+    EXPECT_FALSE(form->ShowState1->isChecked());
     EXPECT_EQ(stored(), false);
 
-    TMainForm second; // read back on the next start
-    EXPECT_FALSE(second.ShowState1->isChecked());
+    restart(); // read back on the next start
+    EXPECT_FALSE(form->ShowState1->isChecked());
 }
 
 TEST_F(ShowState, AMissingKeyIsNotCreated)
 {
-    TMainForm form;
     ui::RegistryKey::remove(QStringLiteral("Print"));
-    form.ShowState1Click(form.ShowState1);
-    EXPECT_TRUE(form.ShowState1->isChecked());
+    form->ShowState1Click(form->ShowState1);
+    EXPECT_TRUE(form->ShowState1->isChecked());
     EXPECT_FALSE(ui::RegistryKey::exists(QStringLiteral("Print")));
 }
 

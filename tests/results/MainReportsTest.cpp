@@ -4,7 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "results/CustomPrev.h"
 #include "results/PreviewFixture.h"
-#include "support/DialogScript.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,18 +13,17 @@
 
 namespace {
 
-// A main window with an open match's folder; every dialog and message goes to the test.
-class MainPreview : public Preview {
+// A main window whose match folder is an empty folder of the test's own, so that a test sees each file a
+// preview writes there; every dialog and message goes to the test.
+class MainPreview : public testsupport::MainWindowFixture, protected PreviewReports {
 protected:
     QTemporaryDir matchDir;
-    std::unique_ptr<TMainForm> form;
-    testsupport::DialogScript script;
 
     void SetUp() override
     {
-        Preview::SetUp();
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(matchDir.isValid());
-        form = std::make_unique<TMainForm>();
         ASSERT_EQ(MainForm, form.get());
         form->MatchFolder = matchDir.path();
     }
@@ -33,10 +32,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TCustomPreview*>(w))
                 w->close();
-        form.reset();
+        MainWindowFixture::TearDown();
         report::registerPreviewInterface({});
-        script.verify();
-        Preview::TearDown();
     }
     QString inMatch(const QString& name) const { return QDir(matchDir.path()).filePath(name); }
     QStringList matchFiles(const QString& pattern) const
@@ -215,11 +212,9 @@ TEST_F(MainPreview, CopiesAndPartsFollowTheOpenMatch)
     TCustomPreview* w = openPreview(*printer, preview::NoComposite);
     w->ToolButton17Click();
     EXPECT_TRUE(QFile::exists(inMatch("Leaders list.pdf")));
-    QTemporaryDir program;
-    ui::setProgramFolder(program.path());
     form->MatchFolder.clear();
     w->ToolButton17Click();
-    EXPECT_TRUE(QFile::exists(QDir(program.path()).filePath("Leaders list.pdf")));
+    EXPECT_TRUE(QFile::exists(program.path("Leaders list.pdf")));
     w->close();
 
     // The standings save the Half Scale aggregates only while the match has Big Bore, as at the click;

@@ -9,12 +9,10 @@
 #include "platform/ui/BrDateForm.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Screen.h"
-#include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/JrSanctFeeDlg.h"
 #include "results/MatRecapDlg.h"
 #include "results/Recap.h"
-#include "support/ProgramFolderFixture.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,33 +48,32 @@ struct DialogStep {
     int result = ui::mrOk;
 };
 
-class MatchRecap : public awardtest::AwardFixture {
+class MatchRecap : public awardtest::AwardWindow {
 protected:
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<ProgramFolderFixture> program;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir dataFolder;
-
-    void SetUp() override { screen(600); }
-    void TearDown() override { ui::setScreenHeightHandler({}); }
+    void SetUp() override
+    {
+        AwardWindow::SetUp();
+        screen(600);
+    }
+    void TearDown() override
+    {
+        ui::setScreenHeightHandler({});
+        AwardWindow::TearDown();
+    }
     void screen(int height) { ui::setScreenHeightHandler([height] { return height; }); }
 
     void open(const std::vector<CardSpec>& cards, bool withLines = true)
     {
-        form.reset();
-        program.reset();
-        match.reset();
-        start({MatchLevel::Local}, cards);
-        program = std::make_unique<ProgramFolderFixture>();
+        MatchSettings s = settingsOf({MatchLevel::Local});
+        s.CurrentMatchDate = QDate(2026, 5, 2);
+        openMatchOf(s, false, cards);
+        QFile lines(program.path("Recap.txt"));
         if (withLines) {
-            QFile f(program->path("Recap.txt"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("Remit 1\nRemit 2\nRemit 3\nPost 1\nPost 2\n");
+            ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+            lines.write("Remit 1\nRemit 2\nRemit 3\nPost 1\nPost 2\n");
+        } else {
+            lines.remove();
         }
-        form = std::make_unique<TMainForm>();
-        form->MatchFolder = match->folder.path();
-        form->DataFolder = dataFolder.path();
-        form->CurrentMatchDate = QDate(2026, 5, 2);
         form->ClubName = "Hillside Club";
         form->DirectorName = "Pat Doe";
     }
@@ -238,7 +235,7 @@ TEST_F(MatchRecap, TheCalendarOpensOnTheMatchDateForADateThatReadsAsNone)
 TEST_F(MatchRecap, AMissingRecapTextStopsBeforeAnyDialog)
 {
     open(entries, false);
-    script.expectMessage(ui::mtError, "Cannot open file " + QDir::toNativeSeparators(program->path("Recap.txt")));
+    script.expectMessage(ui::mtError, "Cannot open file " + QDir::toNativeSeparators(program.path("Recap.txt")));
     PreviewRecorder recorder;
     form->MatchRecap1Click(form->MatchRecap1);
     EXPECT_TRUE(recorder.previews.empty());
@@ -274,7 +271,7 @@ TEST_F(MatchRecap, LongAddressLinesWrapInsideThePage)
                                   "Association Membership Office, Attention Renewals",
                                   "Post Office Box 98765, Springfield Township, Ohio 45000"};
     {
-        QFile f(program->path("Recap.txt"));
+        QFile f(program.path("Recap.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(association.join('\n').toUtf8() + '\n');
     }

@@ -41,14 +41,13 @@ struct Member {
     }
 };
 
-class Preview : public ::testing::Test {
+// The sample members and the printers over them, in a folder of their own; for a fixture of any base.
+class PreviewReports {
 protected:
     QTemporaryDir dir;
     std::vector<std::unique_ptr<Member>> members;
     CompositeReport composite;
 
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { ui::setProgramFolder({}); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     // A generated composite of the named members, in that order.
@@ -79,6 +78,12 @@ protected:
     {
         return QDir(dir.path()).entryList({"*-part*"}, QDir::Files, QDir::Name);
     }
+};
+
+class Preview : public ::testing::Test, protected PreviewReports {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { ui::setProgramFolder({}); }
 };
 
 inline const QStringList Aggregates = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"};

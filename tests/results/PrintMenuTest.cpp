@@ -5,14 +5,14 @@
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/SampleReports.h"
-#include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/CustomPrev.h"
 #include "results/FindListReport.h"
+#include "results/HighScores.h"
 #include "results/HighScoreRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"
 #include "results/ReportCommon.h"
-#include "support/TemporaryRegistry.h"
 #include "support/XlsxCells.h"
 
 #include <QAction>
@@ -52,21 +52,13 @@ QStringList titlesOf(const PreviewRecorder& recorder)
     return out;
 }
 
-class PrintMenu : public awardtest::AwardFixture {
+class PrintMenu : public awardtest::AwardWindow {
 protected:
-    testsupport::TemporaryRegistry registry;
-    std::unique_ptr<TMainForm> form;
-
     void open(MatchLevel level, const std::vector<CardSpec>& cards)
     {
-        form.reset(); // the window and the module of an earlier match go before the next one is made
-        match.reset();
-        start({level, false, 1, 1, 3}, cards);
-        form = std::make_unique<TMainForm>();
-        form->StateMatch = level == MatchLevel::State;
-        form->HasBB = true;
-        form->HasNSCards = true;
-        form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
+        MatchSettings s = settingsOf({level, false, 1, 1, 3});
+        s.HasBB = true;
+        openMatchOf(s, false, cards, {}, {"Vintage", "Second", "Third", "Fourth"});
     }
     void expectNoFlags()
     {
@@ -113,11 +105,12 @@ TEST_F(PrintMenu, LeadersPrintThePlacedCardsOfEachKindAndClearTheFlags)
     PreviewRecorder recorder;
     form->Leaders2Click(form->Leaders2);
     ASSERT_EQ(titlesOf(recorder), QStringList({"BB - Match Leaders", "Vintage - Match Leaders"}));
-    // Champion first, then the class places; the re-entry never places; no counter on the leaders.
+    // Champion first, then the class places, each noted as a Local match notes it; the re-entry never
+    // places; no counter on the leaders.
     EXPECT_EQ(linesOf(recorder.previews[0]),
-              QStringList({"BB - Match Leaders", "BB", "P", "AAA", "C|P|T|R|T|SO|Notes", "Ann Brown, Jr|39",
-                           "John Smith|38", "S", "A", "C|P|T|R|T|SO|Notes", "Bo Gray|20", "Page: 1"}));
-    EXPECT_EQ(linesOf(recorder.previews[1]).filter(QRegularExpression("^Team A\\|12$")).size(), 1);
+              QStringList({"BB - Match Leaders", "BB", "P", "AAA", "C|P|T|R|T|SO|Notes", "Ann Brown, Jr|39|1st",
+                           "John Smith|38|2nd", "S", "A", "C|P|T|R|T|SO|Notes", "Bo Gray|20|1st", "Page: 1"}));
+    EXPECT_EQ(linesOf(recorder.previews[1]).filter(QRegularExpression("^Team A\\|12\\|1st$")).size(), 1);
     expectNoFlags();
 }
 
@@ -613,6 +606,8 @@ namespace {
 TEST_F(PrintMenu, HighScoreListsPrintTheWinnersOfEachAward)
 {
     open(MatchLevel::Local, {});
+    // The table as the high-score build makes it from a match without cards, then its rows as picked.
+    highscores::buildHighScoresTable(*dm, form->MatchFolder, program.templateFolder());
     db::Table high(dm->Database2, "HighScores.db");
     high.open();
     const struct {
@@ -661,7 +656,6 @@ TEST_F(PrintMenu, HighScoreListsPrintTheWinnersOfEachAward)
     // With high-score awards on, Print > Leaders builds the table from the cards first: this match has
     // none, so the rows written above are gone and nothing prints.
     PreviewRecorder recorder;
-    form->MatchFolder = match->folder.path();
     form->HighScoreAwards = true;
     form->Leaders2Click(nullptr);
     EXPECT_TRUE(recorder.previews.empty());
@@ -681,7 +675,6 @@ TEST_F(PrintMenu, LeadersPreviewsTheHighListsBuiltFromTheCards)
                                 {"Brown: Ann (7)", "BB", "P", "AAA", 35, "lady"},
                                 {"Gray: Bo (4)", "BB", "S", "A", 20, "sr"}});
     PreviewRecorder recorder;
-    form->MatchFolder = match->folder.path();
     form->HighScoreAwards = true;
     form->Leaders2Click(nullptr);
     const QStringList titles = titlesOf(recorder);

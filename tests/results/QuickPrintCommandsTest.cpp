@@ -7,49 +7,42 @@
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/DriveA.h"
 #include "platform/ui/Registry.h"
-#include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/QuickPrintText.h"
 #include "support/FullDisk.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QPageSize>
-#include <QTemporaryDir>
 
 namespace {
 
 using awardtest::CardSpec;
 using Handler = void (TMainForm::*)(QObject*);
 
-class QuickPrintCommands : public awardtest::AwardFixture {
+class QuickPrintCommands : public awardtest::AwardWindow {
 protected:
-    testsupport::TemporaryRegistry registry;
-    QTemporaryDir dataFolder;
-    std::unique_ptr<TMainForm> form;
     std::vector<report::TextJob> jobs;
 
     void SetUp() override
     {
+        AwardWindow::SetUp();
         report::setTextJobSink([this](const report::TextJob& job) { jobs.push_back(job); });
     }
-    void TearDown() override { report::setTextJobSink({}); }
+    void TearDown() override
+    {
+        report::setTextJobSink({});
+        AwardWindow::TearDown();
+    }
 
     void open(MatchLevel level, const std::vector<CardSpec>& cards, bool shootOffTable = false)
     {
-        // One match at a time: the module of the last one goes before the next is made.
-        form.reset();
-        match.reset();
-        start({level, shootOffTable, 1, 1, 3}, cards);
-        form = std::make_unique<TMainForm>();
-        form->StateMatch = level == MatchLevel::State;
-        form->HasBB = true;
-        form->HasNSCards = true;
-        form->NSNames = {"Vintage", "Second", "Third", "Fourth"};
-        form->DataFolder = dataFolder.path();
+        MatchSettings s = settingsOf({level, shootOffTable, 1, 1, 3});
+        s.HasBB = true;
+        openMatchOf(s, shootOffTable, cards, {}, {"Vintage", "Second", "Third", "Fourth"});
         form->ShowState1->setChecked(false);
     }
     QStringList titles() const
@@ -70,7 +63,7 @@ protected:
         }
         return out;
     }
-    QString floppy() const { return ui::driveAFolder(dataFolder.path()); }
+    QString floppy() const { return ui::driveAFolder(form->DataFolder); }
 };
 
 const std::vector<CardSpec> localMatch = {
@@ -324,10 +317,10 @@ TEST_F(QuickPrintCommands, AFolderThatCannotBeWrittenWarnsPerListAndTheNextComma
 {
     open(MatchLevel::State, stateMatch);
     // "A:" set to a path below a plain file: no folder can be made there.
-    QFile blocker(dataFolder.filePath("blocker"));
+    QFile blocker(program.path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, program.path("blocker/A"));
     script.expectMessage(ui::mtWarning, "Could not write \"Standings (In State).txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
     script.expectMessage(ui::mtWarning, "Could not write \"Standings (Out of State).txt\"", ui::mrOk,
                          testsupport::TextMatch::Prefix);
@@ -344,10 +337,10 @@ TEST_F(QuickPrintCommands, FloppyListsOnAFullDiskKeepTheEarlierFiles)
 {
     open(MatchLevel::State, stateMatch);
     form->Standings4Click();
-    const QString folder = ui::driveAFolder(dataFolder.path());
+    const QDir drive(floppy());
     QMap<QString, QByteArray> earlier;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        QFile file(QDir(folder).filePath(name));
+    for (const QString& name : drive.entryList(QDir::Files)) {
+        QFile file(drive.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         earlier.insert(name, file.readAll());
     }
@@ -362,7 +355,7 @@ TEST_F(QuickPrintCommands, FloppyListsOnAFullDiskKeepTheEarlierFiles)
     for (const QString& message : script.messages())
         EXPECT_TRUE(message.contains("The disk is full")) << message.toStdString();
     for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
-        QFile file(QDir(folder).filePath(it.key()));
+        QFile file(drive.filePath(it.key()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
     }
@@ -395,7 +388,6 @@ TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn
         jobs.clear();
         QDir(floppy()).removeRecursively();
         open(MatchLevel::Local, highMatch);
-        form->MatchFolder = match->folder.path();
         form->HighScoreAwards = true;
         (form.get()->*c.handler)(nullptr);
         EXPECT_EQ(titles(), c.titles);
@@ -418,12 +410,11 @@ TEST_F(QuickPrintCommands, LeadersGoesOnWithTheHighListsWhenHighScoreAwardsAreOn
 TEST_F(QuickPrintCommands, AHighListThatCannotBeWrittenEndsLeaders)
 {
     open(MatchLevel::Local, highMatch);
-    form->MatchFolder = match->folder.path();
     form->HighScoreAwards = true;
-    QFile blocker(dataFolder.filePath("blocker"));
+    QFile blocker(program.path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, program.path("blocker/A"));
     script.expectMessage(ui::mtWarning, "Could not write \"Match Leaders.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
     script.expectMessage(ui::mtError, "Could not write \"High Lady.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
     form->Leaders4Click();
@@ -550,10 +541,10 @@ TEST_F(QuickPrintCommands, AggregatesWithoutRowsOrWithoutAFloppySaySo)
     script.verify();
     EXPECT_TRUE(QFile::exists(QDir(floppy()).filePath("aggretages.txt")));
     // A floppy that cannot be written ends the command with the error box, and no second message.
-    QFile blocker(dataFolder.filePath("blocker"));
+    QFile blocker(program.path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, dataFolder.filePath("blocker/A"));
+    ui::RegistryKey(ui::driveAKey).writeString(ui::driveAValue, program.path("blocker/A"));
     script.expectMessage(ui::mtError, "Could not write \"aggretages.txt\"", ui::mrOk, testsupport::TextMatch::Prefix);
     form->Aggregate4Click();
     script.verify();

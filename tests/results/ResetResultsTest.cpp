@@ -1,20 +1,15 @@
 // Score > Reset Match Results: the cards before and after, the files, a failure before the cards'
 // commit, and the command on an open match (its question, menus, timer and reopened tables).
 #include "app/Main.h"
-#include "app/MatchFormat.h"
 #include "results/AwardFixture.h"
 #include "results/ResetResults.h"
 #include "support/FileLockPeer.h"
-#include "support/ProgramFolderFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/QStringPrint.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QDir>
-#include <QRadioButton>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -110,29 +105,12 @@ TEST_F(ResetResults, AFailureBeforeTheCommitChangesNoCard)
 }
 
 // The command on a match opened by the program.
-class ResetCommand : public ::testing::Test {
+class ResetCommand : public testsupport::MainWindowFixture {
 protected:
-    ProgramFolderFixture program;
-    testsupport::TemporaryRegistry registry;
-    testsupport::DialogScript script;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
-
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-        script.expectModal("MatFormat", [](QDialog& dialog) {
-            auto& f = static_cast<TMatFormat&>(dialog);
-            f.MatchTypeButtons[TMatFormat::Local]->click();
-            if (!f.BBMatch->isChecked())
-                f.BBMatch->click();
-            f.HomeState->setText("OH");
-            f.MatchDate->setText("2004-03-05");
-            return int(ui::mrOk);
-        });
-        form->FileNew1Execute();
+        MainWindowFixture::SetUp();
+        newMatch();
         script.verify();
         db::Table& t = *DataModule1->ScoreCards;
         t.open();
@@ -145,12 +123,6 @@ protected:
         t.fieldByName("UChamp")->setAsBoolean(true);
         t.fieldByName("InState")->setAsBoolean(false);
         t.post();
-    }
-    void TearDown() override
-    {
-        script.verify();
-        module.reset();
-        form.reset();
     }
 };
 

@@ -4,8 +4,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "support/DialogScript.h"
-#include "support/MatchFolderFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,27 +14,18 @@
 
 namespace {
 
-class ResultViewFrame : public ::testing::Test {
+class ResultViewFrame : public testsupport::MainWindowFixture {
 protected:
-    testsupport::TemplateMatchFolder folder;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TDataModule1> module;
-    testsupport::DialogScript script;
-
     void SetUp() override
     {
-        form = std::make_unique<TMainForm>();
-        module = std::make_unique<TDataModule1>();
-        form->MatchFolder = folder.path();
-        form->ShootersFolder = folder.path();
-        ASSERT_TRUE(form->OpenMatchDatabase(folder.path()));
+        MainWindowFixture::SetUp();
+        newMatch();
+        ASSERT_TRUE(form->MatchIsOpen());
     }
     void TearDown() override
     {
-        script.verify();
         form->FileCloseItemClick();
-        module.reset();
-        form.reset();
+        MainWindowFixture::TearDown();
     }
 
     // The view's menus: what is on and off, and which Show item is checked.
@@ -105,7 +95,7 @@ TEST_F(ResultViewFrame, AFailedWorkStillSetsTheMenusOrHadThemSetBefore)
 
 TEST_F(ResultViewFrame, AReopenThatFailsLeavesTheNoMatchMenusAndRunsNoWork)
 {
-    form->ShootersFolder = QDir(folder.path()).filePath("gone");
+    form->ShootersFolder = QDir(form->MatchFolder).filePath("gone");
     script.expectMessage("Could not find the Shooter Information File");
     script.expectOpenFile(QString()); // given up
     bool worked = false;

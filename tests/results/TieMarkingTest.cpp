@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/TieMarking.h"
 
 namespace {
@@ -17,6 +18,8 @@ struct TieCase {
     std::vector<CardSpec> cards;
     std::vector<Expect> expected;
 };
+
+class WindowTies : public AwardWindow {};
 
 class Ties : public AwardFixture {
 protected:
@@ -243,18 +246,19 @@ TEST_F(Prune, AnEmptyViewOrAnOutOfStateFilterReadsItsOwnCards)
 }
 
 // The main window's markers read its match level; its pruning reads the module's award places.
-TEST_F(Ties, TheMainWindowsMarkersUseTheOpenMatch)
+TEST_F(WindowTies, TheMainWindowsMarkersUseTheOpenMatch)
 {
-    start({MatchLevel::Local, true, 1, 1, 1},
-          {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"F", "FP", "P", "A", 30, "m"},
-           {"G", "FP", "P", "A", 30, "m"}, {"H", "FP", "P", "A", 20, "m"}});
-    TMainForm form;
-    form.StateMatch = true;
-    form.MarkBBTies();
+    const std::vector<CardSpec> cards{{"I", "BB", "S", "A", 35, "m"},
+                                      {"O", "BB", "S", "A", 35, "m out"},
+                                      {"F", "FP", "P", "A", 30, "m"},
+                                      {"G", "FP", "P", "A", 30, "m"},
+                                      {"H", "FP", "P", "A", 20, "m"}};
+    openMatchOf({MatchLevel::State, true, 1, 1, 1}, cards);
+    form->MarkBBTies();
     expectAwards({{"I", ""}, {"O", ""}, {"F", ""}});
-    form.StateMatch = false;
-    form.MarkBBTies();
-    form.MarkFPTies();
+    openMatchOf({MatchLevel::Local, true, 1, 1, 1}, cards);
+    form->MarkBBTies();
+    form->MarkFPTies();
     expectAwards({{"I", "P"}, {"O", "P"}, {"F", "P"}, {"G", "P"}, {"H", ""}});
 
     db::Table& t = *dm->SOffTable;
@@ -268,7 +272,7 @@ TEST_F(Ties, TheMainWindowsMarkersUseTheOpenMatch)
         t.fieldByName("Total")->setAsFloat(trova == QString("H") ? 20 : 30);
         t.post();
     }
-    form.PruneToAwardPlaces(t, "P");
+    form->PruneToAwardPlaces(t, "P");
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.fieldByName("TROVAnumber")->asString(), "F");
 }

@@ -6,9 +6,9 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "shootoff/ShootOffBuild.h"
 #include "support/FileLockPeer.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,29 +238,25 @@ TEST_F(Build, ATableInUseOrAnErrorHalfwayChangesNothing)
     }
 }
 
-class BuildCommand : public AwardFixture {
-protected:
-    testsupport::TemporaryRegistry registry;
-};
+class BuildCommand : public AwardWindow {};
 
 TEST_F(BuildCommand, ScoreMenuBuildsAsksAndReports)
 {
-    start({MatchLevel::Local, true, 1, 1, 3}, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
-    TMainForm form;
-    form.LocalMatch = true;
-    form.HasBB = true;
+    MatchSettings s = settingsOf({MatchLevel::Local, true, 1, 1, 3});
+    s.HasBB = true;
+    openMatchOf(s, true, {{"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}});
     ASSERT_TRUE(QFile::remove(dm->SOffTable->filePath()));
-    ASSERT_TRUE(QFile::remove(QDir(match->folder.path()).filePath("ShootOff.val")));
+    ASSERT_TRUE(QFile::remove(QDir(form->MatchFolder).filePath("ShootOff.val")));
 
     script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
-    form.BuildSOffTableALL1Click(form.BuildSOffTableALL1);
+    form->BuildSOffTableALL1Click(form->BuildSOffTableALL1);
     script.verify();
-    EXPECT_EQ(form.EventHighScores[10][0], 38);
+    EXPECT_EQ(form->EventHighScores[10][0], 38);
 
     script.expectMessage(ui::mtWarning, "You already have a table. Clear it?", ui::mrNo);
-    form.BuildSOffTableALL1Click();
+    form->BuildSOffTableALL1Click();
     script.expectMessage(ui::mtWarning, "You already have a table. Clear it?", ui::mrOk);
-    form.BuildSOffTableALL1Click();
+    form->BuildSOffTableALL1Click();
     script.verify();
 
     const int timeout = db::busyTimeout();
@@ -270,7 +266,7 @@ TEST_F(BuildCommand, ScoreMenuBuildsAsksAndReports)
         ASSERT_TRUE(peer.holding());
         script.expectMessage(ui::mtWarning, "You already have a table. Clear it?", ui::mrOk);
         script.expectMessage(ui::mtError, "The shoot-off table is in use on another workstation.");
-        form.BuildSOffTableALL1Click();
+        form->BuildSOffTableALL1Click();
         script.verify();
     }
     db::setBusyTimeout(timeout);

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/MatchFormat.h"
+#include "app/Program.h"
 #include "app/ScoreCardForm.h"
 #include "data/MatchData.h"
 #include "support/GridTyping.h"
@@ -121,6 +122,25 @@ void MainWindowFixture::typeCard(const TypedCard& card)
 {
     script.expectModal("ScoreCard", [card](QDialog& dialog) { return typeScoreCard(dialog, card); });
     MainForm->NewScoreCard1Execute();
+}
+
+void MainWindowFixture::startProgram(const StartupObserver& observer)
+{
+    module.reset();
+    form.reset();
+    ASSERT_EQ(MainForm, nullptr) << "a window of the test's own is left";
+    ASSERT_EQ(DataModule1, nullptr) << "a data module of the test's own is left";
+    StartProgram(observer);
+    form.reset(MainForm);
+    module.reset(DataModule1);
+}
+
+void MainWindowFixture::restart()
+{
+    module.reset();
+    form.reset();
+    form = std::make_unique<TMainForm>();
+    module = std::make_unique<TDataModule1>();
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // cards typed into New ScoreCard with real key and mouse events. Every dialog goes through the fixture's
 // script, which must have been answered whole when the test ends.
 
+#include "app/Program.h"
 #include "support/DialogScript.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
@@ -70,6 +71,14 @@ protected:
     void openMatch(const QString& folder);
     // Score > New ScoreCard, the card typed into its dialog.
     void typeCard(const TypedCard& card);
+
+    // The program's own start in place of the fixture's window and data module: both are dropped, then made
+    // as the program's main makes them (StartProgram: the window, the splash, the data module, the data
+    // folders' leftovers cleared) and kept as the fixture's. observer is told each step.
+    void startProgram(const StartupObserver& observer = {});
+    // The program ended and started again on the same program folder and settings: the window and the
+    // data module made anew, as the next start makes them.
+    void restart();
 
     ProgramFolderFixture program;
     TemporaryRegistry registry;
