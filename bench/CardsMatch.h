@@ -18,6 +18,17 @@
 
 namespace benchmatch {
 
+// Opens the match whose files lie in folder, the registry's files with them, as File > Open opens a match
+// (openMatchFiles: leftovers cleared, the write-up table made, older tables upgraded); a folder without
+// "Shooters.db" opens without the registry. The match's tables are left open. Throws db::Error.
+inline void openMatchFolder(TDataModule1& module, const QString& folder)
+{
+    QString registry = folder;
+    MatchOpeningSteps steps;
+    steps.withoutRegistry = true;
+    openMatchFiles(module, folder, registry, steps);
+}
+
 struct CardsMatch {
     QTemporaryDir dir;
     OpenMatch settings; // of 40 rounds: the module refers to it, so that a converted score is the total
@@ -33,9 +44,7 @@ struct CardsMatch {
         QFile::remove(QDir(dir.path()).filePath("ShootOff.db"));
         module = std::make_unique<TDataModule1>();
         module->setOpenMatch(&settings);
-        // Opened as File > Open opens a match, the registry in the match's own folder.
-        QString registry = dir.path();
-        openMatchFiles(*module, dir.path(), registry);
+        openMatchFolder(*module, dir.path());
         db::Table& cards = *module->ScoreCards;
         const char* kinds[] = {"BB", "BB", "SB", "HS", "FS", "AP", "FP", "N1"};
         const char* events[] = {"P", "R", "U", "S", "US", "UAS"};

@@ -1,6 +1,7 @@
 #pragma once
 // The match of the shoot-off benchmarks (--cards cards, 5,000 unless told): every Kind, a few events and classes each, scores
 // spread so that a class holds a few hundred equal totals; and the direct SQLite helpers they share.
+#include "CardsMatch.h"
 #include "Ratio.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -59,10 +60,9 @@ struct Match {
         // No open match for the module: its converted scores are halved, as with no match loaded; the
         // award places are those of the match each benchmark hands the work.
         module = std::make_unique<TDataModule1>();
-        for (db::Database* d : {module->Database1, module->Database2}) {
-            d->setParams({"Path=" + dir.path()});
-            d->open();
-        }
+        // Its tables closed again: each command opens what it reads.
+        benchmatch::openMatchFolder(*module, dir.path());
+        module->closeDataSets();
     }
 };
 

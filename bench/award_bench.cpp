@@ -7,6 +7,7 @@
 // program by refreshing the score-card table the data module holds open (its records read anew) before it
 // picks or marks. Left to work on the records the table held already, the program would read no card
 // while the direct side reads them all.
+#include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "DirectAwards.h"
 #include "RawSqlite.h"
@@ -80,11 +81,7 @@ struct Match {
         table->commit();
         module = std::make_unique<TDataModule1>();
         module->setOpenMatch(&settings);
-        module->Database1->setParams({"Path=" + dir.path()});
-        module->Database2->setParams({"Path=" + dir.path()});
-        module->Database1->open();
-        module->Database2->open();
-        module->ScoreCards->open();
+        benchmatch::openMatchFolder(*module, dir.path());
     }
 };
 

@@ -5,6 +5,7 @@
 // on, where the program rebuilds the High Scores table after every post (whichever way its rebuild goes),
 // against the inserts, the check and the table emptied and filled again with one INSERT ... SELECT of the
 // lady, senior and junior cards. Prints the three ratios.
+#include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "app/CardRules.h"
@@ -73,12 +74,7 @@ struct Match {
         layouts::writeTemplate(templateFolder());
         module = std::make_unique<TDataModule1>();
         module->setOpenMatch(&settings);
-        for (db::Database* database : {module->Database1, module->Database2})
-            database->setParams({QStringLiteral("Path=") + dir.path()});
-        module->Database1->open();
-        module->Database2->open();
-        for (db::Table* table : {module->ScoreCards, module->Shooters, module->NShooters, module->Aggregates})
-            table->open();
+        benchmatch::openMatchFolder(*module, dir.path()); // the cards, the registry, the non-members, the aggregates
     }
 };
 

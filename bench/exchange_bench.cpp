@@ -1,6 +1,7 @@
 // Import Scorecard db of a match (--cards cards) into an empty one: the program's way (the source read by
 // position, the non-members settled, the cards compared with the match's, one transaction) against SQLite
 // doing the same checks and inserting the rows directly with a prepared INSERT in one transaction.
+#include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
@@ -69,6 +70,14 @@ std::unique_ptr<QTemporaryDir> emptyMatch()
     return dir;
 }
 
+// Opens the empty match in folder as File > Open does, its tables then closed: the import opens what it
+// writes.
+void openTarget(TDataModule1& module, const QString& folder)
+{
+    benchmatch::openMatchFolder(module, folder);
+    module.closeDataSets();
+}
+
 void programImport(TDataModule1& module)
 {
     exchange::ScoreCardImport import(module);
@@ -85,9 +94,7 @@ void ImportCards_Program(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto target = emptyMatch();
-        module.Database2->close();
-        module.Database2->setParams({"Path=" + target->path()});
-        module.Database2->open();
+        openTarget(module, target->path());
         state.ResumeTiming();
         programImport(module);
         state.PauseTiming();
@@ -246,8 +253,7 @@ void checkAnswers()
     const char* cards = "SELECT * FROM records ORDER BY rowid";
     TDataModule1 module;
     auto target = emptyMatch();
-    module.Database2->setParams({"Path=" + target->path()});
-    module.Database2->open();
+    openTarget(module, target->path());
     programImport(module);
     module.Database2->close();
     const benchratio::Answer program = benchratio::answerOfSql(target->filePath("ScoreCard.db"), cards);

@@ -5,6 +5,7 @@
 // registry's attached to the cards'), the new number looked for, the competitor's rows changed by one
 // UPDATE per file (one scan of each, as the program makes) and the registry record changed; then only what
 // the command shows read back (the first record of each table it gives back).
+#include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
 #include "data/MatchData.h"
@@ -77,15 +78,11 @@ struct Match {
                      nullptr, nullptr, nullptr);
         sqlite3_close(registry);
 
+        // The match's list of non-members, without which no match opens.
+        db::createTableFile(QDir(dir.path()).filePath(layouts::nShooters().fileName), layouts::nShooters());
+
         module = std::make_unique<TDataModule1>(nullptr);
-        module->Database1->setParams({"Path=" + dir.path()});
-        module->Database2->setParams({"Path=" + dir.path()});
-        module->Session1->setPrivateFolder(dir.path());
-        module->Database1->open();
-        module->Database2->open();
-        module->ScoreCards->open();
-        module->Aggregates->open();
-        module->Shooters->open();
+        benchmatch::openMatchFolder(*module, dir.path());
     }
     ~Match()
     {
@@ -233,7 +230,10 @@ benchratio::Answer changedRows()
     return cards;
 }
 
-// Both sides once more from the same files, each read back after its change and then changed back.
+// Both sides once more from the same files, each read back after its change and then changed back by
+// the same side: a direct side that gives a wrong answer on purpose leaves the files as the program would
+// refuse to change them (the competitor's number on the aggregate row already), so that only it puts them
+// back.
 void checkAnswers()
 {
     programUpdate("X1", "X2");
@@ -244,8 +244,8 @@ void checkAnswers()
         DirectUpdate update;
         update.run("X1", "X2");
         direct = changedRows();
+        update.run("X2", "X1");
     }
-    programUpdate("X2", "X1");
     benchratio::answers("Update Match Data, 8 cards", program, direct);
 }
 

@@ -117,7 +117,7 @@ bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFo
     if (registryFolder.isEmpty())
         registryFolder = QFileInfo(folder).absolutePath();
 
-    while (!fileExists(registryFolder, QStringLiteral("shooters.db"))) {
+    while (!steps.withoutRegistry && !fileExists(registryFolder, QStringLiteral("shooters.db"))) {
         const std::optional<QString> next = steps.locateRegistry ? steps.locateRegistry(registryFolder) : std::nullopt;
         if (!next) {
             dm.closeDataSets();
@@ -171,13 +171,15 @@ bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFo
     }
 
     dm.Database1->open();
-    try {
-        dm.Shooters->open();
-    } catch (const db::MissingColumnError&) {
-        dm.Database1->close();
-        upgradeShootersTable(dm, registryFolder);
-        dm.Database1->open();
-        dm.Shooters->open();
+    if (!steps.withoutRegistry || fileExists(registryFolder, QStringLiteral("shooters.db"))) {
+        try {
+            dm.Shooters->open();
+        } catch (const db::MissingColumnError&) {
+            dm.Database1->close();
+            upgradeShootersTable(dm, registryFolder);
+            dm.Database1->open();
+            dm.Shooters->open();
+        }
     }
 
     dm.NShooters->open();

@@ -21,6 +21,10 @@ struct MatchOpeningSteps {
     // The registry folder holds no "Shooters.db": the folder to look in next (the same one to be asked
     // again), or nothing to give the opening up. Missing: the opening is given up.
     std::function<std::optional<QString>(const QString& registryFolder)> locateRegistry;
+    // True: a registry folder without "Shooters.db" is taken as it is, without locateRegistry: the match
+    // opens with the registry's database pointed at that folder and the registry's tables closed. The
+    // folders that the tests and benchmarks make of a match's files alone open so.
+    bool withoutRegistry = false;
     // The registry folder is settled and its database pointed at it, before any table is opened.
     std::function<void(const QString& registryFolder)> registryFound;
     // The score cards are open and read: whether the match holds a card of a non-sanctioned Kind ("N*").

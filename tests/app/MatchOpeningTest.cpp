@@ -147,4 +147,39 @@ TEST_F(MatchOpeningTest, AMissingRegistryIsAskedForUntilFoundOrGivenUp)
     EXPECT_FALSE(openMatchFiles(module, folder, nowhere));
 }
 
+// A folder of a match's files alone, as the tests and benchmarks make them: taken without its registry
+// when told so, nobody asked, the match's tables open (an older one upgraded) and the registry's closed.
+TEST_F(MatchOpeningTest, WithoutRegistryTheMatchOpensAndTheRegistryStaysClosed)
+{
+    makeOldMatch();
+    TDataModule1 module;
+    int asked = 0;
+    MatchOpeningSteps steps;
+    steps.withoutRegistry = true;
+    steps.locateRegistry = [&](const QString&) -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    };
+    QString own = folder;
+    ASSERT_TRUE(openMatchFiles(module, folder, own, steps));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(own, folder);
+    EXPECT_EQ(QDir::cleanPath(module.Database1->folder()), QDir::cleanPath(folder));
+    EXPECT_TRUE(module.Database1->connected());
+    EXPECT_FALSE(module.Shooters->active());
+    ASSERT_TRUE(module.ScoreCards->active());
+    EXPECT_EQ(module.ScoreCards->recordCount(), 2);
+    EXPECT_NE(module.ScoreCards->findField("ForceReport"), nullptr);
+    EXPECT_TRUE(module.Aggregates->active());
+    EXPECT_TRUE(module.NShooters->active());
+    EXPECT_TRUE(exists(folder, "MWriteup.db"));
+
+    // A registry that is there is opened all the same.
+    module.closeDataSets();
+    QString beside = registry;
+    ASSERT_TRUE(openMatchFiles(module, folder, beside, steps));
+    EXPECT_TRUE(module.Shooters->active());
+    EXPECT_EQ(asked, 0);
+}
+
 } // namespace

@@ -6,13 +6,11 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "support/MatchFolderFixture.h"
+#include "support/PeerProcess.h"
 #include "support/QStringPrint.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,32 +335,21 @@ TEST_F(Posting, DeletingBacksOutOnlyMembersFirstCards)
 TEST(PostingWorkstations, NonMemberNumbersFromTwoProcesses)
 {
     testsupport::TemplateMatchFolder folder;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kPeerFolder, folder.path());
-    QProcess peer;
-    peer.setProcessEnvironment(environment);
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=PostingWorkstations.DISABLED_Peer"});
-    ASSERT_TRUE(peer.waitForStarted(10000));
     {
+        testsupport::PeerProcess peer("PostingWorkstations.DISABLED_Peer", kPeerFolder, folder.path());
+        ASSERT_TRUE(peer.started());
         TDataModule1 module;
         testsupport::connectDataModule(module, folder.path());
         // Both start entering at the same moment.
-        for (QByteArray line; line != "ready";) {
-            while (!peer.canReadLine())
-                ASSERT_TRUE(peer.waitForReadyRead(20000)) << "the second workstation did not start";
-            line = peer.readLine().trimmed();
-        }
-        peer.write("go\n");
-        peer.waitForBytesWritten(5000);
+        ASSERT_EQ(peer.send("ready", 20000), "ready") << "the second workstation did not start";
+        peer.request("post");
         for (int i = 0; i < 40; ++i)
             ASSERT_EQ(postNonMember(module, nonMemberCard(QByteArray("Here").append(QByteArray::number(i)).constData()), {}).outcome,
                       PostOutcome::Posted);
         module.closeDataSets();
+        EXPECT_EQ(peer.answer(60000), "posted");
+        EXPECT_EQ(peer.finish(60000), 0) << peer.output().toStdString();
     }
-    ASSERT_TRUE(peer.waitForFinished(60000));
-    EXPECT_EQ(peer.exitCode(), 0);
 
     TDataModule1 module;
     testsupport::connectDataModule(module, folder.path());
@@ -376,20 +363,27 @@ TEST(PostingWorkstations, NonMemberNumbersFromTwoProcesses)
     module.closeDataSets();
 }
 
-// The second workstation of the test above.
+// The second workstation of the test above: connected, it answers "ready"; "post" enters its forty
+// non-members.
 TEST(PostingWorkstations, DISABLED_Peer)
 {
     const QString folder = qEnvironmentVariable(kPeerFolder);
     ASSERT_FALSE(folder.isEmpty());
     TDataModule1 module;
     testsupport::connectDataModule(module, folder);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    char line[16] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
-    for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(postNonMember(module, nonMemberCard(QByteArray("Peer").append(QByteArray::number(i)).constData()), {}).outcome,
-                  PostOutcome::Posted);
+    testsupport::PeerProcess::serve([&](const QString& command) -> QString {
+        if (command == "ready")
+            return "ready";
+        if (command != "post")
+            return "unknown command " + command;
+        for (int i = 0; i < 40; ++i) {
+            const PostResult result = postNonMember(
+                module, nonMemberCard(QByteArray("Peer").append(QByteArray::number(i)).constData()), {});
+            if (result.outcome != PostOutcome::Posted)
+                return QStringLiteral("card %1 not posted: %2").arg(i).arg(result.message);
+        }
+        return "posted";
+    });
     module.closeDataSets();
 }
 

@@ -133,9 +133,8 @@ TEST_F(SharedFolder, AWorkstationWhoseLocksDoNotReachThisOneIsToldAndWritesNothi
     testsupport::PeerProcess peer("SharedFolderPeer.DISABLED_Peer", kPeerFolder, program.programFolder());
     ASSERT_TRUE(peer.started());
     // The peer's environment: the program folder, and a lock layer of its own.
-    qputenv(kUnshared, "1");
-    testsupport::PeerProcess unshared("SharedFolderPeer.DISABLED_Peer", kPeerFolder, program.programFolder());
-    qunsetenv(kUnshared);
+    testsupport::PeerProcess unshared("SharedFolderPeer.DISABLED_Peer",
+                                      {{kPeerFolder, program.programFolder()}, {kUnshared, "1"}});
     ASSERT_TRUE(unshared.started());
 
     for (const QString& command : {QStringLiteral("open"), QStringLiteral("new"), "restore " + archivePath()}) {

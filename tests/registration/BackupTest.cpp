@@ -10,18 +10,18 @@
 #include "registration/MatchBackup.h"
 #include "support/HandZip.h"
 #include "support/MainWindowFixture.h"
+#include "support/PeerProcess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 using testsupport::treeHashes;
@@ -50,40 +49,22 @@ QMap<QString, QByteArray> prefixed(const QString& prefix, const QMap<QString, QB
 // The second workstation: this test program started again, holding one table open through the engine.
 class TablePeer {
 public:
-    explicit TablePeer(const QString& tablePath)
+    explicit TablePeer(const QString& tablePath) : peer_("BackupPeer.DISABLED_HoldsATableOpen", kOpenTable, tablePath)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kOpenTable, tablePath);
-        process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_also_run_disabled_tests", "--gtest_filter=BackupPeer.DISABLED_HoldsATableOpen"});
-        QElapsedTimer timer;
-        timer.start();
-        while (process_.waitForStarted(10000) && timer.elapsed() < 20000 && !holding_) {
-            while (process_.canReadLine())
-                holding_ = holding_ || process_.readLine().trimmed() == "PEER:open";
-            if (!holding_)
-                process_.waitForReadyRead(200);
-        }
-    }
-    ~TablePeer()
-    {
-        process_.write("quit\n");
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
+        holding_ = peer_.send("open", 20000) == "open";
     }
     bool holding() const { return holding_; }
 
 private:
-    QProcess process_;
+    testsupport::PeerProcess peer_;
     bool holding_ = false;
 };
 
 } // namespace
 
 // Not a check: the second workstation that TablePeer starts (this test program again, with the table's
-// path in its environment); run on its own it skips.
+// path in its environment), which opens the table when told "open" and keeps it open until "quit"; run
+// on its own it skips.
 TEST(BackupPeer, DISABLED_HoldsATableOpen)
 {
     const QString path = qEnvironmentVariable(kOpenTable);
@@ -92,12 +73,14 @@ TEST(BackupPeer, DISABLED_HoldsATableOpen)
     db::Session session("PeerSession");
     db::Database database(&session, "PeerDatabase");
     database.setParams({"Path=" + QFileInfo(path).absolutePath()});
-    database.open();
     db::Table table(&database, QFileInfo(path).fileName());
-    table.open();
-    std::cout << "PEER:open" << std::endl;
-    std::string line;
-    std::getline(std::cin, line);
+    testsupport::PeerProcess::serve([&](const QString& command) -> QString {
+        if (command != "open")
+            return "unknown command " + command;
+        database.open();
+        table.open();
+        return "open";
+    });
 }
 
 namespace {

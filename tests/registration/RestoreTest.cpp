@@ -9,15 +9,15 @@
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "registration/RestoreJournal.h"
-#include "support/FullDisk.h"
 #include "support/DialogScript.h"
+#include "support/FullDisk.h"
 #include "support/HandZip.h"
+#include "support/PeerProcess.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -297,19 +296,16 @@ protected:
     // Runs the restore in a child process that fails at failAt and ends itself at killAt.
     int runChild(const QString& killAt, const QString& failAt = {})
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kChildArchive, archivePath);
-        environment.insert(kChildTarget, program.programFolder());
-        environment.insert(kChildRegistry, registry.folder());
-        environment.insert(kChildKillAt, killAt);
-        environment.insert(kChildFailAt, failAt);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=RestoreChild.DISABLED_RunsARestore"});
-        EXPECT_TRUE(child.waitForFinished(60000));
-        childOutput = QString::fromUtf8(child.readAllStandardOutput());
-        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+        const testsupport::ChildEnvironment environment{{kChildArchive, archivePath},
+                                                        {kChildTarget, program.programFolder()},
+                                                        {kChildRegistry, registry.folder()},
+                                                        {kChildKillAt, killAt},
+                                                        {kChildFailAt, failAt}};
+        const testsupport::TestProgramRun run = testsupport::runTestProgram("RestoreChild.DISABLED_RunsARestore",
+                                                                            environment);
+        EXPECT_TRUE(run.ended);
+        childOutput = run.output;
+        return run.exitCode;
     }
     // The next start of the program, as main() makes it, with its messages answered by the script.
     void nextStart()

@@ -7,13 +7,12 @@
 #include "shootoff/ShootOffFixture.h"
 #include "shootoff/ShootOffWriteBack.h"
 #include "support/CrashPoints.h"
+#include "support/PeerProcess.h"
 #include "support/QStringPrint.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
@@ -174,16 +173,10 @@ TEST(CommitCrashKills, RandomKillsOfThePostingLoopLeaveNoCardWithoutItsAggregate
     int kills = 0, mixed = 0, posted = 0;
     for (int run = 0; run < 40; ++run) {
         testsupport::copyFolderFiles(empty.path(), work.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VENDRO_CRASH_AT", "0");
-        environment.insert("VENDRO_CRASH_FOLDER", work.path());
-        environment.insert(kCommand, "post loop");
         QProcess child;
-        child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=") + kChild});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(testsupport::startTestProgram(
+            child, kChild, {{"VENDRO_CRASH_AT", "0"}, {"VENDRO_CRASH_FOLDER", work.path()}, {kCommand, "post loop"}}));
         // Once it posts, at a random moment of the next half second: SIGKILL, as a power cut ends it.
         QByteArray output;
         while (!output.contains("POSTING") && child.waitForReadyRead(10000))

@@ -1,12 +1,10 @@
 #include "support/CrashPoints.h"
 
 #include "platform/io/SafeFile.h"
+#include "support/PeerProcess.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -230,26 +228,18 @@ QString crashFolder() { return qEnvironmentVariable(kCrashFolder); }
 
 CrashRun runCrashChild(const QString& childTest, const QString& folder, long at, const QMap<QString, QString>& extra)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kCrashAt), QString::number(at));
-    environment.insert(QString::fromLatin1(kCrashFolder), folder);
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        environment.insert(it.key(), it.value());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + childTest});
+    ChildEnvironment environment{{QString::fromLatin1(kCrashAt), QString::number(at)},
+                                 {QString::fromLatin1(kCrashFolder), folder}};
+    environment.insert(extra);
+    const TestProgramRun child = runTestProgram(childTest, environment);
     CrashRun run;
-    if (!child.waitForStarted(10000) || !child.waitForFinished(60000)) {
-        child.kill();
-        child.waitForFinished(5000);
+    if (!child.ended) {
         run.output = QStringLiteral("the child did not start or end");
         return run;
     }
-    run.output = QString::fromUtf8(child.readAll());
-    run.crashed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == kCrashExitCode;
-    run.finished = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    run.output = child.output;
+    run.crashed = child.exitCode == kCrashExitCode;
+    run.finished = child.exitCode == 0;
     const int mark = int(run.output.indexOf(QLatin1String("EVENTS:")));
     if (run.finished && mark >= 0)
         run.events = run.output.mid(mark + 7).section(QLatin1Char('\n'), 0, 0).trimmed().toLong();

@@ -1,84 +1,53 @@
 #include "support/FileLockPeer.h"
 
-#include <QCoreApplication>
-#include <QProcessEnvironment>
+#include <QFile>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <cstdio>
-#include <iostream>
-#include <string>
 
 namespace testsupport {
 
 namespace {
+const char* const kPeerTest = "FileLockPeer.DISABLED_Peer";
 const char* const kLockPath = "VENDRO_TEST_LOCK_FILE";
 const char* const kStatement = "VENDRO_TEST_STATEMENT";
+} // namespace
+
+FileLockPeer::FileLockPeer(const QString& path) : peer_(kPeerTest, kLockPath, path)
+{
+    holding_ = peer_.send(QStringLiteral("lock")) == QLatin1String("locked");
 }
 
 bool FileLockPeer::execute(const QString& path, const QString& sql)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kLockPath, path);
-    environment.insert(kStatement, sql);
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(), {});
-    return process.waitForFinished(10000) && process.exitCode() == 0
-           && process.readAllStandardOutput().trimmed() == "done";
+    PeerProcess peer(kPeerTest, {{kLockPath, path}, {kStatement, sql}});
+    return peer.send(QStringLiteral("execute")) == QLatin1String("done") && peer.finish() == 0;
 }
 
-FileLockPeer::FileLockPeer(const QString& path)
+// Not a check: the child of a FileLockPeer, on the file of its environment: "lock" takes the file's write
+// lock and keeps it until "quit" (or the end of input), "execute" runs the statement of its environment.
+TEST(FileLockPeer, DISABLED_Peer)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kLockPath, path);
-    process_.setProcessEnvironment(environment);
-    process_.start(QCoreApplication::applicationFilePath(), {});
-    if (!process_.waitForStarted(10000))
-        return;
-    while (process_.state() == QProcess::Running && !process_.canReadLine())
-        process_.waitForReadyRead(10000);
-    holding_ = process_.readLine().trimmed() == "locked";
-}
-
-FileLockPeer::~FileLockPeer()
-{
-    if (process_.state() == QProcess::Running) {
-        process_.write("quit\n");
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-    }
-}
-
-bool FileLockPeer::runIfPeer(int& exitCode)
-{
-    const QByteArray path = qgetenv(kLockPath);
+    const QByteArray path = QFile::encodeName(qEnvironmentVariable(kLockPath));
     if (path.isEmpty())
-        return false;
+        GTEST_SKIP() << "runs only as the child of a FileLockPeer";
     sqlite3* db = nullptr;
-    exitCode = 1;
-    const QByteArray statement = qgetenv(kStatement);
-    if (!statement.isEmpty()) {
-        if (sqlite3_open(path.constData(), &db) == SQLITE_OK
-            && sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
-            std::cout << "done" << std::endl;
-            exitCode = 0;
-        }
-        sqlite3_close(db);
-        return true;
-    }
-    if (sqlite3_open(path.constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        std::cout << "locked" << std::endl;
-        std::string line;
-        std::getline(std::cin, line);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        exitCode = 0;
-    } else {
-        std::cout << "failed" << std::endl;
-    }
+    const bool opened = sqlite3_open(path.constData(), &db) == SQLITE_OK;
+    PeerProcess::serve([&](const QString& command) -> QString {
+        if (!opened)
+            return QStringLiteral("failed: cannot open the file");
+        QByteArray statement;
+        if (command == QLatin1String("lock"))
+            statement = "BEGIN IMMEDIATE";
+        else if (command == QLatin1String("execute"))
+            statement = qEnvironmentVariable(kStatement).toUtf8();
+        else
+            return QStringLiteral("unknown command ") + command;
+        if (sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return QStringLiteral("failed: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        return command == QLatin1String("lock") ? QStringLiteral("locked") : QStringLiteral("done");
+    });
+    // A lock still held is given up with the connection.
     sqlite3_close(db);
-    return true;
 }
 
 } // namespace testsupport

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <stdexcept>
 
 namespace testsupport {
@@ -42,21 +41,13 @@ QString TemplateMatchFolder::filePath(const QString& fileName) const { return QD
 
 void connectDataModule(TDataModule1& module, const QString& matchFolder, const QString& registryFolder)
 {
+    // Opened as File > Open opens a match (its leftovers cleared, older tables upgraded), without a window
+    // to ask where the registry is; the tables are then left closed for the test to open.
     QString registry = registryFolder.isEmpty() ? matchFolder : registryFolder;
-    if (QFileInfo(QDir(registry).filePath(QStringLiteral("Shooters.db"))).isFile()) {
-        // Opened as File > Open opens a match (its leftovers cleared, older tables upgraded), without a
-        // window to ask where the registry is; the tables are then left closed for the test to open.
-        if (!openMatchFiles(module, matchFolder, registry))
-            throw std::runtime_error("no Shooters.db in " + registry.toStdString());
-        module.closeDataSets();
-        return;
-    }
-    // A folder of the cards alone, which File > Open would not take for a match: its databases only.
-    module.Database1->setParams({QStringLiteral("Path=") + registry});
-    module.Database2->setParams({QStringLiteral("Path=") + matchFolder});
-    module.Session1->setPrivateFolder(matchFolder);
-    module.Database1->open();
-    module.Database2->open();
+    MatchOpeningSteps steps;
+    steps.withoutRegistry = true;
+    openMatchFiles(module, matchFolder, registry, steps);
+    module.closeDataSets();
 }
 
 OpenMatch fortyRoundMatch()

@@ -29,7 +29,7 @@ private:
 
 // Opens the match of matchFolder in the module as File > Open does (openMatchFiles), its registry in
 // registryFolder (the match folder when empty), its tables then closed; a registry folder without
-// "Shooters.db" has only the two databases connected.
+// "Shooters.db" is taken as it is (MatchOpeningSteps::withoutRegistry).
 void connectDataModule(TDataModule1& module, const QString& matchFolder, const QString& registryFolder = {});
 
 // The open match of a module without a main window whose converted scores are the totals: the settings

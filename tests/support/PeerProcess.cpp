@@ -9,41 +9,99 @@
 
 namespace testsupport {
 
-PeerProcess::PeerProcess(const QString& test, const QString& variable, const QString& value)
+bool startTestProgram(QProcess& process, const QString& test, const ChildEnvironment& environment)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(variable, value);
-    process_.setProcessEnvironment(environment);
-    process_.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
-    started_ = process_.waitForStarted(10000);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        variables.insert(it.key(), it.value());
+    process.setProcessEnvironment(variables);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
+    return process.waitForStarted(10000);
+}
+
+TestProgramRun runTestProgram(const QString& test, const ChildEnvironment& environment, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    TestProgramRun run;
+    if (!startTestProgram(child, test, environment) || !child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        run.output = QString::fromUtf8(child.readAll());
+        return run;
+    }
+    run.ended = true;
+    run.output = QString::fromUtf8(child.readAll());
+    if (child.exitStatus() == QProcess::NormalExit)
+        run.exitCode = child.exitCode();
+    return run;
+}
+
+PeerProcess::PeerProcess(const QString& test, const ChildEnvironment& environment)
+{
+    // What goes wrong in the child shows in this test's log.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    started_ = startTestProgram(process_, test, environment);
 }
 
 PeerProcess::~PeerProcess()
 {
-    if (process_.state() == QProcess::Running) {
-        process_.write("quit\n");
-        if (!process_.waitForFinished(5000))
-            process_.kill();
-    }
+    finish();
 }
 
-QString PeerProcess::send(const QString& command)
+void PeerProcess::request(const QString& command)
+{
+    if (started_ && process_.state() == QProcess::Running)
+        process_.write((command + QLatin1Char('\n')).toUtf8());
+}
+
+QString PeerProcess::answer(int timeoutMs)
 {
     if (!started_)
         return QStringLiteral("not started");
-    process_.write((command + QLatin1Char('\n')).toUtf8());
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 15000) {
+    while (timer.elapsed() < timeoutMs) {
         while (process_.canReadLine()) {
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith(QLatin1String("PEER:")))
                 return line.mid(5);
+            output_ += line + QLatin1Char('\n');
+        }
+        if (process_.state() != QProcess::Running) {
+            output_ += QString::fromUtf8(process_.readAll());
+            return QStringLiteral("ended");
         }
         process_.waitForReadyRead(200);
     }
     return QStringLiteral("no answer");
+}
+
+QString PeerProcess::send(const QString& command, int timeoutMs)
+{
+    request(command);
+    return answer(timeoutMs);
+}
+
+int PeerProcess::finish(int timeoutMs)
+{
+    if (!started_ || finished_)
+        return exitCode_;
+    finished_ = true;
+    if (process_.state() == QProcess::Running) {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(timeoutMs)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+            return exitCode_;
+        }
+    }
+    output_ += QString::fromUtf8(process_.readAll());
+    if (process_.exitStatus() == QProcess::NormalExit)
+        exitCode_ = process_.exitCode();
+    return exitCode_;
 }
 
 void PeerProcess::serve(const std::function<QString(const QString& command)>& answer)

@@ -4,7 +4,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
-#include "support/FileLockPeer.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -61,10 +60,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Started by a test as the second workstation that holds a file's lock.
-    int peerExit = 0;
-    if (testsupport::FileLockPeer::runIfPeer(peerExit))
-        return peerExit;
     // The process set up as the program's main sets it up.
     platform::prepareProcess();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

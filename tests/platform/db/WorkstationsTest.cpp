@@ -1,13 +1,6 @@
 // Two workstations on one folder: this test program plays the second one in a child process.
 #include "EngineFixture.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTextStream>
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "support/PeerProcess.h"
 
 using namespace enginetest;
 
@@ -57,53 +50,9 @@ QString runPeerCommand(db::Database& database, sqlite3*& lock, const QStringList
     return "error unknown command " + command;
 }
 
-// The second workstation, started by the tests below with the folder in the environment.
-class Peer {
-public:
-    explicit Peer(const QString& folder)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kPeerFolder, folder);
-        process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationFilePath(),
-                       {"--gtest_also_run_disabled_tests", "--gtest_filter=Workstation.DISABLED_Peer"});
-        started_ = process_.waitForStarted(10000);
-    }
-    ~Peer()
-    {
-        if (process_.state() == QProcess::Running) {
-            process_.write("quit\n");
-            if (!process_.waitForFinished(5000))
-                process_.kill();
-        }
-    }
-    // Sends one command and waits for its answer.
-    QString send(const QString& command)
-    {
-        if (!started_)
-            return "not started";
-        process_.write((command + "\n").toUtf8());
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 15000) {
-            while (process_.canReadLine()) {
-                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-                if (line.startsWith("PEER:"))
-                    return line.mid(5);
-            }
-            process_.waitForReadyRead(200);
-        }
-        return "no answer";
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
-};
-
 } // namespace
 
-// Not a check: the second workstation that Peer starts (this test program again, with the folder in its
+// Not a check: the second workstation that the tests start (this test program again, with the folder in its
 // environment), answering one command a line; run on its own it skips.
 TEST(Workstation, DISABLED_Peer)
 {
@@ -114,19 +63,13 @@ TEST(Workstation, DISABLED_Peer)
     db::Database database(&session, "PeerDatabase");
     database.setParams({"Path=" + folder});
     sqlite3* lock = nullptr;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList words = QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
-        if (words.value(0) == "quit")
-            break;
-        QString answer;
+    testsupport::PeerProcess::serve([&](const QString& command) {
         try {
-            answer = runPeerCommand(database, lock, words);
+            return runPeerCommand(database, lock, command.split(' ', Qt::SkipEmptyParts));
         } catch (const db::Error& error) {
-            answer = "error " + error.message();
+            return "error " + error.message();
         }
-        std::cout << "PEER:" << answer.toStdString() << std::endl;
-    }
+    });
 }
 
 class WorkstationsTest : public EngineTest {
@@ -139,7 +82,7 @@ protected:
         for (const char* n : {"1", "2", "3"})
             add(*table, n, QString("Last") + n, "First");
         table->registerTableChanged([this] { ++changes; });
-        peer = std::make_unique<Peer>(dir.path());
+        peer = std::make_unique<testsupport::PeerProcess>("Workstation.DISABLED_Peer", kPeerFolder, dir.path());
     }
     void TearDown() override
     {
@@ -156,7 +99,7 @@ protected:
     QString current() const { return table->fieldByName("TROVAnumber")->asString(); }
 
     std::unique_ptr<db::Table> table;
-    std::unique_ptr<Peer> peer;
+    std::unique_ptr<testsupport::PeerProcess> peer;
     int changes = 0;
 };
 
