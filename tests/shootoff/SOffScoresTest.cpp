@@ -6,13 +6,13 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportPrinter.h"
 #include "results/AwardFixture.h"
+#include "results/AwardWindowFixture.h"
 #include "results/CustomPrev.h"
 #include "results/MainPreview.h"
 #include "shootoff/SOReport.h"
 #include "shootoff/SOffScores.h"
 #include "support/QStringPrint.h"
 #include "GridTyping.h"
-#include "support/TemporaryRegistry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,6 +47,25 @@ const std::vector<Row> sample = {
     {"Gus", "FP", "PAS", "A", 30},    {"Hal", "FP", "P", "A", 31},     {"Ian", "N1", "", "", 25},
     {"Jo", "N3", "", "", 25},         {"Kim", "SB", "P", "A", 30},     {"Lee", "AP", "USIS", "A", 30}};
 
+// Appends rows to t, an open shoot-off table; module gives their class numbers.
+void writeRows(db::Table& t, const std::vector<Row>& rows, const TDataModule1& module)
+{
+    for (const Row& r : rows) {
+        t.append();
+        t.fieldByName("TROVAnumber")->setAsString(r.name);
+        t.fieldByName("Shooter")->setAsString(r.name);
+        t.fieldByName("Pistol")->setAsString(QStringLiteral("%1's pistol").arg(r.name));
+        t.fieldByName("Kind")->setAsString(r.kind);
+        t.fieldByName("Event")->setAsString(r.event);
+        t.fieldByName("Class")->setAsString(r.cls);
+        t.fieldByName("ClassNumber")->setAsInteger(module.ClassToNumber(r.cls));
+        t.fieldByName("Total")->setAsFloat(r.total);
+        t.fieldByName("InState")->setAsBoolean(true);
+        t.fieldByName("Ram")->setAsFloat(r.ram);
+        t.post();
+    }
+}
+
 class ScoreForm : public AwardFixture {
 protected:
     shootoff::EventCells high{};
@@ -64,23 +83,9 @@ protected:
         form.reset();
         match.reset(); // the next module becomes DataModule1, which the form works on
         start({level, true, 1, 1, 3}, cards);
-        db::Table& t = *dm->SOffTable;
-        t.open();
-        for (const Row& r : rows) {
-            t.append();
-            t.fieldByName("TROVAnumber")->setAsString(r.name);
-            t.fieldByName("Shooter")->setAsString(r.name);
-            t.fieldByName("Pistol")->setAsString(QStringLiteral("%1's pistol").arg(r.name));
-            t.fieldByName("Kind")->setAsString(r.kind);
-            t.fieldByName("Event")->setAsString(r.event);
-            t.fieldByName("Class")->setAsString(r.cls);
-            t.fieldByName("ClassNumber")->setAsInteger(dm->ClassToNumber(r.cls));
-            t.fieldByName("Total")->setAsFloat(r.total);
-            t.fieldByName("InState")->setAsBoolean(true);
-            t.fieldByName("Ram")->setAsFloat(r.ram);
-            t.post();
-        }
-        t.close();
+        dm->SOffTable->open();
+        writeRows(*dm->SOffTable, rows, *dm);
+        dm->SOffTable->close();
         shootoff::RefreshCategoryScores(*dm, matchOf(level), {high, top, cut});
         form = std::make_unique<TSOffScoreForm>(matchOf(level), shootoff::CategoryCells{high, top, cut});
         form->FormActivate();
@@ -551,20 +556,36 @@ TEST_F(ScoreForm, TheSheetPreviewIsClosedWhileTheFormIsOpen)
 }
 
 // Score > "Enter Shootoff Score" on the open match: without a table it says what to do first; with one
-// it refreshes the category cells, shows the form and frees it afterwards.
-class EnterCommand : public ScoreForm {
+// it refreshes the category cells, shows the form and frees it afterwards. The match is made and opened as
+// the director opens one, and its shoot-off rows are written as another workstation writes them.
+class EnterCommand : public AwardWindow {
 protected:
-    testsupport::TemporaryRegistry registry;
+    void TearDown() override
+    {
+        delete SOReport;
+        AwardWindow::TearDown();
+    }
+
+    // Makes and opens a Local Big Bore match of cards, with an empty shoot-off table, then writes rows into
+    // that table through a connection of its own.
+    void openWithRows(const std::vector<CardSpec>& cards, const std::vector<Row>& rows)
+    {
+        MatchSettings s = settingsOf({MatchLevel::Local, true, 1, 1, 3});
+        s.HasBB = true;
+        openMatchOf(s, true, cards);
+        db::Session session("ShootOffRowWriter");
+        db::Database database(&session, "ShootOffRowWriterDb");
+        database.setParams({"Path=" + folder});
+        db::Table t(&database, "ShootOff.db");
+        t.open();
+        writeRows(t, rows, *dm);
+    }
 };
 
 TEST_F(EnterCommand, ShowsTheFormOnTheShootOffTable)
 {
-    startWith(sample, MatchLevel::Local, {{"Able", "BB", "P", "A", 38}, {"Baker", "BB", "P", "A", 38}});
-    form.reset();
-    TMainForm main;
-    applyStartSettings(main);
-    main.LocalMatch = true;
-    main.HasBB = true;
+    openWithRows({{"Able", "BB", "P", "A", 38}, {"Baker", "BB", "P", "A", 38}}, sample);
+    TMainForm& main = *form;
 
     QString records;
     bool updateEnabled = true;
