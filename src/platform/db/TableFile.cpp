@@ -920,10 +920,17 @@ void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& v
 {
     if (columns.empty())
         return;
-    QStringList sets;
-    for (int c : columns)
-        sets << identifier(columns_[c].name) + QLatin1String(" = ?");
-    Statement stmt(*this, sql_, QStringLiteral("UPDATE %1 SET %2").arg(table_, sets.join(QLatin1String(", "))));
+    // Only the records that do not hold the values already are written: marks cleared again leave the
+    // file's pages (and its journal) alone.
+    QStringList sets, differs;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString column = identifier(columns_[columns[i]].name);
+        sets << QStringLiteral("%1 = ?%2").arg(column).arg(i + 1);
+        differs << QStringLiteral("%1 IS NOT ?%2").arg(column).arg(i + 1);
+    }
+    Statement stmt(*this, sql_,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table_, sets.join(QLatin1String(", ")), differs.join(QLatin1String(" OR "))));
     for (size_t i = 0; i < columns.size(); ++i)
         bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
     stmt.step("writing");
