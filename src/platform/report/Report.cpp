@@ -581,6 +581,7 @@ private:
         const double bandWidth = currentColumnar_ ? columnWidth_ : width_;
 
         std::vector<Prepared> prepared;
+        prepared.reserve(b->elements().size());
         for (const auto& e : b->elements())
             if (e->enabled)
                 prepared.push_back(prepare(*e, bandWidth));
