@@ -123,6 +123,15 @@ bool sameNumber(const QString& a, const QString& b)
     return filterAccepts(FilterRule::MatchExact, a.trimmed(), QVariant(b.trimmed()));
 }
 
+// What SQLite reads of a table for sameNumber(number, to): every record whose number it may take (the
+// engine's may_be_same_text: blanks at the ends and the case of ASCII letters left out, any number with a
+// character beyond ASCII let through), so that a match's thousands of other cards are never read. The new
+// number goes in upper case as Qt makes it: a letter beyond ASCII may give ASCII ones.
+void narrowToNumber(db::Query& query, const QString& to)
+{
+    query.setReadNarrowing(QStringLiteral("may_be_same_text(\"TROVAnumber\", ?)"), {to.trimmed().toUpper()});
+}
+
 // The records of a table whose number is taken for the new one but is not the competitor's own (those
 // take the new number), each as the user is told of it.
 QStringList recordsTakingNumber(TDataModule1& module, const QString& table, const QString& from, const QString& to,
@@ -130,6 +139,7 @@ QStringList recordsTakingNumber(TDataModule1& module, const QString& table, cons
 {
     db::Query all(module.Database2);
     all.setSql(QStringLiteral("select * from %1").arg(table));
+    narrowToNumber(all, to);
     all.open();
     QStringList found;
     for (all.first(); !all.eof(); all.next()) {

@@ -338,6 +338,45 @@ TEST_F(MatchFixture, ANumberThatDiffersOnlyInCaseOrBlanksOrIsOnAnAggregateRowAlo
     EXPECT_EQ(rows(dm.Aggregates, {"TROVAnumber"}), (QStringList{"a1", "B2", "M19"}));
 }
 
+// The search for a taken number reads only the records whose number can be the new one; a number stored
+// with a control character or a blank beyond ASCII at an end, or with a letter whose upper case is ASCII, is
+// still found, and a number that differs in a character (a '*' counts as one) is not.
+TEST_F(MatchFixture, ATakenNumberIsFoundWhateverCharactersItIsStoredWith)
+{
+    const struct {
+        const char* stored;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"M20\t", "m20", true},           {"\r\nM21", " M21", true}, {"*M22", "*m22", true},
+        {"M2*3", "M23", false},           {"\u017F24", "S24", true}, // a long s, whose upper case is S
+        {"\u00A0M25\u00A0", "M25", true}, // no-break spaces at its ends
+        {"M2 6", "M26", false},           {"M27", "M27*", false},    {"M28", "M2", false},
+        {"M_29", "m_29", true},           {"MX30", "M_30", false},   {"M%31", "m%31", true},
+        {"M3\\2", "m3\\2", true},         {"M33", "M%", false},      {"ss34", "\u00DF34", true}, // sharp s, SS
+        {"\x0BM35\x0C", "m35", true}, // a vertical tab and a form feed at its ends
+    };
+    int card = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString shooter = QStringLiteral("Card %1").arg(++card);
+        addCard(c.stored, "BB", "P", shooter.toUtf8().constData());
+        ShooterValues after = oneil();
+        after.number = QString::fromUtf8(c.typed);
+        try {
+            UpdateMatchData(dm, {}, oneil(), after);
+            EXPECT_FALSE(c.taken) << "two competitors merged";
+            UpdateMatchData(dm, {}, after, oneil()); // back for the next case
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(c.taken) << e.what();
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("The number %1 is on a score card of this match already:\n%2, BB P\n\n")
+                    .arg(after.number, shooter)))
+                << e.what();
+        }
+    }
+}
+
 // --- The editor ------------------------------------------------------------------------------------------
 
 struct Editor : MatchFixture {

@@ -883,23 +883,32 @@ void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList
     }
     // A record that already holds the values is left as it is (still shared with the one held, and its
     // calculated fields as they were computed): clearing marks touches only the cards that had one.
-    std::vector<Record> rows = rows_;
-    for (Record& record : rows) {
-        bool changed = false;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const QVariant& value = values[qsizetype(i)];
-            if (!sameValueAndType(record.values.at(columns[i]), value)) {
-                record.values[columns[i]] = value;
-                changed = true;
+    const auto holds = [&](const Record& record) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!sameValueAndType(record.values.at(columns[i]), values[qsizetype(i)]))
+                return false;
+        return true;
+    };
+    // Marks cleared again (every print clears them first) change no record: the set stays as it is.
+    if (!std::all_of(rows_.cbegin(), rows_.cend(), holds)) {
+        std::vector<Record> rows = rows_;
+        for (Record& record : rows) {
+            bool changed = false;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QVariant& value = values[qsizetype(i)];
+                if (!sameValueAndType(record.values.at(columns[i]), value)) {
+                    record.values[columns[i]] = value;
+                    changed = true;
+                }
             }
+            if (changed)
+                computeCalc(record.values);
         }
-        if (changed)
-            computeCalc(record.values);
+        // Only a complete set of records takes the old one's place: a calculated field that fails leaves
+        // the data set as it was.
+        rows_ = std::move(rows);
+        sortRows();
     }
-    // Only a complete set of records takes the old one's place: a calculated field that fails leaves
-    // the data set as it was.
-    rows_ = std::move(rows);
-    sortRows();
     rebuildView();
     moveToView(0);
     emit dataChanged();

@@ -23,6 +23,14 @@ void Query::setSql(const QString& sql)
     sql_ = sql;
 }
 
+void Query::setReadNarrowing(const QString& sql, const QVariantList& binds)
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot change what %1 reads while it is open.").arg(displayName()));
+    readNarrowing_ = sql;
+    readNarrowingBinds_ = binds;
+}
+
 QString Query::displayName() const
 {
     const QString name = objectName().isEmpty() ? QStringLiteral("the query") : QStringLiteral("query ") + objectName();
@@ -46,7 +54,12 @@ void Query::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
         names << c.name;
     QVariantList binds;
     bool exact = false;
-    const QString narrowing = where.sqlNarrowing(names, binds, &exact);
+    QString narrowing = where.sqlNarrowing(names, binds, &exact);
+    if (!readNarrowing_.isEmpty()) {
+        narrowing = narrowing.isEmpty() ? QStringLiteral("(%1)").arg(readNarrowing_)
+                                        : QStringLiteral("(%1) AND (%2)").arg(narrowing, readNarrowing_);
+        binds += readNarrowingBinds_;
+    }
     file->readWhere(narrowing, binds, rows, calcCount);
     if (!exact)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Record& r) { return !where.matches(r.values); }),

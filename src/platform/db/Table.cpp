@@ -5,6 +5,7 @@
 #include "platform/db/Values.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace db {
@@ -111,7 +112,8 @@ void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
         // Filtered by a text over the file's columns: only the records that can pass are read.
         QVariantList binds;
         const QString where = filterNarrowing(columns, binds);
-        file_->readWhere(where, binds, rows, calcCount);
+        if (!layoutOnly_)
+            file_->readWhere(where, binds, rows, calcCount);
         setLoadNarrowed(!where.isEmpty());
         // Only rows read in full count as current (a failed re-read keeps the older rows and version).
         loadedVersion_ = version;
@@ -219,6 +221,16 @@ void Table::emptyTable()
     detail::WriteScope scope(file, database()->activeTransaction());
     file->deleteAll();
     scope.commit();
+}
+
+void Table::checkLayout()
+{
+    if (active())
+        throw Error(QStringLiteral("Cannot check the layout of %1 while it is open.").arg(displayName()));
+    layoutOnly_ = true;
+    const auto reset = qScopeGuard([this] { layoutOnly_ = false; });
+    open();
+    close();
 }
 
 void Table::lockForWrite()

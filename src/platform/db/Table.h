@@ -23,6 +23,10 @@ public:
     bool exists() const;
     // Removes every record; the file stays.
     void emptyTable();
+    // Checks the file's columns against the fields as open() does (MissingColumnError for a file of an
+    // older layout) without reading a record, the table closed before and after: for a file about to be
+    // emptied, whose thousand records would be read for nothing.
+    void checkLayout();
     // Takes the file's write lock inside the database's open transaction before anything is written, so a
     // check read now (through this process's connection) still holds when the transaction commits: no
     // other workstation can write the file in between. Throws db::Error outside a transaction.
@@ -76,6 +80,7 @@ private:
     quint64 loadedLocal_ = 0;
     qint64 notifiedVersion_ = 0;
     TableChanged tableChanged_;
+    bool layoutOnly_ = false; // the open of checkLayout: no record read
 };
 
 } // namespace db

@@ -316,6 +316,38 @@ QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
     return files;
 }
 
+// may_be_same_text(x, t) of the narrowings of a read (see Query::setReadNarrowing). A blank or a value
+// other than text is read as its text; every x with a byte beyond ASCII gives 1, for its upper case and its
+// blanks are Qt's to tell. sqlite3_value_blob gives the bytes as stored, where a text function's argument
+// would be copied to end in a zero.
+void mayBeSameText(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* x = static_cast<const unsigned char*>(sqlite3_value_blob(args[0]));
+    qsizetype xn = sqlite3_value_bytes(args[0]);
+    const auto* t = static_cast<const unsigned char*>(sqlite3_value_blob(args[1]));
+    qsizetype tn = sqlite3_value_bytes(args[1]);
+    if (std::any_of(x, x + xn, [](unsigned char c) { return c >= 0x80; })) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const auto blank = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto trim = [&](const unsigned char*& z, qsizetype& n) {
+        while (n > 0 && blank(z[0])) {
+            ++z;
+            --n;
+        }
+        while (n > 0 && blank(z[n - 1]))
+            --n;
+    };
+    trim(x, xn);
+    trim(t, tn);
+    const auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : int(c); };
+    bool same = xn == tn;
+    for (qsizetype i = 0; same && i < xn; ++i)
+        same = upper(x[i]) == upper(t[i]);
+    sqlite3_result_int(context, same ? 1 : 0);
+}
+
 } // namespace
 
 void setBusyTimeout(int milliseconds)
@@ -471,6 +503,8 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
         throw Error(QStringLiteral("Cannot open table file %1: %2").arg(nativePath(path), QString::fromUtf8(sqlite3_errstr(rc))));
     }
     hardenConnection(db_);
+    sqlite3_create_function_v2(db_, "may_be_same_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                               nullptr, mayBeSameText, nullptr, nullptr, nullptr);
     runOn(nullptr, {});
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
@@ -886,10 +920,17 @@ void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& v
 {
     if (columns.empty())
         return;
-    QStringList sets;
-    for (int c : columns)
-        sets << identifier(columns_[c].name) + QLatin1String(" = ?");
-    Statement stmt(*this, sql_, QStringLiteral("UPDATE %1 SET %2").arg(table_, sets.join(QLatin1String(", "))));
+    // Only the records that do not hold the values already are written: marks cleared again leave the
+    // file's pages (and its journal) alone.
+    QStringList sets, differs;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString column = identifier(columns_[columns[i]].name);
+        sets << QStringLiteral("%1 = ?%2").arg(column).arg(i + 1);
+        differs << QStringLiteral("%1 IS NOT ?%2").arg(column).arg(i + 1);
+    }
+    Statement stmt(*this, sql_,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table_, sets.join(QLatin1String(", ")), differs.join(QLatin1String(" OR "))));
     for (size_t i = 0; i < columns.size(); ++i)
         bindValue(stmt.get(), int(i) + 1, values.value(int(i)), columns_[columns[i]].type);
     stmt.step("writing");

@@ -76,7 +76,8 @@ public:
     // key, blank for blank. Call inside the write lock, before the write.
     void checkBlankKey(const QVariantList& values, qint64 exceptRowid = 0);
     bool isKeyColumn(int column) const;
-    // Sets the columns to values on every record of the file, in one statement.
+    // Sets the columns to values on every record of the file, in one statement that writes only the
+    // records holding other values.
     void updateAll(const std::vector<int>& columns, const QVariantList& values);
 
     // Changes whenever another process commits to the file; never for this process's own writes (also

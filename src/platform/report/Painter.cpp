@@ -144,15 +144,13 @@ PaintedTexts::Font& PaintedTexts::font(const FontSpec& spec, const QPaintDevice*
     return *fonts_.back();
 }
 
-const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const QPaintDevice* device)
+PaintedTexts::Text& PaintedTexts::text(Font& font, const QString& text, const QPaintDevice* device)
 {
-    if (const auto at = font.laidOut.constFind(text); at != font.laidOut.constEnd())
-        return **at;
+    if (const auto at = font.laidOut.find(text); at != font.laidOut.end())
+        return *at;
     if (++texts_ > kMostTexts) {
-        for (const auto& f : fonts_) {
+        for (const auto& f : fonts_)
             f->laidOut.clear();
-            f->glyphs.clear();
-        }
         texts_ = 1;
     }
     // One line as drawText makes it: line breaks and tabs as spaces, laid out from the left without a
@@ -173,16 +171,16 @@ const QTextLayout& PaintedTexts::layout(Font& font, const QString& text, const Q
         l.setPosition(QPointF(0, 0));
     }
     laid->endLayout();
-    font.laidOut.insert(text, laid);
-    return *laid;
+    return *font.laidOut.insert(text, Text{std::move(laid), {}, false});
 }
 
-const QList<QGlyphRun>& PaintedTexts::glyphRuns(Font& font, const QString& text, const QPaintDevice* device)
+const QList<QGlyphRun>& PaintedTexts::glyphRuns(Text& text)
 {
-    if (const auto at = font.glyphs.constFind(text); at != font.glyphs.constEnd())
-        return *at;
-    const QTextLayout& laid = layout(font, text, device); // may drop the texts kept: looked up after it
-    return *font.glyphs.insert(text, laid.lineCount() ? laid.lineAt(0).glyphRuns() : QList<QGlyphRun>());
+    if (!text.glyphsMade) {
+        text.glyphs = text.layout->lineCount() ? text.layout->lineAt(0).glyphRuns() : QList<QGlyphRun>();
+        text.glyphsMade = true;
+    }
+    return text.glyphs;
 }
 
 void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts)
@@ -226,14 +224,14 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
             if (t->text.isEmpty())
                 continue;
             const bool clip = t->rect.width() > 0; // a box of no width is a point
-            const QTextLayout& layout = laidOut.layout(*shown, t->text, painter.device());
-            if (layout.lineCount() == 0)
+            PaintedTexts::Text& text = laidOut.text(*shown, t->text, painter.device());
+            if (text.layout->lineCount() == 0)
                 continue;
-            const QTextLine line = layout.lineAt(0);
+            const QTextLine line = text.layout->lineAt(0);
             const Placed at = placed(line, box, qtAlign(t->align), clip);
             // An underline is drawn under each text's own glyphs, never across the gaps between texts.
             if (batched && !at.clipped && !t->font.underline) {
-                batch.add(laidOut.glyphRuns(*shown, t->text, painter.device()), at.origin);
+                batch.add(PaintedTexts::glyphRuns(text), at.origin);
             } else {
                 batch.draw(painter);
                 drawLaidOut(painter, line, box, at);

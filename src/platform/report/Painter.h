@@ -25,20 +25,30 @@ namespace report {
 // Keep one for the pages of one device and scale; it holds at most a few thousand texts at a time.
 class PaintedTexts {
 public:
+    // A text laid out in one font, and its glyphs once an engine that takes them has asked for them.
+    struct Text {
+        std::shared_ptr<QTextLayout> layout;
+        // The glyphs of the layout's one line, placed from the layout's origin.
+        QList<QGlyphRun> glyphs;
+        bool glyphsMade = false;
+    };
     struct Font {
         FontSpec spec;
         QFont font; // for the device
         bool resolved = false; // font as the painter resolved it
-        QHash<QString, std::shared_ptr<QTextLayout>> laidOut;
-        // The glyphs of each text laid out, placed from the layout's origin, for engines that take them.
-        QHash<QString, QList<QGlyphRun>> glyphs;
+        QHash<QString, Text> laidOut;
     };
     // The device font of spec (made once), and the texts laid out in it.
     Font& font(const FontSpec& spec, const QPaintDevice* device, double scale);
-    // text laid out in font on device as drawText lays out one line, made once.
-    const QTextLayout& layout(Font& font, const QString& text, const QPaintDevice* device);
-    // The glyph runs of text's one line in font, made once.
-    const QList<QGlyphRun>& glyphRuns(Font& font, const QString& text, const QPaintDevice* device);
+    // text laid out in font on device as drawText lays out one line, made once; the reference holds
+    // until the next text is laid out.
+    Text& text(Font& font, const QString& text, const QPaintDevice* device);
+    const QTextLayout& layout(Font& font, const QString& text, const QPaintDevice* device)
+    {
+        return *this->text(font, text, device).layout;
+    }
+    // The glyph runs of a text's one line, made once.
+    static const QList<QGlyphRun>& glyphRuns(Text& text);
 
 private:
     std::vector<std::unique_ptr<Font>> fonts_;

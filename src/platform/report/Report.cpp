@@ -39,6 +39,8 @@ struct FontMeasures {
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> widths; // in device pixels, by text
     double height = 0;             // in device pixels
+    // The lines of each text wrapped at a width (in points): a list's names wrap row after row.
+    QHash<std::pair<QString, double>, QStringList> wraps;
 };
 
 FontMeasures& measures(const FontSpec& spec)
@@ -60,7 +62,7 @@ FontMeasures& measures(const FontSpec& spec)
     f.setUnderline(spec.underline);
     auto m = std::make_unique<QFontMetricsF>(f, &referenceDevice());
     const double height = m->height();
-    cache.push_back({spec, std::move(m), {}, height});
+    cache.push_back({spec, std::move(m), {}, height, {}});
     last = cache.size() - 1;
     return cache.back();
 }
@@ -88,7 +90,7 @@ double lineHeight(const FontSpec& font) { return toPoints(measures(font).height)
 namespace {
 
 // A paragraph of single-spaced words that fits is its own one line: every shorter run of its words fits
-// as well, so the word-by-word walk of wrapText would end with the same line.
+// as well, so the word-by-word walk of wrapUnknown would end with the same line.
 bool fitsWhole(const FontSpec& font, const QString& paragraph, double width)
 {
     const QLatin1Char space(' ');
@@ -96,9 +98,8 @@ bool fitsWhole(const FontSpec& font, const QString& paragraph, double width)
         && textWidth(font, paragraph) <= width;
 }
 
-} // namespace
-
-QStringList wrapText(const FontSpec& font, const QString& text, double width)
+// The lines of text wrapped at width, worked out word by word.
+QStringList wrapUnknown(const FontSpec& font, const QString& text, double width)
 {
     // Most texts of a list are one paragraph that fits: taken whole, without a list made to split it.
     const bool oneParagraph = !text.contains(QLatin1Char('\n'));
@@ -138,6 +139,24 @@ QStringList wrapText(const FontSpec& font, const QString& text, double width)
         out << line;
     }
     return out;
+}
+
+} // namespace
+
+QStringList wrapText(const FontSpec& font, const QString& text, double width)
+{
+    std::pair<QString, double> key(text, width);
+    const auto& known = measures(font).wraps;
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    QStringList lines = wrapUnknown(font, text, width);
+    // Kept within bounds as the widths are; looked up again, as measuring may have added a font.
+    QHash<std::pair<QString, double>, QStringList>& wraps = measures(font).wraps;
+    constexpr qsizetype kept = 20000;
+    if (wraps.size() >= kept)
+        wraps.clear();
+    wraps.insert(std::move(key), lines);
+    return lines;
 }
 
 void fitText(const FontSpec& font, QString& text, FontSpec& fitted, double width, Element::Fit fit, double minFontSize)
@@ -562,6 +581,7 @@ private:
         const double bandWidth = currentColumnar_ ? columnWidth_ : width_;
 
         std::vector<Prepared> prepared;
+        prepared.reserve(b->elements().size());
         for (const auto& e : b->elements())
             if (e->enabled)
                 prepared.push_back(prepare(*e, bandWidth));

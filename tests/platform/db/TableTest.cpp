@@ -863,6 +863,37 @@ TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
     EXPECT_THROW(closed.assignAll({{"NoSuchField", 1}}), db::Error);
 }
 
+// Values every record holds already are not written again: another workstation sees no change to the
+// file (clearing marks that are clear rewrites no page), and a value some records lack reaches only those.
+TEST_F(EngineTest, AssignAllWritesOnlyTheRecordsThatHoldOtherValues)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    for (int i = 1; i <= 3; ++i)
+        add(*table, QString::number(i), QString(QChar('A' + i)), "a", i == 2 ? 5 : 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path("People.db").toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const auto version = [&] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(other, "PRAGMA data_version", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const qint64 v = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return v;
+    };
+    const qint64 before = version();
+    table->assignAll({{"FirstName", "a"}});
+    EXPECT_EQ(version(), before) << "nothing written";
+    table->assignAll({{"Total", 0}, {"FirstName", "a"}});
+    EXPECT_NE(version(), before);
+    EXPECT_EQ(raw("People.db", "SELECT Total || FirstName FROM records ORDER BY rowid"),
+              QStringList({"0.0a", "0.0a", "0.0a"}));
+    table->first();
+    EXPECT_EQ(table->fieldByName("Total")->asFloat(), 0.0);
+    sqlite3_close(other);
+}
+
 TEST_F(EngineTest, ARecordFilledFieldByFieldComputesItsCalculatedFieldsWhenTheyAreRead)
 {
     make(peopleLayout());
