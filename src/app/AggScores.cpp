@@ -164,8 +164,8 @@ void syncRecord(db::Table& aggregates, const AggregateCard& card, bool internati
     } else {
         if (missing == Missing::Leave)
             return;
-        unfilter(aggregates);
-        aggregates.open();
+        // Appended where the member's record was looked for: the table is closed when this ends, and
+        // reading every other aggregate row first would add nothing to the one written.
         aggregates.append();
         aggregates.fieldByName(QStringLiteral("Kind"))->setAsString(card.kind);
         aggregates.fieldByName(QStringLiteral("TROVAnumber"))->setAsString(card.number);
