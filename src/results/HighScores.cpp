@@ -180,14 +180,10 @@ void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QS
     const db::Field* senior = cards.fieldByName(QStringLiteral("Senior"));
     const db::Field* junior = cards.fieldByName(QStringLiteral("Junior"));
     const int copied = qMin(cards.fieldCount(), high.fieldCount());
-    // Every field looked up once, not on each of a thousand rows; a card's values read straight from its
-    // record where the fields stand in the record's order (as the data module declares the cards').
+    // Every field looked up once, not on each of a thousand rows.
     std::vector<std::pair<db::Field*, const db::Field*>> copies;
-    bool inRecordOrder = true;
-    for (int i = 0; i < copied; ++i) {
+    for (int i = 0; i < copied; ++i)
         copies.emplace_back(high.field(i), cards.field(i));
-        inRecordOrder = inRecordOrder && cards.recordIndexOf(cards.field(i)->fieldName()) == i;
-    }
     db::Field* notes = high.fieldByName(QStringLiteral("Notes"));
     std::vector<db::Field*> picks;
     for (const char* flag : {"Picked", "PickedLady", "PickedSenior", "PickedJunior"})
@@ -198,16 +194,9 @@ void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QS
         high.append();
         // The row takes the card field by field in position order, values as they are typed; a blank
         // field of the card leaves the new row's blank.
-        if (inRecordOrder) {
-            const QVariantList& card = cards.currentRecord();
-            for (size_t i = 0; i < copies.size() && qsizetype(i) < card.size(); ++i)
-                if (const QVariant& value = card.at(qsizetype(i)); value.isValid() && !value.isNull())
-                    copies[i].first->setValue(value);
-        } else {
-            for (const auto& [to, from] : copies)
-                if (!from->isNull())
-                    to->setValue(from->value());
-        }
+        for (const auto& [to, from] : copies)
+            if (!from->isNull())
+                to->setValue(from->value());
         notes->clear();
         for (db::Field* pick : picks)
             pick->setAsBoolean(false);

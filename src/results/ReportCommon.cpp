@@ -32,20 +32,7 @@ std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHas
         if (const auto o = overrides.constFind(names[i]); o != overrides.constEnd())
             overridden[size_t(i)] = &*o;
     auto rows = std::make_unique<report::MemoryRecords>(names, std::vector<QVariantList>{});
-    // Fields in the order of the record's values (every field of the file, as a query of the data module
-    // declares them): each row is the record itself, shared, with the overridden values set in it.
-    bool inRecordOrder = dataSet.recordColumns().size() == names.size();
-    for (int i = 0; inRecordOrder && i < names.size(); ++i)
-        inRecordOrder = dataSet.recordIndexOf(names[i]) == i;
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
-        if (inRecordOrder) {
-            QVariantList row = dataSet.currentRecord();
-            for (size_t i = 0; i < overridden.size(); ++i)
-                if (overridden[i])
-                    row[qsizetype(i)] = *overridden[i];
-            rows->addRow(std::move(row));
-            continue;
-        }
         QVariantList row;
         row.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
