@@ -24,22 +24,23 @@ QString FormatReportName(const QString& stored, bool nraMark)
 std::unique_ptr<report::MemoryRecords> copyRows(db::DataSet& dataSet, const QHash<QString, QVariant>& overrides)
 {
     QStringList names;
-    for (int i = 0; i < dataSet.fieldCount(); ++i)
+    std::vector<int> places;
+    QHash<int, QVariant> fixed;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
         names << dataSet.field(i)->fieldName();
-    // Each column's override looked up once, not on every row.
-    std::vector<const QVariant*> overridden(size_t(names.size()), nullptr);
-    for (int i = 0; i < names.size(); ++i)
-        if (const auto o = overrides.constFind(names[i]); o != overrides.constEnd())
-            overridden[size_t(i)] = &*o;
-    auto rows = std::make_unique<report::MemoryRecords>(names, std::vector<QVariantList>{});
-    for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
-        QVariantList row;
-        row.reserve(names.size());
-        for (int i = 0; i < names.size(); ++i)
-            row << (overridden[size_t(i)] ? *overridden[size_t(i)] : dataSet.field(i)->value());
-        rows->addRow(std::move(row));
+        places.push_back(dataSet.fieldPlace(i));
+        if (const auto o = overrides.constFind(names.back()); o != overrides.constEnd())
+            fixed.insert(i, *o);
     }
-    return rows;
+    // The records' values are shared with the data set, not copied value by value: a list of thousands
+    // of cards is read once. The cursor goes over the rows as a copy row by row takes it: a record being
+    // edited is posted first, and it ends past the last.
+    dataSet.first();
+    std::vector<QVariantList> records = dataSet.visibleRecords();
+    while (!dataSet.eof())
+        dataSet.next();
+    return std::make_unique<report::MemoryRecords>(std::move(names), std::move(places), std::move(fixed),
+                                                   std::move(records));
 }
 
 std::unique_ptr<report::MemoryRecords> readRows(db::Query& query, const QString& sql,

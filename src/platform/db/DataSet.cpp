@@ -508,6 +508,18 @@ const QVariantList* DataSet::rowBuffer(int row) const
     return &rows_[size_t(view_[size_t(row)])].values;
 }
 
+std::vector<QVariantList> DataSet::visibleRecords() const
+{
+    currentRecord(); // a record being typed has its calculated fields brought up to date
+    std::vector<QVariantList> records;
+    records.reserve(view_.size());
+    for (int row = 0; row < int(view_.size()); ++row)
+        records.push_back(*rowBuffer(row));
+    return records;
+}
+
+int DataSet::fieldPlace(int index) const { return field(index)->slot_; }
+
 const QVariantList& DataSet::currentRecord() const
 {
     static const QVariantList none;

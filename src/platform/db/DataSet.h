@@ -182,6 +182,11 @@ public:
 
     // The record under the cursor (empty when none), in record order.
     const QVariantList& currentRecord() const;
+    // The values of every visible record, in order, each shared with the data set rather than copied
+    // (a later change to either side copies that record's values then), for a reader that keeps the rows
+    // after the data set closes; field(i)'s value stands at fieldPlace(i) of them (a blank where a record has no such place).
+    std::vector<QVariantList> visibleRecords() const;
+    int fieldPlace(int index) const;
 
     // Engine use: the file was rolled back; an edit is dropped and the rows are re-read. When they
     // cannot be, the data set is closed (it never shows records that were undone) and db::Error says

@@ -50,9 +50,20 @@ public:
     // The glyph runs of a text's one line, made once.
     static const QList<QGlyphRun>& glyphRuns(Text& text);
 
+    PaintedTexts();
+    ~PaintedTexts();
+    PaintedTexts(const PaintedTexts&) = delete;
+    PaintedTexts& operator=(const PaintedTexts&) = delete;
+
+    // The glyphs gathered for the PDF writer, kept from page to page so that a page's run does not grow
+    // from nothing again.
+    struct Batch;
+    Batch& batch() { return *batch_; }
+
 private:
     std::vector<std::unique_ptr<Font>> fonts_;
     int texts_ = 0;
+    std::unique_ptr<Batch> batch_;
 };
 
 // Draws page with its top-left corner at the painter's origin; scale is device pixels per point. texts,

@@ -30,6 +30,10 @@ class MemoryRecords : public RecordSource {
 public:
     MemoryRecords() = default;
     MemoryRecords(QStringList fields, std::vector<QVariantList> rows);
+    // Rows whose values stand in places of their own: field i is value places[i] of a row (a blank where
+    // the row has no such place), or, where fixed holds it, fixed's one value on every row. For rows
+    // shared with the data set they were read from.
+    MemoryRecords(QStringList fields, std::vector<int> places, QHash<int, QVariant> fixed, std::vector<QVariantList> rows);
 
     void addRow(QVariantList row) { rows_.push_back(std::move(row)); }
     const QStringList& fields() const { return fields_; }
@@ -48,11 +52,19 @@ private:
     int indexOf(const QString& fieldName) const;
 
     QStringList fields_;
+    // Of each field in a row, empty when field i is value i; a field of one value on every row stands
+    // at kFixed - k, its value fixed_[k].
+    std::vector<int> places_;
+    std::vector<QVariant> fixed_;
+    static constexpr int kFixed = -2;
     std::vector<QVariantList> rows_;
     size_t pos_ = 0;
     // A report asks for the same few fields by the same names on every row: each name, as asked, with
-    // its place, so that a row's value is not a walk over every field name.
+    // its field, so that a row's value is not a walk over every field name.
     mutable QHash<QString, int> asked_;
+    // The names last asked, kept (so their text stays where it is) and known again by where their text
+    // stands: a band asks with the same strings row after row, and finding one so costs no hashing.
+    mutable std::vector<std::pair<QString, int>> recent_;
 };
 
 // The printed text of a value: empty for a blank, whole numbers without decimals.

@@ -43,15 +43,23 @@ struct FontMeasures {
     QHash<std::pair<QString, double>, QStringList> wraps;
 };
 
+// Whether two fonts are one: the sizes and styles first, the family's text last, and that only when the
+// two do not share it (a report's fonts mostly share one family's text).
+bool sameFont(const FontSpec& a, const FontSpec& b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+        && (a.family.constData() == b.family.constData() ? a.family.size() == b.family.size() : a.family == b.family);
+}
+
 FontMeasures& measures(const FontSpec& spec)
 {
     // A short list, searched from the one found last.
     static std::vector<FontMeasures> cache;
     static size_t last = 0;
-    if (last < cache.size() && cache[last].spec == spec)
+    if (last < cache.size() && sameFont(cache[last].spec, spec))
         return cache[last];
     for (size_t i = 0; i < cache.size(); ++i)
-        if (cache[i].spec == spec) {
+        if (sameFont(cache[i].spec, spec)) {
             last = i;
             return cache[i];
         }
@@ -67,7 +75,11 @@ FontMeasures& measures(const FontSpec& spec)
     return cache.back();
 }
 
-double toPoints(double pixels) { return pixels * 72.0 / referenceDevice().logicalDpiY(); }
+double toPoints(double pixels)
+{
+    static const double dpi = referenceDevice().logicalDpiY(); // asked of the image once, not for every text
+    return pixels * 72.0 / dpi;
+}
 
 } // namespace
 
@@ -526,8 +538,7 @@ private:
     void emitText(const Prepared& p, const QString& line, double top, double x0)
     {
         const Element& e = *p.element;
-        TextItem t{QRectF(x0 + e.rect.left(), top, p.width, p.lineHeight), line, p.font, e.align, e.color};
-        page().items.push_back(t);
+        page().items.emplace_back(TextItem{QRectF(x0 + e.rect.left(), top, p.width, p.lineHeight), line, p.font, e.align, e.color});
         if (p.pageCount)
             pageCountRefs_.push_back({pageNo_ - 1, int(page().items.size()) - 1, e.text});
     }

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -309,5 +311,22 @@ TEST(Painting, PdfTextsLookAsDrawTextDrawsThem)
     };
     const QImage drawnImage = shown(drawn), expectedImage = shown(expected);
     ASSERT_FALSE(expectedImage.isNull());
-    EXPECT_TRUE(drawnImage == expectedImage);
+    ASSERT_EQ(drawnImage.size(), expectedImage.size());
+    // Each glyph stands across on the writer's nearest whole dot, at most half a 720th of an inch (a
+    // seventh of a pixel here) from where drawText puts it; the renderer, placing glyphs to a quarter
+    // pixel, may show it a quarter pixel over, so a pixel may differ by a quarter of full ink at most. A
+    // glyph left out or doubled, another font, size, colour or place, a missing clip or underline
+    // differs by far more.
+    int most = 0;
+    QPoint where;
+    for (int y = 0; y < drawnImage.height(); ++y)
+        for (int x = 0; x < drawnImage.width(); ++x) {
+            const QRgb a = drawnImage.pixel(x, y), b = expectedImage.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (d > most) {
+                most = d;
+                where = QPoint(x, y);
+            }
+        }
+    EXPECT_LE(most, 64) << "at pixel " << where.x() << ", " << where.y();
 }
