@@ -7,14 +7,22 @@ namespace reports {
 
 QString FormatReportName(const QString& stored, bool nraMark)
 {
-    const int paren = stored.indexOf(QLatin1Char('('));
-    const QString name = (paren < 0 ? stored : stored.left(paren)).trimmed();
-    const int colon = name.indexOf(QLatin1Char(':'));
-    QString printed = name;
+    // Read in place: a list prints thousands of names, and each part copied out would be a text made.
+    const qsizetype paren = stored.indexOf(QLatin1Char('('));
+    const QStringView name = QStringView(stored).left(paren < 0 ? stored.size() : paren).trimmed();
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    QString printed;
     if (colon >= 0) {
-        const QString last = name.left(colon).trimmed();
-        const QString first = name.mid(colon + 1).trimmed();
-        printed = first.isEmpty() ? last : first + QLatin1Char(' ') + last;
+        const QStringView last = name.left(colon).trimmed();
+        const QStringView first = name.mid(colon + 1).trimmed();
+        if (first.isEmpty()) {
+            printed = last.toString();
+        } else {
+            printed.reserve(first.size() + 1 + last.size());
+            printed.append(first).append(QLatin1Char(' ')).append(last);
+        }
+    } else {
+        printed = name.size() == stored.size() ? stored : name.toString();
     }
     if (nraMark && stored.contains(QLatin1String(" NRA)")))
         printed += QLatin1String(" (NRA)");

@@ -185,10 +185,43 @@ PaintedTexts::Text& PaintedTexts::text(Font& font, const QString& text, const QP
     return *font.laidOut.insert(text, Text{std::move(laid), {}, false});
 }
 
+namespace {
+
+// run without its spaces: a space draws nothing, and the PDF writer would spend a move and a glyph on
+// each (a list's names and pistols hold one in fifteen glyphs). A reader of the file still finds the
+// words apart by the room between them, as it does in any PDF.
+void dropSpaces(QGlyphRun& run)
+{
+    const QRawFont font = run.rawFont();
+    const QChar spaces[] = {QChar(u' '), QChar(0x00a0)};
+    quint32 blank[2] = {0, 0};
+    int found = 2;
+    if (!font.glyphIndexesForChars(spaces, 2, blank, &found))
+        return;
+    const auto isBlank = [&](quint32 g) { return g != 0 && (g == blank[0] || g == blank[1]); }; // 0: no such glyph
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (std::none_of(glyphs.cbegin(), glyphs.cend(), isBlank))
+        return;
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        if (!isBlank(glyphs[i])) {
+            keptGlyphs << glyphs[i];
+            keptPositions << positions[i];
+        }
+    run.setGlyphIndexes(keptGlyphs);
+    run.setPositions(keptPositions);
+}
+
+} // namespace
+
 const QList<QGlyphRun>& PaintedTexts::glyphRuns(Text& text)
 {
     if (!text.glyphsMade) {
         text.glyphs = text.layout->lineCount() ? text.layout->lineAt(0).glyphRuns() : QList<QGlyphRun>();
+        for (QGlyphRun& run : text.glyphs)
+            dropSpaces(run);
         text.glyphsMade = true;
     }
     return text.glyphs;

@@ -47,7 +47,7 @@ public:
     {
         return *this->text(font, text, device).layout;
     }
-    // The glyph runs of a text's one line, made once.
+    // The glyph runs of a text's one line without its spaces (which draw nothing), made once.
     static const QList<QGlyphRun>& glyphRuns(Text& text);
 
     PaintedTexts();
