@@ -184,7 +184,8 @@ public:
     const QVariantList& currentRecord() const;
     // The values of every visible record, in order, each shared with the data set rather than copied
     // (a later change to either side copies that record's values then), for a reader that keeps the rows
-    // after the data set closes; field(i)'s value stands at fieldPlace(i) of them (a blank where a record has no such place).
+    // after the data set closes; field(i)'s value stands at fieldPlace(i) of them (a blank where a record
+    // has no such place).
     std::vector<QVariantList> visibleRecords() const;
     int fieldPlace(int index) const;
 

@@ -33,7 +33,8 @@ public:
     // Rows whose values stand in places of their own: field i is value places[i] of a row (a blank where
     // the row has no such place), or, where fixed holds it, fixed's one value on every row. For rows
     // shared with the data set they were read from.
-    MemoryRecords(QStringList fields, std::vector<int> places, QHash<int, QVariant> fixed, std::vector<QVariantList> rows);
+    MemoryRecords(QStringList fields, std::vector<int> places, QHash<int, QVariant> fixed,
+                  std::vector<QVariantList> rows);
 
     void addRow(QVariantList row) { rows_.push_back(std::move(row)); }
     const QStringList& fields() const { return fields_; }
