@@ -281,7 +281,7 @@ test_program() {
   if [ "${VENDRO_WINDOWS_TESTS:-yes}" = no ]; then echo "tests not run (VENDRO_WINDOWS_TESTS=no)"; return 0; fi
   local names
   names=$(sed -e 's/#.*//' -e 's/[[:space:]].*//' "$REPO/windows/left-out-under-wine.txt" | grep -v '^$' |
-    sed -e 's/[].[*^$()+?{}|\\/]/\\&/g' | paste -sd '|')
+    sed -e 's/[].[*^$()+?{}|\\]/\\&/g' | paste -sd '|')
   local args=(--test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600)
   [ -n "$names" ] && args+=(-E "^($names)\$")
   echo "left out: $(grep -cvE '^[[:space:]]*(#|$)' "$REPO/windows/left-out-under-wine.txt") (windows/left-out-under-wine.txt)"
