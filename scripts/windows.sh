@@ -102,7 +102,7 @@ fetch_sources() {
   done
 }
 
-version_of() { awk '/^Version:/ { print $2; exit }' "$SRC/$1"/*.dsc; }
+version_of() { cat "$SRC/$1"/*.dsc 2>/dev/null | awk '/^Version:/ { print $2; exit }'; }
 tree_of() { find "$SRC/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1; }
 upstream_of() { local v; v=$(version_of "$1"); v=${v#*:}; v=${v%-*}; echo "${v%%+*}"; }
 stamp_of() { echo "$STAMPS/$1-$(version_of "$1")"; }
