@@ -341,7 +341,11 @@ static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
 static QString restoreFailureText(const QString& message, const QString& target)
 {
     QString text = message;
+#ifdef EDQUOT
     for (int code : {ENOSPC, EDQUOT})
+#else
+    for (int code : {ENOSPC}) // Windows' C run-time has no quota code
+#endif
         text.replace(qt_error_string(code), io::diskFullText());
     const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
     const QString separators = QStringLiteral("[/\\\\]");
