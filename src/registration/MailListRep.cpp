@@ -95,7 +95,7 @@ void addLabelLines(report::Band& band, const std::function<QStringList()>& lines
         elements.push_back(&e);
     }
     // Each label's lines once, before its texts are asked for: four at their design distances, five (an
-    // address of two lines) evenly down the label, the postal code's line always the last one.
+    // address of two lines) closer together, the postal code's line always the last one.
     band.beforePrint = [previous = band.beforePrint, lines, shown, elements](report::Band& b, bool& print) {
         if (previous)
             previous(b, print);
@@ -103,11 +103,12 @@ void addLabelLines(report::Band& band, const std::function<QStringList()>& lines
             return;
         *shown = lines();
         const int count = int(std::clamp<qsizetype>(shown->size(), 4, qsizetype(mostLines)));
-        const double first = report::inches(designTops[0]);
-        const double step = (report::inches(1) - first - lineBox) / (count - 1);
+        // Five lines a line's height apart, the block centred on the label.
+        const double line = report::lineHeight(elements.front()->font);
+        const double first = std::max(0.0, (report::inches(1) - count * line) / 2);
         for (int i = 0; i < mostLines; ++i) {
             report::Element& e = *elements[size_t(i)];
-            e.rect.moveTop(count == 4 ? report::inches(designTops[std::min(i, 3)]) : first + i * step);
+            e.rect.moveTop(count == 4 ? report::inches(designTops[std::min(i, 3)]) : first + i * line);
             e.minFontSize = i < count - 1 ? 7 : 0;
         }
     };

@@ -491,7 +491,7 @@ TEST_F(ShooterExchange, TheRtfOfTheRegistryAndOfTheCardsFitsItsPage)
                 text = QString::fromLatin1(part);
                 const int width = edges[cell] - (cell ? edges[cell - 1] : 0);
                 const double needed = report::textWidth({"Arial", 9}, text) * 20 + 120;
-                if (needed < 3 * 1440) {
+                if (needed < 3 * 1440 && !text.contains('\\')) { // escapes and line breaks aside
                     EXPECT_GE(width, needed) << text.toStdString();
                 }
                 found << text;
@@ -583,9 +583,17 @@ TEST_F(ShooterExchange, TheSqlLoadsIntoTheProgramsOwnTableFiles)
     });
     MainForm->ExportScorecarddb1->trigger();
     QTemporaryDir match;
-    ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath("ScoreCard.DB"), match.filePath("ScoreCard.DB")));
+    ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath("ScoreCard.db"), match.filePath("ScoreCard.DB")));
     load(match.filePath("ScoreCard.DB"), files.filePath("cards.sql"));
-    EXPECT_EQ(recordsOf(match.path(), "ScoreCard.DB"), recordsOf(MainForm->MatchFolder, "ScoreCard.DB"));
+    // The file holds what was stored; a field the data module calculates on its reading (the converted
+    // score) is written as calculated, and calculated again when the cards are read.
+    const QStringList loaded = recordsOf(match.path(), "ScoreCard.DB"), stored = recordsOf(MainForm->MatchFolder, "ScoreCard.DB");
+    ASSERT_EQ(loaded.size(), 1);
+    ASSERT_EQ(stored.size(), 1);
+    const QStringList names = DataModule1->ScoreCards->fieldNames();
+    for (int c = 0; c < names.size(); ++c)
+        if (!DataModule1->ScoreCards->fieldByName(names[c])->calculated())
+            EXPECT_EQ(loaded[0].section('|', c, c), stored[0].section('|', c, c)) << names[c].toStdString();
 }
 
 // UTF-16 without a byte order mark is read as UTF-16; a file that is no text is refused in words that say
@@ -626,7 +634,9 @@ TEST_F(ShooterExchange, AnImportReadsTheFilesKindOrSaysWhatItCannotRead)
     exportTo(files.filePath("one.xml"), [](ui::TSMEWizardDlg& wizard) {
         wizard.FormatList->setCurrentRow(int(ui::exportFormats().indexOf(ui::ExportFormat::Xml)));
     });
-    exportTo(files.filePath("one.csv"));
+    exportTo(files.filePath("one.csv"), [](ui::TSMEWizardDlg& wizard) {
+        wizard.FormatList->setCurrentRow(int(ui::exportFormats().indexOf(ui::ExportFormat::Text)));
+    });
     registryOf(program.matchesFolder(), true);
     importFrom(files.filePath("one.xml"), "Imported: 1 added, 0 already in the registry (unchanged).");
     registryOf(program.matchesFolder(), true);

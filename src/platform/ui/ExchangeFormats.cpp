@@ -57,10 +57,14 @@ QString grouped(const QString& plain)
     return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
+// A line break inside a text goes as char(13) and char(10), joined on: the sqlite3 shell reads a
+// statement's lines as lines and would drop the carriage return of one inside the quotes.
 QString sqlText(const QString& text)
 {
     QString out = text;
     out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    out.replace(QLatin1Char('\r'), QStringLiteral("' || char(13) || '"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("' || char(10) || '"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
