@@ -587,13 +587,15 @@ TEST_F(ShooterExchange, TheSqlLoadsIntoTheProgramsOwnTableFiles)
     load(match.filePath("ScoreCard.DB"), files.filePath("cards.sql"));
     // The file holds what was stored; a field the data module calculates on its reading (the converted
     // score) is written as calculated, and calculated again when the cards are read.
-    const QStringList loaded = recordsOf(match.path(), "ScoreCard.DB"), stored = recordsOf(MainForm->MatchFolder, "ScoreCard.DB");
-    ASSERT_EQ(loaded.size(), 1);
+    const QStringList card = recordsOf(match.path(), "ScoreCard.DB"), stored = recordsOf(MainForm->MatchFolder, "ScoreCard.DB");
+    ASSERT_EQ(card.size(), 1);
     ASSERT_EQ(stored.size(), 1);
     const QStringList names = DataModule1->ScoreCards->fieldNames();
-    for (int c = 0; c < names.size(); ++c)
-        if (!DataModule1->ScoreCards->fieldByName(names[c])->calculated())
-            EXPECT_EQ(loaded[0].section('|', c, c), stored[0].section('|', c, c)) << names[c].toStdString();
+    for (int c = 0; c < names.size(); ++c) {
+        if (!DataModule1->ScoreCards->fieldByName(names[c])->calculated()) {
+            EXPECT_EQ(card[0].section('|', c, c), stored[0].section('|', c, c)) << names[c].toStdString();
+        }
+    }
 }
 
 // UTF-16 without a byte order mark is read as UTF-16; a file that is no text is refused in words that say
