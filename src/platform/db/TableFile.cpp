@@ -376,6 +376,8 @@ bool fitsColumn(const ColumnDef& declared, const ColumnDef& stored)
     return declared.type != FieldType::String || declared.size <= stored.size;
 }
 
+QString storedTableName() { return QLatin1String(kTableName); }
+
 void createTableFile(const QString& path, const TableLayout& layout)
 {
     if (QFileInfo::exists(path))
