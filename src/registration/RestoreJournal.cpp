@@ -2,6 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/db/OpenMark.h"
+#include "platform/db/PlainFile.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
 #include "platform/ui/Registry.h"
@@ -116,8 +117,8 @@ void writeJournal(const QString& folder, const Journal& journal)
 
 std::optional<Journal> readJournal(const QString& folder)
 {
-    QFile file(journalPath(folder));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!db::openPlainFile(file, journalPath(folder)))
         return std::nullopt;
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || lines.first() != journalHeader)
@@ -416,8 +417,8 @@ std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringLis
             marks.clear();
             return marks;
         }
-        if (outcome == db::OpenMark::Outcome::Refused)
-            throw db::Error(db::OpenMark::refusedMessage(table));
+        if (db::OpenMark::refuses(outcome))
+            throw db::Error(db::OpenMark::refusal(outcome, table));
         if (mark)
             marks.push_back(std::move(mark));
     }
@@ -433,6 +434,8 @@ RestoreJournal::RestoreJournal(const QString& dataFolder, const QString& archive
     folder_ = QDir::cleanPath(staging.path());
     db::OpenMark::Outcome outcome;
     alive_ = db::OpenMark::take(journalPath(folder_), db::OpenMark::Mode::Exclusive, &outcome);
+    if (db::OpenMark::refuses(outcome)) // a restore nobody can tell is running would be finished by another
+        throw db::Error(db::OpenMark::refusal(outcome, journalPath(folder_)));
     record(folder_, true);
     staging.setAutoRemove(false);
     try {
@@ -550,8 +553,9 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
         }
         db::OpenMark::Outcome outcome;
         std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive, &outcome);
-        if (outcome == db::OpenMark::Outcome::Busy) {
-            report.unfinished << dataFolder; // a restore running in another process
+        // A restore running in another process, or one nobody can tell is not (the folder's locks fail).
+        if (outcome == db::OpenMark::Outcome::Busy || outcome == db::OpenMark::Outcome::Unlocked) {
+            report.unfinished << dataFolder;
             continue;
         }
         const std::optional<Journal> journal = readJournal(folder);
