@@ -183,14 +183,11 @@ void TMainForm::LoadMatchIni()
         ui::MessageDlg(QStringLiteral("The match date \"%1\" in %2 is not a date; today's date is used instead.")
                            .arg(s.unreadableDate, QDir::toNativeSeparators(ini.fileName())),
                        ui::mtWarning, ui::mbOK);
-    for (const MatchSettings::RefusedValue& refused : s.refusedValues) {
-        const QString allowed = refused.key == QLatin1String("Rounds") ? QStringLiteral("40, 60 or 80")
-                                                                       : QStringLiteral("a whole number from 0 to 32767");
+    for (const MatchSettings::RefusedValue& refused : s.refusedValues)
         ui::MessageDlg(QStringLiteral("The %1 \"%2\" in %3 is not %4; %5 is used instead.")
-                           .arg(refused.key, refused.text, QDir::toNativeSeparators(ini.fileName()), allowed)
-                           .arg(refused.used),
+                           .arg(refused.key, refused.text, QDir::toNativeSeparators(ini.fileName()), refused.allowed,
+                                refused.used),
                        ui::mtWarning, ui::mbOK);
-    }
 }
 
 MatchSettings TMainForm::CurrentMatchSettings() const

@@ -31,9 +31,18 @@ namespace {
 
 const QString formatSection = QStringLiteral("Format");
 
-bool readBool(const IniRead& read, const QString& key, const char* defaultValue)
+// Only "TRUE" in any case is true. Any text but "True" and "False" (a planted "yes", a "1", a typing
+// error) is noted for the user, as it reads as false whatever the key's default.
+bool readBool(const IniRead& read, const char* key, const char* defaultValue, MatchSettings& s)
 {
-    return read(formatSection, key, QString::fromLatin1(defaultValue)).trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    const QString name = QString::fromLatin1(key);
+    const QString text = read(formatSection, name, QString::fromLatin1(defaultValue));
+    const QString value = text.trimmed();
+    if (value.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (value.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0)
+        s.refusedValues.append({name, text, QStringLiteral("True or False"), QStringLiteral("False")});
+    return false;
 }
 
 // A whole number of the settings; a text that is none, or a number the rule refuses, gives the default
@@ -46,7 +55,10 @@ int readInt(const IniRead& read, const QString& key, int defaultValue, const std
     const int value = text.trimmed().toInt(&ok);
     if (ok && allowed(value))
         return value;
-    s.refusedValues.append({key, text, defaultValue});
+    s.refusedValues.append({key, text,
+                            key == QLatin1String("Rounds") ? QStringLiteral("40, 60 or 80")
+                                                           : QStringLiteral("a whole number from 0 to 32767"),
+                            QString::number(defaultValue)});
     return defaultValue;
 }
 
@@ -70,17 +82,17 @@ QString boolText(bool value)
 MatchSettings readMatchSettings(const IniRead& read)
 {
     MatchSettings s;
-    s.LocalMatch = readBool(read, "LocalMatch", "True");
-    s.StateMatch = readBool(read, "StateMatch", "false");
+    s.LocalMatch = readBool(read, "LocalMatch", "True", s);
+    s.StateMatch = readBool(read, "StateMatch", "false", s);
     s.HomeState = read(formatSection, "HomeState", " ");
-    s.RegionalMatch = readBool(read, "RegionalMatch", "false");
-    s.InternationalMatch = readBool(read, "InternationalMatch", "false");
-    s.HasBB = readBool(read, "BB", "false");
-    s.HasSB = readBool(read, "SB", "false");
-    s.HasFP = readBool(read, "FP", "false");
-    s.HasAP = readBool(read, "AP", "false");
-    s.Combine = readBool(read, "Combine", "false");
-    s.HighScoreAwards = readBool(read, "High Lady", "false");
+    s.RegionalMatch = readBool(read, "RegionalMatch", "false", s);
+    s.InternationalMatch = readBool(read, "InternationalMatch", "false", s);
+    s.HasBB = readBool(read, "BB", "false", s);
+    s.HasSB = readBool(read, "SB", "false", s);
+    s.HasFP = readBool(read, "FP", "false", s);
+    s.HasAP = readBool(read, "AP", "false", s);
+    s.Combine = readBool(read, "Combine", "false", s);
+    s.HighScoreAwards = readBool(read, "High Lady", "false", s);
     s.Rounds = readRounds(read, s);
     s.SecondPlaceMin = readCount(read, "Second", 0, s);
     s.ThirdPlaceMin = readCount(read, "Third", 0, s);

@@ -62,7 +62,8 @@ using IniWrite = std::function<void(const QString& section, const QString& key, 
 
 // Reads the settings with the defaults of a missing key; a date that is missing or reads as no date is
 // today's. "Rounds" other than 40, 60 or 80, and "Second", "Third" or "Awards" that is no number from 0 to
-// 32767, give their defaults and are listed in refusedValues.
+// 32767, give their defaults and are listed in refusedValues; so is a logical key that reads neither
+// "True" nor "False" (in any case), which is false.
 MatchSettings readMatchSettings(const IniRead& read);
 // The keys File > New writes, in their order; the level, the place counts and the date of a new match.
 void writeNewMatchSettings(const MatchSettings& settings, const IniWrite& write);

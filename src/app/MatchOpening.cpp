@@ -57,6 +57,8 @@ std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& fol
         if (outcome == db::OpenMark::Outcome::Busy)
             throw db::Error(QStringLiteral("Cannot start a new match: %1 is open on another workstation.")
                                 .arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+        if (db::OpenMark::refuses(outcome))
+            throw db::Error(db::OpenMark::refusal(outcome, file.absoluteFilePath()));
         if (mark)
             marks.push_back(std::move(mark));
     }
@@ -101,7 +103,48 @@ void createWriteupTable(const QString& folder)
     CopyFileTo(db::resolvePath(from, "ScoreCard.val"), db::resolvePath(folder, "MWriteup.val"));
 }
 
+namespace {
+
+// A File > New over the match, running on this workstation or another, holds its tables and then has
+// them out of their place for a moment: what an open finds then (a table in use, a folder or a file
+// missing) is not what is happening.
+void refuseWhileMadeAnew(const QString& folder)
+{
+    const QFileInfo match(folder);
+    const QString prefix = QLatin1Char('.') + match.fileName() + newMatchWorkInfix;
+    const QDir parent(match.absolutePath());
+    for (const QString& name : parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString work = parent.filePath(name);
+        if (!name.startsWith(prefix) || newMatchTarget(work) != QDir::cleanPath(match.absoluteFilePath()))
+            continue;
+        if (db::workFolderOwned(work))
+            throw db::Error(QStringLiteral("The match %1 is being made anew (File > New) on another workstation; it "
+                                           "cannot be opened until that is done. Try again in a moment.")
+                                .arg(QDir::toNativeSeparators(QDir::cleanPath(match.absoluteFilePath()))));
+    }
+}
+
+bool openMatchFilesSteps(TDataModule1& dm, const QString& folder, QString& registryFolder,
+                         const MatchOpeningSteps& steps);
+
+} // namespace
+
 bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFolder, const MatchOpeningSteps& steps)
+{
+    refuseWhileMadeAnew(folder);
+    try {
+        return openMatchFilesSteps(dm, folder, registryFolder, steps);
+    } catch (const db::Error&) {
+        // One that began while this open ran.
+        refuseWhileMadeAnew(folder);
+        throw;
+    }
+}
+
+namespace {
+
+bool openMatchFilesSteps(TDataModule1& dm, const QString& folder, QString& registryFolder,
+                         const MatchOpeningSteps& steps)
 {
     const auto open = dm.Database2->dataSets();
     for (db::DataSet* dataSet : open)
@@ -186,6 +229,8 @@ bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFo
     return true;
 }
 
+} // namespace
+
 bool createMatchFolder(const QString& matches, const QDate& date, QString& matchFolder,
                        const std::function<bool()>& confirmReplace, const std::function<void(const QString& folder)>& finish)
 {
@@ -217,7 +262,10 @@ bool createMatchFolder(const QString& matches, const QDate& date, QString& match
     std::optional<db::WorkFolder> work;
     try {
         work.emplace(matches, QStringLiteral(".") + name + newMatchWorkInfix);
-    } catch (const std::exception&) {
+    } catch (const db::Error& error) {
+        // The work folder's own name means nothing to the user; a folder whose locks fail says so.
+        if (!error.message().startsWith(QStringLiteral("Cannot create the folder")))
+            throw;
         throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     }
     const QString fresh = QDir(work->path()).filePath(newMatchBuilt);

@@ -62,16 +62,50 @@ QString duplicateMessage(const QString& number, const QString& kindText, const Q
            QStringLiteral(" score. If this is a re-entry be sure to select that option. New scorecard not entered.");
 }
 
-bool FindDuplicateScoreCard(db::Database* matchDatabase, const QString& number, const QString& kind,
-                            const QString& event)
+namespace {
+
+// The stored cards of the number, Kind and event.
+int countCards(db::Database* matchDatabase, const QString& number, const QString& kind, const QString& event)
 {
     db::Query found(matchDatabase);
     found.setSql(QStringLiteral("select * from ScoreCard where (TROVAnumber = %1) and (Kind = %2) and (Event = %3)")
                      .arg(db::quoted(number), db::quoted(kind), db::quoted(event)));
     found.open();
-    const bool any = !found.isEmpty();
+    const int count = found.recordCount();
     found.close();
-    return any;
+    return count;
+}
+
+// What is known of a card whose commit the disk failed: where the file reads again, whether the card is
+// there (one more card of its number, Kind and event than before it was posted).
+QString uncertainCardMessage(db::Database* matchDatabase, const PostResult& card, int before,
+                             const db::UncertainCommitError& failure)
+{
+    const QString which = QStringLiteral("%1 %2 %3").arg(card.number, card.kind, card.event);
+    int after = -1;
+    try {
+        after = countCards(matchDatabase, card.number, card.kind, card.event);
+    } catch (const db::Error&) {
+    }
+    if (after == before + 1)
+        return QStringLiteral("The disk failed while the card %1 was being stored (%2). The card was stored: it is "
+                              "there as the file reads now. Open the match again to see it in every window.")
+            .arg(which, failure.detail());
+    if (after == before)
+        return QStringLiteral("The disk failed while the card %1 was being stored (%2). The card was not stored: it "
+                              "is not there as the file reads now. Enter it again once the disk works.")
+            .arg(which, failure.detail());
+    return QStringLiteral("The disk failed while the card %1 was being stored (%2), and the match cannot be read "
+                          "now. Open the match again to see whether the card is there before entering it again.")
+        .arg(which, failure.detail());
+}
+
+} // namespace
+
+bool FindDuplicateScoreCard(db::Database* matchDatabase, const QString& number, const QString& kind,
+                            const QString& event)
+{
+    return countCards(matchDatabase, number, kind, event) > 0;
 }
 
 PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& openMatch)
@@ -118,7 +152,8 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& 
     result.kind = kind;
     result.event = event;
     cards.lockForWrite();
-    if (!entry.reEntry && FindDuplicateScoreCard(dm.Database2, entry.number, kind, event)) {
+    const int before = countCards(dm.Database2, entry.number, kind, event);
+    if (!entry.reEntry && before > 0) {
         registry.commit();
         match.commit();
         result.outcome = PostOutcome::Duplicate;
@@ -173,7 +208,11 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& 
     // The registry first: a competitor's record kept without the card is harmless (the card is posted
     // again), a card whose new competitor the registry lost is not.
     registry.commit();
-    match.commit();
+    try {
+        match.commit();
+    } catch (const db::UncertainCommitError& failure) {
+        throw db::Error(uncertainCardMessage(dm.Database2, result, before, failure));
+    }
     result.outcome = PostOutcome::Posted;
     return result;
 }

@@ -1,6 +1,7 @@
 #include "data/FmxUtils.h"
 
 #include "platform/db/Paths.h"
+#include "platform/db/PlainFile.h"
 #include "platform/db/Types.h"
 #include "platform/io/SafeFile.h"
 
@@ -70,8 +71,9 @@ void copyFile(const QString& sourceName, const QString& targetName)
     const QString source = existingSpelling(QDir::current().absoluteFilePath(sourceName));
     const QString target = existingSpelling(QDir::cleanPath(targetName));
 
-    QFile in(source);
-    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
+    // Never waiting on a pipe or a device planted under a file's name.
+    QFile in;
+    if (!db::openPlainFile(in, source, db::Links::Followed))
         throw db::Error(QStringLiteral("Cannot open file %1").arg(shown(source)));
     const qint64 size = in.size();
 

@@ -46,11 +46,11 @@ struct MatchSettings {
     QDate CurrentMatchDate;
     // The text of a "Date" that read as no date (the date then is today's).
     QString unreadableDate;
-    // A "Rounds", "Second", "Third" or "Awards" whose text was out of range: the key, its text and the
-    // default used instead.
+    // A key whose text is none of its values (a "Rounds", "Second", "Third" or "Awards" out of range, a
+    // logical that is neither "True" nor "False"): the key, its text, what it may be, and what is used
+    // instead.
     struct RefusedValue {
-        QString key, text;
-        int used = 0;
+        QString key, text, allowed, used;
     };
     QList<RefusedValue> refusedValues;
 

@@ -531,8 +531,8 @@ std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringLis
             marks.clear();
             return marks;
         }
-        if (outcome == db::OpenMark::Outcome::Refused)
-            throw db::Error(db::OpenMark::refusedMessage(table));
+        if (db::OpenMark::refuses(outcome))
+            throw db::Error(db::OpenMark::refusal(outcome, table));
         if (mark)
             marks.push_back(std::move(mark));
     }
@@ -548,6 +548,8 @@ RestoreJournal::RestoreJournal(const QString& dataFolder, const QString& archive
     folder_ = QDir::cleanPath(staging.path());
     db::OpenMark::Outcome outcome;
     alive_ = db::OpenMark::take(journalPath(folder_), db::OpenMark::Mode::Exclusive, &outcome);
+    if (db::OpenMark::refuses(outcome)) // a restore nobody can tell is running would be finished by another
+        throw db::Error(db::OpenMark::refusal(outcome, journalPath(folder_)));
     record(folder_, true);
     staging.setAutoRemove(false);
     try {
@@ -675,8 +677,9 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
         }
         db::OpenMark::Outcome outcome;
         std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive, &outcome);
-        if (outcome == db::OpenMark::Outcome::Busy) {
-            report.unfinished << dataFolder; // a restore running in another process
+        // A restore running in another process, or one nobody can tell is not (the folder's locks fail).
+        if (outcome == db::OpenMark::Outcome::Busy || outcome == db::OpenMark::Outcome::Unlocked) {
+            report.unfinished << dataFolder;
             continue;
         }
         const std::optional<Journal> journal = readJournal(folder);

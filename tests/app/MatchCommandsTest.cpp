@@ -565,6 +565,49 @@ TEST_F(MatchCommands, SettingsOutOfRangeGiveTheirDefaultWithAWarning)
     }
 }
 
+// A logical key that reads neither "True" nor "False" (in any case) is told as the numbers are, and reads
+// as false: "LocalMatch" of a planted "yes" makes no Local match, whatever its default.
+TEST_F(MatchCommands, LogicalSettingsThatAreNeitherTrueNorFalseAreTold)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"BB", "yes"}, {"LocalMatch", "1"}, {"High Lady", "Ture"}, {"Combine", ""}, {"SB", "on"}};
+    newMatch();
+    MainForm->FileCloseItemClick();
+    const QString ini = QDir::toNativeSeparators(QDir(matchFolder()).filePath("match.ini"));
+    for (const auto& [key, text] : cases) {
+        SCOPED_TRACE(std::string(key) + "=" + text);
+        {
+            ui::IniFile file(QDir(matchFolder()).filePath("match.ini"));
+            for (const char* logical : {"LocalMatch", "BB", "Combine", "High Lady"})
+                file.WriteString("Format", logical, "True");
+            file.WriteString("Format", "SB", "false");
+            file.WriteString("Format", key, text);
+        }
+        script.expectMessage(ui::mtWarning,
+                             QString("The %1 \"%2\" in %3 is not True or False; False is used instead.")
+                                 .arg(QString(key), QString(text), ini));
+        openMatch(matchFolder());
+        script.verify();
+        const QString refused = key;
+        EXPECT_EQ(MainForm->HasBB, refused != "BB");
+        EXPECT_EQ(MainForm->LocalMatch, refused != "LocalMatch");
+        EXPECT_EQ(MainForm->HighScoreAwards, refused != "High Lady");
+        EXPECT_EQ(MainForm->Combine, refused != "Combine");
+        EXPECT_FALSE(MainForm->HasSB);
+        MainForm->FileCloseItemClick();
+    }
+    // The file's own spellings, in any case, say nothing.
+    {
+        ui::IniFile file(QDir(matchFolder()).filePath("match.ini"));
+        file.WriteString("Format", "BB", " tRUE ");
+        file.WriteString("Format", "SB", "FALSE");
+    }
+    openMatch(matchFolder());
+    script.verify();
+    EXPECT_TRUE(MainForm->HasBB);
+    EXPECT_FALSE(MainForm->HasSB);
+}
+
 // File > New refuses the place counts that reading "match.ini" refuses, typed into the dialog; nothing is
 // made.
 TEST_F(MatchCommands, NewRefusesPlaceCountsOutOfRange)

@@ -1,4 +1,5 @@
 #include "support/CrashPoints.h"
+#include "support/DiskFault.h"
 
 #include "platform/io/SafeFile.h"
 #include "support/PeerProcess.h"
@@ -36,9 +37,30 @@ void event()
         _exit(kCrashExitCode); // no destructor, no flush, no unlock: as a killed process
 }
 
+// The fault a DiskFault armed: the step, the folder whose files it hits, and what it did.
+struct Fault {
+    bool armed = false;
+    DiskFault::Step step = DiskFault::Step::Sync;
+    QByteArray folder;
+    bool readsFailAfter = false;
+    bool fired = false;
+    bool readsFailing = false;
+} fault;
+
+// Whether the armed fault hits this step of the file.
+bool faultHits(DiskFault::Step step, const char* path)
+{
+    if (!fault.armed || fault.fired || fault.step != step || !path || !QByteArray(path).startsWith(fault.folder))
+        return false;
+    fault.fired = true;
+    fault.readsFailing = fault.readsFailAfter;
+    return true;
+}
+
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
+    const char* path; // SQLite keeps the name until the file is closed
 };
 
 sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
@@ -52,6 +74,8 @@ int shimClose(sqlite3_file* file)
 }
 int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
+    if (fault.readsFailing)
+        return SQLITE_IOERR_READ;
     return inner(f)->pMethods->xRead(inner(f), buffer, amount, offset);
 }
 int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
@@ -67,6 +91,8 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
 int shimSync(sqlite3_file* f, int flags)
 {
     event();
+    if (faultHits(DiskFault::Step::Sync, reinterpret_cast<ShimFile*>(f)->path))
+        return SQLITE_IOERR_FSYNC;
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
@@ -87,6 +113,7 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 {
     auto* wrapper = reinterpret_cast<ShimFile*>(file);
     wrapper->base.pMethods = nullptr;
+    wrapper->path = name;
     wrapper->real = static_cast<sqlite3_file*>(sqlite3_malloc(real->szOsFile));
     if (!wrapper->real)
         return SQLITE_NOMEM;
@@ -106,7 +133,10 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 int shimDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
     event();
-    return real->xDelete(real, name, syncDir);
+    const int rc = real->xDelete(real, name, syncDir);
+    if (rc == SQLITE_OK && faultHits(DiskFault::Step::DeleteAfter, name))
+        return SQLITE_IOERR_DELETE;
+    return rc;
 }
 int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return real->xAccess(real, name, flags, out); }
 int shimFullPathname(sqlite3_vfs*, const char* name, int size, char* out) { return real->xFullPathname(real, name, size, out); }
@@ -120,10 +150,13 @@ int shimCurrentTime(sqlite3_vfs*, double* out) { return real->xCurrentTime(real,
 int shimGetLastError(sqlite3_vfs*, int size, char* out) { return real->xGetLastError ? real->xGetLastError(real, size, out) : 0; }
 int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return real->xCurrentTimeInt64(real, out); }
 
+// Makes the shim the default file system of every connection opened from now on.
 void installShim()
 {
-    if (real)
+    if (real) {
+        sqlite3_vfs_register(&shim, 1);
         return;
+    }
     real = sqlite3_vfs_find(nullptr);
     shim = sqlite3_vfs{};
     shim.iVersion = 2;
@@ -324,6 +357,42 @@ CrashSweep sweepCrashPoints(const QString& childTest, const std::function<void(c
                                        differingTables(left, after).join(QLatin1Char(' ')));
     }
     return sweep;
+}
+
+DiskFault::DiskFault()
+{
+    installShim();
+}
+
+DiskFault::~DiskFault()
+{
+    heal();
+    // The connections opened meanwhile keep the shim, which passes everything on.
+    sqlite3_vfs_register(real, 1);
+}
+
+void DiskFault::arm(Step step, const QString& folder, bool readsFailAfter)
+{
+    fault = Fault{};
+    fault.armed = true;
+    fault.step = step;
+    // SQLite names a file by its path with every link resolved.
+    const QString canonical = QDir(folder).canonicalPath();
+    fault.folder = QFile::encodeName((canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical) +
+                                     QLatin1Char('/'));
+    fault.readsFailAfter = readsFailAfter;
+}
+
+void DiskFault::heal()
+{
+    const bool firedBefore = fault.fired;
+    fault = Fault{};
+    fault.fired = firedBefore;
+}
+
+bool DiskFault::fired() const
+{
+    return fault.fired;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "platform/db/Leftovers.h"
 
 #include "platform/db/OpenMark.h"
+#include "platform/db/PlainFile.h"
 #include "platform/db/SchemaCheck.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
@@ -62,6 +63,7 @@ public:
     bool take(const QString& path)
     {
         sqlite3* handle = nullptr;
+        removeJournalSquatter(path);
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close(handle);
@@ -87,10 +89,11 @@ bool hotJournalBytes(const QByteArray& bytes)
     return bytes.startsWith(magic);
 }
 
+// The files of a folder that the program may have made: plain files, no links, no pipes or devices.
 QFileInfoList plainFiles(const QString& folder)
 {
     QFileInfoList files;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!file.isSymLink())
             files << file;
     }
@@ -112,6 +115,9 @@ WorkFolder::WorkFolder(const QString& parent, const QString& prefix)
         std::unique_ptr<OpenMark> mark = takeOwnerMark(path, &outcome);
         if (outcome == OpenMark::Outcome::Busy)
             continue;
+        // A folder nobody could tell is owned would be cleared from under the command.
+        if (OpenMark::refuses(outcome))
+            throw Error(OpenMark::refusal(outcome, path + QStringLiteral(".folder")));
         if (!dir.mkdir(name)) {
             if (QFileInfo::exists(path))
                 continue;
@@ -131,6 +137,13 @@ WorkFolder::~WorkFolder()
     owner_.reset();
 }
 
+bool workFolderOwned(const QString& folder)
+{
+    OpenMark::Outcome outcome;
+    takeOwnerMark(QDir::cleanPath(folder), &outcome);
+    return outcome == OpenMark::Outcome::Busy;
+}
+
 QStringList removeAbandonedWorkFolders(const QString& parent, const std::function<bool(const QString& name)>& ours,
                                        const std::function<void(const QString& folder)>& settle)
 {
@@ -138,7 +151,8 @@ QStringList removeAbandonedWorkFolders(const QString& parent, const std::functio
     const QDir dir(parent);
     if (parent.isEmpty() || !dir.exists())
         return removed;
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // Work folders and their marks: folders and plain files, never a pipe of such a name.
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         const QString path = QDir::cleanPath(dir.absoluteFilePath(name));
         const QFileInfo info(path);
@@ -207,12 +221,11 @@ QStringList removeStaleSuperJournals(const QString& folder, const QStringList& j
         for (const QFileInfo& file : plainFiles(other)) {
             if (!file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive))
                 continue;
-            QFile journal(file.absoluteFilePath());
-            if (!journal.open(QIODevice::ReadOnly))
+            const std::optional<QByteArray> bytes = readPlainFile(file.absoluteFilePath());
+            if (!bytes)
                 return removed; // a journal that cannot be read may name any of them
-            const QByteArray bytes = journal.readAll();
-            if (hotJournalBytes(bytes))
-                journals << bytes;
+            if (hotJournalBytes(*bytes))
+                journals << *bytes;
         }
     }
     for (const QFileInfo& super : supers) {

@@ -43,6 +43,9 @@ private:
     std::unique_ptr<OpenMark> owner_;
 };
 
+// Whether a running command, in this process or another, owns the work folder.
+bool workFolderOwned(const QString& folder);
+
 // Clears the work folders of parent whose names ours accepts and that no running command owns, and the
 // marks left beside folders long gone. settle, when given, is called on each such folder first (while
 // its mark is held), to finish or undo what its command left half done; a settle that throws leaves that

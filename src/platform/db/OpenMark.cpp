@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -47,7 +48,185 @@ std::atomic<bool>& unsharedFlag()
 
 const QString presencePrefix = QStringLiteral(".presence-");
 
+// What the system answered to the last mark this thread could not lock.
+thread_local QString lastLockFailure;
+
+QString shownFolder(const QString& folder)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(folder));
+}
+
+QString unsharedMessage(const QString& folder)
+{
+    return QStringLiteral("The folder %1 cannot be shared by several workstations: another workstation is working "
+                          "in it, and the locks that keep their changes apart do not reach from one to the other "
+                          "(a folder mounted through sshfs or kept in step by a sync program). Nothing was "
+                          "changed. Put the folder on a share whose locks reach every workstation, or work in it "
+                          "from one workstation at a time.")
+        .arg(shownFolder(folder));
+}
+
+#ifdef Q_OS_WIN
+QString systemText(DWORD code)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString message = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(code);
+    LocalFree(text);
+    return message;
+}
+#else
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(::strerror(code));
+}
+#endif
+
+// A presence record is locked on a byte far past its count: on Windows a locked range cannot be read by
+// others, and the count must stay readable. flock has no ranges and locks the whole file.
+constexpr quint32 presenceLockOffset = 0x40000000;
+
+// One presence record of another process, opened for its lock and its count. Only plain files are
+// opened, never through a link and never waiting on a pipe planted under a record's name.
+class PresenceRecord {
+public:
+    enum class Opened { Yes, Gone, NotPlain, Failed };
+    enum class Lock { Taken, Held, Failed };
+
+    Opened open(const QString& path, QString& why)
+    {
+#ifdef Q_OS_WIN
+        handle_ = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+                return Opened::Gone;
+            why = systemText(code);
+            return Opened::Failed;
+        }
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (GetFileType(handle_) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle_, &info) ||
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            return Opened::NotPlain;
+#else
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ < 0 && errno == EACCES) // another account's record: its lock is taken as well through a read
+            fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ < 0) {
+            if (errno == ENOENT)
+                return Opened::Gone;
+            if (errno == ELOOP || errno == ENXIO)
+                return Opened::NotPlain;
+            why = systemText(errno);
+            return Opened::Failed;
+        }
+        struct stat kind;
+        if (::fstat(fd_, &kind) != 0 || !S_ISREG(kind.st_mode))
+            return Opened::NotPlain;
+#endif
+        return Opened::Yes;
+    }
+
+    Lock lock(QString& why)
+    {
+        if (locksUnshared())
+            return Lock::Taken;
+#ifdef Q_OS_WIN
+        OVERLAPPED overlapped = {};
+        overlapped.Offset = presenceLockOffset;
+        if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &overlapped))
+            return Lock::Taken;
+        const DWORD code = GetLastError();
+        if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING)
+            return Lock::Held;
+        why = systemText(code);
+        return Lock::Failed;
+#else
+        int rc = 0;
+        while ((rc = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (rc == 0)
+            return Lock::Taken;
+        if (errno == EWOULDBLOCK)
+            return Lock::Held;
+        why = systemText(errno);
+        return Lock::Failed;
+#endif
+    }
+
+    QByteArray count() const
+    {
+        QByteArray bytes(64, '\0');
+#ifdef Q_OS_WIN
+        OVERLAPPED overlapped = {};
+        DWORD got = 0;
+        if (!ReadFile(handle_, bytes.data(), DWORD(bytes.size()), &got, &overlapped))
+            got = 0;
+        bytes.truncate(int(got));
+#else
+        const ssize_t got = ::pread(fd_, bytes.data(), size_t(bytes.size()), 0);
+        bytes.truncate(got < 0 ? 0 : qsizetype(got));
+#endif
+        return bytes;
+    }
+
+    PresenceRecord() = default;
+#ifdef Q_OS_WIN
+    PresenceRecord(PresenceRecord&& other) noexcept
+    {
+        std::swap(handle_, other.handle_);
+    }
+#else
+    PresenceRecord(PresenceRecord&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+    }
+#endif
+    PresenceRecord(const PresenceRecord&) = delete;
+    PresenceRecord& operator=(const PresenceRecord&) = delete;
+    PresenceRecord& operator=(PresenceRecord&&) = delete;
+    ~PresenceRecord()
+    {
+#ifdef Q_OS_WIN
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+#else
+        if (fd_ >= 0)
+            ::close(fd_);
+#endif
+    }
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
+
+void removeFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    DeleteFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()));
+#else
+    ::unlink(QFile::encodeName(path).constData());
+#endif
+}
+
 } // namespace
+
+QString brokenLocksMessage(const QString& folder, const QString& detail)
+{
+    return QStringLiteral("The locks of the folder %1 do not work (%2): no workstation can tell there whether another "
+                          "one has its tables open or is replacing them, so nothing is opened or replaced in it. "
+                          "Nothing was changed. Put the folder on a share whose locks work, or on this computer's "
+                          "own disk.")
+        .arg(shownFolder(folder), detail);
+}
 
 // This process's presence record in one folder, kept while any shared mark of the folder is held.
 class Presence {
@@ -59,24 +238,35 @@ public:
         for (int i = 0; i < 10; ++i)
             name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))]);
         path_ = QDir(folder).filePath(name + QStringLiteral(".lck"));
-#ifndef Q_OS_WIN
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+#ifdef Q_OS_WIN
+        handle_ = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path_).utf16()),
+                              GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return; // a folder this process cannot write: nobody is told of it, and nobody is harmed
+        if (!locksUnshared()) {
+            OVERLAPPED overlapped = {};
+            overlapped.Offset = presenceLockOffset;
+            LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &overlapped);
+        }
+#else
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return; // a folder this process cannot write: nobody is told of it, and nobody is harmed
         if (!locksUnshared())
             ::flock(fd_, LOCK_EX | LOCK_NB);
+#endif
+        kept_ = true;
         beat();
         beating_ = std::thread([this] {
             std::unique_lock<std::mutex> lock(mutex_);
             while (!stop_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; }))
                 beat();
         });
-#endif
     }
     ~Presence()
     {
-#ifndef Q_OS_WIN
-        if (fd_ < 0)
+        if (!kept_)
             return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -84,7 +274,10 @@ public:
         }
         stop_.notify_all();
         beating_.join();
-        ::unlink(QFile::encodeName(path_).constData());
+        removeFile(path_);
+#ifdef Q_OS_WIN
+        CloseHandle(handle_);
+#else
         ::close(fd_);
 #endif
     }
@@ -96,16 +289,25 @@ public:
 private:
     void beat()
     {
-#ifndef Q_OS_WIN
+        // A record that cannot be kept fresh reads as left by a dead process: it is removed.
         const QByteArray count = QByteArray::number(++count_).leftJustified(20, ' ');
+#ifdef Q_OS_WIN
+        OVERLAPPED overlapped = {};
+        DWORD written = 0;
+        WriteFile(handle_, count.constData(), DWORD(count.size()), &written, &overlapped);
+#else
         if (::pwrite(fd_, count.constData(), size_t(count.size()), 0) < 0) {
-            // A record that cannot be kept fresh reads as left by a dead process: it is removed.
         }
 #endif
     }
 
     QString path_;
+#ifdef Q_OS_WIN
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
     int fd_ = -1;
+#endif
+    bool kept_ = false;
     qint64 count_ = 0;
     std::mutex mutex_;
     std::condition_variable stop_;
@@ -149,62 +351,65 @@ std::shared_ptr<Presence> presenceIn(const QString& folder)
     return presence ? presence->fileName() : QString();
 }
 
-[[maybe_unused]] QByteArray readCount(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
-}
-
 } // namespace
 
 void setLocksUnshared(bool unshared) { unsharedFlag() = unshared; }
 
 QString unsharedLocksRefusal(const QString& folder)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-    return {};
-#else
     const QDir dir(folder);
     const QString own = ownPresence(folder);
-    const QStringList records =
-        dir.entryList({presencePrefix + QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : records) {
+    // Only plain files: a pipe or a device of a record's name is none the program made.
+    const QStringList names = dir.entryList({presencePrefix + QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden,
+                                            QDir::Name);
+    // The records whose lock was free, each held while their counts are watched: a process that died,
+    // or one whose locks do not reach this one.
+    struct Unheld {
+        QString path;
+        PresenceRecord record;
+        QByteArray first;
+    };
+    std::vector<Unheld> unheld;
+    for (const QString& name : names) {
         if (name == own)
             continue;
         const QString path = dir.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
+        PresenceRecord record;
+        QString why;
+        switch (record.open(path, why)) {
+        case PresenceRecord::Opened::Gone:
+        case PresenceRecord::Opened::NotPlain:
             continue;
-        int rc = 0;
-        while (!locksUnshared() && (rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        case PresenceRecord::Opened::Failed:
+            return unsharedMessage(folder); // its lock cannot be tried: nothing says it is shared
+        case PresenceRecord::Opened::Yes:
+            break;
         }
-        if (rc != 0) {
-            ::close(fd); // held: a workstation whose locks reach this one
-            continue;
+        switch (record.lock(why)) {
+        case PresenceRecord::Lock::Held:
+            continue; // a workstation whose locks reach this one
+        case PresenceRecord::Lock::Failed:
+            return brokenLocksMessage(folder, why);
+        case PresenceRecord::Lock::Taken:
+            break;
         }
-        // Its lock was free: a process that died, or one whose locks do not reach this one.
-        const QByteArray first = readCount(path);
-        bool moving = false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!moving && waited.elapsed() < 2000) {
-            QThread::msleep(100);
-            moving = readCount(path) != first;
-        }
-        if (!moving)
-            ::unlink(QFile::encodeName(path).constData());
-        ::close(fd);
-        if (moving)
-            return QStringLiteral("The folder %1 cannot be shared by several workstations: another workstation is working "
-                                  "in it, and the locks that keep their changes apart do not reach from one to the other "
-                                  "(a folder mounted through sshfs or kept in step by a sync program). Nothing was "
-                                  "changed. Put the folder on a share whose locks reach every workstation, or work in it "
-                                  "from one workstation at a time.")
-                .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+        const QByteArray first = record.count();
+        unheld.push_back({path, std::move(record), first});
     }
+    if (unheld.empty())
+        return {};
+    // One wait for all of them: a live record moves every half second.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000) {
+        QThread::msleep(100);
+        for (const Unheld& record : unheld)
+            if (record.record.count() != record.first)
+                return unsharedMessage(folder);
+    }
+    for (const Unheld& stale : unheld)
+        removeFile(stale.path);
     return {};
-#endif
 }
 
 void refuseUnsharedLocks(const QString& folder)
@@ -223,9 +428,20 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
                                 GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        // A folder this process cannot write, or one that is gone: no table is written from here.
+        const bool unwritable = code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT || code == ERROR_DISK_FULL ||
+            code == ERROR_HANDLE_DISK_FULL || code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+        if (!unwritable) {
+            lastLockFailure = systemText(code);
+            result = Outcome::Unlocked;
+        }
+    }
     BY_HANDLE_FILE_INFORMATION info = {};
-    if (handle != INVALID_HANDLE_VALUE && (!GetFileInformationByHandle(handle, &info)
-                                           || (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))) {
+    if (handle != INVALID_HANDLE_VALUE &&
+        (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))) {
         CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
         result = Outcome::Refused;
@@ -233,12 +449,19 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     if (handle != INVALID_HANDLE_VALUE) {
         OVERLAPPED overlapped = {};
         const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-        if (LockFileEx(handle, flags, 0, 1, 0, &overlapped)) {
+        if (locksUnshared() || LockFileEx(handle, flags, 0, 1, 0, &overlapped)) {
             mark.reset(new OpenMark(path, reinterpret_cast<qintptr>(handle)));
             result = Outcome::Taken;
         } else {
+            const DWORD code = GetLastError();
             CloseHandle(handle);
-            result = Outcome::Busy;
+            // Only a lock another holds is Busy; any other answer means the share's locks do not work.
+            if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+                result = Outcome::Busy;
+            } else {
+                lastLockFailure = systemText(code);
+                result = Outcome::Unlocked;
+            }
         }
     }
 #else
@@ -251,11 +474,22 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     for (;;) {
         // Never through a link, never blocking on a pipe planted under the mark's name.
         int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-        if (fd < 0 && errno != ELOOP)
+        int failure = errno;
+        if (fd < 0 && failure != ELOOP) {
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0 && errno != ENOENT)
+                failure = errno;
+        }
         if (fd < 0) {
-            if (errno == ELOOP)
+            // A folder this process cannot write (or one that is gone), where no table is written from
+            // here; a link or a socket under the mark's name; or a share that failed otherwise.
+            if (failure == ELOOP || failure == ENXIO) {
                 result = Outcome::Refused;
+            } else if (failure != EACCES && failure != EPERM && failure != EROFS && failure != ENOSPC &&
+                       failure != EDQUOT && failure != ENOENT && failure != ENOTDIR) {
+                lastLockFailure = systemText(failure);
+                result = Outcome::Unlocked;
+            }
             break;
         }
         struct stat kind;
@@ -268,13 +502,20 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
         while (!locksUnshared() && (rc = ::flock(fd, (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
         }
         if (rc != 0) {
-            const bool busy = errno == EWOULDBLOCK;
+            const int lockFailure = errno;
             ::close(fd);
-            if (busy && mode == Mode::Shared && waited.elapsed() < busyTimeout()) {
+            if (lockFailure == EWOULDBLOCK && mode == Mode::Shared && waited.elapsed() < busyTimeout()) {
                 QThread::msleep(10);
                 continue;
             }
-            result = busy ? Outcome::Busy : Outcome::Unavailable;
+            // Only a lock another holds is Busy; any other answer (ENOLCK of a share without locks,
+            // EINVAL or EOPNOTSUPP of a file system that has none) says nothing of who holds the table.
+            if (lockFailure == EWOULDBLOCK) {
+                result = Outcome::Busy;
+            } else {
+                lastLockFailure = systemText(lockFailure);
+                result = Outcome::Unlocked;
+            }
             break;
         }
         struct stat held, onDisk;
@@ -294,6 +535,15 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     return mark;
 }
 
+QString OpenMark::refusal(Outcome outcome, const QString& tablePath)
+{
+    if (outcome == Outcome::Refused)
+        return refusedMessage(tablePath);
+    if (outcome == Outcome::Unlocked)
+        return brokenLocksMessage(QFileInfo(openMarkPath(tablePath)).absolutePath(), lastLockFailure);
+    return {};
+}
+
 QString OpenMark::refusedMessage(const QString& tablePath)
 {
     return QStringLiteral("The open mark %1 of the table file %2 is a link or not a plain file; the table is not opened.")
@@ -304,6 +554,7 @@ OpenMark::~OpenMark()
 {
 #ifdef Q_OS_WIN
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    // The side file stays on Windows, where it cannot be removed while another process has it open.
 #else
     // The last holder removes the side file, so marks do not pile up beside tables long gone.
     const int fd = int(handle_);

@@ -1,11 +1,11 @@
 #include "platform/db/Snapshot.h"
 
+#include "platform/db/PlainFile.h"
 #include "platform/db/SchemaCheck.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/Types.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -13,8 +13,9 @@ namespace db {
 
 bool Snapshot::isTableFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+    // A pipe planted under a table's name is none, and is never waited on.
+    const std::optional<QByteArray> start = readPlainFile(path, 16);
+    return start && *start == QByteArray("SQLite format 3\0", 16);
 }
 
 Snapshot::Snapshot(const QString& path)
@@ -22,6 +23,7 @@ Snapshot::Snapshot(const QString& path)
     if (!isTableFile(path))
         return;
     const QString shown = QDir::toNativeSeparators(path);
+    removeJournalSquatter(path);
     // Read-write, so that a hot journal of a failed writer can be rolled back before the bytes are read.
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {

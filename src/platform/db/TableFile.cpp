@@ -3,6 +3,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/OpenMark.h"
+#include "platform/db/PlainFile.h"
 #include "platform/db/SchemaCheck.h"
 #include "platform/db/Values.h"
 
@@ -496,8 +497,9 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
     openMark_ = OpenMark::take(path, OpenMark::Mode::Shared, &mark);
     if (mark == OpenMark::Outcome::Busy)
         throw Error(QStringLiteral("The table file %1 is being restored on another workstation. Try again when it is done.").arg(nativePath(path)));
-    if (mark == OpenMark::Outcome::Refused)
-        throw Error(OpenMark::refusedMessage(path));
+    if (OpenMark::refuses(mark))
+        throw Error(OpenMark::refusal(mark, path));
+    removeJournalSquatter(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
@@ -1016,6 +1018,16 @@ void TableFile::commit()
 {
     versionInLock_ = inOwnWrite_ = false;
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    // A disk that fails inside COMMIT may do so before its journal is gone or after: what reached the
+    // disk is told only by reading the file again.
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) {
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+        throw UncertainCommitError(QStringLiteral("The disk failed while the changes to the table file %1 were being "
+                                                  "stored (%2): whether they were stored is told only when the file "
+                                                  "is read again.")
+                                       .arg(nativePath(path_), detail),
+                                   detail);
+    }
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));
     detachPending();

@@ -148,8 +148,22 @@ QString rereadCursors(const Files& files)
 }
 
 // A commit that failed, everything undone, as the user reads it: a lock names the files of the command.
+// Only where the disk failed inside the commit may it have been stored all the same: that is said, and
+// never that nothing was changed.
 [[noreturn]] void throwCommitFailure(const Error& failure, const Files& files, const QString& reread)
 {
+    if (const auto* uncertain = dynamic_cast<const UncertainCommitError*>(&failure)) {
+        QStringList names;
+        for (const auto& file : files)
+            names << file->fileName();
+        QString message = QStringLiteral("The disk failed while the changes of this command were being stored in %1 "
+                                         "(%2): whether they were stored is told only when the files are read "
+                                         "again. Open them again to see what they hold.")
+                              .arg(names.join(QStringLiteral(", ")), uncertain->detail());
+        if (!reread.isEmpty())
+            message += QLatin1Char(' ') + reread;
+        throw UncertainCommitError(message, uncertain->detail());
+    }
     const bool busy = dynamic_cast<const BusyError*>(&failure) != nullptr;
     QString message = failure.message() + QStringLiteral(" Nothing was changed.");
     if (busy && files.size() > 1) {

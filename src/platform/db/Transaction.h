@@ -38,7 +38,9 @@ public:
 
     // Commits every table file written since the start, as one. Throws db::Error when the transaction
     // was undone already or cannot be committed (a lock held by another user past the busy timeout:
-    // BusyError); then every file is rolled back and the message says nothing was changed.
+    // BusyError); then every file is rolled back and the message says nothing was changed. Where the
+    // disk failed inside the commit (UncertainCommitError) the changes may be stored all the same, which
+    // the message says instead.
     void commit();
     // Undoes every write since the start; the cursors on the files written re-read their rows. Throws
     // db::Error, once everything is undone, naming each cursor that could not (it is closed). commit()

@@ -59,6 +59,17 @@ public:
     using Error::Error;
 };
 
+// The disk failed inside a commit: the changes may be stored or not, as the files read when they are
+// opened again. detail() is what the system said.
+class UncertainCommitError : public Error {
+public:
+    UncertainCommitError(const QString& message, const QString& detail) : Error(message), detail_(detail) {}
+    const QString& detail() const { return detail_; }
+
+private:
+    QString detail_;
+};
+
 // The one place where a value is written into a filter or query text: text in single quotes with its
 // quotes doubled, numbers without locale and without exponent, logicals as true/false. A number that
 // is not finite is refused with db::Error.

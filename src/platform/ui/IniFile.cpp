@@ -1,5 +1,6 @@
 #include "platform/ui/IniFile.h"
 
+#include "platform/db/PlainFile.h"
 #include "platform/io/SafeFile.h"
 
 #include <QDir>
@@ -44,8 +45,9 @@ QString decode(const QByteArray& bytes)
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName)
 {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device planted under the file's name reads as no file, and is never waited on.
+    QFile file;
+    if (!db::openPlainFile(file, fileName_, db::Links::Followed))
         return;
     const QString text = decode(file.readAll());
     QStringList rows = text.split(QLatin1Char('\n'));
