@@ -56,6 +56,8 @@ void TMainForm::PrintFormPicture(const QAction* item)
         if (this->*form.member != item)
             continue;
         TMbrshipForm* report = ui::formInstance(MbrshipForm, nullptr);
+        // Its PDF copy and saved report take the form's name.
+        report->reportTitle = QString::fromLatin1(form.caption);
         report->loadPicture(QDir(ui::programFolder()).filePath(QStringLiteral("forms/") + QString::fromLatin1(form.file)));
         report->prepareAndPreview();
         return;

@@ -2,6 +2,7 @@
 // match's disciplines, their rebuilds, the status line, the window arrangement, Show > Standings,
 // File > Change NS Names, and the refresh that carries other workstations' changes into the windows.
 #include "app/Main.h"
+#include "app/MatchOpening.h"
 
 #include "app/APForm.h"
 #include "app/BBForm.h"
@@ -561,6 +562,10 @@ void TMainForm::ApplicationIdle()
             for (db::Table* table : {dm->ScoreCards, dm->Shooters, dm->Aggregates})
                 if (table->active() && table->state() == db::DataSetState::Browse)
                     table->refresh();
+            // What the commands derive from the cards follows another workstation's cards: its first
+            // non-sanctioned card among them.
+            if (!HasNSCards)
+                HasNSCards = matchHoldsNSCards(*dm);
             // Each window of the match's disciplines is built again where it stood, with its tab and
             // rows; the Half Scale lists of the Big Bore window come along.
             const struct {

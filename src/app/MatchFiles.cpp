@@ -249,7 +249,7 @@ void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, con
         const QString name = entry.fileName();
         if (entry.isSymLink() || workingFile(entry) || present(db::resolvePath(newFolder, name)))
             continue;
-        if (dropped.contains(name, Qt::CaseInsensitive))
+        if (QDir::match(dropped, name))
             continue;
         const QString to = QDir(newFolder).filePath(name);
         if (entry.isDir()) {

@@ -33,8 +33,8 @@ inline const QString newMatchWhole = QStringLiteral("whole");
 QString newMatchTarget(const QString& work);
 
 // Copies into newFolder every file and folder of oldFolder that newFolder lacks, but the names in
-// dropped (matched without regard to case), links and the database engine's working files (journals,
-// super-journals, open marks). A table is copied as its committed records read. Throws db::Error.
+// dropped (names or wildcards such as "*.pdf", matched without regard to case), links and the database engine's working
+// files (journals, super-journals, open marks). A table is copied as its committed records read. Throws db::Error.
 void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, const QStringList& dropped);
 
 // Leaves the match folder of a File > New work folder that a killed command left whole: the new match

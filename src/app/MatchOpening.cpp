@@ -7,6 +7,7 @@
 #include "platform/db/Leftovers.h"
 #include "platform/db/OpenMark.h"
 #include "platform/db/Paths.h"
+#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
@@ -29,9 +30,12 @@ const QStringList newMatchFiles = {
 
 // Tables a match makes later (the shoot-off build, the high scores, the write-up): a restarted match
 // must not inherit them from the match it replaces.
-const QStringList laterMatchFiles = {"ShootOff.db",   "ShootOff.px",   "ShootOff.val", "HighScores.db",
-                                     "HighScores.px", "HighScores.val", "MWriteup.db", "MWriteup.px",
-                                     "MWriteup.val"};
+// What the old match made of itself: the tables its commands made later, and its reports' PDF copies,
+// saved reports and exports, written beside its tables under the reports' names ("Class Changes.pdf").
+// None of it is the new match's.
+const QStringList laterMatchFiles = {"ShootOff.db",    "ShootOff.px", "ShootOff.val", "HighScores.db", "HighScores.px",
+                                     "HighScores.val", "MWriteup.db", "MWriteup.px",  "MWriteup.val",  "*.pdf",
+                                     "*.qrp",          "*.xlsx",      "*.rtf",        "*.htm",         "*.html"};
 
 bool fileExists(const QString& folder, const QString& name)
 {
@@ -195,14 +199,7 @@ bool openMatchFilesSteps(TDataModule1& dm, const QString& folder, QString& regis
         dm.ScoreCards->open();
     }
 
-    // Whether the match holds non-sanctioned cards: a card of a Kind "N*". The cards are read once,
-    // unfiltered, and the filter's own rule is asked of each (a large match opens noticeably faster).
-    const RecordFilter nonSanctioned{FilterRule::Wildcard, QStringLiteral("Kind"), QStringLiteral("N*")};
-    bool hasNSCards = false;
-    db::Table& cards = *dm.ScoreCards;
-    for (cards.first(); !cards.eof() && !hasNSCards; cards.next())
-        hasNSCards = nonSanctioned.accepts(cards.fieldByName(nonSanctioned.field)->value());
-    cards.first();
+    const bool hasNSCards = holdsNSCards(*dm.ScoreCards);
     if (steps.scanned)
         steps.scanned(hasNSCards);
 
@@ -230,6 +227,29 @@ bool openMatchFilesSteps(TDataModule1& dm, const QString& folder, QString& regis
 }
 
 } // namespace
+
+bool holdsNSCards(db::DataSet& cards)
+{
+    // The cards are read once, unfiltered, and the filter's own rule is asked of each (a large match
+    // opens noticeably faster).
+    const RecordFilter nonSanctioned{FilterRule::Wildcard, QStringLiteral("Kind"), QStringLiteral("N*")};
+    bool found = false;
+    for (cards.first(); !cards.eof() && !found; cards.next())
+        found = nonSanctioned.accepts(cards.fieldByName(nonSanctioned.field)->value());
+    cards.first();
+    return found;
+}
+
+bool matchHoldsNSCards(TDataModule1& dm)
+{
+    db::Query cards(dm.Database2);
+    cards.setSql(QStringLiteral("select * from ScoreCard where ((Kind >= 'N') and (Kind < 'O')) or "
+                                "((Kind >= 'n') and (Kind < 'o'))"));
+    cards.open();
+    const bool found = holdsNSCards(cards);
+    cards.close();
+    return found;
+}
 
 bool createMatchFolder(const QString& matches, const QDate& date, QString& matchFolder,
                        const std::function<bool()>& confirmReplace, const std::function<void(const QString& folder)>& finish)

@@ -10,6 +10,9 @@
 #include <optional>
 
 class TDataModule1;
+namespace db {
+class DataSet;
+}
 
 // The program's empty template tables, in its program folder.
 QString matchTemplateFolder();
@@ -36,6 +39,12 @@ struct MatchOpeningSteps {
 // the write-up table when missing, and every table of an older layout rebuilt in the current one before it
 // is opened. False when the registry was not located: the module's tables are closed. Throws db::Error.
 bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFolder, const MatchOpeningSteps& steps = {});
+
+// Whether the cards hold a non-sanctioned card (a Kind "N*"), walked from the first; left on the first.
+bool holdsNSCards(db::DataSet& cards);
+// The same of the match's score-card file as it is now, another workstation's cards included: read
+// afresh, only the cards whose Kind begins with an N.
+bool matchHoldsNSCards(TDataModule1& dm);
 
 // Rebuilds a table of the match or the registry in folder from the template (see upgradeTableFile).
 void upgradeShootersTable(TDataModule1& dm, const QString& folder);

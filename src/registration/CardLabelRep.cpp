@@ -86,8 +86,7 @@ TCardLabels::TCardLabels(db::Database* database, QObject* parent) : report::Repo
     text("QRDBText4", 0.44, 0.76, 0.26, [&row] { return row.fieldByName("Relay")->asString(); });
     fitted(label.addLabel("QRLabel2", QRectF(inches(0.75), inches(0.76), inches(0.1), h), "P:"));
     text("QRDBText5", 0.85, 0.76, 0.26, [&row] { return row.fieldByName("Position")->asString(); });
-    const double dateWidth = inches(0.6);
-    text("QRDBText6", 1.125, 0.76, 0.6, [this, &row, font, dateWidth] { return labelDate(row, font, dateWidth); });
+    text("QRDBText6", 1.125, 0.76, 0.6, [this, &row] { return labelDate(row); });
     text("QRDBText7", 1.74, 0.76, 0.24, [&row] { return row.fieldByName("Time")->asString(); }, report::Align::Right);
 }
 
@@ -111,24 +110,16 @@ QString TCardLabels::labelName(const db::DataSet& row, const report::FontSpec& s
     return joined(last, first);
 }
 
-QString TCardLabels::labelDate(const db::DataSet& row, const report::FontSpec& font, double width)
+QString TCardLabels::labelDate(const db::DataSet& row)
 {
-    // Labels of one day follow each other: the form chosen last is asked for again and again.
+    // Labels of one day follow each other: the text made last is asked for again and again.
     const QString stored = row.fieldByName("Date")->asString();
     if (stored == lastDate_.first)
         return lastDate_.second;
+    // Every label of the sheet takes the same form, the locale's short date with its year in full; one
+    // too long for its box is drawn smaller, never written another way.
     const QDate date = parseDateText(stored);
-    QString shown = regfilters::shownText(row, "Date");
-    if (date.isValid()) {
-        // The longest of the locale's short forms that fits; failing all, the shortest, drawn smaller.
-        const QStringList forms = shortDateForms(date);
-        shown = forms.back();
-        for (const QString& form : forms)
-            if (report::textWidth(font, form) <= width) {
-                shown = form;
-                break;
-            }
-    }
+    const QString shown = date.isValid() ? shortDateText(date) : regfilters::shownText(row, "Date");
     lastDate_ = {stored, shown};
     return shown;
 }

@@ -42,8 +42,8 @@ public:
     // each cut to its length; where that does not fit width even in the smallest font, the first name gives
     // way down to its initial, then the last name, as on the score card.
     static QString labelName(const db::DataSet& row, const report::FontSpec& smallest, double width);
-    // The slot's day as the label prints it: the longest short form of the locale that fits width.
-    QString labelDate(const db::DataSet& row, const report::FontSpec& font, double width);
+    // The slot's day as the label prints it: the locale's short date with a four-digit year.
+    QString labelDate(const db::DataSet& row);
 
     // Opens Cards with the filter settings (the report does so before it is produced); Cards is closed
     // again after the preview.
@@ -53,7 +53,7 @@ public:
 
 private:
     std::unique_ptr<report::DataSetRecords> records_;
-    std::pair<QString, QString> lastDate_; // stored text, form printed
+    std::pair<QString, QString> lastDate_; // stored text, text printed
 };
 
 extern TCardLabels* CardLabels;

@@ -32,4 +32,11 @@ void TFindList::rowsChanged()
 {
     dataSet->first();
     shooter_ = dataSet->eof() ? QString() : dataSet->text(QStringLiteral("Shooter"));
+    // Named for whom it lists ("ScoreCards For Baker Bob"), as its PDF copy and saved report are: the
+    // stored name without its number and colon.
+    QString name = shooter_;
+    if (const qsizetype number = name.lastIndexOf(QStringLiteral(" (")); number > 0)
+        name.truncate(number);
+    name.remove(QLatin1Char(':'));
+    reportTitle = QStringLiteral("ScoreCards For ") + name.simplified();
 }

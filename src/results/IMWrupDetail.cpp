@@ -77,6 +77,12 @@ TIMWDetail::TIMWDetail(QObject* parent) : reports::ResultForm(parent)
                         reports::valueFont(), align, false);
     };
     expression("QRDBText1", eventX, eventW, [this] { return eventText_; }, Align::Right);
+    // A non-sanctioned event's name is longer than the column: it goes over lines between its words, and
+    // a word still too wide is drawn smaller, then cut at its end.
+    report::Element& eventText = *line.element(QStringLiteral("QRDBText1"));
+    eventText.wordWrap = eventText.stretch = true;
+    eventText.fit = report::Element::Fit::Shrink;
+    eventText.minFontSize = 6;
     reports::styled(line.addLabel(QStringLiteral("QRLabel1"), QRectF(dashX, 1, dashW, 12), QStringLiteral("--")),
                     reports::valueFont(), Align::Center, false);
     expression("QRDBText2", classX, classW, [this] { return classText_; }, Align::Left);

@@ -1,7 +1,9 @@
 // The main window's award pickers: each hands the open match to the award work.
 #include "app/Main.h"
+#include "app/MatchOpening.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "results/Awards.h"
 
@@ -13,7 +15,10 @@ OpenMatch TMainForm::AwardSettings() const
 {
     OpenMatch match;
     static_cast<MatchSettings&>(match) = CurrentMatchSettings();
-    match.HasNSCards = HasNSCards;
+    // Another workstation may have entered the match's first non-sanctioned card since it was opened here:
+    // the cards on file say, until one is known.
+    match.HasNSCards = HasNSCards ||
+        (DataModule1 && DataModule1->Database2->connected() && matchHoldsNSCards(*DataModule1));
     match.NSNames = NSNames;
     return match;
 }

@@ -112,7 +112,8 @@ void TMainForm::ShootOffsALL1Click(QObject*)
     printing::PrintLists lists;
     {
         ui::BusyCursor busy;
-        lists = printing::tiedLists(*DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); });
+        lists = printing::tiedLists(
+            *DataModule1, AwardSettings(), [this] { ApplyNSEventNames(); }, shootOffTableExists());
         Find1->setEnabled(true);
         Score1->setEnabled(true);
     }

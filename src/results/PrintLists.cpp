@@ -63,13 +63,15 @@ QString standingsSql(const QString& kind, Residency residency, bool shootOffTabl
              bySORank ? QLatin1String("SOrank ASC") : QLatin1String("ShootOff DESC"));
 }
 
-QString tiedScoresSql(Residency residency)
+QString tiedScoresSql(Residency residency, bool shootOffTable)
 {
-    // Re-entries carry class-tie marks but never print as ties.
+    // Re-entries carry class-tie marks but never print as ties. Equal totals follow the shoot-off places
+    // while "ShootOff.db" exists, as the standings do, the out-of-state list the shoot-off hits.
+    const bool bySORank = shootOffTable && residency != Residency::OutOfState;
     return QStringLiteral("select * from ScoreCard where (Picked = TRUE) and %1(ReEntry = false) order by Kind ASC, "
-                          "Event ASC, Total DESC, ShootOff DESC, ClassNumber ASC, Ram DESC, Turkey DESC, Pig DESC, "
+                          "Event ASC, Total DESC, %2, ClassNumber ASC, Ram DESC, Turkey DESC, Pig DESC, "
                           "Chicken DESC;")
-        .arg(residencyTerm(residency));
+        .arg(residencyTerm(residency), bySORank ? QLatin1String("SORank ASC") : QLatin1String("ShootOff DESC"));
 }
 
 } // namespace
@@ -155,7 +157,8 @@ PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles)
     return lists;
 }
 
-PrintLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames)
+PrintLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames,
+                     bool shootOffTable)
 {
     PrintLists lists;
     db::Query& stand = *module.query(QStringLiteral("Stand"));
@@ -164,7 +167,7 @@ PrintLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::fu
         [&] {
             for (Residency residency : passes(match))
                 keep(lists, QStringLiteral("TIES - ALL") + residencySuffix(residency, " (In State)", " (out of state)"),
-                     readRows(stand, tiedScoresSql(residency)));
+                     readRows(stand, tiedScoresSql(residency, shootOffTable)));
         },
         awards::AfterReading::KeepFlags);
     return lists;

@@ -48,9 +48,10 @@ struct HighScoreTitles {
 };
 PrintLists highScoreLists(TDataModule1& module, const HighScoreTitles& titles = {});
 
-// Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries.
-PrintLists tiedLists(TDataModule1& module, const OpenMatch& match,
-                     const std::function<void()>& applyNSNames);
+// Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards without re-entries;
+// equal totals in the shoot-off order while the shoot-off table exists (shootOffTable).
+PrintLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames,
+                     bool shootOffTable);
 
 // Print > Class Changes and Print > Cast Bullets: one list over all cards (no rows: empty list).
 std::unique_ptr<report::MemoryRecords> classChangeRows(TDataModule1& module);

@@ -37,6 +37,13 @@ const QString leadersOrder = QStringLiteral(
     " order by Kind ASC, Event ASC, ClassNumber ASC, Total DESC, MatReportRank ASC, ShootOff DESC, Ram DESC, Turkey "
     "DESC, Pig DESC, Chicken DESC;");
 
+// While "ShootOff.db" exists a list follows the shoot-off places, as the standings windows do; the
+// out-of-state list keeps the shoot-off hits (scoreOrder), as Print > Standings' out-of-state pass does.
+QString equalTotalsOrder(TDataModule1& module)
+{
+    return module.SOffTable->exists() ? scoreOrderBy(QLatin1String("SORank ASC")) : scoreOrder;
+}
+
 // One list per residency: all cards, or in-state then out-of-state in a State match.
 struct Pass {
     const char* term;  // the where clause's residency term, joined to the others with "and"
@@ -73,11 +80,8 @@ TextLists readPasses(db::Query& query, bool stateMatch, const QString& where, co
 
 TextLists standingsLists(TDataModule1& module, bool stateMatch)
 {
-    // While "ShootOff.db" exists the list follows the shoot-off places, as the standings windows do; the
-    // out-of-state list keeps the shoot-off hits, as Print > Standings' out-of-state pass does.
-    const QString order = module.SOffTable->exists() ? scoreOrderBy(QLatin1String("SORank ASC")) : scoreOrder;
-    return readPasses(*module.query(QStringLiteral("Stand")), stateMatch, {}, order, QStringLiteral("Standings"),
-                      " (In State)", " (Out of State)", scoreOrder);
+    return readPasses(*module.query(QStringLiteral("Stand")), stateMatch, {}, equalTotalsOrder(module),
+                      QStringLiteral("Standings"), " (In State)", " (Out of State)", scoreOrder);
 }
 
 TextLists leadersLists(TDataModule1& module, const OpenMatch& match)
@@ -127,6 +131,7 @@ TextLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::fun
     TextLists lists;
     db::Query& stand = *module.query(QStringLiteral("Stand"));
     const bool state = match.level() == MatchLevel::State;
+    const QString order = equalTotalsOrder(module);
     awards::RunResultCommand(
         module,
         [&] {
@@ -134,9 +139,9 @@ TextLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::fun
             awards::MarkTiedScores(module, match, applyNSNames);
         },
         [&] {
-            // Re-entries carry class-tie marks but never print as ties.
-            lists = readPasses(stand, state, QStringLiteral("(Picked = TRUE) and (ReEntry = false)"), scoreOrder,
-                               QStringLiteral("Tied Scores"), " (in State)", " (out of state)");
+            // Re-entries carry class-tie marks but never print as ties; equal totals in the standings' order.
+            lists = readPasses(stand, state, QStringLiteral("(Picked = TRUE) and (ReEntry = false)"), order,
+                               QStringLiteral("Tied Scores"), " (in State)", " (out of state)", scoreOrder);
         },
         awards::AfterReading::KeepFlags);
     return lists;

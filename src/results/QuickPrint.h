@@ -30,7 +30,7 @@ TextLists leadersLists(TDataModule1& module, const OpenMatch& match);
 TextLists highScoreLists(TDataModule1& module);
 
 // Quick Print > Tied Scores: marks the ties (kept on the cards) and reads the tied cards, re-entries left
-// out.
+// out; equal totals in the shoot-off order while the shoot-off table exists.
 TextLists tiedLists(TDataModule1& module, const OpenMatch& match, const std::function<void()>& applyNSNames);
 
 // Quick Print > Class Changes and Cast Bullets: the award flags cleared, then one list over all cards.

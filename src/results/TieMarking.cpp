@@ -40,13 +40,16 @@ QList<TieDiscipline> makeTieDisciplines()
     // The Half Scale alias: a card entered as "UHSAS" stands in the UASHS group but never in its list.
     QList<TieEvent> halfScale = sameEvents({"UHS"});
     halfScale.append({QStringLiteral("UASHS"), {QStringLiteral("UHSAS"), QStringLiteral("UASHS")}});
-    return {ns,
-            sanctioned("AP", sameEvents({"P", "U", "S", "US", "USIS", "UAS"}), [](const OpenMatch& m) { return m.HasAP; }),
-            sanctioned("FP", sameEvents({"P", "PAS"}), [](const OpenMatch& m) { return m.HasFP; }),
-            sanctioned("SB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasSB; }),
-            sanctioned("FS", sameEvents({"UFS", "UASFS"}), [](const OpenMatch& m) { return m.HasSB; }),
-            sanctioned("HS", halfScale, [](const OpenMatch& m) { return m.HasBB; }),
-            sanctioned("BB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasBB; })};
+    return {
+        ns,
+        // Air Pistol "R" is scored and awarded as every other event: its ties are marked too.
+        sanctioned("AP", sameEvents({"P", "R", "U", "S", "US", "USIS", "UAS"}),
+                   [](const OpenMatch& m) { return m.HasAP; }),
+        sanctioned("FP", sameEvents({"P", "PAS"}), [](const OpenMatch& m) { return m.HasFP; }),
+        sanctioned("SB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasSB; }),
+        sanctioned("FS", sameEvents({"UFS", "UASFS"}), [](const OpenMatch& m) { return m.HasSB; }),
+        sanctioned("HS", halfScale, [](const OpenMatch& m) { return m.HasBB; }),
+        sanctioned("BB", sameEvents({"P", "U", "R", "S", "US", "UAS"}), [](const OpenMatch& m) { return m.HasBB; })};
 }
 
 void markTies(MatchCards& cards, const OpenMatch& match, const TieDiscipline& d)

@@ -54,8 +54,9 @@ QList<CategoryKind> makeKinds()
     const auto bb = [](const OpenMatch& m) { return m.HasBB; };
     return {
         ns,
-        sanctioned("AP", 1, ap, events({{"P", 6}, {"U", 6}, {"S", 6}, {"US", 6}, {"USIS", 6}, {"UAS", 6}}),
-                   {{}, {}, 2, 3, 3, {"P", "U", "S", "US", "USIS", "UAS"}}),
+        // Air Pistol "R" takes the first free event slot, after the events the slots were first made for.
+        sanctioned("AP", 1, ap, events({{"P", 6}, {"U", 6}, {"S", 6}, {"US", 6}, {"USIS", 6}, {"UAS", 6}, {"R", 6}}),
+                   {{}, {}, 2, 3, 3, {"P", "R", "U", "S", "US", "USIS", "UAS"}}),
         sanctioned("FP", 2, fp, events({{"P", 6}, {"PAS", 6}}), {{}, {}, 1, 1, 3, {"P", "PAS"}}),
         sanctioned("SB", 3, sb, events({{"P", 6}, {"R", 6}, {"U", 6}, {"S", 6}, {"US", 6}, {"UAS", 6}}),
                    {{}, {}, 1, 1, 3, {"P", "R", "S", "U", "US", "UAS"}}),

@@ -72,7 +72,7 @@ inline bool isState(const OpenMatch& match) { return match.level() == MatchLevel
 
 // Where a card's cells are: its KindSlot and EventSlot, and its ClassSlot when it belongs to a class
 // category (-1 for a class outside the event's classes, "UNC" among them). None for a card of a Kind
-// that the match does not walk or of an event without a category (AP "R", SB "PSS").
+// that the match does not walk or of an event without a category (SB "PSS" and "PA").
 struct CategorySlot {
     int kind = 0, event = 0, cls = -1;
 };

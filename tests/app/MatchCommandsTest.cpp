@@ -235,6 +235,13 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
                                 QDir(folder).filePath(extra)));
     }
     const QByteArray cards = contents(QDir(folder).filePath("ScoreCard.db"));
+    // The old match's report PDFs, a saved report and an export beside its tables, and a club's own file.
+    const QStringList reports{"Class Changes.pdf", "Standings Report.PDF", "BB - Match Leaders.QRP",
+                              "Aggregates.xlsx",   "Leaders.rtf",          "Leaders.htm"};
+    for (const QString& file : reports + QStringList{"club-notes.txt"}) {
+        QFile f(QDir(folder).filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("old match") > 0) << file.toStdString();
+    }
 
     answerMatchFormat({});
     script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrNo); });
@@ -253,6 +260,10 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
     EXPECT_EQ(DataModule1->ScoreCards->recordCount(), 0);
     for (const char* gone : {"ShootOff.db", "ShootOff.val", "HighScores.DB"})
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(gone))) << gone;
+    // Nothing the old match printed is taken for the new one's; the club's own file moves on.
+    for (const QString& file : reports)
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(file))) << file.toStdString();
+    EXPECT_EQ(contents(QDir(folder).filePath("club-notes.txt")), "old match");
     // The standings of the new match make its high scores afresh.
     EXPECT_EQ(DataModule1->HighScore->recordCount(), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("MWriteup.db")));

@@ -103,6 +103,8 @@ TEST_F(PrintableForms, EachItemPreviewsOnePageWithItsShippedPictureThroughOneReu
         run(c.component);
         ASSERT_EQ(recorder.previews.size(), 1u);
         expectOnePicturePage(recorder.previews[0], expected);
+        // Its PDF copy takes the form's name.
+        EXPECT_EQ(recorder.previews[0].title, c.caption);
         if (!first)
             first = MbrshipForm;
         EXPECT_EQ(MbrshipForm, first) << "one report serves every picture";

@@ -110,6 +110,9 @@ public:
             return shown.result();
         });
     }
+    // The book opened on the slots and its "Print Labels" run: each label's texts, checked to stand
+    // inside their boxes on the card sheet.
+    std::vector<QStringList> printedLabelTexts();
     // "Print Labels" of the book: the page set-up confirmed, the one preview's labels.
     std::vector<Label> printFromBook()
     {
@@ -125,6 +128,18 @@ public:
 // The sheet of the labels' design page.
 const LabelSheet cardSheet{report::inches(0.3), report::inches(0.6), (report::inches(8.3 - 0.6) - 2 * report::inches(0.38)) / 3,
                            report::inches(TCardLabels::LabelHeight), report::inches(0.38)};
+
+std::vector<QStringList> CardLabelsTest::printedLabelTexts()
+{
+    openBook();
+    report::PreviewRecorder previews;
+    answerPageSetup(script);
+    book->PrintLabels1Click();
+    script.verify();
+    EXPECT_EQ(previews.previews.size(), 1u);
+    return previews.previews.empty() ? std::vector<QStringList>{}
+                                     : expectTextsInsideLabels(previews.previews[0].pages, cardSheet);
+}
 
 TEST_F(CardLabelsTest, ALabelHoldsTheCompetitorAndTheSlotWithItsCuts)
 {
@@ -198,13 +213,7 @@ TEST_F(CardLabelsTest, EveryTextStaysInItsBoxWithTheLongestNameOnEveryDayOfAYear
         relays.fieldByName("Zip")->setAsString("92688-1234");
         relays.post();
     }
-    openBook();
-    report::PreviewRecorder previews;
-    answerPageSetup(script);
-    book->PrintLabels1Click();
-    script.verify();
-    ASSERT_EQ(previews.previews.size(), 1u);
-    const std::vector<QStringList> labels = expectTextsInsideLabels(previews.previews[0].pages, cardSheet);
+    const std::vector<QStringList> labels = printedLabelTexts();
     ASSERT_EQ(labels.size(), 365u);
     QSet<QDate> days;
     for (const QStringList& texts : labels) {
@@ -217,20 +226,61 @@ TEST_F(CardLabelsTest, EveryTextStaysInItsBoxWithTheLongestNameOnEveryDayOfAYear
         EXPECT_EQ(texts.mid(5, 5), (QStringList{"BB", "R:", "12", "P:", "10"}));
         EXPECT_EQ(texts[11], "12:30");
         EXPECT_TRUE(texts[4].endsWith("92688-1234"));
-        // The day, in a short form of the locale: with its year when that fits.
+        // The day, in the locale's short form with its year in full, whatever its width.
         const QString date = texts[10];
         QDate day;
         for (QDate d(2027, 1, 1); d.year() == 2027 && !day.isValid(); d = d.addDays(1))
-            if (shortDateForms(d).contains(date))
+            if (shortDateText(d) == date)
                 day = d;
         ASSERT_TRUE(day.isValid()) << date.toStdString();
         days.insert(day);
-        if (report::textWidth({"Arial", 8}, shortDateText(day)) <= report::inches(0.6))
-            EXPECT_EQ(date, shortDateText(day));
-        else
-            EXPECT_NE(date, shortDateText(day));
     }
     EXPECT_EQ(days.size(), 365);
+}
+
+// A match over the end of a month, of two and of three days, in the C locale (no language setting), US
+// English and German: every label of the sheet writes its day in one form, the locale's short date with
+// a four-digit year.
+TEST_F(CardLabelsTest, EveryLabelOfASheetWritesItsDayInOneFormWithTheYearInFull)
+{
+    const struct {
+        const char* name;
+        QLocale locale;
+        QStringList dates; // the three days 30 January to 1 February 2027
+    } locales[] = {
+        {"C", QLocale::c(), {"30 Jan 2027", "31 Jan 2027", "1 Feb 2027"}},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates), {"1/30/2027", "1/31/2027", "2/1/2027"}},
+        {"de_DE", QLocale(QLocale::German, QLocale::Germany), {"30.01.2027", "31.01.2027", "01.02.2027"}},
+    };
+    const QStringList days{"2027-01-30", "2027-01-31", "2027-02-01"};
+    for (const auto& l : locales)
+        for (const int length : {2, 3}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 days").arg(l.name).arg(length).toStdString());
+            QLocale::setDefault(l.locale);
+            const QStringList matchDays = days.mid(3 - length);
+            std::deque<QByteArray> keep;
+            std::vector<Slot> rows;
+            for (const QString& day : matchDays)
+                for (int relay = 1; relay <= 3; ++relay) {
+                    keep.push_back(day.toLatin1());
+                    rows.push_back({keep.back().constData(), "BB", relay, 1, "77", "", "Ann", "P", "A", "", "08:30"});
+                }
+            setSlots(rows);
+            const std::vector<QStringList> labels = printedLabelTexts();
+            ASSERT_EQ(labels.size(), size_t(3 * length));
+            QStringList printed;
+            for (const QStringList& texts : labels) {
+                ASSERT_GE(texts.size(), 2);
+                ASSERT_EQ(texts.last(), "08:30") << texts.join('|').toStdString();
+                printed << texts.at(texts.size() - 2); // the day, before the start time
+            }
+            QStringList expected;
+            for (const QString& date : l.dates.mid(3 - length))
+                expected << date << date << date;
+            EXPECT_EQ(printed, expected);
+            book.reset();
+        }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST_F(CardLabelsTest, TheBookPrintsExactlyTheFilledSlotsItShowsByName)

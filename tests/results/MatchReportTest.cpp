@@ -3,21 +3,23 @@
 // its address block, the comments dialog's answers, the event and class blanking of the standings list,
 // the shoot-off column, a missing "HQ2.txt" and the confirmed date in "match.ini".
 #include "app/Main.h"
+#include "app/StandingsFixture.h"
 #include "data/DateText.h"
 #include "platform/db/Table.h"
+#include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/BrDateForm.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
-#include "app/StandingsFixture.h"
 #include "results/AwardFixture.h"
 #include "results/CmtDlg.h"
 #include "results/CustomPrev.h"
 #include "results/IMWrupDetail.h"
 #include "results/MatchReportLists.h"
 #include "support/FullDisk.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/PageLines.h"
+#include "support/PdfWords.h"
+#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QAction>
@@ -87,7 +89,7 @@ standingstest::Card cardOf(const CardSpec& c)
 class MatchReport : public standingstest::StandingsFixture {
 protected:
     void open(MatchLevel level, const std::vector<CardSpec>& cards, bool withAddress = true,
-              bool highScoreAwards = false)
+              bool highScoreAwards = false, const QStringList& nsNames = {"Vintage Rifle", "", "", ""})
     {
         if (form->MatchIsOpen())
             form->FileCloseItemClick();
@@ -104,7 +106,7 @@ protected:
         QList<standingstest::Card> written;
         for (const CardSpec& c : cards)
             written << cardOf(c);
-        makeMatch(s, written);
+        makeMatch(s, written, nsNames);
         QFile::remove(QDir(folder).filePath("HQ2.txt"));
         QFile::remove(program.path("HQ2.txt"));
         if (withAddress)
@@ -189,6 +191,34 @@ TEST_F(MatchReport, TheStandingsReportListsEveryCardAfterItsHeaderAndComments)
     // The main window as Show > Leaders leaves it, the leaders' awards on the cards.
     EXPECT_TRUE(form->Leaders1->isChecked());
     EXPECT_EQ(awardsByName().value("Brown: Ann (7 NRA)").toStdString(), "1P");
+}
+
+// The names of two non-sanctioned events, of 13 and 26 characters, in a State match: the standings list
+// holds each whole, over lines of its column between its words; its PDF's text holds every word.
+TEST_F(MatchReport, TheStandingsReportHoldsTheNonSanctionedEventNamesWhole)
+{
+    open(MatchLevel::State,
+         {{"Hill: Ann (1)", "N1", "Vintage Rifle", "A", 30, "m"},
+          {"Dale: Bo (2)", "N1", "Vintage Rifle", "A", 28, "m"},
+          {"Rook: Cy (3)", "N2", "Long Range Silhouette Open", "A", 25, "m"},
+          {"Smith: John (12)", "BB", "P", "AAA", 38, "m"}},
+         true, false, {"Vintage Rifle", "Long Range Silhouette Open", "", ""});
+    answerComments(ui::mrOk);
+    PreviewRecorder recorder;
+    form->emailReport1Click(form->emailReport1);
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    const report::PageModel standings = sectionOf(recorder.previews[0].pages, "IMWDetail");
+    const QString pdf = QDir(folder).filePath("standings-list.pdf");
+    report::writePdf(pdf, standings);
+    // The event column's words, in reading order.
+    QStringList events;
+    for (const testsupport::PdfWord& w : testsupport::pdfWords(pdf))
+        if (w.x < 78) // the column's right edge, half an inch from the paper's
+            events << w.text;
+    const QString column = events.join(' ');
+    EXPECT_TRUE(column.contains("Vintage Rifle")) << column.toStdString();
+    EXPECT_TRUE(column.contains("Long Range Silhouette Open")) << column.toStdString();
+    expectModeBack();
 }
 
 TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)

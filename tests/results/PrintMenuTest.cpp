@@ -294,6 +294,43 @@ TEST_F(PrintMenu, TiedScoresPrintTheTiesWithoutReEntriesAndKeepTheMarks)
     EXPECT_TRUE(form->Score1->isEnabled());
 }
 
+// Equal stage sums: Dunn has more shoot-off hits, Carter won the shoot-off on R1. While "ShootOff.db"
+// exists Print > Tied Scores lists Carter first, as the standings do; the out-of-state list of a State
+// match keeps the hits.
+TEST_F(PrintMenu, TiedScoresListEqualTotalsInTheShootOffOrderWhileTheTableExists)
+{
+    const std::vector<CardSpec> cards{{"Dunn: D (1)", "BB", "P", "AA", 40, "so=9 rank=2"},
+                                      {"Carter: C (2)", "BB", "P", "AA", 40, "so=1 rank=1"},
+                                      {"Out: O (3)", "BB", "P", "AA", 38, "out so=2 rank=1"},
+                                      {"Away: A (4)", "BB", "P", "AA", 38, "out so=5 rank=2"}};
+    const struct {
+        const char* name;
+        MatchLevel level;
+        bool shootOffTable;
+        std::vector<QStringList> names; // per list
+    } cases[] = {
+        {"no table", MatchLevel::Local, false, {{"D Dunn", "C Carter", "A Away", "O Out"}}},
+        {"table", MatchLevel::Local, true, {{"C Carter", "D Dunn", "O Out", "A Away"}}},
+        {"State, table", MatchLevel::State, true, {{"C Carter", "D Dunn"}, {"A Away", "O Out"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSettings s = settingsOf({c.level, c.shootOffTable, 1, 1, 3});
+        s.HasBB = true;
+        openMatchOf(s, c.shootOffTable, cards, {}, {"Vintage", "Second", "Third", "Fourth"});
+        PreviewRecorder recorder;
+        form->ShootOffsALL1Click(nullptr);
+        ASSERT_EQ(recorder.previews.size(), c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            QStringList names;
+            for (const QString& line : linesOf(recorder.previews[i]))
+                if (const QString name = line.section('|', 0, 0); name.contains(' ') && c.names[i].contains(name))
+                    names << name;
+            EXPECT_EQ(names, c.names[i]) << i;
+        }
+    }
+}
+
 TEST_F(PrintMenu, ClassChangesShowTheConvertedScoresOnlyBeyondFortyRounds)
 {
     open(MatchLevel::State, {{"Up: One (1)", "BB", "P", "A", 38}, {"Same: Two (2)", "BB", "P", "A", 20},
@@ -381,6 +418,11 @@ TEST_F(PrintMenu, FindCompetitorPrintsOneCompetitorsCards)
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines[0], "ScoreCards For:");
         EXPECT_EQ(lines[1], c.found);
+        // Titled, and so its PDF copy named, for whom it lists.
+        QString name = QString(c.found).section(" (", 0, 0).remove(':');
+        EXPECT_EQ(recorder.previews[0].title, "ScoreCards For " + name);
+        EXPECT_EQ(preview::pdfFileName(false, preview::NoComposite, recorder.previews[0].title),
+                  "ScoreCards For " + name + ".pdf");
         for (int i = 2; i < lines.size(); ++i)
             EXPECT_FALSE(lines[i].contains("Smithson") && QString(c.found) != "Smithson: John (14)");
     }

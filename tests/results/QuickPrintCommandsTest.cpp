@@ -149,8 +149,8 @@ TEST_F(QuickPrintCommands, EachCommandPrintsItsRowsUnderItsTitles)
 }
 
 // Equal totals and equal rams: the shoot-off hits put Ann first, the shoot-off places Bob. While
-// "ShootOff.db" exists the standings (in-state, or all) follow the places; the out-of-state list, Tied
-// Scores and Cast Bullets keep the hits.
+// "ShootOff.db" exists the standings and Tied Scores (in-state, or all) follow the places; the
+// out-of-state lists and Cast Bullets keep the hits.
 TEST_F(QuickPrintCommands, StandingsBreakEqualTotalsByTheShootOffPlaceWhileTheTableExists)
 {
     const std::vector<CardSpec> cards = {
@@ -167,16 +167,42 @@ TEST_F(QuickPrintCommands, StandingsBreakEqualTotalsByTheShootOffPlaceWhileTheTa
         std::vector<QStringList> names; // per job
     };
     const Case cases[] = {
-        {"Local, no table", MatchLevel::Local, false, &TMainForm::Standings3Click,
+        {"Local, no table",
+         MatchLevel::Local,
+         false,
+         &TMainForm::Standings3Click,
          {{"Ann: A", "Bob: B", "Di: D", "Cy: C"}}},
-        {"Local, table", MatchLevel::Local, true, &TMainForm::Standings3Click, {{"Bob: B", "Ann: A", "Cy: C", "Di: D"}}},
-        {"State, no table", MatchLevel::State, false, &TMainForm::Standings3Click,
+        {"Local, table",
+         MatchLevel::Local,
+         true,
+         &TMainForm::Standings3Click,
+         {{"Bob: B", "Ann: A", "Cy: C", "Di: D"}}},
+        {"State, no table",
+         MatchLevel::State,
+         false,
+         &TMainForm::Standings3Click,
          {{"Ann: A", "Bob: B"}, {"Di: D", "Cy: C"}}},
-        {"State, table: out of state by the hits", MatchLevel::State, true, &TMainForm::Standings3Click,
+        {"State, table: out of state by the hits",
+         MatchLevel::State,
+         true,
+         &TMainForm::Standings3Click,
          {{"Bob: B", "Ann: A"}, {"Di: D", "Cy: C"}}},
         {"Save ASCII, table", MatchLevel::State, true, &TMainForm::SaveASCIIScores1Click, {}},
-        {"Tied Scores, table", MatchLevel::Local, true, &TMainForm::ShootOffscrossClass1Click,
+        {"Tied Scores, no table",
+         MatchLevel::Local,
+         false,
+         &TMainForm::ShootOffscrossClass1Click,
          {{"Ann: A", "Bob: B", "Di: D", "Cy: C"}}},
+        {"Tied Scores, table",
+         MatchLevel::Local,
+         true,
+         &TMainForm::ShootOffscrossClass1Click,
+         {{"Bob: B", "Ann: A", "Cy: C", "Di: D"}}},
+        {"Tied Scores, State, table: out of state by the hits",
+         MatchLevel::State,
+         true,
+         &TMainForm::ShootOffscrossClass1Click,
+         {{"Bob: B", "Ann: A"}, {"Di: D", "Cy: C"}}},
         {"Cast Bullets, table", MatchLevel::Local, true, &TMainForm::CastBullets3Click, {{"Ann: A", "Bob: B"}}},
     };
     for (const Case& c : cases) {

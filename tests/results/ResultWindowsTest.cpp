@@ -559,3 +559,36 @@ TEST_F(ResultWindows, DISABLED_Screenshot)
 }
 
 } // namespace
+
+// Another workstation enters the match's first non-sanctioned cards after it was opened here: the refresh
+// between workstations takes them in, and Show > Leaders picks them and shows their window the first
+// time, as it does once the match is opened again.
+TEST_F(ResultWindows, AnotherWorkstationsFirstNonSanctionedCardsArePickedAtTheFirstLeaders)
+{
+    for (const bool refreshed : {true, false}) {
+        SCOPED_TRACE(refreshed ? "after the refresh" : "before the refresh came round");
+        makeMatch(withAwards(local()), {{"BB", "P", "A", "Ann Lee", 38}, {"BB", "P", "A", "Bo Diaz", 35}});
+        openMatch();
+        ASSERT_FALSE(form->HasNSCards);
+        testsupport::PeerProcess peer("ResultWindowsPeer.DISABLED_Peer", kPeerFolder, folder);
+        ASSERT_TRUE(peer.started());
+        ASSERT_EQ(peer.send("add N1|Vintage Rifle|Ed Ns|12"), "ok");
+        ASSERT_EQ(peer.send("add N1|Vintage Rifle|Fay Ns|10"), "ok");
+        if (refreshed) {
+            form->Timer1Timer();
+            form->ApplicationIdle();
+            QApplication::processEvents();
+            form->ApplicationIdle();
+            EXPECT_TRUE(form->HasNSCards);
+        }
+        form->Leaders1Click(form->Leaders1);
+        EXPECT_TRUE(captions().contains("Non-Sanctioned Match Leaders")) << captions().join(", ").toStdString();
+        db::Query cards(DataModule1->Database2);
+        cards.setSql("select * from ScoreCard where (Kind = 'N1') order by Total DESC");
+        cards.open();
+        ASSERT_EQ(cards.recordCount(), 2);
+        EXPECT_TRUE(cards.fieldByName("Picked")->asBoolean());
+        cards.close();
+        form->FileCloseItemClick();
+    }
+}

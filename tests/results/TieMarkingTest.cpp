@@ -1,11 +1,15 @@
 // Tie marking over small matches: ties at the top member total and within a class, per discipline and
 // residency, with re-entries and the Half Scale alias; and the pruning of the shoot-off table to the
 // ties that decide an award.
+#include "results/TieMarking.h"
+#include "app/CardRules.h"
 #include "app/Main.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"
-#include "results/TieMarking.h"
+
+#include <array>
+#include <deque>
 
 namespace {
 
@@ -75,26 +79,79 @@ TEST_F(Ties, ReEntriesFollowTheirCompetitorOnlyInAClassPair)
 TEST_F(Ties, EachDisciplineMarksItsOwnEventsAndResidencies)
 {
     checkTies({
-        {"Air Pistol R and Small Bore PSS and PA are never marked", MatchLevel::Local,
-         {{"A", "AP", "R", "AAA", 30}, {"B", "AP", "R", "AAA", 30}, {"C", "SB", "PSS", "A", 30}, {"D", "SB", "PSS", "A", 30},
-          {"E", "SB", "PA", "A", 30}, {"F", "SB", "PA", "A", 30}, {"G", "AP", "USIS", "B", 25}, {"H", "AP", "USIS", "B", 25}},
-         {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}, {"F", ""}, {"G", "P"}, {"H", "P"}}},
-        {"a UHSAS card counts for the UASHS top but never stands in its list", MatchLevel::Local,
-         {{"X", "HS", "UHSAS", "AAA", 39, "m"}, {"A", "HS", "UASHS", "AAA", 38, "m"}, {"B", "HS", "UASHS", "AA", 38, "m"},
+        {"Air Pistol R is marked; Small Bore PSS and PA, which no award is picked for, are not",
+         MatchLevel::Local,
+         {{"A", "AP", "R", "AAA", 30},
+          {"B", "AP", "R", "AAA", 30},
+          {"C", "SB", "PSS", "A", 30},
+          {"D", "SB", "PSS", "A", 30},
+          {"E", "SB", "PA", "A", 30},
+          {"F", "SB", "PA", "A", 30},
+          {"G", "AP", "USIS", "B", 25},
+          {"H", "AP", "USIS", "B", 25}},
+         {{"A", "P"}, {"B", "P"}, {"C", ""}, {"D", ""}, {"E", ""}, {"F", ""}, {"G", "P"}, {"H", "P"}}},
+        {"a UHSAS card counts for the UASHS top but never stands in its list",
+         MatchLevel::Local,
+         {{"X", "HS", "UHSAS", "AAA", 39, "m"},
+          {"A", "HS", "UASHS", "AAA", 38, "m"},
+          {"B", "HS", "UASHS", "AA", 38, "m"},
           {"Y", "HS", "UHSAS", "AA", 38}},
          {{"X", ""}, {"A", ""}, {"B", ""}, {"Y", ""}}},
-        {"Half Scale UHS, Fifth Scale and Big Bore tie on their own", MatchLevel::Local,
-         {{"A", "HS", "UHS", "A", 30, "m"}, {"B", "HS", "UHS", "B", 30, "m"}, {"C", "FS", "UASFS", "AA", 20, "m"},
-          {"D", "FS", "UASFS", "AAA", 20, "m"}, {"E", "BB", "UAS", "AA", 20, "m"}, {"F", "BB", "US", "AA", 20, "m"}},
+        {"Half Scale UHS, Fifth Scale and Big Bore tie on their own",
+         MatchLevel::Local,
+         {{"A", "HS", "UHS", "A", 30, "m"},
+          {"B", "HS", "UHS", "B", 30, "m"},
+          {"C", "FS", "UASFS", "AA", 20, "m"},
+          {"D", "FS", "UASFS", "AAA", 20, "m"},
+          {"E", "BB", "UAS", "AA", 20, "m"},
+          {"F", "BB", "US", "AA", 20, "m"}},
          {{"A", "P"}, {"B", "P"}, {"C", "P"}, {"D", "P"}, {"E", ""}, {"F", ""}}},
-        {"a State match splits each group by residency", MatchLevel::State,
-         {{"I", "BB", "S", "A", 35, "m"}, {"O", "BB", "S", "A", 35, "m out"}, {"J", "BB", "S", "AA", 30, "m"},
+        {"a State match splits each group by residency",
+         MatchLevel::State,
+         {{"I", "BB", "S", "A", 35, "m"},
+          {"O", "BB", "S", "A", 35, "m out"},
+          {"J", "BB", "S", "AA", 30, "m"},
           {"K", "BB", "S", "AA", 30, "m"}},
          {{"I", ""}, {"O", ""}, {"J", "P"}, {"K", "P"}}},
-        {"an NS Kind is one group across events, also in a State match", MatchLevel::State,
-         {{"A", "N2", "Rifle", "A", 30, "m"}, {"B", "N2", "Pistol", "C", 30, "m out"}, {"C", "N3", "Rifle", "A", 30, "m"}},
+        {"an NS Kind is one group across events, also in a State match",
+         MatchLevel::State,
+         {{"A", "N2", "Rifle", "A", 30, "m"},
+          {"B", "N2", "Pistol", "C", 30, "m out"},
+          {"C", "N3", "Rifle", "A", 30, "m"}},
          {{"A", "P"}, {"B", "P"}, {"C", ""}}},
     });
+}
+
+// Every event the score card offers, a tie at its top between two members of different classes: marked
+// wherever the award pickers place the event; Small Bore "PSS" and "PA" (Combine off) take no award, so
+// a tie there decides nothing and stays unmarked. One match holds every event, each its own group.
+TEST_F(Ties, EveryEventTheScoreCardOffersHasItsTopTieMarked)
+{
+    const std::array<QString, 4> noNames;
+    for (const bool combine : {true, false})
+        for (const MatchLevel level : {MatchLevel::Local, MatchLevel::State}) {
+            SCOPED_TRACE(QStringLiteral("Combine %1%2")
+                             .arg(combine ? "on" : "off", level == MatchLevel::State ? ", a State match" : "")
+                             .toStdString());
+            std::deque<QByteArray> texts; // what the specs point at
+            auto text = [&texts](const QString& t) { return texts.emplace_back(t.toLatin1()).constData(); };
+            TieCase c{"every event", level, {}, {}};
+            for (const char* kind : {"BB", "HS", "SB", "FS", "FP", "AP"})
+                for (const QString& event : cards::kindRow(QString::fromLatin1(kind), combine, noNames).events) {
+                    const QStringList classes = cards::classesFor(QString::fromLatin1(kind), event);
+                    const char* e = text(event);
+                    const QString id = QStringLiteral("%1%2").arg(kind, event);
+                    const char *a = text(id + "A"), *b = text(id + "B"), *low = text(id + "C");
+                    c.cards.push_back({a, kind, e, text(classes.at(0)), 30, "m"});
+                    c.cards.push_back({b, kind, e, text(classes.at(1)), 30, "m"});
+                    c.cards.push_back({low, kind, e, text(classes.at(1)), 20, "m"});
+                    const bool awarded = event != "PSS" && event != "PA";
+                    c.expected.push_back({a, awarded ? "P" : ""});
+                    c.expected.push_back({b, awarded ? "P" : ""});
+                    c.expected.push_back({low, ""});
+                }
+            checkTies({c});
+        }
 }
 
 TEST_F(Ties, ExactlyTheTiedCardsStayPickedAndNamesApplyFirst)

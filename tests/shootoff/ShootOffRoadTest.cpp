@@ -1,12 +1,13 @@
 // The whole road of a shoot-off without a window: the table built from the tied cards, stages typed,
 // the ties the animal count settles removed, analysed, written back; the award pickers then place
 // every competitor as the shoot-off decided.
+#include "ShootOffFixture.h"
 #include "platform/db/Table.h"
+#include "results/TieMarking.h"
 #include "shootoff/ShootOffAnalysis.h"
 #include "shootoff/ShootOffBuild.h"
 #include "shootoff/ShootOffWriteBack.h"
 #include "shootoff/TieRemoval.h"
-#include "ShootOffFixture.h"
 
 #include <QDir>
 
@@ -84,6 +85,33 @@ TEST_F(Road, ThePickersPlaceEveryoneAsTheShootOffDecided)
         pick(c.level);
         expectAwards(c.awards);
     }
+}
+
+// A State match's Air Pistol "R": two in-state members with the same total and the same counts in every
+// bank at the top, an out-of-state card below them. The tie is marked, stands in the shoot-off table
+// through the removal of ties the counts settle, and the shoot-off gives the event its champion.
+TEST_F(Road, AnIdenticalAirPistolRevolverTieAtTheTopGetsItsChampion)
+{
+    start({MatchLevel::State, true, 1, 1, 3},
+          {{"A", "AP", "R", "AAA", 34, "m"}, {"B", "AP", "R", "AA", 34, "m"}, {"C", "AP", "R", "A", 30, "m out"}});
+    const OpenMatch m = matchOf(MatchLevel::State);
+    awards::MarkTiedScores(*dm, m, {});
+    expectAwards({{"A", "P"}, {"B", "P"}, {"C", ""}});
+    shootoff::BuildRequest request{
+        m, {high, top, cut}, QDir(testsupport::buildFolder()).filePath("Template"), [] { return true; }, {}};
+    ASSERT_EQ(shootoff::BuildShootOffTable(*dm, request), shootoff::BuildOutcome::Refilled);
+    dm->SOffTable->open();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"B", "A"}));
+    dm->SOffTable->close();
+    typeStages();
+    shootoff::RefreshCategoryScores(*dm, m, {high, top, cut});
+    shootoff::RemoveAnimalCountTies(*dm, m, {high, top, cut});
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"B", "A"}));
+    shootoff::AnalyzeShootOffs(*dm, m, high, {});
+    shootoff::WriteShootOffResults(*dm, m);
+    pick(MatchLevel::State);
+    // B won the shoot-off: the in-state champion; A places first in its own class.
+    expectAwards({{"A", "P#1"}, {"B", "CP#1"}, {"C", "CP#1"}});
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -366,9 +369,14 @@ public:
                     for (size_t i = g; i-- > changed;)
                         printBand(groups[i]->footer);
                 }
+                // The headings of a group keep with its first row: where the row does not fit below
+                // them, they start the next page (or column) with it.
+                if (changed < g)
+                    keep_ = Keep{true, model_.pages.size(), column_, page().items.size(), y_};
                 for (size_t i = changed; i < g; ++i)
                     printBand(groups[i]->header);
                 printBand(detail);
+                keep_.active = false;
                 previous = keys;
                 first = false;
                 ds->next();
@@ -510,13 +518,23 @@ private:
         p.lineHeight = lineHeight(e.font);
         if (value.isEmpty())
             return p;
-        p.lines = e.wordWrap ? wrapText(e.font, value, e.rect.width()) : value.split(QLatin1Char('\n'));
+        if (e.wordWrap) {
+            // A text that fits its box as its fit says wraps between its words only: a word wider than
+            // the box stands on a line of its own, drawn smaller or cut below.
+            double wrapWidth = e.rect.width();
+            if (e.fit != Element::Fit::Overflow)
+                for (const QString& word : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    wrapWidth = std::max(wrapWidth, textWidth(e.font, word));
+            p.lines = wrapText(e.font, value, wrapWidth);
+        } else {
+            p.lines = value.split(QLatin1Char('\n'));
+        }
         if (!e.stretch) {
             const int fit = std::max(1, int(std::floor(e.rect.height() / p.lineHeight + 0.01)));
             while (p.lines.size() > fit)
                 p.lines.removeLast();
         }
-        if (!e.wordWrap) {
+        if (!e.wordWrap || e.fit != Element::Fit::Overflow) {
             // On a sheet of labels no text runs onto the next label.
             Element::Fit fit = e.fit;
             if (currentColumnar_ && e.rect.right() > bandWidth) {
@@ -621,7 +639,10 @@ private:
             // there would put its last lines at the head of the next page, above the next row, where they
             // read as that row's.
             if (!atTop) {
-                advance();
+                if (firstChunk && keepsHeadings())
+                    carryHeadings();
+                else
+                    advance();
                 continue;
             }
             // Only a growing band taller than a whole page is split: what fits stays here, the rest goes
@@ -648,6 +669,57 @@ private:
         if (b->afterPrint)
             b->afterPrint(*b);
         currentColumnar_ = previousColumnar;
+    }
+
+    // Whether the bands printed since the group headings began are headings alone, at the foot of this
+    // page or column below something else, to go on with the band that does not fit after them.
+    bool keepsHeadings()
+    {
+        return keep_.active && keep_.page == model_.pages.size() && keep_.column == column_ &&
+            keep_.top > freshTop_ + 0.01 && page().items.size() > keep_.firstItem;
+    }
+
+    // Takes the headings printed at the foot of this page or column to the top of the next, where the
+    // band that follows them prints below them.
+    void carryHeadings()
+    {
+        std::vector<Item> carried(std::make_move_iterator(page().items.begin() + qsizetype(keep_.firstItem)),
+                                  std::make_move_iterator(page().items.end()));
+        page().items.resize(keep_.firstItem);
+        // The carried page-count items, by their place among the carried items.
+        std::vector<std::pair<size_t, QString>> counts;
+        const int fromPage = pageNo_ - 1;
+        for (auto it = pageCountRefs_.begin(); it != pageCountRefs_.end();) {
+            const auto& [refPage, item, prefix] = *it;
+            if (refPage == fromPage && size_t(item) >= keep_.firstItem) {
+                counts.emplace_back(size_t(item) - keep_.firstItem, prefix);
+                it = pageCountRefs_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const double height = y_ - keep_.top;
+        const double oldX = x();
+        advance();
+        const QPointF by(x() - oldX, y_ - keep_.top);
+        const size_t first = page().items.size();
+        for (Item& item : carried) {
+            std::visit(
+                [&](auto& i) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(i)>, LineItem>) {
+                        i.from += by;
+                        i.to += by;
+                    } else {
+                        i.rect.translate(by);
+                    }
+                },
+                item);
+            page().items.push_back(std::move(item));
+        }
+        for (const auto& [at, prefix] : counts)
+            pageCountRefs_.push_back({pageNo_ - 1, int(first + at), prefix});
+        keep_ = Keep{true, model_.pages.size(), column_, first, y_};
+        y_ += height;
     }
 
     // Emits the band at top. With all, every line prints in a band of height extent; otherwise each growing
@@ -696,6 +768,15 @@ private:
     bool currentColumnar_ = false, inFooter_ = false;
     Band* pageFooter_ = nullptr;
     std::vector<std::tuple<int, int, QString>> pageCountRefs_;
+    // Where the headings of the group now printing began: page (count of pages then), column, first item
+    // and top.
+    struct Keep {
+        bool active = false;
+        size_t page = 0;
+        int column = 0;
+        size_t firstItem = 0;
+        double top = 0;
+    } keep_;
 };
 
 } // namespace

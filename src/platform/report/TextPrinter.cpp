@@ -223,13 +223,18 @@ bool printTextJob(const TextJob& job)
     if (info.isNull())
         return false;
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(sent.title);
+    printTextJobOn(printer, sent);
+    return true;
+}
+
+void printTextJobOn(QPrinter& printer, const TextJob& job)
+{
+    printer.setDocName(job.title);
     // A printer keeps the paper it was made with when the printer takes that paper too, whatever paper
     // the printer is set to: the paper is asked for by name.
-    printer.setPageSize(sent.pageSize);
-    printer.setPageOrientation(sent.settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    renderTextJob(printer, sent);
-    return true;
+    printer.setPageSize(orLetter(job.pageSize));
+    printer.setPageOrientation(job.settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    renderTextJob(printer, job);
 }
 
 QStringList textLines(const QString& text)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPrinter;
 class QFont;
 
 namespace report {
@@ -83,6 +84,10 @@ bool textPrinterAvailable();
 // Sends a finished job, on the printer's default paper (defaultTextPaper), to the seam or the default
 // printer. Returns false when neither is there.
 bool printTextJob(const TextJob& job);
+
+// Prints a job on printer, on the job's paper (Letter when it names none) and in its orientation: what
+// printTextJob does with the default printer.
+void printTextJobOn(QPrinter& printer, const TextJob& job);
 
 // Splits a text into the lines of a job: line ends of either kind, no empty line after the last end.
 QStringList textLines(const QString& text);

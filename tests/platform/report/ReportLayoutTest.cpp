@@ -143,7 +143,7 @@ TEST(ReportLayout, AWrappedRowThatDoesNotFitMovesWholeToTheNextPage)
     r.band(BandType::PageFooter, 14).addSystemData("Page", QRectF(0, 0, 100, 14), SystemKind::PageNumber);
     Band& d = r.detail(14);
     d.addField("Name", QRectF(0, 0, 80, 14), "Name");
-    Element& pistol = d.addField("Pistol", QRectF(90, 0, 70, 14), "Pistol");
+    Element& pistol = d.addField("Pistol", QRectF(90, 0, 25, 14), "Pistol"); // one word a line
     pistol.wordWrap = pistol.stretch = true;
     const PageModel m = r.generate();
     ASSERT_GT(m.pageCount(), 3);
@@ -195,7 +195,7 @@ TEST(ReportLayout, AWrappedRowThatDoesNotFitMovesWholeToTheNextPage)
         const Row& last = rowsOnPage[page].back();
         const double left = bottom - (last.top + last.height);
         const Row& next = rowsOnPage[page + 1].front();
-        if (left >= 12 && left < next.height)
+        if (left >= 14 && left < next.height) // room for the row's name and first line, not for all of it
             ++moved;
     }
     EXPECT_GT(moved, 0) << "no page end fell inside a row: the case is not shown";
@@ -207,6 +207,115 @@ TEST(ReportLayout, AWrappedRowThatDoesNotFitMovesWholeToTheNextPage)
     ASSERT_EQ(rows.size(), 240);
     EXPECT_EQ(rows.first(), "Row 001");
     EXPECT_EQ(rows.last(), "Row 240");
+}
+
+// A growing text that fits its box by shrinking goes over lines between its words only: a word wider
+// than the box is drawn smaller on a line of its own, whole, or cut at its end below the least size.
+TEST(ReportLayout, AWrappedTextThatShrinksBreaksOnlyBetweenWords)
+{
+    MemoryRecords data({"Event"}, {{"Long Range Silhouette Open"}, {"Vintage Rifle"}});
+    Report r;
+    r.dataSet = &data;
+    FontSpec font;
+    font.size = 9;
+    const double width = textWidth(font, "Silhouette") * 0.9; // its longest word does not fit
+    Element& event = r.detail(14).addField("Event", QRectF(0, 0, width, 12), "Event");
+    event.font = font;
+    event.wordWrap = event.stretch = true;
+    event.fit = Element::Fit::Shrink;
+    event.minFontSize = 6;
+    const PageModel m = r.generate();
+    QStringList lines;
+    for (const TextItem* t : m.page(0).textItems()) {
+        lines << t->text;
+        EXPECT_LE(textWidth(t->font, t->text), width + 0.01) << t->text.toStdString();
+    }
+    EXPECT_EQ(lines, (QStringList{"Long", "Range", "Silhouette", "Open", "Vintage", "Rifle"}));
+
+    event.minFontSize = 9; // not drawn smaller: "Silhouette" is cut at its end
+    const PageModel cut = r.generate();
+    QStringList cutLines;
+    for (const TextItem* t : cut.page(0).textItems())
+        cutLines << t->text;
+    ASSERT_EQ(cutLines.size(), 6);
+    EXPECT_TRUE(QString("Silhouette").startsWith(cutLines[2]) && cutLines[2].size() < 10) << cutLines[2].toStdString();
+}
+
+// Leaders-like groups: a class heading with its column headings over the class's rows. A heading that
+// falls at the foot of a page, with no room for the class's first row below it, starts the next page with
+// that row; the rows are not moved otherwise. Classes of one to nine rows, in one and in two levels of
+// groups, so that page ends fall after a heading, after its column headings and inside a class.
+TEST(ReportLayout, AGroupHeadingKeepsWithItsFirstRow)
+{
+    for (const bool twoLevels : {false, true}) {
+        int carried = 0;
+        // The first class of 1 to 12 rows moves every later page end by a row.
+        for (int first = 1; first <= 12; ++first) {
+            SCOPED_TRACE(QStringLiteral("%1, first class of %2 rows")
+                             .arg(twoLevels ? "Kind and class headings" : "class headings")
+                             .arg(first)
+                             .toStdString());
+            MemoryRecords data({"Kind", "Class", "Name"}, {});
+            int rows = 0;
+            for (int c = 1; c <= 30; ++c)
+                for (int n = 1; n <= (c == 1 ? first : 1 + (c * c * 7 + 3 * c) % 11); ++n)
+                    data.addRow({twoLevels ? QStringLiteral("Kind %1").arg((c + 3) / 4) : QStringLiteral("BB"),
+                                 QStringLiteral("Class %1").arg(c, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("Row %1.%2").arg(c, 2, 10, QLatin1Char('0')).arg(n)}),
+                        ++rows;
+            Report r;
+            r.dataSet = &data;
+            r.band(BandType::PageHeader, 20).addLabel("Head", QRectF(0, 0, 200, 14), "BB - Match Leaders");
+            r.band(BandType::PageFooter, 14)
+                .addSystemData("Page", QRectF(0, 0, 100, 14), SystemKind::PageNumber, "Page ");
+            if (twoLevels)
+                r.addGroup("KindGroup", "Kind", 18).header->addField("KindText", QRectF(0, 2, 100, 14), "Kind");
+            Group& cls = r.addGroup("ClassGroup", "Class", 34);
+            cls.header->addField("ClassText", QRectF(0, 2, 100, 14), "Class");
+            cls.header->addLabel("NameHead", QRectF(20, 18, 100, 14), "Competitor");
+            cls.header->addLabel("TotalHead", QRectF(200, 18, 60, 14), "Score");
+            r.addGroupFooter(cls, 8);
+            r.detail(14).addField("Name", QRectF(20, 0, 160, 14), "Name");
+            const PageModel m = r.generate();
+            ASSERT_GT(m.pageCount(), 3);
+
+            const double bottom = m.page(0).size.height() - millimetres(12.7) - 14;
+            for (int page = 0; page < m.pageCount(); ++page) {
+                const QStringList texts = m.pageTexts(page);
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    if (!texts[i].startsWith("Class "))
+                        continue;
+                    // The heading, its column headings and the class's first row stand together.
+                    EXPECT_EQ(texts.mid(i + 1, 3),
+                              (QStringList{"Competitor", "Score", "Row " + texts[i].mid(6) + ".1"}))
+                        << texts[i].toStdString() << " on page " << page + 1;
+                }
+                for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+                    EXPECT_TRUE(!texts[i].startsWith("Kind ") || texts[i + 1].startsWith("Class "))
+                        << texts[i].toStdString();
+                // A page whose first class heading follows the page heading directly, while the page before
+                // had room for the heading but not for the heading and a row: that heading was carried.
+                if (page > 0 && texts.size() > 1 &&
+                    (texts.at(1).startsWith("Class ") || texts.at(1).startsWith("Kind "))) {
+                    double last = 0;
+                    for (const TextItem* t : m.page(page - 1).textItems())
+                        if (t->text.startsWith("Row "))
+                            last = std::max(last, t->rect.bottom());
+                    const double left = bottom - last - 8; // below the last row and its class's footer
+                    if (left >= 34 && left < 34 + 14)
+                        ++carried;
+                }
+            }
+            // Every row once, in order.
+            QStringList names;
+            for (const QString& t : m.allTexts())
+                if (t.startsWith("Row "))
+                    names << t;
+            ASSERT_EQ(names.size(), rows);
+            EXPECT_EQ(names.first(), "Row 01.1");
+        }
+        EXPECT_GT(carried, 0) << "no heading fell at the foot of a page: the case is not shown";
+    }
 }
 
 // A row taller than a whole page is split, on a page of its own: its lines in order, none lost.

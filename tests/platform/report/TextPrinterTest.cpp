@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -252,9 +254,12 @@ TEST_F(TextPrinter, AJobIsOnThePrintersDefaultPaperAndLetterWhereItNamesNone)
         EXPECT_NEAR(m.captured(1).toDouble(), c.points.height(), 1);
         EXPECT_NEAR(m.captured(2).toDouble(), c.points.width(), 1);
     }
-    // Without the seam the answer is the machine's: its default printer's paper, or Letter.
+    // Without the seam the answer is the machine's: its default printer's paper, or Letter where it has
+    // none or the printer names none (never Qt's own A4).
     setDefaultPaperSource({});
-    EXPECT_TRUE(defaultTextPaper().isValid());
+    const QPrinterInfo machine = QPrinterInfo::defaultPrinter();
+    const QPageSize own = machine.isNull() ? QPageSize() : machine.defaultPageSize();
+    EXPECT_EQ(defaultTextPaper().id(), own.isValid() ? own.id() : QPageSize::Letter);
     setTextJobSink({});
     // A job built without the seam, written as it is, is on Letter too.
     TextJob plain;
@@ -262,4 +267,41 @@ TEST_F(TextPrinter, AJobIsOnThePrintersDefaultPaperAndLetterWhereItNamesNone)
     plain.lines = {"x"};
     writeTextJobPdf(pdf(), plain);
     EXPECT_TRUE(run("pdfinfo", {pdf()}).contains(QRegularExpression(R"(Page size:\s+612 x 792)")));
+}
+
+// The default printer's road: the job's paper asked of the printer by name, Letter where the job names
+// none, in the job's orientation; a printer left to itself would print on A4. A printer that writes a PDF
+// stands in for the default printer, and the PDF's pages show what the printer was asked for.
+TEST_F(TextPrinter, ThePrinterIsAskedForTheJobsPaper)
+{
+    const struct {
+        const char* paper;
+        QPageSize size;
+        bool landscape;
+        QSizeF points; // as printed
+    } cases[] = {
+        {"Letter", QPageSize(QPageSize::Letter), false, {612, 792}},
+        {"Legal, landscape", QPageSize(QPageSize::Legal), true, {1008, 612}},
+        {"none named: Letter, landscape", QPageSize(), true, {792, 612}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf());
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        TextJob job;
+        job.title = "Leaders";
+        job.lines = {"one", "two"};
+        job.pageSize = c.size;
+        job.settings.landscape = c.landscape;
+        printTextJobOn(printer, job);
+        ASSERT_TRUE(printer.printerState() != QPrinter::Error);
+        const QString info = run("pdfinfo", {pdf()});
+        const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1);
+        EXPECT_TRUE(run("pdftotext", {pdf(), "-"}).contains("two"));
+    }
 }
