@@ -314,9 +314,10 @@ TEST(Painting, PdfTextsLookAsDrawTextDrawsThem)
     ASSERT_EQ(drawnImage.size(), expectedImage.size());
     // Each glyph stands across on the writer's nearest whole dot, at most half a 720th of an inch (a
     // seventh of a pixel here) from where drawText puts it; the renderer, placing glyphs to a quarter
-    // pixel, may show it a quarter pixel over, so a pixel may differ by a quarter of full ink at most. A
-    // glyph left out or doubled, another font, size, colour or place, a missing clip or underline
-    // differs by far more.
+    // pixel, may show it a quarter pixel over; with its antialiasing rounding that reaches a little past a
+    // quarter of full ink (65 of 255 with Debian 12's current poppler), so a pixel may differ by three
+    // eighths at most. A glyph moved by 1/360 inch differs by 192, and a glyph left out or doubled,
+    // another font, size, colour or place, a missing clip or underline by far more.
     int most = 0;
     QPoint where;
     for (int y = 0; y < drawnImage.height(); ++y)
@@ -328,5 +329,5 @@ TEST(Painting, PdfTextsLookAsDrawTextDrawsThem)
                 where = QPoint(x, y);
             }
         }
-    EXPECT_LE(most, 64) << "at pixel " << where.x() << ", " << where.y();
+    EXPECT_LE(most, 96) << "at pixel " << where.x() << ", " << where.y();
 }
