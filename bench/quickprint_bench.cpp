@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <sqlite3.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -158,7 +162,11 @@ void writeDirectList(const QString& folder)
     file.open(QIODevice::WriteOnly);
     file.write(text.toLocal8Bit());
     file.flush();
+#ifdef Q_OS_WIN
+    ::_commit(file.handle());
+#else
     ::fsync(file.handle());
+#endif
     file.commit();
 }
 

@@ -321,7 +321,7 @@ void updateDirect(sqlite3* handle)
         if (!c.reEntry)
             eligible[c.kind + '|' + c.event + '|' + c.cls].push_back(c.whole());
     }
-    QStringList order;
+    QStringList order, nsTies;
     QHash<QString, std::vector<const ShootOffRow*>> groups;
     for (const ShootOffRow& row : rows) {
         if (shootoff::isNSKind(row.kind)) {
@@ -329,8 +329,12 @@ void updateDirect(sqlite3* handle)
             for (DirectCard* c : byCompetitor.value(key(row.trovaNumber, row.kind, QString(), row.wholeTotal())))
                 if (!found || (found->reEntry && !c->reEntry))
                     found = c;
-            if (found)
+            if (found) {
                 found->after[2] = row.stageSum();
+                const QString tie = key(QString(), row.kind, QString(), row.wholeTotal());
+                if (!nsTies.contains(tie))
+                    nsTies.append(tie);
+            }
             continue;
         }
         const QString k = key(row.kind, row.event, row.cls, row.wholeTotal());
@@ -389,6 +393,21 @@ void updateDirect(sqlite3* handle)
             }
             if (!c->reEntry)
                 ++ahead;
+        }
+    }
+    // A non-sanctioned tie: every card of the Kind at that total placed by its counts, then its shoot-off
+    // score (a Regional match).
+    QHash<QString, std::vector<DirectCard*>> byKindTotal;
+    for (DirectCard& c : cards)
+        byKindTotal[key(QString(), c.kind, QString(), c.whole())].push_back(&c);
+    for (const QString& tie : nsTies) {
+        std::vector<DirectCard*> tied = byKindTotal.value(tie);
+        std::stable_sort(tied.begin(), tied.end(), [](const DirectCard* a, const DirectCard* b) {
+            return a->counts != b->counts ? a->counts > b->counts : a->after[2] > b->after[2];
+        });
+        for (size_t i = 0; i < tied.size(); ++i) {
+            tied[i]->after[0] = double(i + 1);
+            tied[i]->after[1] = 0;
         }
     }
     // On purpose, a wrong answer gives the first card a shoot-off place one down: there are cards at every

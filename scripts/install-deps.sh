@@ -3,7 +3,7 @@
 # package list lives here and nowhere else.
 set -euo pipefail
 PACKAGES=(
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev
   libsqlite3-dev libarchive-dev libxlsxwriter-dev libcsv-dev
   libgtest-dev libbenchmark-dev cmake g++ pkg-config
   xvfb xauth fonts-dejavu-core poppler-utils unzip

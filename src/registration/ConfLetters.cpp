@@ -5,8 +5,11 @@
 #include "data/RecordFilters.h"
 #include "platform/db/Query.h"
 #include "registration/FilterTexts.h"
+#include "registration/MailListRep.h"
 
 #include <QImageReader>
+
+#include <map>
 
 TConfLettersRep* ConfLettersRep = nullptr;
 
@@ -88,7 +91,8 @@ TConfLettersRep::TConfLettersRep(QObject* parent) : report::Report(parent)
         parts.removeAll(QString());
         return parts.join(QLatin1Char(' '));
     });
-    text("QRDBText2", QRectF(indent, 24, bodyWidth - indent, 14), [value] { return value("Address"); });
+    text("QRDBText2", QRectF(indent, 24, bodyWidth - indent, 14),
+         [value] { return mailing::addressLines(value("Address")).join(QLatin1Char('\n')); });
     text("QRExpr2", QRectF(indent, 38, bodyWidth - indent, 14),
          [value] { return value("City") + QStringLiteral(", ") + value("State") + QStringLiteral("     ") + value("Zip"); });
     text("QRDBText3", QRectF(indent, 52, bodyWidth - indent, 14), [value] { return value("Country"); });
@@ -105,6 +109,22 @@ TConfLettersRep::TConfLettersRep(QObject* parent) : report::Report(parent)
         count.color = red;
         x += 48;
     }
+
+    // An address of several lines takes a line each: what stands below it moves down, the band grows.
+    std::map<QString, double> below; // the design tops of what stands below the address
+    for (const auto& e : detailBand.elements())
+        if (e->rect.top() > 24)
+            below[e->name] = e->rect.top();
+    const double designHeight = detailBand.height;
+    detailBand.beforePrint = [value, below, designHeight](report::Band& b, bool&) {
+        const int extra = std::max(0, int(mailing::addressLines(value("Address")).size()) - 1);
+        const double shift = extra * 14.0;
+        b.height = designHeight + shift;
+        b.element(QStringLiteral("QRDBText2"))->rect.setHeight(14 + shift);
+        for (const auto& e : b.elements())
+            if (const auto at = below.find(e->name); at != below.end())
+                e->rect.moveTop(at->second + shift);
+    };
 
     // The schedule's titles, also over a competitor without slots.
     report::Group& schedule = addGroup("QRGroup1", [value] { return value("Letter"); }, 20);
@@ -161,7 +181,7 @@ void TConfLettersRep::QuickRepBeforePrint()
 {
     report::Element& image = *element(QStringLiteral("QRImage1"));
     image.image = QImage();
-    image.rect.setWidth(imageWidth);
+    image.rect.setSize(QSizeF(imageWidth, imageHeight));
     if (!PicturePath.isEmpty()) {
         QImageReader reader(PicturePath);
         const QImage picture = reader.read();
@@ -170,8 +190,21 @@ void TConfLettersRep::QuickRepBeforePrint()
             image.image = picture;
             const int pixels = int(113.0 * picture.width() / picture.height());
             image.rect.setWidth(pixels * 72.0 / 96);
+            // Never wider than the letter: a wider one is made smaller, its proportions kept.
+            if (image.rect.width() > bodyWidth)
+                image.rect.setSize(QSizeF(bodyWidth, imageHeight * bodyWidth / image.rect.width()));
         }
     }
+    // The title and the heading stand beside the picture when it leaves them room, else below it.
+    report::Element& title = *element(QStringLiteral("QRLabel1"));
+    report::Element& heading = *element(QStringLiteral("QRLabel2"));
+    const double textLeft = std::min((bodyWidth - report::textWidth(title.font, LetterTitle)) / 2,
+                                     (bodyWidth - report::textWidth(heading.font, heading.text)) / 2);
+    const bool beside = image.image.isNull() || image.rect.right() + 6 <= textLeft;
+    const double titleTop = beside ? 18 : image.rect.bottom() + 6;
+    title.rect.moveTop(titleTop);
+    heading.rect.moveTop(titleTop + 30);
+    band(report::BandType::ColumnHeader, 0).height = std::max(imageHeight + 12, heading.rect.bottom() + 12);
     Reg->close();
     Reg->open();
     // The title names the preview, a saved copy and the PDF copy: one letter is its competitor's, a run of

@@ -7,6 +7,10 @@
 #include "platform/report/DataSetRecords.h"
 #include "registration/RpageSetup.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 TMailList* MailList = nullptr;
 
 TMailList* mailList()
@@ -27,14 +31,27 @@ QString text(const db::DataSet& row, const char* name)
 
 } // namespace
 
+QStringList addressLines(const QString& address)
+{
+    QStringList lines = QString(address).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
 QStringList labelLines(const db::DataSet& row, int countryCut)
 {
     const QString country = text(row, "Country");
     const QString zip = text(row, "Zip").left(10);
-    return {text(row, "FirstName").left(30) + QLatin1Char(' ') + text(row, "LastName").left(40) + QLatin1Char(' ') +
-                text(row, "Suffix").left(4),
-            text(row, "Address"), text(row, "City").left(30) + QStringLiteral(", ") + text(row, "State").left(20),
-            country.isEmpty() ? zip : country.left(countryCut) + QStringLiteral("  ") + zip};
+    QStringList address = addressLines(text(row, "Address"));
+    if (address.size() > 2)
+        address = QStringList{address.first(), address.mid(1).join(QStringLiteral(", "))};
+    if (address.isEmpty())
+        address << QString();
+    return QStringList{text(row, "FirstName").left(30) + QLatin1Char(' ') + text(row, "LastName").left(40) +
+                       QLatin1Char(' ') + text(row, "Suffix").left(4)}
+           + address
+           + QStringList{text(row, "City").left(30) + QStringLiteral(", ") + text(row, "State").left(20),
+                         country.isEmpty() ? zip : country.left(countryCut) + QStringLiteral("  ") + zip};
 }
 
 bool cardNamesEntry(const QString& cardNumber, const QString& cardShooter, const QString& number,
@@ -61,17 +78,40 @@ bool cardNamesEntry(const QString& cardNumber, const QString& cardShooter, const
 
 void addLabelLines(report::Band& band, const std::function<QStringList()>& lines)
 {
-    static const double tops[] = {0.0625, 0.28125, 0.5, 0.7083};
-    for (int i = 0; i < 4; ++i) {
+    static const double designTops[] = {0.0625, 0.28125, 0.5, 0.7083};
+    constexpr int mostLines = 5;
+    constexpr double lineBox = 13;
+    auto shown = std::make_shared<QStringList>();
+    std::vector<report::Element*> elements;
+    for (int i = 0; i < mostLines; ++i) {
         report::Element& e = band.addExpression(QStringLiteral("QRLabelLine%1").arg(i + 1),
-                                                QRectF(0, report::inches(tops[i]), report::inches(2.625), 13),
-                                                [lines, i] { return lines().value(i); });
+                                                QRectF(0, report::inches(designTops[std::min(i, 3)]),
+                                                       report::inches(2.625), lineBox),
+                                                [shown, i] { return shown->value(i); });
         e.font = {QStringLiteral("Arial"), 10};
         // A long line is drawn smaller, down to a size still read at arm's length, then cut at the label's
         // edge: it never runs onto the next sticker. The last line, with the postal code, stays whole.
         e.fit = report::Element::Fit::Shrink;
-        e.minFontSize = i < 3 ? 7 : 0;
+        elements.push_back(&e);
     }
+    // Each label's lines once, before its texts are asked for: four at their design distances, five (an
+    // address of two lines) closer together, the postal code's line always the last one.
+    band.beforePrint = [previous = band.beforePrint, lines, shown, elements](report::Band& b, bool& print) {
+        if (previous)
+            previous(b, print);
+        if (!print)
+            return;
+        *shown = lines();
+        const int count = int(std::clamp<qsizetype>(shown->size(), 4, qsizetype(mostLines)));
+        // Five lines a line's height apart, the block centred on the label.
+        const double line = report::lineHeight(elements.front()->font);
+        const double first = std::max(0.0, (report::inches(1) - count * line) / 2);
+        for (int i = 0; i < mostLines; ++i) {
+            report::Element& e = *elements[size_t(i)];
+            e.rect.moveTop(count == 4 ? report::inches(designTops[std::min(i, 3)]) : first + i * line);
+            e.minFontSize = i < count - 1 ? 7 : 0;
+        }
+    };
 }
 
 void setLabelDesignPage(report::PageSetup& page)
@@ -106,8 +146,8 @@ TMailList::TMailList(QObject* parent) : report::Report(parent)
 
     report::Band& label = detail(report::inches(1));
     label.name = QStringLiteral("QRBand3");
-    mailing::addLabelLines(label, [this] { return mailing::labelLines(*AMail, 40); });
     label.beforePrint = [this](report::Band& band, bool& print) { QRBand3BeforePrint(band, print); };
+    mailing::addLabelLines(label, [this] { return mailing::labelLines(*AMail, 40); });
     beforePrint = [this] { QuickRepBeforePrint(); };
 }
 

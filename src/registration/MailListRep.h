@@ -20,8 +20,9 @@ class DataSetRecords;
 
 namespace mailing {
 
-// The four lines of an address label: first name, last name and suffix; the address; city and state;
-// the country and postal code, or the postal code alone. countryCut is how much of the country prints.
+// The lines of an address label: first name, last name and suffix; the address, each of its lines (two at
+// most: further ones go on the second, after ", "); city and state; the country and postal code, or the
+// postal code alone. countryCut is how much of the country prints.
 QStringList labelLines(const db::DataSet& row, int countryCut);
 
 // Whether a card of the match names the entry: it carries the entry's number, or its Shooter text begins
@@ -29,8 +30,12 @@ QStringList labelLines(const db::DataSet& row, int countryCut);
 bool cardNamesEntry(const QString& cardNumber, const QString& cardShooter, const QString& number,
                     const QString& lastName, const QString& firstName, const QString& suffix);
 
-// The label of the design page: 1 inch high, 2.625 inches wide, the four lines at their distances.
+// The label of the design page: 1 inch high, 2.625 inches wide, the four lines at their distances, or five
+// lines closer together for an address of two lines. Set the band's own beforePrint first: the lines are
+// placed after it.
 void addLabelLines(report::Band& band, const std::function<QStringList()>& lines);
+// The lines of an address as typed, each line break a new line; empty lines left out.
+QStringList addressLines(const QString& address);
 
 // The design page of the label reports: letter, portrait, three across, margins 0.5, 0.5, 0.5, 0.1 inch.
 void setLabelDesignPage(report::PageSetup& page);

@@ -84,6 +84,9 @@ void TMainForm::CheckInterruptedRestores()
     QStringList dataFolders{QDir(ui::programFolder()).filePath("Matches")};
     if (!DataFolder.isEmpty())
         dataFolders << DataFolder;
-    for (const QString& message : RecoverInterruptedRestores(dataFolders).messages)
+    const auto finishOther = [](const QString& question) {
+        return ui::MessageDlg(question, ui::mtConfirmation, ui::mbYesNo) == ui::mrYes;
+    };
+    for (const QString& message : RecoverInterruptedRestores(dataFolders, finishOther).messages)
         ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
+#include "platform/io/FolderHandle.h"
 #include "platform/io/SafeFile.h"
 #include "registration/RestoreJournal.h"
 
@@ -57,6 +58,14 @@ const QString matchCopyPrefix = QStringLiteral(".Match-");
 // Written into the work folder of a floppy copy once every file is there: from then on the copy is
 // finished, by the next copy when this one dies.
 const QString wholeMark = QStringLiteral("whole");
+// Written into the work folder as soon as it is made: which installation's copy it is. Only a folder
+// with this installation's mark is finished or removed by itself.
+const QString ownerMark = QStringLiteral("mark");
+
+QByteArray ownerMarkText()
+{
+    return "Vendro floppy copy 1\ninstallation " + InstallationId().toUtf8() + '\n';
+}
 
 bool present(const QString& path)
 {
@@ -64,17 +73,37 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-void moveEntry(const QString& from, const QString& to)
+// The target and a work folder in it, held by handles: every swap of a copy moves entries between these
+// folders, so a "new" or "old" that turned into a link after the work folder was checked is refused by
+// the system, never followed.
+struct SwapPlaces {
+    io::FolderHandle target;
+    io::FolderHandle fresh;
+    io::FolderHandle old;
+};
+
+SwapPlaces swapPlaces(const QString& work, const QString& target)
 {
-    io::fileStep(to);
+    SwapPlaces places;
     QString failure;
-    if (!archive::renameOver(from, to, &failure))
-        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
+    places.target = io::FolderHandle::open(target, &failure);
+    const io::FolderHandle folder = places.target.below(QFileInfo(work).fileName(), &failure);
+    if (folder.isOpen()) {
+        places.fresh = folder.below(QStringLiteral("new"), &failure);
+        places.old = folder.makeBelow(QStringLiteral("old"), &failure);
+    }
+    if (!places.fresh.isOpen() || !places.old.isOpen())
+        throw db::Error(QStringLiteral("Cannot move the files of %1: a folder in it is a link or no folder (%2); nothing was moved")
+                            .arg(shown(work), failure));
+    return places;
 }
 
-QStringList entriesOf(const QString& folder)
+void moveStep(const io::FolderHandle& from, const QString& name, const io::FolderHandle& to, const QString& toName)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    io::fileStep(to.pathOf(toName));
+    QString failure;
+    if (!io::moveEntry(from, name, to, toName, &failure))
+        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to.pathOf(toName)), failure));
 }
 
 // Puts a whole floppy copy in place: each earlier entry of the target set aside into the work folder's
@@ -82,15 +111,15 @@ QStringList entriesOf(const QString& folder)
 // swap that a crash cut short is finished the same way.
 void swapIn(const QString& work, const QString& target)
 {
-    const QString fresh = QDir(work).filePath(QStringLiteral("new"));
-    const QString old = QDir(work).filePath(QStringLiteral("old"));
-    if (!QDir().mkpath(old))
-        throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(target)));
-    for (const QString& name : entriesOf(fresh)) {
-        const QString earlier = db::resolvePath(target, name);
-        if (present(earlier))
-            moveEntry(earlier, QDir(old).filePath(QFileInfo(earlier).fileName()));
-        moveEntry(QDir(fresh).filePath(name), QDir(target).filePath(name));
+    const SwapPlaces places = swapPlaces(work, target);
+    QStringList names = places.fresh.entries();
+    names.sort();
+    for (const QString& name : names) {
+        // The earlier entry under its own spelling, so that it is replaced, not doubled.
+        const QString earlier = QFileInfo(db::resolvePath(target, name)).fileName();
+        if (places.target.present(earlier))
+            moveStep(places.target, earlier, places.old, earlier);
+        moveStep(places.fresh, name, places.target, name);
     }
 }
 
@@ -98,22 +127,27 @@ void swapIn(const QString& work, const QString& target)
 // every entry could be put back.
 bool swapBack(const QString& work, const QString& target)
 {
-    const QString fresh = QDir(work).filePath(QStringLiteral("new"));
-    const QString old = QDir(work).filePath(QStringLiteral("old"));
+    std::optional<SwapPlaces> places;
+    try {
+        places.emplace(swapPlaces(work, target));
+    } catch (const std::exception&) {
+        return false;
+    }
     bool whole = true;
     for (const QString& name : {QStringLiteral("Shooters.db"), QStringLiteral("Shooters.px"), QStringLiteral("Shooters.val"), QStringLiteral("Match")}) {
-        const QString placed = QDir(target).filePath(name);
-        if (present(QDir(fresh).filePath(name)) || !present(placed))
+        if (places->fresh.present(name) || !places->target.present(name))
             continue;
         try {
-            moveEntry(placed, QDir(fresh).filePath(name));
+            moveStep(places->target, name, places->fresh, name);
         } catch (const std::exception&) {
             whole = false;
         }
     }
-    for (const QString& name : entriesOf(old)) {
+    QStringList names = places->old.entries();
+    names.sort();
+    for (const QString& name : names) {
         try {
-            moveEntry(QDir(old).filePath(name), QDir(target).filePath(name));
+            moveStep(places->old, name, places->target, name);
         } catch (const std::exception&) {
             whole = false;
         }
@@ -121,9 +155,21 @@ bool swapBack(const QString& work, const QString& target)
     return whole;
 }
 
+// A mark file of a work folder as its bytes, or nothing when it is missing, is no plain file (a link, a
+// pipe) or cannot be read.
+std::optional<QByteArray> markText(const io::FolderHandle& work, const QString& name)
+{
+    QFile file;
+    const int fd = work.openFile(name);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    return file.read(4096);
+}
+
 // Why a work folder found in a target is not one this program left there: empty when it is one, with no
 // link anywhere in it (a "new" or "old" that is a link would move files of another folder into the
-// target, or the target's files out to it) and, when it says it is whole, that mark as the copy writes it.
+// target, or the target's files out to it), this installation's mark, and, when it says it is whole,
+// that mark as the copy writes it. A folder with nothing in it is this program's to remove.
 QString notOwnWorkFolder(const QString& work)
 {
     const QFileInfo folder(work);
@@ -138,12 +184,19 @@ QString notOwnWorkFolder(const QString& work)
         if (!entry.isFile() && !entry.isDir())
             return QStringLiteral("%1 in it is not a plain file").arg(shown(entry.filePath()));
     }
-    const QString whole = QDir(work).filePath(wholeMark);
-    if (present(whole)) {
-        QFile mark(whole);
-        if (!mark.open(QIODevice::ReadOnly) || mark.readAll() != QByteArrayLiteral("whole\n"))
-            return QStringLiteral("its mark %1 is not this program's").arg(shown(whole));
-    }
+    const io::FolderHandle held = io::FolderHandle::open(work);
+    const QStringList entries = held.entries();
+    if (held.isOpen() && entries.isEmpty())
+        return {};
+    const std::optional<QByteArray> mark = markText(held, ownerMark);
+    if (!mark)
+        return QStringLiteral("it holds no mark of a copy of this program's");
+    if (!mark->startsWith("Vendro floppy copy 1\ninstallation "))
+        return QStringLiteral("its mark %1 is not this program's").arg(shown(QDir(work).filePath(ownerMark)));
+    if (*mark != ownerMarkText())
+        return QStringLiteral("it was left by a copy of another installation");
+    if (held.present(wholeMark) && markText(held, wholeMark) != QByteArrayLiteral("whole\n"))
+        return QStringLiteral("its mark %1 is not this program's").arg(shown(QDir(work).filePath(wholeMark)));
     return {};
 }
 
@@ -341,7 +394,11 @@ static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
 static QString restoreFailureText(const QString& message, const QString& target)
 {
     QString text = message;
+#ifdef EDQUOT
     for (int code : {ENOSPC, EDQUOT})
+#else
+    for (int code : {ENOSPC}) // Windows' C run-time has no quota code
+#endif
         text.replace(qt_error_string(code), io::diskFullText());
     const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
     const QString separators = QStringLiteral("[/\\\\]");
@@ -391,17 +448,17 @@ QStringList FinishInterruptedMatchCopies(const QString& targetFolder)
     }
     db::removeAbandonedWorkFolders(
         target, [&foreign](const QString& name) { return name.startsWith(matchCopyPrefix) && !foreign.contains(name); },
-        [&target](const QString& work) {
-            // Left by an earlier version of the copy: the earlier "Match", set aside and not yet replaced.
-            if (QFileInfo(work).fileName().startsWith(QStringLiteral(".Match-old-"))) {
-                const QString earlier = QDir(work).filePath(QStringLiteral("Match"));
-                if (QFileInfo(earlier).isDir() && !present(db::resolvePath(target, QStringLiteral("Match"))))
-                    moveEntry(earlier, QDir(target).filePath(QStringLiteral("Match")));
-                return;
-            }
+        [&target, &leftAlone](const QString& work) {
             // A copy that was whole is finished; one that was not had not touched the target.
-            if (QFileInfo::exists(QDir(work).filePath(wholeMark)))
+            if (!QFileInfo::exists(QDir(work).filePath(wholeMark)))
+                return;
+            try {
                 swapIn(work, target);
+            } catch (const std::exception& error) {
+                // Left as it is for the next copy, and named.
+                leftAlone << QStringLiteral("%1 (%2)").arg(shown(work), QString::fromUtf8(error.what()));
+                throw;
+            }
         });
     db::removeStaleSuperJournals(target);
     return leftAlone;
@@ -447,6 +504,7 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
         return db::Error(QString(message).replace(shown(fresh), shown(target)).replace(shown(work.path()), shown(target)));
     };
     try {
+        io::writeFileSafely(QDir(work.path()).filePath(ownerMark), ownerMarkText());
         if (!QDir().mkpath(freshMatch))
             throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(QDir(target).filePath(QStringLiteral("Match")))));
         for (const QFileInfo& file : registry) {

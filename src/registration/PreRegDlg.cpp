@@ -3,6 +3,8 @@
 #include "data/DateText.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
+#include "registration/SlotBook.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
@@ -41,6 +43,17 @@ db::Field* slotField(const char* name)
 db::Field* registrationField(const char* name)
 {
     return DataModule1->Registered->fieldByName(QString::fromLatin1(name));
+}
+
+// Two records of one table, value for value; an empty list stands for no record.
+bool sameRecord(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!db::sameValue(a[i], b[i]))
+            return false;
+    return true;
 }
 
 bool editing(const db::DataSet* dataSet)
@@ -200,6 +213,8 @@ void TPreRegDialog::FormActivate()
         DataModule1->Registered->open();
     NewCompetitor = CompetitorChanged = RegistrationChanged = EntryAccepted = MayClose = false;
     registrationFound_ = registrationPending_ = false;
+    lookedUpNumber_.clear();
+    lookedUpRecord_.clear();
     ReplacedNumber.clear();
     CheckBox5->setChecked(false);
     CheckBox4->setChecked(true);
@@ -212,11 +227,18 @@ void TPreRegDialog::FormActivate()
     showRegistration({});
     const QString number = DBEdit1->text().trimmed();
     slotNumber_ = number;
-    if (!number.isEmpty() && DataModule1->Registered->findKey({number})) {
-        registrationFound_ = true;
+    if (!number.isEmpty() && lookUpRegistration(number))
         showRegistration(registrationOfRow());
-    }
     loadedRegistration_ = registrationShown();
+}
+
+bool TPreRegDialog::lookUpRegistration(const QString& number)
+{
+    db::Table* registered = DataModule1->Registered;
+    registrationFound_ = registered->findKey({number});
+    lookedUpNumber_ = number;
+    lookedUpRecord_ = registrationFound_ ? registered->currentRecord() : QVariantList();
+    return registrationFound_;
 }
 
 void TPreRegDialog::loadSlot()
@@ -262,8 +284,7 @@ void TPreRegDialog::DBEdit1Exit()
         if (ui::MessageDlg(QStringLiteral("Replace %1 in this slot?").arg(booked.trimmed()), ui::mtWarning,
                            ui::mbYesNo) != ui::mrYes) {
             loadSlot();
-            if (DataModule1->Registered->findKey({slotNumber_})) {
-                registrationFound_ = true;
+            if (lookUpRegistration(slotNumber_)) {
                 showRegistration(registrationOfRow());
                 loadedRegistration_ = registrationShown();
             }
@@ -303,9 +324,7 @@ void TPreRegDialog::DBEdit1Exit()
     if (number.isEmpty())
         return;
 
-    db::Table* registered = DataModule1->Registered;
-    if (registered->findKey({number})) {
-        registrationFound_ = true;
+    if (lookUpRegistration(number)) {
         showRegistration(registrationOfRow());
     } else {
         // The row is created only by an accepted OK.
@@ -404,7 +423,14 @@ QString TPreRegDialog::badNumbers() const
     bool ok = true;
     if (!DBEdit11->text().trimmed().isEmpty())
         QLocale().toDouble(DBEdit11->text().trimmed(), &ok);
-    return ok ? QString() : QStringLiteral("Amount must be a number.");
+    if (!ok)
+        return QStringLiteral("Amount must be a number.");
+    // A date typed that is no day of the calendar (31 February) is named as such; an empty box is one
+    // still to fill in.
+    const QString processed = DateEdit1->text().trimmed();
+    if (!processed.isEmpty() && !DateEdit1->date().isValid())
+        return QStringLiteral("Processed: %1 is not a date.").arg(processed);
+    return {};
 }
 
 void TPreRegDialog::BitBtn1Click()
@@ -450,7 +476,18 @@ void TPreRegDialog::writeRegistration(const db::Table* registryRow)
 {
     db::Table* registered = DataModule1->Registered;
     const QString number = DBEdit1->text().trimmed();
-    if (registrationPending_ || !registered->findKey({number})) {
+    // The registration as the file holds it now, locked until the caller's transaction commits: what
+    // another workstation did to it while the entry was open (created, changed or deleted it, as it
+    // booked or removed the competitor) is never written over; the entry is refused, naming the record.
+    slotbook::lockForWriteInTransaction(*registered);
+    const bool found = registered->findKey({number});
+    if (number == lookedUpNumber_ && !sameRecord(found ? registered->currentRecord() : QVariantList(), lookedUpRecord_))
+        throw db::RecordChangedError(
+            QStringLiteral("The registration of %1 was changed by another workstation while this entry was open. "
+                           "Nothing was saved: add the competitor again to see the registration as it is now.")
+                .arg(QStringLiteral("%1 %2 (%3)").arg(DBEdit3->text().trimmed(), DBEdit2->text().trimmed(), number)
+                         .simplified()));
+    if (!found) {
         registered->append();
         registrationField("TROVAnumber")->setAsString(number);
     } else {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 class Table;
@@ -107,6 +108,8 @@ private:
     void showRegistration(const Registration& registration);
     void loadSlot();
     void writeSlot();
+    // Finds the number's registration in the file and remembers it as the entry shows it.
+    bool lookUpRegistration(const QString& number);
     QString incompleteFields() const;
     QString badNumbers() const;
 
@@ -116,6 +119,9 @@ private:
     bool registrationFound_ = false; // Registered stands on the number's row
     bool registrationPending_ = false; // a row is to be created for the number
     QString slotNumber_; // the number the slot held at activation
+    // The registration last looked up, and its record as read then (empty: it had none).
+    QString lookedUpNumber_;
+    QVariantList lookedUpRecord_;
 };
 
 // Created on first use, kept hidden between uses.

@@ -5,22 +5,16 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDate>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLegendMarker>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QSet>
 #include <QSignalBlocker>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 #include <vector>
 
 TPreRegGraph* PreRegGraph = nullptr;
@@ -46,23 +40,6 @@ const KindLook looks[6] = {
     {"FS", QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0xFF)},
 };
 
-template <class Axis>
-Axis* axis(const QString& title)
-{
-    auto* a = new Axis;
-    QFont font("Arial");
-    font.setBold(true);
-    a->setTitleText(title);
-    a->setTitleFont(font);
-    a->setTitleBrush(QColor(0x80, 0x00, 0x00));
-    a->setTickType(QValueAxis::TicksDynamic);
-    a->setTickAnchor(0);
-    a->setTickInterval(1);
-    a->setMinorTickCount(0);
-    a->setLabelFormat("%d");
-    return a;
-}
-
 } // namespace
 
 TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
@@ -72,56 +49,33 @@ TPreRegGraph::TPreRegGraph(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(712, 600);
 
-    Chart1 = new QChart;
+    Chart1 = new ui::PointChart;
     Chart1->setObjectName("Chart1");
-    Chart1->setTitle("Colored Rectangles Mark Available Slots");
-    QFont titleFont("Arial");
-    titleFont.setBold(true);
-    titleFont.setPointSize(12);
-    Chart1->setTitleFont(titleFont);
-    Chart1->setTitleBrush(QColor(0x00, 0x00, 0x80));
-    Chart1->setBackgroundBrush(Qt::white);
-    Chart1->setPlotAreaBackgroundBrush(Qt::white);
-    Chart1->setPlotAreaBackgroundVisible(true);
-    Chart1->legend()->setVisible(true);
-    Chart1->legend()->setAlignment(Qt::AlignRight);
-    // The days are labelled one by one, so that the match's first and last day keep their labels where
-    // the others are thinned out.
-    bottomAxis = axis<QCategoryAxis>("Match Date");
-    bottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    leftAxis = axis<QValueAxis>("Relay Number");
-    bottomAxis->setRange(-0.5, 10.5);
-    leftAxis->setRange(-0.5, 25.5);
-    Chart1->addAxis(bottomAxis, Qt::AlignBottom);
-    Chart1->addAxis(leftAxis, Qt::AlignLeft);
-    labelFont_ = bottomAxis->labelsFont();
+    Chart1->title = "Colored Rectangles Mark Available Slots";
+    Chart1->titleFont = QFont("Arial");
+    Chart1->titleFont.setBold(true);
+    Chart1->titleFont.setPointSize(12);
+    Chart1->titleColor = QColor(0x00, 0x00, 0x80);
+    Chart1->axisTitleFont = QFont("Arial");
+    Chart1->axisTitleFont.setBold(true);
+    Chart1->axisTitleColor = QColor(0x80, 0x00, 0x00);
+    Chart1->bottom.title = "Match Date";
+    Chart1->left.title = "Relay Number";
+    Chart1->bottom.min = -0.5;
+    Chart1->bottom.max = 10.5;
+    Chart1->left.min = -0.5;
+    Chart1->left.max = 25.5;
     for (int i = 0; i < 6; ++i) {
-        auto* shifted = new QValueAxis;
-        shifted->setObjectName(QString("KindAxis%1").arg(i + 1));
-        shifted->setRange(bottomAxis->min(), bottomAxis->max());
-        shifted->setVisible(false);
-        Chart1->addAxis(shifted, Qt::AlignBottom);
-        kindAxes[size_t(i)] = shifted;
-        auto* s = new QScatterSeries;
-        s->setObjectName(QString("Series%1").arg(i + 1));
-        s->setName(looks[i].name);
-        s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-        s->setMarkerSize(6);
-        s->setColor(looks[i].fill);
-        s->setBorderColor(looks[i].series);
-        s->setPointLabelsVisible(false);
-        Chart1->addSeries(s);
-        s->attachAxis(shifted);
-        s->attachAxis(leftAxis);
-        series[size_t(i)] = s;
+        ui::ChartSeries& s = Chart1->addSeries();
+        s.name = looks[i].name;
+        s.edge = looks[i].series;
+        s.fill = looks[i].fill;
+        s.markerSize = 6;
+        series[size_t(i)] = &s;
     }
-    connect(Chart1, &QChart::plotAreaChanged, this, [this] { fitTickLabels(); });
-    chartView = new QChartView(Chart1);
-    chartView->setObjectName("ChartView1");
-    chartView->setRenderHint(QPainter::Antialiasing, false);
 
     auto* top = new QVBoxLayout(this);
-    top->addWidget(chartView, 1);
+    top->addWidget(Chart1, 1);
     auto* panel = new QHBoxLayout;
     top->addLayout(panel);
     auto* show = new QGroupBox(" Show ");
@@ -177,7 +131,7 @@ int TPreRegGraph::Execute()
 
 void TPreRegGraph::ClearSeries(int kind)
 {
-    series.at(size_t(kind - 1))->clear();
+    series.at(size_t(kind - 1))->points.clear();
     placeKinds();
 }
 
@@ -220,7 +174,7 @@ void TPreRegGraph::PlotOpenSlots(int kind)
     relays.setFiltered(true);
     relays.open();
     QCheckBox* box = boxes.at(size_t(kind - 1));
-    QScatterSeries* s = series.at(size_t(kind - 1));
+    ui::ChartSeries* s = series.at(size_t(kind - 1));
     QList<QPointF> points;
     for (relays.first(); !relays.eof(); relays.next()) {
         // The day of the month from the stored ISO date; a slot whose date cannot be read is left out.
@@ -246,7 +200,7 @@ void TPreRegGraph::PlotOpenSlots(int kind)
     box->setChecked(range.any);
     ranges_.at(size_t(kind - 1)) = range;
     if (range.any) {
-        s->append(points);
+        s->points << points;
         MinDay = range.minDay;
         MaxDay = range.maxDay;
         MaxRelay = quint16(range.maxRelay);
@@ -267,95 +221,39 @@ void TPreRegGraph::setAxes()
         all.lastDate = all.any ? std::max(all.lastDate, r.lastDate) : r.lastDate;
         all.any = true;
     }
-    matchDays_ = all.any ? std::pair{all.firstDate.day(), all.lastDate.day()} : std::pair{0, 0};
+    // Every day of the match keeps its label where the others are thinned out: the days of the month from
+    // its first day to its last.
+    QSet<int> matchDays;
+    for (QDate d = all.firstDate; all.any && d <= all.lastDate && matchDays.size() < 31; d = d.addDays(1))
+        matchDays.insert(d.day());
+    Chart1->bottom.kept = QList<int>(matchDays.begin(), matchDays.end());
+    std::sort(Chart1->bottom.kept.begin(), Chart1->bottom.kept.end());
     // Half a step beyond the first and last day and relay, so the squares there show whole rather than
     // cut in half by the edge of the plot; the ticks stay on the whole numbers of the span.
     spanDays_ = {all.minDay, all.maxDay};
     spanRelays_ = {1, std::max(1, all.maxRelay)};
-    bottomAxis->setRange(all.minDay - 0.5, all.maxDay + 0.5);
-    leftAxis->setRange(0.5, spanRelays_.second + 0.5);
+    Chart1->bottom.min = all.minDay - 0.5;
+    Chart1->bottom.max = all.maxDay + 0.5;
+    Chart1->left.min = 0.5;
+    Chart1->left.max = spanRelays_.second + 0.5;
     placeKinds();
-    fitTickLabels();
 }
 
 void TPreRegGraph::placeKinds()
 {
-    // The Kinds that show squares share the width of a day, each in its own place across it.
+    // The Kinds that show squares share the width of a day, each in its own place across it, so that
+    // Kinds with a free slot on the same day and relay show side by side instead of one over the other.
     std::vector<size_t> shown;
     for (size_t i = 0; i < series.size(); ++i)
-        if (series[i]->count() > 0)
+        if (!series[i]->points.isEmpty())
             shown.push_back(i);
     const double place = shown.empty() ? 0 : 0.8 / double(shown.size());
-    for (size_t i = 0; i < kindAxes.size(); ++i) {
+    for (size_t i = 0; i < series.size(); ++i) {
         double shift = 0;
         for (size_t j = 0; j < shown.size(); ++j)
             if (shown[j] == i)
                 shift = (double(j) - (double(shown.size()) - 1) / 2) * place;
-        // A square at day d shows at d + shift on the visible axis.
-        kindAxes[i]->setRange(bottomAxis->min() - shift, bottomAxis->max() - shift);
+        series[i]->shift = shift;
     }
-}
-
-void TPreRegGraph::fitTickLabels()
-{
-    const QRectF area = Chart1->plotArea();
-    if (fitting_ || area.width() <= 0 || area.height() <= 0)
-        return;
-    fitting_ = true;
-    // The chart cuts a tick label to the room between two ticks, less its padding and the text's margins,
-    // and shows "..." for it; the labels take a smaller font first, down to a size still read easily,
-    // and then fewer ticks.
-    const auto fit = [this](QValueAxis* axis, double length, bool across) -> int {
-        const auto labels = [axis](int step) {
-            return std::max(1, int(std::floor(axis->max() / step) - std::ceil(axis->min() / step)) + 1);
-        };
-        const auto room = [&](const QFont& font, int step) {
-            const QFontMetricsF metrics(font);
-            const double label = across ? std::max(metrics.horizontalAdvance(QString::number(int(std::floor(axis->max())))),
-                                                   metrics.horizontalAdvance(QString::number(int(std::ceil(axis->min())))))
-                                        : metrics.height();
-            return length / labels(step) >= label + 20;
-        };
-        QFont font = labelFont_;
-        const double largest = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
-        for (int step : {1, 2, 5, 10, 20, 50})
-            for (double size = largest; size >= 6; size -= 0.5) {
-                font.setPointSizeF(size);
-                if (room(font, step) || (step == 50 && size - 0.5 < 6)) {
-                    axis->setLabelsFont(font);
-                    axis->setTickInterval(step);
-                    return step;
-                }
-            }
-        return 50;
-    };
-    labelDays(fit(bottomAxis, area.width(), true));
-    fit(leftAxis, area.height(), false);
-    fitting_ = false;
-}
-
-void TPreRegGraph::labelDays(int step)
-{
-    // Every step-th day of the month, and the match's first and last day always: a thinned day too near
-    // one of those two gives way to it.
-    const int from = int(std::ceil(bottomAxis->min()));
-    const int to = int(std::floor(bottomAxis->max()));
-    const auto matchDay = [this](int day) { return matchDays_.first > 0 && (day == matchDays_.first || day == matchDays_.second); };
-    QList<int> days;
-    for (int day = from; day <= to; ++day) {
-        bool labelled = matchDay(day);
-        if (!labelled && day % step == 0) {
-            labelled = true;
-            for (int kept : {matchDays_.first, matchDays_.second})
-                if (matchDays_.first > 0 && std::abs(day - kept) < step)
-                    labelled = false;
-        }
-        if (labelled)
-            days << day;
-    }
-    for (const QString& label : bottomAxis->categoriesLabels())
-        bottomAxis->remove(label);
-    bottomAxis->setStartValue(bottomAxis->min());
-    for (int day : days)
-        bottomAxis->append(QString::number(day), day);
+    Chart1->update();
 }

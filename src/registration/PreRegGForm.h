@@ -1,22 +1,18 @@
 #pragma once
 // "Match Pre-Registration": every free slot as a coloured square at (day of the month, relay), one series
-// per Kind, each Kind shown or hidden by its box.
+// per Kind, each Kind shown or hidden by its box. The chart is the program's own drawing (ui::PointChart).
+
+#include "platform/ui/PointChart.h"
 
 #include <QDate>
 #include <QDialog>
-#include <QFont>
 #include <QString>
 
 #include <array>
 #include <utility>
 
-class QCategoryAxis;
 class QCheckBox;
-class QChart;
-class QChartView;
 class QPushButton;
-class QScatterSeries;
-class QValueAxis;
 
 class TPreRegGraph : public QDialog {
     Q_OBJECT
@@ -33,9 +29,8 @@ public:
     int Execute();                             // activation, then shown modally until "Done"
     static QString DayOfMonthText(const QString& dateText);
 
-    QChartView* chartView = nullptr;
-    QChart* Chart1 = nullptr;
-    std::array<QScatterSeries*, 6> series{};
+    ui::PointChart* Chart1 = nullptr;
+    std::array<ui::ChartSeries*, 6> series{}; // by Kind number - 1
     std::array<QCheckBox*, 6> boxes{};         // by Kind number - 1
     QCheckBox* BBBox = nullptr;
     QCheckBox* HSBox = nullptr;
@@ -44,11 +39,6 @@ public:
     QCheckBox* SBBox = nullptr;
     QCheckBox* FSBox = nullptr;
     QPushButton* Done = nullptr;
-    QCategoryAxis* bottomAxis = nullptr; // a label for each day shown, at the day
-    QValueAxis* leftAxis = nullptr;
-    // Each Kind's squares hang on a hidden copy of the day axis, shifted a little, so that Kinds with a
-    // free slot on the same day and relay show side by side instead of one over the other.
-    std::array<QValueAxis*, 6> kindAxes{};
 
     // The days and relays the axes span (first and last), for every Kind that has slots.
     std::pair<int, int> dayAxisSpan() const { return spanDays_; }
@@ -65,16 +55,11 @@ private:
         int minDay = 0, maxDay = 0, maxRelay = 0;
         QDate firstDate, lastDate; // of the slots
     };
-    std::pair<int, int> matchDays_{0, 0}; // the days of the month of the match's first and last day
     std::array<Range, 6> ranges_{};
     std::pair<int, int> spanDays_{0, 10};
     std::pair<int, int> spanRelays_{0, 25};
     void setAxes();
-    void placeKinds();     // the shift of each Kind's squares within its day
-    void fitTickLabels();  // a font, or a step between labels, at which every tick label shows whole
-    void labelDays(int step); // the day axis's labels: every step-th day, and the match's first and last
-    QFont labelFont_;
-    bool fitting_ = false;
+    void placeKinds(); // the shift of each Kind's squares within its day
 };
 
 extern TPreRegGraph* PreRegGraph;

@@ -769,9 +769,11 @@ bool TPreRegForm::dateFilter(const char* compare, const char* extra)
         warn(QStringLiteral("That is not a date."));
         return false;
     }
+    // The dates alone decide: a date, Kind or number filter in force before is dropped with its text.
     refilter([&] {
         RegQry->setFilter(QStringLiteral("(Spare4 %1 %2)%3")
                               .arg(QLatin1String(compare), db::quoted(date.toString(Qt::ISODate)), QLatin1String(extra)));
+        setRecordFilter(RecordFilterKind::None);
     });
     BitBtn4Click();
     return true;

@@ -201,6 +201,9 @@ int commitSchedule(db::Table& relays, const RelaySchedule& schedule, int days)
     int written = 0;
     for (int d = 1; d <= days; ++d) {
         const SetupDay& setup = schedule.day(d);
+        // A first start of 00:00 marks the end of the schedule: that day and the days after it get no slot.
+        if (setup.FirstStart == 0)
+            break;
         // Stored as ISO text, so that ordering by the column is day order.
         const QString isoDate = parseDateText(setup.DateText).toString(Qt::ISODate);
         for (int k = 0; k < KindCount; ++k) {

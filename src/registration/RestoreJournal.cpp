@@ -4,6 +4,7 @@
 #include "platform/db/OpenMark.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
+#include "platform/io/FolderHandle.h"
 #include "platform/ui/Registry.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUuid>
 
 #include <optional>
 
@@ -22,6 +24,7 @@ const QString journalName = QStringLiteral("journal");
 const QByteArray journalHeader = "Vendro restore journal 1";
 const QString registryKey = QStringLiteral("Restore");
 const QString registryValue = QStringLiteral("Pending");
+const QString installationValue = QStringLiteral("Installation");
 
 std::function<void(const QString&)>& stepHook()
 {
@@ -43,6 +46,7 @@ const struct {
 
 struct Journal {
     State state = State::Reading;
+    QString installation; // the installation that began the restore
     QString archive;
     QString target;
     QStringList folders; // made by the restore, each after the one holding it
@@ -64,10 +68,73 @@ QString oldPlace(const QString& folder, size_t index)
     return QDir(QDir(folder).filePath(QStringLiteral("old"))).filePath(QString::number(index));
 }
 
-bool present(const QString& path)
+[[noreturn]] void refuseWay(const QString& path, const QString& dataFolder)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    throw db::Error(QStringLiteral("%1 lies outside the data folder %2, or the way to it is a link; it was not touched")
+                        .arg(shown(path), shown(dataFolder)));
+}
+
+// Where a journal acts, held by handles: its data folder and its staging folder there. Every file it
+// moves is reached from these, each folder on the way opened without following a link, so a folder that
+// someone turned into a link after the journal was checked is refused, never followed.
+class Places {
+public:
+    // folder: the staging folder; target: the folder holding the data folder, as the journal writes it.
+    Places(const QString& folder, const QString& target) : folder_(folder), target_(target)
+    {
+        const QString dataPath = QFileInfo(folder).absolutePath();
+        QString failure;
+        data_ = io::FolderHandle::open(dataPath, &failure);
+        if (data_.isOpen())
+            staging_ = data_.below(QFileInfo(folder).fileName(), &failure);
+        if (!staging_.isOpen())
+            refuseWay(folder, dataPath);
+    }
+    const io::FolderHandle& staging() const { return staging_; }
+    QString dataPath() const { return data_.path(); }
+
+    // The folder holding path (a file or folder of the data folder, as the journal names it) and its name
+    // there. Throws db::Error when the way to it is not a chain of plain folders inside the data folder.
+    std::pair<io::FolderHandle, QString> holderOf(const QString& path) const
+    {
+        const QStringList parts = io::partsBelow(target_, path);
+        if (parts.size() < 2 || parts.first() != QFileInfo(folder_).absoluteDir().dirName())
+            refuseWay(path, dataPath());
+        return {reach(data_, parts.mid(1, parts.size() - 2), path), parts.last()};
+    }
+    // The same for a file below the staging folder's "new" ("Matches/12-6-2004/ScoreCard.db").
+    std::pair<io::FolderHandle, QString> holderOfFresh(const QString& fresh) const
+    {
+        const QStringList parts = io::partsBelow(QStringLiteral("/new"), QStringLiteral("/new/") + fresh);
+        if (parts.isEmpty())
+            refuseWay(freshPlace(folder_, fresh), dataPath());
+        return {reach(staging_, QStringList{QStringLiteral("new")} + parts.mid(0, parts.size() - 1), freshPlace(folder_, fresh)),
+                parts.last()};
+    }
+    std::pair<io::FolderHandle, QString> holderOfOld(size_t index) const
+    {
+        return {reach(staging_, {QStringLiteral("old")}, oldPlace(folder_, index)), QString::number(index)};
+    }
+
+private:
+    io::FolderHandle reach(const io::FolderHandle& from, const QStringList& parts, const QString& path) const
+    {
+        io::FolderHandle folder = from.below(parts.join(QLatin1Char('/')));
+        if (!folder.isOpen())
+            refuseWay(path, dataPath());
+        return folder;
+    }
+
+    QString folder_;
+    QString target_;
+    io::FolderHandle data_;
+    io::FolderHandle staging_;
+};
+
+// Whether a place holds anything, a link included; a way that cannot be reached holds nothing.
+bool present(const std::pair<io::FolderHandle, QString>& place)
+{
+    return place.first.present(place.second);
 }
 
 QByteArray encoded(const QString& text)
@@ -80,44 +147,62 @@ QString decoded(const QByteArray& text)
     return text == "-" ? QString() : QUrl::fromPercentEncoding(text);
 }
 
-void writeJournal(const QString& folder, const Journal& journal)
+QByteArray journalText(const Journal& journal)
 {
     QByteArray text = journalHeader + '\n';
     for (const auto& w : stateWords) {
         if (w.state == journal.state)
             text += QByteArray("state ") + w.word + '\n';
     }
+    text += "installation " + encoded(journal.installation) + '\n';
     text += "archive " + encoded(journal.archive) + '\n';
     text += "target " + encoded(journal.target) + '\n';
     for (const QString& made : journal.folders)
         text += "folder " + encoded(made) + '\n';
     for (const RestoreMove& move : journal.moves)
         text += "move " + QByteArray(move.replaces ? "1 " : "0 ") + encoded(move.fresh) + ' ' + encoded(move.destination) + '\n';
+    return text;
+}
 
+void writeJournal(const QString& folder, const Journal& journal)
+{
+    const QByteArray text = journalText(journal);
     // Written beside, then put in place in one step: the journal on the disk is always a whole one.
     const QString path = journalPath(folder);
-    const QString beside = path + QStringLiteral(".new");
-    QFile file(beside);
+    const QString besideName = journalName + QStringLiteral(".new");
     QString failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
-        failure = file.errorString();
-    file.close();
-    if (failure.isEmpty() && !archive::syncToDisk(beside))
-        failure = QStringLiteral("the disk did not take it");
-    if (failure.isEmpty())
-        archive::renameOver(beside, path, &failure);
-    if (failure.isEmpty())
-        archive::syncToDisk(folder);
-    if (!failure.isEmpty()) {
-        QFile::remove(beside);
-        throw db::Error(QStringLiteral("Cannot write file %1: %2").arg(shown(path), failure));
+    try {
+        const Places places(folder, journal.target);
+        const io::FolderHandle& staging = places.staging();
+        staging.remove(besideName);
+        QFile file;
+        const int fd = staging.createFile(besideName);
+        if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            failure = fd < 0 ? QStringLiteral("it cannot be created") : file.errorString();
+        else if (file.write(text) != text.size() || !file.flush())
+            failure = file.errorString();
+        file.close();
+        if (failure.isEmpty() && !archive::syncToDisk(staging.pathOf(besideName)))
+            failure = QStringLiteral("the disk did not take it");
+        if (failure.isEmpty())
+            io::moveEntry(staging, besideName, staging, journalName, &failure);
+        if (failure.isEmpty())
+            staging.sync();
+        else
+            staging.remove(besideName);
+    } catch (const db::Error& error) {
+        failure = QString::fromUtf8(error.what());
     }
+    if (!failure.isEmpty())
+        throw db::Error(QStringLiteral("Cannot write file %1: %2").arg(shown(path), failure));
 }
 
 std::optional<Journal> readJournal(const QString& folder)
 {
-    QFile file(journalPath(folder));
-    if (!file.open(QIODevice::ReadOnly))
+    const io::FolderHandle staging = io::FolderHandle::open(folder);
+    QFile file;
+    const int fd = staging.openFile(journalName);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || lines.first() != journalHeader)
@@ -133,6 +218,8 @@ std::optional<Journal> readJournal(const QString& folder)
                     stated = true;
                 }
             }
+        } else if (words.first() == "installation" && words.size() == 2) {
+            journal.installation = decoded(words.at(1));
         } else if (words.first() == "archive" && words.size() == 2) {
             journal.archive = decoded(words.at(1));
         } else if (words.first() == "target" && words.size() == 2) {
@@ -167,113 +254,122 @@ void record(const QString& folder, bool pending)
     key.flush();
 }
 
-QString resolvedPath(const QString& path);
-bool strictlyInside(const QString& path, const QString& canonicalFolder);
+using Place = std::pair<io::FolderHandle, QString>;
 
-// The data folder a staging folder acts in, links resolved as they stand now.
-QString actingFolder(const QString& folder)
+void moveFile(const Place& from, const Place& to)
 {
-    return QFileInfo(QFileInfo(folder).absolutePath()).canonicalFilePath();
-}
-
-// A move's two ends, checked just before it is made, with links resolved at that moment: an earlier move
-// may have put a folder in place, and what lies in it must not lead out of the data folder.
-void checkInside(const QString& folder, const QString& path)
-{
-    const QString data = actingFolder(folder);
-    if (data.isEmpty() || !strictlyInside(path, data))
-        throw db::Error(QStringLiteral("%1 lies outside the data folder %2, or the way to it is a link; it was not touched")
-                            .arg(shown(path), shown(QFileInfo(folder).absolutePath())));
-}
-
-void moveFile(const QString& folder, const QString& from, const QString& to)
-{
-    checkInside(folder, from);
-    checkInside(folder, to);
     QString failure;
-    if (!archive::renameOver(from, to, &failure))
-        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to), failure));
+    if (!io::moveEntry(from.first, from.second, to.first, to.second, &failure))
+        throw db::Error(QStringLiteral("Cannot create file %1: %2").arg(shown(to.first.pathOf(to.second)), failure));
 }
 
 // One move forward: the file there set aside, the new one put in. Each half is done only when it has
-// not been done yet, so a move can be taken up again from wherever a crash left it.
-void forward(const QString& folder, const RestoreMove& move, size_t index, bool reportSteps)
+// not been done yet, so a move can be taken up again from wherever a crash left it. Each end is reached
+// through the held folders just before it is moved: an earlier move may have put a folder in place, and
+// a link there is refused.
+void forward(const Places& places, const RestoreMove& move, size_t index, bool reportSteps)
 {
-    const QString old = oldPlace(folder, index);
-    const QString fresh = move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh);
-    const bool notYetIn = fresh.isEmpty() || present(fresh);
-    if (move.replaces && notYetIn && !present(old) && present(move.destination))
-        moveFile(folder, move.destination, old);
+    const Place old = places.holderOfOld(index);
+    const std::optional<Place> fresh = move.fresh.isEmpty() ? std::nullopt : std::optional<Place>(places.holderOfFresh(move.fresh));
+    const bool notYetIn = !fresh || present(*fresh);
+    if (move.replaces && notYetIn && !present(old)) {
+        const Place destination = places.holderOf(move.destination);
+        if (present(destination))
+            moveFile(destination, old);
+    }
     if (reportSteps)
         restoreStep(QStringLiteral("aside %1").arg(index + 1));
-    if (!fresh.isEmpty() && present(fresh))
-        moveFile(folder, fresh, move.destination);
+    if (fresh && present(*fresh))
+        moveFile(*fresh, places.holderOf(move.destination));
     if (reportSteps)
         restoreStep(QStringLiteral("moved %1").arg(index + 1));
 }
 
 // One move back: the new file taken out again, the one set aside put back.
-void backward(const QString& folder, const RestoreMove& move, size_t index)
+void backward(const Places& places, const RestoreMove& move, size_t index)
 {
-    const QString old = oldPlace(folder, index);
+    const Place old = places.holderOfOld(index);
     if (!move.fresh.isEmpty()) {
-        const QString fresh = freshPlace(folder, move.fresh);
-        if (!present(fresh) && present(move.destination))
-            moveFile(folder, move.destination, fresh);
+        const Place fresh = places.holderOfFresh(move.fresh);
+        if (!present(fresh)) {
+            const Place destination = places.holderOf(move.destination);
+            if (present(destination))
+                moveFile(destination, fresh);
+        }
     }
     if (move.replaces && present(old))
-        moveFile(folder, old, move.destination);
+        moveFile(old, places.holderOf(move.destination));
 }
 
 // Undoes every move, the last first, and removes the folders the restore made; the first failure is
 // the answer (empty when every file is back).
-QString undoAll(const QString& folder, const Journal& journal, bool reportSteps)
+QString undoAll(const Places& places, const Journal& journal, bool reportSteps)
 {
     QString failure;
     for (size_t i = journal.moves.size(); i-- > 0;) {
         try {
             if (reportSteps)
                 restoreStep(QStringLiteral("undone %1").arg(i + 1));
-            backward(folder, journal.moves.at(i), i);
+            backward(places, journal.moves.at(i), i);
         } catch (const std::exception& error) {
             if (failure.isEmpty())
                 failure = QString::fromStdString(error.what());
         }
     }
-    for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it)
-        QDir().rmdir(*it); // only when empty
+    for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) {
+        try {
+            const Place made = places.holderOf(*it);
+            made.first.removeFolder(made.second); // only when empty
+        } catch (const std::exception&) {
+            // a folder that cannot be reached any more is not the restore's to remove
+        }
+    }
     return failure;
 }
 
-void makeFolders(const QString& folder, const QStringList& folders)
+void makeFolders(const Places& places, const QStringList& folders)
 {
     for (const QString& made : folders) {
-        if (QFileInfo(made).isDir())
+        const Place place = places.holderOf(made);
+        if (place.first.kindOf(place.second) == io::FolderHandle::Kind::Folder)
             continue;
-        checkInside(folder, made);
-        if (!QDir().mkdir(made))
+        if (!place.first.makeFolder(place.second))
             throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(made)));
     }
 }
 
-void syncFolders(const std::vector<RestoreMove>& moves)
+void syncFolders(const Places& places, const std::vector<RestoreMove>& moves)
 {
-    QSet<QString> folders;
-    for (const RestoreMove& move : moves)
-        folders.insert(QFileInfo(move.destination).absolutePath());
-    for (const QString& folder : folders)
-        archive::syncToDisk(folder);
+    QSet<QString> synced;
+    for (const RestoreMove& move : moves) {
+        const QString folder = QFileInfo(move.destination).absolutePath();
+        if (synced.contains(folder))
+            continue;
+        synced.insert(folder);
+        try {
+            places.holderOf(move.destination).first.sync();
+        } catch (const std::exception&) {
+            // nothing was moved there
+        }
+    }
 }
 
-// The staging folder removed: its files, then the journal, then (with the mark let go) the folder.
+// The staging folder removed: its files, then the journal, then (with the mark let go) the folder, each
+// through the held data folder, so that a folder of it turned into a link is removed itself, never what
+// it points to.
 void discard(const QString& folder, std::unique_ptr<db::OpenMark>& alive)
 {
-    QDir(QDir(folder).filePath(QStringLiteral("new"))).removeRecursively();
-    QDir(QDir(folder).filePath(QStringLiteral("old"))).removeRecursively();
-    QFile::remove(journalPath(folder));
+    const io::FolderHandle data = io::FolderHandle::open(QFileInfo(folder).absolutePath());
+    const QString name = QFileInfo(folder).fileName();
+    {
+        const io::FolderHandle staging = data.below(name);
+        staging.removeTree(QStringLiteral("new"));
+        staging.removeTree(QStringLiteral("old"));
+        staging.remove(journalName);
+    }
     alive.reset();
-    QDir(folder).removeRecursively();
-    if (!QFileInfo::exists(folder))
+    data.removeTree(name);
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
         record(folder, false);
 }
 
@@ -389,6 +485,25 @@ QString foreignJournal(const QString& folder)
 
 } // namespace
 
+QString InstallationId()
+{
+    ui::RegistryKey key(registryKey);
+    const QString id = key.readString(installationValue).value_or(QString());
+    if (!id.isEmpty())
+        return id;
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    key.writeString(installationValue, made);
+    key.flush();
+    return made;
+}
+
+void AdoptInstallationId(const QString& id)
+{
+    ui::RegistryKey key(registryKey);
+    key.writeString(installationValue, id);
+    key.flush();
+}
+
 void setRestoreStepHook(std::function<void(const QString& step)> hook)
 {
     stepHook() = std::move(hook);
@@ -441,6 +556,7 @@ RestoreJournal::RestoreJournal(const QString& dataFolder, const QString& archive
                 throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(inside)));
         }
         Journal journal;
+        journal.installation = InstallationId();
         journal.archive = archive_;
         journal.target = target_;
         writeJournal(folder_, journal);
@@ -466,6 +582,7 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
 {
     Journal journal;
     journal.state = State::Moving;
+    journal.installation = InstallationId();
     journal.archive = archive_;
     journal.target = target_;
     journal.moves = moves;
@@ -493,10 +610,11 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
     writeJournal(folder_, journal);
     try {
         restoreStep(QStringLiteral("journal written"));
-        makeFolders(folder_, journal.folders);
+        const Places places(folder_, target_);
+        makeFolders(places, journal.folders);
         for (size_t i = 0; i < moves.size(); ++i)
-            forward(folder_, moves.at(i), i, true);
-        syncFolders(moves);
+            forward(places, moves.at(i), i, true);
+        syncFolders(places, moves);
         restoreStep(QStringLiteral("placed"));
     } catch (const std::exception& error) {
         QString reason = QString::fromStdString(error.what());
@@ -506,7 +624,12 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
         } catch (const std::exception&) {
             // the journal says "moving": a crash now would finish the restore, which is whole too
         }
-        const QString undoFailure = undoAll(folder_, journal, true);
+        QString undoFailure;
+        try {
+            undoFailure = undoAll(Places(folder_, target_), journal, true);
+        } catch (const std::exception& undoError) {
+            undoFailure = QString::fromStdString(undoError.what());
+        }
         if (!undoFailure.isEmpty()) {
             keep_ = true;
             reason += QStringLiteral(". Not every file could be put back (%1); that is done at the next start.").arg(undoFailure);
@@ -522,12 +645,14 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
     restoreStep(QStringLiteral("done"));
 }
 
-RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
+RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const std::function<bool(const QString& question)>& finishOther)
 {
     RecoveryReport report;
+    const QString installation = InstallationId();
     QStringList candidates;
     for (const QString& folder : recordedFolders())
         candidates << QDir::cleanPath(folder);
+    const QStringList recorded = candidates;
     for (const QString& dataFolder : dataFolders) {
         const QDir dir(dataFolder);
         for (const QString& name : dir.entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
@@ -561,9 +686,27 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
         }
         if (!journal) {
             // Stopped before its journal was written, or after it was removed: nothing of it is in place
-            // that is not wholly in place.
-            discard(folder, alive);
+            // that is not wholly in place. Only a folder this installation recorded is removed.
+            if (recorded.contains(folder))
+                discard(folder, alive);
+            else
+                report.messages << QStringLiteral("The folder %1 holds no restore journal of this installation. It was left as it is; "
+                                                  "the folder may be deleted.")
+                                       .arg(shown(folder));
             continue;
+        }
+        // Only a restore this installation began is finished by itself: anyone who can write in the data
+        // folder could have left any other.
+        if (journal->installation.isEmpty() || journal->installation != installation) {
+            const QString whose = QStringLiteral("%1 was not begun by this installation: another installation, or anyone who can "
+                                                 "write in the data folder, left its journal in %2.")
+                                      .arg(fromWhere(*journal), shown(folder));
+            if (!finishOther) {
+                report.messages << whose + QStringLiteral(" It was left as it is and no file was moved; the folder may be deleted.");
+                continue;
+            }
+            if (!finishOther(whose + QStringLiteral(" Finish it now? No leaves it as it is; the folder may then be deleted.")))
+                continue;
         }
         switch (journal->state) {
         case State::Reading:
@@ -605,16 +748,17 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders)
             continue;
         }
         try {
+            const Places places(folder, journal->target);
             if (journal->state == State::Moving) {
-                makeFolders(folder, journal->folders);
+                makeFolders(places, journal->folders);
                 for (size_t i = 0; i < journal->moves.size(); ++i)
-                    forward(folder, journal->moves.at(i), i, false);
-                syncFolders(journal->moves);
+                    forward(places, journal->moves.at(i), i, false);
+                syncFolders(places, journal->moves);
                 report.messages << QStringLiteral("%1 was interrupted; it has now been finished: %2 files restored.")
                                        .arg(fromWhere(*journal))
                                        .arg(restoredFiles(*journal));
             } else {
-                const QString failure = undoAll(folder, *journal, false);
+                const QString failure = undoAll(places, *journal, false);
                 if (!failure.isEmpty())
                     throw db::Error(failure);
                 report.messages << QStringLiteral("%1 failed and was interrupted while it was being undone; it has now been undone: "

@@ -61,8 +61,22 @@ struct RecoveryReport {
 // alone. A journal acts only when its staging folder lies in "<folder>/Matches" (no link on the way),
 // its target is <folder>, and every file it moves, sets aside or brings in and every folder it makes
 // lies, with links resolved, inside "<folder>/Matches": any other is left as it is and named in a
-// message that says it may be deleted.
-RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders);
+// message that says it may be deleted. Every move goes through the held data folder and staging folder,
+// each folder on the way opened without following a link: one that became a link after these checks
+// stops the restore there, named, with nothing done outside.
+//
+// Only a restore this installation began (its InstallationId in the journal) is finished by itself. Of
+// any other, finishOther is asked the question naming it (true finishes it, with the same checks); without
+// finishOther, or answered false, it is left as it is. A staging folder without a journal goes only
+// when this installation recorded it.
+RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders,
+                                          const std::function<bool(const QString& question)>& finishOther = {});
+
+// The id of this installation, made on first use and kept in the settings beside the pending restores:
+// the restore journals and the floppy copy's work folders it begins carry it.
+QString InstallationId();
+// For tests: a child process that plays this same installation takes its id.
+void AdoptInstallationId(const QString& id);
 
 // Takes the open mark of each of the table files, each exclusively: while they are held no other
 // process can open them. When one is open elsewhere nothing is held and its path is in busy. A mark that

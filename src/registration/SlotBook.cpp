@@ -3,7 +3,9 @@
 #include "data/DateText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Types.h"
 
 #include <QFileInfo>
@@ -216,12 +218,22 @@ void clearSlot(db::Table& relays)
     relays.post();
 }
 
+void lockForWriteInTransaction(db::Table& table)
+{
+    const db::Transaction* transaction = table.database()->activeTransaction();
+    if (transaction && transaction->active())
+        table.lockForWrite();
+}
+
 bool dropRegistrationIfUnbooked(db::Table& relays, db::Table& registered, const QString& number)
 {
     if (number.isEmpty() || numberBooked(relays, number))
         return false;
     if (!registered.active())
         registered.open();
+    // The registration the file holds now, kept so until the commit: one another workstation made since
+    // this one read the table is deleted too, none is deleted that is gone already.
+    lockForWriteInTransaction(registered);
     if (!registered.findKey({number}))
         return false;
     registered.remove();

@@ -56,6 +56,9 @@ QColor kindColor(const QString& kind);
 // Empties the competitor of the slot under the table's cursor and posts it; Kind, Date, Time, Relay,
 // Position and Notes stay.
 void clearSlot(db::Table& relays);
+// Inside the database's transaction, takes the table's write lock, so that what it is read as now holds
+// until the commit; outside one, nothing.
+void lockForWriteInTransaction(db::Table& table);
 // Deletes the number's registration when no slot holds the number any more. Returns whether it did.
 bool dropRegistrationIfUnbooked(db::Table& relays, db::Table& registered, const QString& number);
 

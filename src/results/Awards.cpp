@@ -30,6 +30,17 @@ SortOrder eventOrder(bool shootOffTable)
 }
 const SortOrder rankOrder{SortKey::Total, SortKey::SORank, SortKey::Ram, SortKey::Turkey, SortKey::Pig,
                           SortKey::Chicken};
+
+// The report ranks: the shoot-off place, then the four counts; a list that reads the shoot-off hits (the
+// non-sanctioned one, after its counts) reads them last here too, so that a tie of equal counts ranks
+// by its shoot-off also where the cards hold no shoot-off place.
+SortOrder reportRankOrder(const SortOrder& placeOrder)
+{
+    SortOrder order = rankOrder;
+    if (placeOrder.contains(SortKey::ShootOff))
+        order.append(SortKey::ShootOff);
+    return order;
+}
 // Class places: among equal totals a shoot-off's first place, then its second and third, come first.
 const SortOrder classPlaceOrder{SortKey::Total,  SortKey::ManualPlace, SortKey::ShootOff, SortKey::Ram,
                                 SortKey::Turkey, SortKey::Pig,         SortKey::Chicken};
@@ -487,7 +498,7 @@ void RankAndPickClass(CardList list, int eventTop, const SortOrder& placeOrder, 
         PickClassPlaces(list, eventTop, context);
         return;
     }
-    sortCards(list, rankOrder);
+    sortCards(list, reportRankOrder(placeOrder));
     for (int i = 0; i < list.size(); ++i)
         list[i]->awards.matReportRank = i + 1;
     sortCards(list, placeOrder);

@@ -66,8 +66,10 @@ QString pdfFolder(const QString& matchFolder) { return matchFolder.isEmpty() ? u
 
 QString writePdfCopy(const report::ReportPrinter& printer, quint8 mode, const QString& matchFolder)
 {
-    const QString path =
-        QDir(pdfFolder(matchFolder)).filePath(pdfFileName(printer.isComposite(), mode, printer.title()));
+    // A composite's printer has no title; the document it generated keeps the composite's own, which
+    // names the residency of each of a State match's aggregate composites.
+    const QString title = printer.isComposite() ? printer.pages().title : printer.title();
+    const QString path = QDir(pdfFolder(matchFolder)).filePath(pdfFileName(printer.isComposite(), mode, title));
     if (!printer.isComposite()) {
         report::writePdf(path, printer.pages());
         return path;

@@ -21,11 +21,12 @@ bool picksOnly(Composite composite, int cardCount, bool international)
     return composite == Composite::News && cardCount > 10 && !international;
 }
 
-QString standingsSql(bool pickedOnly, bool shootOffTable)
+QString standingsSql(bool pickedOnly, bool shootOffTable, bool stateMatch)
 {
-    return QStringLiteral("select * from ScoreCard %1order by Kind ASC, Event ASC, ClassNumber ASC, total DESC, %2, "
+    return QStringLiteral("select * from ScoreCard %1order by Kind ASC, Event ASC, ClassNumber ASC, %2total DESC, %3, "
                           "Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;")
         .arg(pickedOnly ? QLatin1String("where (Picked = True) ") : QLatin1String(),
+             stateMatch ? QLatin1String("InState DESC, ") : QLatin1String(),
              shootOffTable ? QLatin1String("SORank ASC") : QLatin1String("ShootOff DESC"));
 }
 
@@ -71,7 +72,8 @@ Content readMatchReport(TDataModule1& module, const ReportInput& input, const st
     content.pickedOnly = picksOnly(input.composite, cards.recordCount(), input.match.InternationalMatch);
     auto read = [&] {
         content.standings = reports::readRows(*module.query(QStringLiteral("RLead")),
-                                              standingsSql(content.pickedOnly, input.shootOffTable));
+                                              standingsSql(content.pickedOnly, input.shootOffTable,
+                                                           input.match.level() == MatchLevel::State));
         // The aggregate lists are all read from one file: each query stays open until the last is read,
         // so that the file is opened once for them all.
         std::vector<db::Query*> aggregateQueries;

@@ -29,8 +29,9 @@ struct ReportInput {
 // Whether the standings list the picked cards only: the news of more than ten cards outside an
 // International match.
 bool picksOnly(Composite composite, int cardCount, bool international);
-// The statement of the standings list.
-QString standingsSql(bool pickedOnly, bool shootOffTable);
+// The statement of the standings list. In a State match a class lists its in-state cards and then its
+// out-of-state ones, each part with its own champion and report ranks, as the award picking gives them.
+QString standingsSql(bool pickedOnly, bool shootOffTable, bool stateMatch = false);
 
 // One aggregate list and the form that prints it.
 struct AggregateRows {

@@ -37,13 +37,19 @@ QList<DriverRow> driverTable(bool combine)
     };
 }
 
-// A group's cards are found by their Kind, event and class.
+// A group's cards are found by their Kind, event and class, and in a State match by their residency:
+// the in-state and the out-of-state cards of a class are placed apart, as the award picking gives each
+// its own champion and report ranks.
 struct GroupKey {
     QString kind, event, className;
+    bool inState = false; // always false outside a State match
     bool operator==(const GroupKey&) const = default;
 };
 
-size_t qHash(const GroupKey& key, size_t seed = 0) { return qHashMulti(seed, key.kind, key.event, key.className); }
+size_t qHash(const GroupKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.event, key.className, key.inState);
+}
 
 // Which places a level gives: Local 1st, State 1st and 2nd, Regional and International all three.
 int placesOf(MatchLevel level)
@@ -135,7 +141,7 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     db::Field *total = f("Total"), *soRank = f("SORank"), *shootOff = f("ShootOff"), *ram = f("Ram");
     db::Field *turkey = f("Turkey"), *pig = f("Pig"), *chicken = f("Chicken"), *member = f("TROVAmember");
     db::Field *reEntry = f("ReEntry"), *forced = f("ForceReport"), *picked = f("Picked"), *first = f("First");
-    db::Field *second = f("Second"), *third = f("Third");
+    db::Field *second = f("Second"), *third = f("Third"), *inState = f("InState");
 
     // The flags a card had when read: only the cards whose flags the marking changes are posted.
     struct Flags {
@@ -148,10 +154,13 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
     QList<Group> walked;
     for (const QString& driver : drivers)
         walked += groupsOf(driver, match.Combine);
+    const bool state = match.level() == MatchLevel::State;
+    const QList<bool> residencies = state ? QList<bool>{true, false} : QList<bool>{false};
     QHash<GroupKey, QList<NewsCard*>> byGroup;
     for (const Group& group : walked)
         for (const QString& e : group.events)
-            byGroup.insert({group.kind, e, group.className}, {});
+            for (bool inState : residencies)
+                byGroup.insert({group.kind, e, group.className, inState}, {});
     std::deque<NewsCard> cards;
     std::vector<Flags> before;
     for (table.first(); !table.eof(); table.next()) {
@@ -164,7 +173,7 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         c.kind = kind->asString();
         c.event = event->asString();
         c.className = cls->asString();
-        const auto group = byGroup.find({c.kind, c.event, c.className});
+        const auto group = byGroup.find({c.kind, c.event, c.className, state && inState->asBoolean()});
         if (group == byGroup.end())
             continue;
         c.classNumber = classNumber->asFloat();
@@ -185,17 +194,19 @@ void markDrivers(TDataModule1& module, const NewsMatch& match, const QStringList
         group->append(&c);
     }
 
-    for (const Group& group : walked) {
-        QList<NewsCard*> list;
-        for (const QString& e : group.events)
-            list += byGroup.value({group.kind, e, group.className});
-        if (list.isEmpty())
-            continue;
-        // A pair's cards keep the table's order among themselves before the sort.
-        std::sort(list.begin(), list.end(), [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
-        sortNewsOrder(list, match.shootOffTable);
-        MarkClassPlaces(list, match);
-    }
+    for (const Group& group : walked)
+        for (bool inState : residencies) {
+            QList<NewsCard*> list;
+            for (const QString& e : group.events)
+                list += byGroup.value({group.kind, e, group.className, inState});
+            if (list.isEmpty())
+                continue;
+            // A pair's cards keep the table's order among themselves before the sort.
+            std::sort(list.begin(), list.end(),
+                      [](const NewsCard* a, const NewsCard* b) { return a->stored < b->stored; });
+            sortNewsOrder(list, match.shootOffTable);
+            MarkClassPlaces(list, match);
+        }
 
     db::Transaction transaction(module.Database2);
     size_t i = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// The class places of the association's news: per Kind, event and class, the best member cards get
-// 1st (2nd in a State match and up, 3rd in a Regional or International match), and the cards the
-// director forced into the write-up and the perfect scores are picked. The groups each discipline walks
-// are rows of a table; the marking only ever sets flags (ClearAwardFlags takes them off again).
+// The class places of the association's news: per Kind, event and class (and residency, in a State
+// match), the best member cards get 1st (2nd in a State match and up, 3rd in a Regional or International
+// match), and the cards the director forced into the write-up and the perfect scores are picked. The
+// groups each discipline walks are rows of a table; the marking only ever sets flags (ClearAwardFlags
+// takes them off again).
 
 #include "results/Awards.h"
 
@@ -19,7 +20,8 @@ struct NewsMatch : OpenMatch {
     bool shootOffTable = false; // "ShootOff.db" exists: equal totals go by SORank
 };
 
-// One group: the cards of a Kind, of one event (or a pair shot as one) and one class, re-entries left out.
+// One group: the cards of a Kind, of one event (or a pair shot as one) and one class, re-entries left out;
+// in a State match the marking places its in-state and its out-of-state cards apart.
 struct Group {
     QString kind;
     QStringList events;

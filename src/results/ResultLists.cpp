@@ -2,6 +2,7 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/db/Types.h"
 
 #include <QHash>
@@ -74,6 +75,14 @@ QString leadersSql(const QString& kind, Residency residency, bool shootOffTable)
                  .arg(shootOffTable ? QLatin1String("SORank ASC") : QLatin1String("ShootOff DESC"));
 }
 
+QString nsLeadersSql(bool shootOffTable)
+{
+    return QStringLiteral("select * from ScoreCard where ((Kind = 'N1') or (Kind = 'N2') or (Kind = 'N3') or "
+                          "(Kind = 'N4')) and (Picked = TRUE) and (reentry = false) order by GrandTotal DESC, %1Ram "
+                          "DESC, Turkey DESC, Pig DESC, Chicken DESC, ShootOff DESC")
+        .arg(shootOffTable ? QLatin1String("SORank ASC, ") : QLatin1String());
+}
+
 QString tiedSql(const QString& kind, Residency residency)
 {
     return selectHead(kind, QStringLiteral("Picked = True"), residency)
@@ -131,6 +140,8 @@ db::Query* openNonSanctionedList(TDataModule1& module, const OpenMatch& match, R
         return nullptr;
     db::Query* list = module.query(view == ResultView::Leaders ? QStringLiteral("NSLeaders") : QStringLiteral("NSShOffs"));
     list->close();
+    if (view == ResultView::Leaders)
+        list->setSql(nsLeadersSql(module.SOffTable->exists()));
     list->open();
     return list->isEmpty() ? nullptr : list;
 }

@@ -52,8 +52,11 @@ struct ResultLists {
 // tie-break on the total (SORank while "ShootOff.db" exists).
 QList<ResultLists> openResultLists(TDataModule1& module, const OpenMatch& match, ResultView view,
                                    bool shootOffTable);
-// The non-sanctioned list of Leaders (NSLeaders) or Tied Scores (NSShOffs), reopened with its own SQL
-// when the match holds NS cards; nullptr when it is not shown or holds no row.
+// The non-sanctioned leaders: equal totals in the shoot-off's places while "ShootOff.db" exists, then by
+// the four counts and the shoot-off hits, as the award picking and the standings windows order them.
+QString nsLeadersSql(bool shootOffTable);
+// The non-sanctioned list of Leaders (NSLeaders, with nsLeadersSql) or Tied Scores (NSShOffs, with its
+// own SQL), reopened when the match holds NS cards; nullptr when it is not shown or holds no row.
 db::Query* openNonSanctionedList(TDataModule1& module, const OpenMatch& match, ResultView view);
 
 // The colours of a row whose Event is event. An event without a rule paints white with window text

@@ -140,9 +140,12 @@ public:
     {
         QStringList order; // groups in the stored order of their first row
         QHash<QString, std::vector<const ShootOffRow*>> groups;
+        QStringList nsTies; // the non-sanctioned ties a card shot off in, by Kind and whole total
         for (const ShootOffRow& row : rows) {
             if (isNSKind(row.kind)) {
-                writeNS(row);
+                const QString tie = nsKey({}, row.kind, row.wholeTotal());
+                if (writeNS(row) && !nsTies.contains(tie))
+                    nsTies.append(tie);
                 continue;
             }
             const QString key = groupKey(row.kind, row.event, row.cls, row.wholeTotal());
@@ -152,6 +155,8 @@ public:
         }
         for (const QString& key : order)
             writeGroup(byGroup_.value(key), groups.value(key));
+        for (const QString& tie : nsTies)
+            placeNS(byKindTotal_.value(tie));
     }
 
     void write()
@@ -185,19 +190,43 @@ private:
         return number + QChar(0x1f) + kind + QChar(0x1f) + QString::number(whole);
     }
 
-    void writeNS(const ShootOffRow& row)
+    // The card a non-sanctioned row shot off for takes its shoot-off score.
+    Card* writeNS(const ShootOffRow& row)
     {
         // The cards by competitor, Kind and whole total, in stored order, made at the first row: a match
         // has thousands of cards and a shoot-off of the non-sanctioned events may have hundreds of rows.
         if (byCompetitor_.isEmpty())
-            for (Card& card : cards_)
+            for (Card& card : cards_) {
                 byCompetitor_[nsKey(card.trovaNumber, card.kind, card.wholeTotal())].push_back(&card);
+                byKindTotal_[nsKey({}, card.kind, card.wholeTotal())].push_back(&card);
+            }
         Card* found = nullptr;
         for (Card* card : byCompetitor_.value(nsKey(row.trovaNumber, row.kind, row.wholeTotal())))
             if (!found || (found->reEntry && !card->reEntry))
                 found = card;
         if (found)
             found->after.shootOff = row.stageSum();
+        return found;
+    }
+
+    // A tie of a non-sanctioned event: every card of its Kind at that whole total takes its place in the
+    // order its award list puts them in (outside a Local match the four counts, then the shoot-off
+    // score; in a Local match the shoot-off score first), so that every list that breaks ties by SORank
+    // names the winner of the shoot-off first, as the award picking does. cards: in stored order.
+    void placeNS(std::vector<Card*> cards)
+    {
+        const bool local = match_.level() == MatchLevel::Local;
+        std::stable_sort(cards.begin(), cards.end(), [local](const Card* a, const Card* b) {
+            if (local && a->after.shootOff != b->after.shootOff)
+                return a->after.shootOff > b->after.shootOff;
+            if (a->counts != b->counts)
+                return a->counts > b->counts;
+            return a->after.shootOff > b->after.shootOff;
+        });
+        for (size_t i = 0; i < cards.size(); ++i) {
+            cards[i]->after.soRank = int(i) + 1;
+            cards[i]->after.matReportRank = 0;
+        }
     }
 
     void writeGroup(const std::vector<Card*>& cards, const std::vector<const ShootOffRow*>& rows)
@@ -277,6 +306,7 @@ private:
     std::vector<Card> cards_;
     QHash<QString, std::vector<Card*>> byGroup_;
     QHash<QString, std::vector<Card*>> byCompetitor_; // for the non-sanctioned rows: see writeNS
+    QHash<QString, std::vector<Card*>> byKindTotal_;  // their ties' cards, in stored order: see placeNS
     QHash<QString, std::vector<int>> eligibleTotals_;
 };
 

@@ -12,7 +12,9 @@
 #include <functional>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -235,6 +237,9 @@ TEST_F(FmxCopy, AWriteThatFailsLeavesNoPartialFileAndTheOldFileWhole)
     writeFile(src("ScoreCard.db"), patterned(5 * 16384));
     writeFile(dst("ScoreCard.db"), "the old match");
 
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "a file-size limit is POSIX's";
+#else
     struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -248,6 +253,7 @@ TEST_F(FmxCopy, AWriteThatFailsLeavesNoPartialFileAndTheOldFileWhole)
     EXPECT_TRUE(message.startsWith("Cannot write file ")) << message.toStdString();
     EXPECT_EQ(entries(dst()), QStringList{"ScoreCard.db"});
     EXPECT_EQ(readFile(dst("ScoreCard.db")), "the old match");
+#endif
 }
 
 TEST(FmxFileHasAttr, FoldersFilesAndMissingPaths)

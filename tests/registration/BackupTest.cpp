@@ -443,6 +443,32 @@ TEST_F(BackupCommands, FloppyCopyLeavesOutLocksAndJournalsAndAsksBeforeReplacing
         << "no temporary folder stays";
 }
 
+// The warning of Save Match to Floppy: every hidden work folder of the target that this installation did
+// not leave there is named with the reason, before the copy's own end message, and stays as it was.
+TEST_F(BackupCommands, FloppyCopyNamesTheWorkFoldersItLeftAlone)
+{
+    QTemporaryDir disk;
+    const QString plain = QDir(disk.path()).filePath(".Match-plain");
+    const QString other = QDir(disk.path()).filePath(".Match-other");
+    testsupport::writeTestFile(QDir(plain).filePath("notes.txt"), "a file of someone's, no mark");
+    testsupport::writeTestFile(QDir(other).filePath("mark"), "Vendro floppy copy 1\ninstallation another-installation\n");
+    testsupport::writeTestFile(QDir(other).filePath("new/Shooters.db"), "another installation's copy");
+    testsupport::writeTestFile(QDir(other).filePath("whole"), "whole\n");
+    const auto plainBefore = treeHashes(plain);
+    const auto otherBefore = treeHashes(other);
+    script.expectMessage(ui::mtWarning,
+                         QString("These folders in %1 were not left there by this program and were not touched; they may be deleted:\n"
+                                 "%2 (it was left by a copy of another installation)\n"
+                                 "%3 (it holds no mark of a copy of this program's)")
+                             .arg(QDir::toNativeSeparators(disk.path()), QDir::toNativeSeparators(other), QDir::toNativeSeparators(plain)));
+    script.expectMessage(ui::mtInformation, QString("%1 files copied to %2.").arg(matchFiles().size() + 3).arg(QDir::toNativeSeparators(disk.path())));
+    copyToFloppy(disk.path());
+    EXPECT_EQ(treeHashes(plain), plainBefore);
+    EXPECT_EQ(treeHashes(other), otherBefore);
+    EXPECT_EQ(testsupport::readTestFile(QDir(disk.path()).filePath("Match/ScoreCard.db")),
+              testsupport::readTestFile(QDir(matchFolder).filePath("ScoreCard.db")));
+}
+
 TEST_F(BackupCommands, FloppyCopyOntoTheRegistryFolderStopsBeforeMakingMatch)
 {
     script.expectMessage(ui::mtError, "onto itself", ui::mrOk, testsupport::TextMatch::Contains);

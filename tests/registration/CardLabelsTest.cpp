@@ -288,6 +288,23 @@ TEST_F(CardLabelsTest, TheBookPrintsExactlyTheFilledSlotsItShowsByName)
     }
 }
 
+// A name that begins with a letter beyond ASCII stands where the club's language puts it, in the book's
+// Name sort and on the labels: "Åberg" among the A's in English.
+TEST_F(CardLabelsTest, NamesBeyondAsciiStandWhereTheLanguagePutsThem)
+{
+    setSlots({{"2004-06-01", "BB", 1, 1, "1", "Zeller", "Al"}, {"2004-06-01", "BB", 1, 2, "2", "\u00c5berg", "Bo"},
+              {"2004-06-01", "BB", 1, 3, "3", "Baker", "Cy"}, {"2004-06-01", "BB", 1, 4, "4", "Abbott", "Di"}});
+    openBook();
+    testsupport::bringUp(*book);
+    QTest::mouseClick(book->BitBtn5, Qt::LeftButton);
+    QStringList shown;
+    for (book->RegQry->first(); !book->RegQry->eof(); book->RegQry->next())
+        shown << book->RegQry->fieldByName("LastName")->asString();
+    EXPECT_EQ(shown, QStringList({"Abbott", "\u00c5berg", "Baker", "Zeller"}));
+    EXPECT_EQ(names(printFromBook()),
+              QStringList({"Abbott, Di 4 BB", "\u00c5berg, Bo 2 BB", "Baker, Cy 3 BB", "Zeller, Al 1 BB"}));
+}
+
 TEST_F(CardLabelsTest, LabelsFillDownThenAcrossWithoutGapsForEmptySlots)
 {
     std::vector<Slot> list;

@@ -15,6 +15,7 @@
 #include "registration/RegistrationForm.h"
 #include "registration/RpageSetup.h"
 #include "support/FullDisk.h"
+#include "support/PdfWords.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
@@ -516,6 +517,96 @@ TEST_F(Letters, ThePrintMenuRunsTheLetterCommands)
     confirmPageSetup();
     list->findChild<QAction*>("AddressLabelsOnly1")->trigger();
     EXPECT_EQ(previews.previews.size(), 5u);
+}
+
+
+// A competitor whose address takes two lines: both print on the letter and on the mailing label, one
+// under the other and above the city, read back from the PDF of each.
+TEST_F(Letters, ATwoLineAddressPrintsBothLinesOnTheLetterAndTheLabel)
+{
+    const Row competitor{{"TROVAnumber", "77"}, {"LastName", "Two"}, {"FirstName", "Lines"},
+                         {"Address", "PO Box 12\r\nRoute 9 North"}, {"City", "Bend"}, {"State", "OR"},
+                         {"Zip", "97701"}, {"Country", "USA"}};
+    addRow(*module().Registered, competitor);
+    addRow(*module().Shooters, competitor);
+    list->ShowAll1Click();
+    highlight("77");
+    report::PreviewRecorder previews;
+    answerLetterRun({});
+    confirmPageSetup();
+    list->OneLetter1Click();
+    script.verify();
+    ASSERT_EQ(previews.previews.size(), 2u);
+    QTemporaryDir out;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "letter" : "label");
+        const QString pdf = QDir(out.path()).filePath(QString("%1.pdf").arg(i));
+        report::writePdf(pdf, previews.previews[size_t(i)].pages);
+        // The top of each word of the address block, by its first word.
+        std::map<QString, double> top;
+        for (const testsupport::PdfWord& w : testsupport::pdfWords(pdf))
+            if (!top.count(w.text))
+                top[w.text] = w.y;
+        for (const char* word : {"PO", "12", "Route", "9", "North", "Bend,", "97701"})
+            EXPECT_TRUE(top.count(word)) << word;
+        EXPECT_LT(top["PO"], top["Route"]);
+        EXPECT_LT(top["Route"], top["Bend,"]);
+        EXPECT_DOUBLE_EQ(top["Route"], top["North"]);
+    }
+    // The label's lines all lie on the label: five of them, the postal code's last.
+    const QStringList label = previews.previews[1].pages.pageTexts(0);
+    EXPECT_EQ(label, QStringList({"Lines Two ", "PO Box 12", "Route 9 North", "Bend, OR", "USA  97701"}));
+    double bottom = 0;
+    for (const report::TextItem* t : previews.previews[1].pages.page(0).textItems())
+        bottom = std::max(bottom, t->rect.bottom());
+    EXPECT_LE(bottom, report::inches(0.5) + report::inches(1));
+    // On the letter, the tickets line stays below the address block.
+    const report::Page& letter = previews.previews[0].pages.page(0);
+    double usa = 0, tickets = 0;
+    for (const report::TextItem* t : letter.textItems()) {
+        if (t->text == "USA")
+            usa = t->rect.bottom();
+        if (t->text == "Banquet Tickets, Adult:")
+            tickets = t->rect.top();
+    }
+    EXPECT_GT(usa, 0);
+    EXPECT_LE(usa, tickets);
+}
+
+// A wide club logo stays clear of the letter's title: the title and heading stand below a picture that
+// leaves them no room beside it, beside a narrow one as designed, and a picture is never wider than the page.
+TEST_F(Letters, AWideLogoLeavesTheTitleClear)
+{
+    QTemporaryDir pictures;
+    const struct {
+        const char* name;
+        int width, height;
+    } logos[] = {{"narrow.png", 100, 100}, {"wide.png", 600, 100}, {"banner.png", 2400, 100}};
+    for (const auto& logo : logos) {
+        SCOPED_TRACE(logo.name);
+        highlight("123");
+        report::PreviewRecorder previews;
+        answerLetterRun(pictureFile(pictures, logo.name, logo.width, logo.height),
+                        [](TLetterSetup& s) { s.Edit1->setText("Spring Silhouette Match"); });
+        confirmPageSetup();
+        list->OneLetter1Click();
+        script.verify();
+        ASSERT_FALSE(previews.previews.empty());
+        const report::Page& page = previews.previews[0].pages.page(0);
+        QRectF image;
+        for (const report::Item& item : page.items)
+            if (const auto* i = std::get_if<report::ImageItem>(&item))
+                image = i->rect;
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LE(image.width(), report::inches(7.5) + 0.01);
+        EXPECT_NEAR(image.width() / image.height(), double(int(113.0 * logo.width / logo.height)) / 113, 0.01);
+        for (const report::TextItem* t : page.textItems())
+            if (t->text == "Spring Silhouette Match" || t->text == "Competitor Information and Schedule Confirmation") {
+                const double inkLeft = t->rect.center().x() - report::textWidth(t->font, t->text) / 2;
+                const QRectF ink(inkLeft, t->rect.top(), report::textWidth(t->font, t->text), t->rect.height());
+                EXPECT_FALSE(ink.intersects(image)) << t->text.toStdString();
+            }
+    }
 }
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "platform/db/Leftovers.h"
 #include "platform/db/Types.h"
 #include "registration/MatchBackup.h"
+#include "registration/RestoreJournal.h"
 #include "support/CrashPoints.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
 #include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/SwapRace.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,6 +62,12 @@ void copyTree(const QString& from, const QString& to)
         else
             QFile::copy(entry.absoluteFilePath(), target);
     }
+}
+
+// The mark a copy of this installation writes into its work folder.
+QByteArray ownMark()
+{
+    return "Vendro floppy copy 1\ninstallation " + InstallationId().toUtf8() + "\n";
 }
 
 MatchCopyRequest copyOf(const QString& work)
@@ -234,9 +242,25 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
          }, QDir::toNativeSeparators(QDir(work).filePath("new/Shooters.db")) + " in it is a link"},
         {"the folder itself a link", [&] { EXPECT_TRUE(QFile::link(out, work)); }, "it is not a folder"},
         {"a whole mark the copy never writes", [&] {
+             writeTestFile(QDir(work).filePath("mark"), ownMark());
              writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
              writeTestFile(QDir(work).filePath("whole"), "done");
-         }, "is not this program's"},
+         }, "its mark " + QDir::toNativeSeparators(QDir(work).filePath("whole")) + " is not this program's"},
+        {"one plain file and no mark", [&] { writeTestFile(QDir(work).filePath("notes.txt"), "a file of someone's"); },
+         "it holds no mark of a copy of this program's"},
+        {"a whole copy without a mark", [&] {
+             writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
+             writeTestFile(QDir(work).filePath("whole"), "whole\n");
+         }, "it holds no mark of a copy of this program's"},
+        {"the mark of another installation", [&] {
+             writeTestFile(QDir(work).filePath("mark"), "Vendro floppy copy 1\ninstallation 0f0f0f0f-another-one\n");
+             writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
+             writeTestFile(QDir(work).filePath("whole"), "whole\n");
+         }, "it was left by a copy of another installation"},
+        {"a mark the copy never writes", [&] {
+             writeTestFile(QDir(work).filePath("mark"), "mine");
+             writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
+         }, "its mark " + QDir::toNativeSeparators(QDir(work).filePath("mark")) + " is not this program's"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -261,11 +285,66 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
     }
 }
 
+// A work folder with this installation's mark and a whole copy (what anyone who can write on the disk
+// could plant, the id copied from an earlier one), whose "new" trades places without pause with a link
+// to a folder elsewhere. Whichever the moment, no file of that folder is moved, and the copy itself is
+// made; the work folder is finished inside the disk or named.
+TEST_F(FloppyCopy, AWorkFolderWhoseNewALinkKeepsSwappingWithNeverActsOutside)
+{
+    QTemporaryDir outside;
+    const QString out = QDir(outside.path()).filePath("private");
+    writeTestFile(QDir(out).filePath("Shooters.db"), "the director's own file");
+    writeTestFile(QDir(out).filePath("Match/notes.txt"), "another folder of the director's");
+    const auto outsideBefore = testsupport::treeHashes(outside.path());
+    const QString work = QDir(disk()).filePath(".Match-race");
+    const QString fresh = QDir(work).filePath("new");
+    const QString link = path("swap-link"); // beside the disk, on the same file system
+    const auto putBack = [&] {
+        for (const QString& entry : {fresh, link}) {
+            if (QFileInfo(entry).isSymLink())
+                QFile::remove(entry);
+            else if (QFileInfo(entry).isDir())
+                QDir(entry).removeRecursively();
+        }
+        QDir(work).removeRecursively();
+        writeTestFile(QDir(work).filePath("mark"), ownMark());
+        writeTestFile(QDir(fresh).filePath("Shooters.db"), "planted registry");
+        writeTestFile(QDir(work).filePath("whole"), "whole\n");
+        ASSERT_TRUE(QFile::link(out, link));
+    };
+    int named = 0, finished = 0;
+    testsupport::SwapRace race(fresh, link);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        race.pause();
+        putBack();
+        race.resume();
+        const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
+        race.pause();
+        ASSERT_EQ(testsupport::treeHashes(outside.path()), outsideBefore) << "a file outside was touched";
+        EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")))
+            << "the copy itself is made";
+        if (result.leftAlone.isEmpty()) {
+            // Its swap was made (its removal may have met the race: that is left to the next copy).
+            ++finished;
+            EXPECT_NE(readTestFile(QDir(fresh).filePath("Shooters.db")), "planted registry") << "neither named nor finished";
+            EXPECT_NE(readTestFile(QDir(link).filePath("Shooters.db")), "planted registry") << "neither named nor finished";
+        } else {
+            ++named;
+            ASSERT_EQ(result.leftAlone.size(), 1);
+            EXPECT_TRUE(result.leftAlone.first().startsWith(QDir::toNativeSeparators(work))) << result.leftAlone.first().toStdString();
+        }
+    }
+    std::cout << "[ race     ] " << race.swaps() << " swaps; finished inside the disk " << finished << ", named and left " << named
+              << std::endl;
+}
+
 // A copy running elsewhere (its work folder owned) is left alone by the cleanup of the next copy; once
 // it has ended, what it left goes.
 TEST_F(FloppyCopy, TheCleanupLeavesAFolderOfARunningCopyAlone)
 {
     auto running = std::make_unique<db::WorkFolder>(disk(), ".Match-");
+    writeTestFile(QDir(running->path()).filePath("mark"), ownMark());
     writeTestFile(QDir(running->path()).filePath("new/Shooters.db"), "being copied");
     writeTestFile(QDir(running->path()).filePath("whole"), "whole\n");
     CopyMatchFolder(copyOf(prepared.path()));

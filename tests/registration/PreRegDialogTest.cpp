@@ -197,11 +197,21 @@ TEST_F(SlotEntry, OkWithoutAPostalCodeWarnsAndKeepsTheDialogAndTheRegistration)
         EXPECT_FALSE(d.MayClose);
         EXPECT_EQ(d.result(), 0);
         EXPECT_FALSE(d.EntryComplete());
-        d.DateEdit1->setText("not a date");
         d.DBEdit3->setText("Ann");
         d.DBEdit8->setText("44301");
-        script.expectMessage(ui::mtWarning, "Please fill in: Processed.");
-        d.BitBtn1->click();
+        // A date that is no day of the calendar is named as one; an empty box is still to fill in.
+        for (const auto& [typed, message] : {std::pair{"2/31/2004", "Processed: 2/31/2004 is not a date."},
+                                             std::pair{"", "Please fill in: Processed."}}) {
+            QTest::mouseClick(d.DateEdit1, Qt::LeftButton);
+            testsupport::pressKey(d, Qt::Key_A, Qt::ControlModifier);
+            testsupport::pressKey(d, Qt::Key_Delete);
+            testsupport::typeKeys(d, typed);
+            testsupport::pressKey(d, Qt::Key_Tab);
+            script.expectMessage(ui::mtWarning, message);
+            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+            script.verify();
+            EXPECT_FALSE(d.MayClose);
+        }
         d.DateEdit1->setDate(QDate(2004, 5, 1));
         d.DBEdit17->setText("3");
         d.BitBtn1->click();

@@ -15,6 +15,7 @@
 #include "support/PeerProcess.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/SwapRace.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <optional>
 
 #include <iostream>
 
@@ -406,7 +408,7 @@ TEST_F(InterruptedRestore, AFailurePartWayPutsEveryFileBack)
 TEST_F(InterruptedRestore, TheNextRestoreFinishesTheEarlierOneFirst)
 {
     ASSERT_EQ(runChild("moved 2"), kKilled);
-    ui::RegistryKey::remove("Restore"); // found in the data folder even without its record
+    ui::RegistryKey("Restore").writeString("Pending", {}); // found in the data folder even without its record
     writeTestFile(path("Vendro.ini"), "[Club]\nName=Changed before the second restore\n");
     const RestoreResult result = RestoreArchive(restoreOf(archivePath, program.programFolder()));
     EXPECT_EQ(told, QStringList({QString("A restore from %1 into %2 was interrupted; it has now been finished: %3 files restored.")
@@ -470,11 +472,14 @@ protected:
         writeTestFile(QDir(outside.path()).filePath("folder/held.txt"), "inside a folder outside");
     }
     // The staging folder "<Matches>/.restore-planted" with its new files and its journal.
-    QString plant(const QString& state, const QString& target, const QList<PlantedMove>& moves, const QStringList& folders = {})
+    // The journal carries this installation's id unless another is given.
+    QString plant(const QString& state, const QString& target, const QList<PlantedMove>& moves, const QStringList& folders = {},
+                  const std::optional<QString>& installation = {})
     {
         const QString staging = path(".restore-planted");
         QDir().mkpath(QDir(staging).filePath("old"));
-        QByteArray text = "Vendro restore journal 1\nstate " + state.toUtf8() + "\narchive -\ntarget "
+        QByteArray text = "Vendro restore journal 1\nstate " + state.toUtf8() + "\ninstallation "
+                          + QUrl::toPercentEncoding(installation.value_or(InstallationId())) + "\narchive -\ntarget "
                           + QUrl::toPercentEncoding(target) + "\n";
         for (const QString& made : folders)
             text += "folder " + QUrl::toPercentEncoding(made) + "\n";
@@ -572,6 +577,58 @@ TEST_F(PlantedJournal, AGenuineJournalIsStillFinished)
     EXPECT_EQ(testsupport::readTestFile(path("12-6-2004/new.txt")), "planted Matches/new.txt");
     EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), "planted Matches/Vendro.ini");
     EXPECT_TRUE(stagingFolders(data).isEmpty());
+}
+
+// Only the installation that began a restore finishes it by itself. One that another installation (or
+// anyone who can write in the data folder) left is named with the question: No leaves it as it is, Yes
+// finishes it. A staging folder without a journal is removed only when this installation recorded it.
+TEST_F(PlantedJournal, AJournalOfAnotherInstallationIsFinishedOnlyWhenTheUserSaysSo)
+{
+    const auto plantOther = [&](const QString& installation) {
+        return plant("moving", program.programFolder(), {{"Matches/Vendro.ini", path("Vendro.ini")}}, {}, installation);
+    };
+    const QString before = testsupport::readTestFile(path("Vendro.ini"));
+    for (const QString& installation : {QString("another-installation"), QString()}) {
+        SCOPED_TRACE(installation.toStdString());
+        const QString staging = plantOther(installation);
+        const auto stagingBefore = testsupport::treeHashes(staging);
+        const QString question = QString("A restore from  into %1 was not begun by this installation: another installation, or anyone "
+                                         "who can write in the data folder, left its journal in %2. Finish it now? No leaves it as it "
+                                         "is; the folder may then be deleted.")
+                                     .arg(QDir::toNativeSeparators(program.programFolder()), QDir::toNativeSeparators(staging));
+        script.expectMessage(ui::mtConfirmation, question, ui::mrNo);
+        nextStart();
+        script.verify();
+        EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), before);
+        EXPECT_EQ(testsupport::treeHashes(staging), stagingBefore) << "left as it is";
+
+        // During a restore into the data folder no one is asked: it is named and left.
+        EXPECT_EQ(RecoverInterruptedRestores({data}).messages,
+                  QStringList(question.left(question.indexOf(" Finish it now?"))
+                              + " It was left as it is and no file was moved; the folder may be deleted."));
+        EXPECT_EQ(testsupport::treeHashes(staging), stagingBefore);
+
+        script.expectMessage(ui::mtConfirmation, question, ui::mrYes);
+        script.expectMessage(ui::mtWarning, "it has now been finished: 1 files restored.", ui::mrOk, testsupport::TextMatch::Contains);
+        nextStart();
+        script.verify();
+        EXPECT_EQ(testsupport::readTestFile(path("Vendro.ini")), "planted Matches/Vendro.ini");
+        EXPECT_TRUE(stagingFolders(data).isEmpty());
+        writeTestFile(path("Vendro.ini"), before.toUtf8());
+    }
+
+    // A staging folder with no journal: this installation's own (recorded) goes; any other is named.
+    const QString bare = path(".restore-bare");
+    writeTestFile(QDir(bare).filePath("new/Matches/notes.txt"), "someone's files");
+    script.expectMessage(ui::mtWarning, QString("The folder %1 holds no restore journal of this installation. It was left as it is; "
+                                                "the folder may be deleted.")
+                                            .arg(QDir::toNativeSeparators(bare)));
+    nextStart();
+    script.verify();
+    EXPECT_TRUE(QFileInfo::exists(QDir(bare).filePath("new/Matches/notes.txt")));
+    ui::RegistryKey("Restore").writeString("Pending", bare);
+    nextStart();
+    EXPECT_FALSE(QFileInfo::exists(bare));
 }
 
 // A journal's own moves must not open a way out: a staged folder holding a link, moved in by one move,
@@ -775,6 +832,76 @@ TEST_F(RestoreTest, AnArchiveWithoutTheDataFolderIsRefusedSayingWhatABackupHolds
         }
         EXPECT_EQ(treeHashes(program.programFolder()), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A folder d/x of the data folder and a link d/y to a folder outside it trade places without pause, and
+// a journal of this installation (its id copied, its folder recorded: what anyone who can write in the
+// data folder could plant after a restore of ours died) has one move through d/x. Whichever the moment,
+// the recovery moves nothing outside, and each time names what became of the journal.
+TEST_F(RestoreTest, AJournalWhoseWayALinkKeepsSwappingIntoNeverActsOutside)
+{
+    const QString out = QDir(outside.path()).filePath("private");
+    writeTestFile(QDir(out).filePath("f.txt"), "the director's own file");
+    const auto outsideBefore = testsupport::treeHashes(outside.path());
+    const QString staging = path(".restore-race");
+    const QString archive = QDir(outside.path()).filePath("race.vka");
+    QDir().mkpath(path("d/x"));
+    ASSERT_TRUE(QFile::link(out, path("d/y")));
+    const auto plant = [&] {
+        QDir(staging).removeRecursively();
+        QDir().mkpath(QDir(staging).filePath("old"));
+        writeTestFile(QDir(staging).filePath("new/Matches/d/x/f.txt"), "restored");
+        writeTestFile(path("d/x/f.txt"), "inside the data folder");
+        writeTestFile(QDir(staging).filePath("journal"),
+                      "Vendro restore journal 1\nstate moving\ninstallation " + QUrl::toPercentEncoding(InstallationId())
+                          + "\narchive " + QUrl::toPercentEncoding(archive) + "\ntarget "
+                          + QUrl::toPercentEncoding(program.programFolder()) + "\nmove 1 "
+                          + QUrl::toPercentEncoding("Matches/d/x/f.txt") + ' ' + QUrl::toPercentEncoding(path("d/x/f.txt"))
+                          + "\n");
+        ui::RegistryKey("Restore").writeString("Pending", staging);
+    };
+    // Between rounds: d/x the folder, d/y the link, whatever the last swap left.
+    const auto putBack = [&] {
+        for (const char* name : {"d/x", "d/y"}) {
+            if (QFileInfo(path(name)).isSymLink())
+                QFile::remove(path(name));
+        }
+        if (QFileInfo(path("d/y")).isDir()) {
+            ASSERT_TRUE(QDir().rename(path("d/y"), path("d/x")));
+        }
+        QDir().mkpath(path("d/x"));
+        ASSERT_TRUE(QFile::link(out, path("d/y")));
+    };
+    int finished = 0, stopped = 0, refused = 0;
+    testsupport::SwapRace race(path("d/x"), path("d/y"));
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        race.pause();
+        putBack();
+        plant();
+        race.resume();
+        const RecoveryReport report = RecoverInterruptedRestores({data});
+        race.pause();
+        ASSERT_EQ(testsupport::treeHashes(outside.path()), outsideBefore) << "a file outside was touched";
+        ASSERT_EQ(report.messages.size(), 1) << report.messages.join(" | ").toStdString();
+        const QString message = report.messages.first();
+        if (message.contains("it has now been finished"))
+            ++finished;
+        else if (message.contains("could not be finished"))
+            ++stopped;
+        else if (message.startsWith(QString("The folder %1 holds a restore journal").arg(QDir::toNativeSeparators(staging))))
+            ++refused;
+        else
+            ADD_FAILURE() << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(archive)) || message.contains(QDir::toNativeSeparators(staging)))
+            << message.toStdString();
+    }
+    std::cout << "[ race     ] " << race.swaps() << " swaps; finished inside " << finished << ", stopped at the link " << stopped
+              << ", refused before moving " << refused << std::endl;
 }
 
 } // namespace

@@ -230,6 +230,42 @@ TEST_F(BookFilters, RegistrationDatesBeforeAndAfter)
     }
 }
 
+// "After Date" and "Before Date" replace the filter in force, whatever it was: the dates alone decide which
+// slots are shown, and the status counts them.
+TEST_F(BookFilters, AfterAndBeforeDateReplaceAnEarlierFilter)
+{
+    struct Case {
+        const char* what;
+        const char* action; // the filter before
+        const char* value;
+        const char* dateAction;
+        const char* date;
+        QStringList numbers;
+        const char* status;
+    } cases[] = {
+        {"ON Date, then After Date", "ONDate1", "5/1/2004", "AfterDate2", "5/1/2004", {"A2", "B7"}, "Slots: 2"},
+        {"ON Date, then Before Date", "ONDate1", "5/15/2004", "BeforeDate2", "5/15/2004", {"A1", "A1"}, "Slots: 2"},
+        {"a number, then After Date", "TROVAnumber1", "B7", "AfterDate2", "5/1/2004", {"A2", "B7"}, "Slots: 2"},
+        {"Date, then Before Date", "Date1", "*2005", "BeforeDate2", "12/31/2004", {"A1", "A2", "A1", "B7"}, "Slots: 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        book->Clear1Click();
+        typeFilterValues(script, c.action == QLatin1String("TROVAnumber1") ? "PreRegFilter2" : "PreRegFilter",
+                         {{"Edit1", c.value}});
+        book->findChild<QAction*>(c.action)->trigger();
+        typeFilterValues(script, "PreRegFilter", {{"Edit1", c.date}});
+        book->findChild<QAction*>(c.dateAction)->trigger();
+        script.verify();
+        QStringList numbers;
+        for (const QString& row : shown())
+            numbers << row.section(' ', -1);
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_TRUE(book->Panel4->text().contains(c.status)) << book->Panel4->text().toStdString();
+        EXPECT_TRUE(book->Panel4->text().contains("(FILTER ON)"));
+    }
+}
+
 // Whatever the locale, the Reg Date column shows the form that "ON Date (Reg)", "After Date" and "Before
 // Date" read: the value typed as the column shows it finds its rows.
 TEST_F(BookFilters, RegistrationDatesAreFilteredInTheFormTheBookShowsThem)

@@ -76,6 +76,8 @@ standingstest::Card cardOf(const CardSpec& c)
             card.more.append({"ShootOff", mark.mid(3).toDouble()});
         else if (mark.startsWith("id="))
             card.more.append({"TROVAnumber", mark.mid(3)});
+        else if (mark == "out")
+            card.inState = false;
         else
             ADD_FAILURE() << "unknown mark " << mark.toStdString();
     }
@@ -223,6 +225,39 @@ TEST_F(MatchReport, TheNewsListsEveryCardUpToTenAndThePickedOnesAbove)
         }
         expectModeBack();
     }
+}
+
+// A State match's class holds in-state and out-of-state cards: the news lists each residency's part
+// apart, in-state first, each with its own champion and report ranks, and places the news 1st and 2nd of
+// each part on its own: the in-state 1st goes to In4, the best member at home, below three guests.
+TEST_F(MatchReport, TheNewsOfAStateMatchListsAClasssResidenciesApartWithAChampionEach)
+{
+    open(MatchLevel::State, {{"Out1 (1)", "BB", "P", "AA", 40, "m out"}, {"In1 (2)", "BB", "P", "AA", 39},
+                             {"Out2 (3)", "BB", "P", "AA", 38, "m out"}, {"In2 (4)", "BB", "P", "AA", 37},
+                             {"Out3 (5)", "BB", "P", "AA", 36, "m out"}, {"In3 (6)", "BB", "P", "AA", 35},
+                             {"Out4 (7)", "BB", "P", "AA", 34, "m out"}, {"In4 (8)", "BB", "P", "AA", 33, "m"},
+                             {"Fill1 (9)", "BB", "R", "B", 30},          {"Fill2 (10)", "BB", "R", "B", 29},
+                             {"Fill3 (11)", "BB", "R", "B", 28}});
+    // The marks of places are printed once the shoot-off table is there (here, as built with no tie).
+    for (const char* file : {"ShootOff.db", "ShootOff.val"}) {
+        ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath(file), QDir(folder).filePath(file)));
+    }
+    answerComments(ui::mrCancel);
+    PreviewRecorder recorder;
+    form->TROVANews1Click(form->TROVANews1);
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    // Each row of the Big Bore "P" list as its name and the mark its notes begin with.
+    QStringList rows;
+    for (const QString& line : linesOf(sectionOf(recorder.previews[0].pages, "IMWDetail"))) {
+        const QStringList parts = line.split('|');
+        const qsizetype name = parts.indexOf("--") + (parts.contains("AA") ? 2 : 1);
+        if (parts.first() != "R" && parts.contains("--") && !parts.value(name).startsWith("Fill"))
+            rows << parts.value(name) + " " + parts.last().section(' ', 0, 0);
+    }
+    EXPECT_EQ(rows, QStringList({"In1 (Champ)", "In2 (2)", "In3 (3)", "In4 (4)", "Out1 (Champ)", "Out2 (2)",
+                                 "Out3 (3)"}));
+    EXPECT_EQ(awardsByName().value("In4 (8)"), "1P");
+    EXPECT_EQ(awardsByName().value("Out4 (7)"), "");
 }
 
 TEST_F(MatchReport, TheCommentsDialogsAnswers)

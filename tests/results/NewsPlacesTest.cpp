@@ -1,6 +1,6 @@
 // The news class places on small groups: which member rows get the places at each level, what the
-// forced and perfect cards get, how the groups are formed (pairs of events, Combine) and ordered (with
-// and without "ShootOff.db"), and the group table each driver walks.
+// forced and perfect cards get, how the groups are formed (pairs of events, Combine, residencies) and
+// ordered (with and without "ShootOff.db"), and the group table each driver walks.
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "results/AwardFixture.h"
@@ -139,11 +139,15 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
          MatchLevel::State,
          {{"AS", "HS", "UHSAS", "AA", 30, "m"}, {"ASHS", "HS", "UASHS", "AA", 35, "m"}},
          {{"ASHS", "1P"}, {"AS", "2P"}}},
-        {"in-state and out-of-state cards form one group; classes and Kinds apart",
+        {"a State match places its in-state and out-of-state cards apart; classes and Kinds apart",
          MatchLevel::State,
-         {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"OtherClass", "FS", "UFS", "C", 20, "m"},
-          {"OtherKind", "SB", "UFS", "B", 39, "m"}},
-         {{"Out", "1P"}, {"In", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
+         {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"In2", "FS", "UFS", "B", 29, "m"},
+          {"OtherClass", "FS", "UFS", "C", 20, "m"}, {"OtherKind", "SB", "UFS", "B", 39, "m"}},
+         {{"Out", "1P"}, {"In", "1P"}, {"In2", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
+        {"other levels place every residency together",
+         MatchLevel::Regional,
+         {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"In2", "FS", "UFS", "B", 29, "m"}},
+         {{"Out", "1P"}, {"In", "2P"}, {"In2", "3P"}}},
         {"classes a three-class event does not walk, and the NS Kinds, get nothing and keep what they had",
          MatchLevel::State,
          {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"},

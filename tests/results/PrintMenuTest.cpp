@@ -7,6 +7,7 @@
 #include "platform/report/SampleReports.h"
 #include "results/AwardWindowFixture.h"
 #include "results/CustomPrev.h"
+#include "results/MainPreview.h"
 #include "results/FindListReport.h"
 #include "results/HighScores.h"
 #include "results/HighScoreRpt.h"
@@ -16,11 +17,14 @@
 #include "support/XlsxCells.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -461,6 +465,51 @@ TEST_F(PrintAggregates, AStateMatchPrintsAnInStateAndAnOutOfStateComposite)
               "Aggregate Scores (Out of State).pdf");
     EXPECT_EQ(preview::pdfFileName(true, preview::AggregateMode, "Aggregates"), "Aggregate Scores.pdf");
     EXPECT_EQ(form->OutputMode, preview::AggregateMode);
+}
+
+// The director copies each of a State match's aggregate composites to PDF from its preview window: two
+// files, each under its residency's name, neither replacing the other.
+TEST_F(PrintAggregates, AStateMatchsTwoCompositesCopyToTwoPdfFilesFromThePreview)
+{
+    open(MatchLevel::State, {});
+    form->HasSB = true;
+    addAggregates({
+        {"Brown, Jr: Ann (7 NRA)", "BB", true,
+         {{"Valid3gun", true}, {"Standing", 38}, {"UsedS3", true}, {"Revolver", 30}, {"Production", 35},
+          {"UsedP3", true}, {"Unlimited", 20}, {"UsedU3", true}, {"US", 10}, {"Gun3", 93}}},
+        {"Fifth: Fred (9)", "FS", false, {{"ValidUFS", true}, {"UFS", 20}, {"UFSAS", 18}, {"UFAgg", 38}}},
+    });
+    // No test host: each composite opens in the preview window the main window registered, where the
+    // PDF button and then the close button are clicked once its pages are all there.
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* p = qobject_cast<TCustomPreview*>(w);
+            if (!p || !p->isVisible() || p->reportPrinter()->status() != report::ReportPrinter::Status::Finished)
+                continue;
+            shown << p->windowTitle();
+            QTest::mouseClick(p->ToolButton17, Qt::LeftButton);
+            QTest::mouseClick(p->SpeedButton1, Qt::LeftButton);
+        }
+    });
+    poll.start(10);
+    // Should a preview stay open, the test ends its wait rather than hang.
+    QObject thisTest;
+    QTimer::singleShot(20000, &thisTest, [] { TQRmyPreviewInterface::CloseAll(); });
+    form->Aggregate2->trigger();
+    poll.stop();
+    EXPECT_EQ(shown.size(), 2) << shown.join(", ").toStdString();
+    const QDir match(form->MatchFolder);
+    EXPECT_EQ(match.entryList({"*.pdf"}, QDir::Files, QDir::Name),
+              QStringList({"Aggregate Scores (In State).pdf", "Aggregate Scores (Out of State).pdf"}));
+    const QString in = sample::pdfText(match.filePath("Aggregate Scores (In State).pdf"));
+    const QString out = sample::pdfText(match.filePath("Aggregate Scores (Out of State).pdf"));
+    EXPECT_TRUE(in.contains("3 Gun Aggregates (In State)") && in.contains("Brown, Jr")) << in.toStdString();
+    EXPECT_FALSE(in.contains("Fifth")) << in.toStdString();
+    EXPECT_TRUE(out.contains("Fifth Scale Aggregates (out of state)") && out.contains("Fred Fifth"))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains("Brown")) << out.toStdString();
 }
 
 // Where a text of the page model is drawn across its line: its box, narrowed to the text's own width

@@ -4,12 +4,17 @@
 // everyone as the shoot-off decided. "Close" after an analysis, an edit that takes "Update" away, and
 // another workstation's change to a card while the form is open.
 #include "app/BBForm.h"
+#include "app/NSForm.h"
 #include "app/StandingsFixture.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DriveA.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/report/TextPrinter.h"
 #include "results/Awards.h"
+#include "results/ResultForms.h"
 #include "shootoff/SOffScores.h"
 #include "support/FileLockPeer.h"
+#include "support/PageLines.h"
 #include "GridTyping.h"
 
 #include <QApplication>
@@ -289,6 +294,86 @@ TEST_F(ShootOffCommand, FloppyStandingsPutsTheWinnerOfEqualShootOffSumsFirst)
 
     form->Standings4Click();
     EXPECT_EQ(floppyStandings(), QStringList({"Baker: Bo", "Fox: Fay", "Evans: Ed"}));
+}
+
+// Moore and Fox tie at 32 in a non-sanctioned event of a State match, their four counts equal; Fox wins
+// the shoot-off 3 to 2. Moore, stored first, stands first until the Update; from then on every list
+// names Fox first: the standings window, Show > Leaders, Quick Print > Leaders, Print > Leaders and the
+// news.
+TEST_F(ShootOffCommand, ANonSanctionedTieOfEqualCountsGoesToTheShootOffsWinnerInEveryList)
+{
+    const QList<QPair<QString, QVariant>> counts{{"Chicken", 8}, {"Pig", 8}, {"Turkey", 8}, {"Ram", 8}};
+    MatchSettings s = state(false);
+    s.AwardPlaces = 3;
+    s.SecondPlaceMin = s.ThirdPlaceMin = 1;
+    makeMatch(s, {{"N1", "Vintage Rifle", "A", "Moore: Mo (1)", 32, true, counts},
+                  {"N1", "Vintage Rifle", "A", "Fox: Fay (2)", 32, true, counts},
+                  {"N1", "Vintage Rifle", "A", "Lane: Lu (3)", 30, true, counts}});
+    openMatch();
+    // The line of the first competitor of the list named, Fox or Moore.
+    auto first = [](const QStringList& lines) {
+        for (const QString& line : lines)
+            if (line.contains("Fox") || line.contains("Moore"))
+                return line.contains("Fox") ? QString("Fox") : QString("Moore");
+        return QString("neither in:\n") + lines.join('\n');
+    };
+    ASSERT_NE(window<TNSMatch>(), nullptr);
+    EXPECT_EQ(first(column(window<TNSMatch>()->grid(0))), "Moore") << "before the shoot-off: stored order";
+
+    script.expectMessage(ui::mtInformation, "Shoot off table has been built.");
+    form->BuildSOffTableALL1Click();
+    script.verify();
+    script.expectModal("SOffScoreForm", [&](QDialog& d) {
+        auto& f = static_cast<TSOffScoreForm&>(d);
+        type(f, "Fox: Fay (2)", "R1", "3");
+        type(f, "Moore: Mo (1)", "R1", "2");
+        f.BitBtn2->click();
+        f.BitBtn1->click();
+        return f.result();
+    });
+    form->EnterShootoff1Click();
+    script.verify();
+    const std::map<QString, QString> written{{"Fox: Fay (2)", "1 3"}, {"Moore: Mo (1)", "2 2"}, {"Lane: Lu (3)", "0 0"}};
+    EXPECT_EQ(results(), written);
+
+    ASSERT_NE(window<TNSMatch>(), nullptr);
+    EXPECT_EQ(column(window<TNSMatch>()->grid(0)), QStringList({"Fox: Fay (2)", "Moore: Mo (1)", "Lane: Lu (3)"}));
+
+    form->Leaders1Click();
+    ASSERT_NE(window<TNSLeaders>(), nullptr);
+    EXPECT_EQ(first(column(window<TNSLeaders>()->ExDBGrid1)), "Fox") << "Show > Leaders";
+
+    std::vector<report::TextJob> jobs;
+    report::setTextJobSink([&](const report::TextJob& job) { jobs.push_back(job); });
+    form->Leaders3Click();
+    report::setTextJobSink({});
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs[0].title, "Match Leaders (In State)");
+    EXPECT_EQ(first(jobs[0].lines), "Fox") << "Quick Print > Leaders";
+
+    {
+        report::PreviewRecorder recorder;
+        form->Leaders2Click();
+        QStringList printed;
+        for (const auto& p : recorder.previews)
+            printed << linesOf(p.pages);
+        EXPECT_EQ(first(printed), "Fox") << "Print > Leaders";
+    }
+
+    {
+        QFile hq(program.path("HQ2.txt"));
+        ASSERT_TRUE(hq.open(QIODevice::WriteOnly));
+        hq.write("Association News\n");
+    }
+    script.expectModal("CommentsDlg", [](QDialog&) { return int(ui::mrCancel); });
+    report::PreviewRecorder recorder;
+    form->TROVANews1Click(form->TROVANews1);
+    ASSERT_EQ(recorder.previews.size(), 1u);
+    QStringList standings;
+    for (const report::Section& section : recorder.previews[0].pages.sections)
+        if (section.name == "IMWDetail")
+            standings = linesOf(recorder.previews[0].pages.section(section));
+    EXPECT_EQ(first(standings), "Fox") << "the news";
 }
 
 TEST_F(ShootOffCommand, UpdateStandsOnTheAnalysisAndCloseWritesNothing)

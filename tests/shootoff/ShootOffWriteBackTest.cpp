@@ -92,11 +92,20 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
           {"S", "HS", "UHS", "C", 30, {1}, "out"}},
          {{"Q", "1 3 2"}, {"P", "2 2 3"}, {"R", "1 4 1"}, {"S", "2 1 2"}, {"Z", "0 0 -"}},
          {{"T", "HS", "UHS", "C", 35}, {"W", "HS", "UHS", "A", 36, "out"}, {"Z", "HS", "UHS", "B", 30, "out"}}},
-        {"a settled group keeps no stale place; NS rows set ShootOff only",
+        {"a settled group keeps no stale place; NS rows: the shoot-off score and their places, no flag",
          MatchLevel::Regional,
          {{"N", "N1", "", "", 20, {3, 4}, "card=u1"}, {"M", "N1", "", "", 20, {2}}},
-         {{"N", "0 7 -"}, {"M", "0 2 -"}, {"G", "0 6 -"}},
+         {{"N", "1 7 -"}, {"M", "2 2 -"}, {"G", "0 6 -"}},
          {{"G", "BB", "P", "A", 38, "rank=2 so=6 u2 uc"}}},
+        {"NS outside a Local match: the rams first, then the shoot-off score; a card outside the tie has no place",
+         MatchLevel::State,
+         {{"P", "N2", "", "", 25, {5}, "ram=3"}, {"Q", "N2", "", "", 25, {1}, "ram=4 out"}, {"R", "N2", "", "", 25, {4}, "ram=3"}},
+         {{"Q", "1 1 -"}, {"P", "2 5 -"}, {"R", "3 4 -"}, {"L", "0 0 -"}},
+         {{"L", "N2", "", "", 24}}},
+        {"NS in a Local match: the shoot-off score first, as its class places go",
+         MatchLevel::Local,
+         {{"P", "N2", "", "", 25, {5}, "ram=3"}, {"Q", "N2", "", "", 25, {1}, "ram=4"}, {"R", "N2", "", "", 25, {4}, "ram=3"}},
+         {{"P", "1 5 -"}, {"R", "2 4 -"}, {"Q", "3 1 -"}}},
     });
 }
 

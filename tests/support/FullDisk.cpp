@@ -5,23 +5,33 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#ifdef Q_OS_LINUX
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 namespace testsupport {
 
 SmallDisk::SmallDisk(int sizeBytes, const QString& folder) : folder_(folder.isEmpty() ? dir_.path() : folder)
 {
+    // Elsewhere than on Linux the folder is never a small volume of its own, and the tests take their
+    // injected-failure path, as a run without root does.
+#ifdef Q_OS_LINUX
     if (!dir_.isValid() || ::geteuid() != 0)
         return;
     const QByteArray options = "size=" + QByteArray::number(sizeBytes);
     mounted_ = ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, options.constData()) == 0;
+#else
+    Q_UNUSED(sizeBytes);
+#endif
 }
 
 SmallDisk::~SmallDisk()
 {
+#ifdef Q_OS_LINUX
     if (mounted_)
         ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+#endif
 }
 
 void SmallDisk::fill(qint64 leaveBytes)

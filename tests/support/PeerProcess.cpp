@@ -1,5 +1,7 @@
 #include "support/PeerProcess.h"
 
+#include "registration/RestoreJournal.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -12,6 +14,9 @@ namespace testsupport {
 bool startTestProgram(QProcess& process, const QString& test, const ChildEnvironment& environment)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    // The child is this installation, unless the test says otherwise: what it leaves half done (a
+    // restore, a floppy copy) is finished by the parent as its own.
+    variables.insert(QString::fromLatin1(installationVariable), InstallationId());
     for (auto it = environment.begin(); it != environment.end(); ++it)
         variables.insert(it.key(), it.value());
     process.setProcessEnvironment(variables);

@@ -4,6 +4,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
+#include "registration/RestoreJournal.h"
+#include "support/PeerProcess.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -69,6 +71,9 @@ int main(int argc, char** argv)
     // No test reads or writes the user's own settings.
     QTemporaryDir registry;
     ui::setRegistryFolder(registry.path());
+    // A child started by a test plays the installation of its parent.
+    if (qEnvironmentVariableIsSet(testsupport::installationVariable))
+        AdoptInstallationId(qEnvironmentVariable(testsupport::installationVariable));
     // Documents open as the program's main has them open: through the desktop's opener.
     fmx::setDocumentOpener(ui::openDocument);
     ::testing::InitGoogleTest(&argc, argv);

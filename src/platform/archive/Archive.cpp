@@ -1,6 +1,7 @@
 #include "platform/archive/Archive.h"
 
 #include "platform/archive/ZipStream.h"
+#include "platform/io/FolderHandle.h"
 #include "platform/io/SafeFile.h"
 
 #include <QDir>
@@ -105,17 +106,21 @@ public:
         return true;
     }
 
-    // The new parts replace the archive of that name and every part of it.
+    // The new parts replace the archive of that name and every part of it. The parts all lie in the
+    // archive's folder, held by its handle while they are put in place: a folder of another's swapped in
+    // under its name meanwhile gets none of them.
     void commit()
     {
         file_.reset();
         QString failure;
+        const io::FolderHandle folder = io::FolderHandle::open(QFileInfo(base_).absolutePath(), &failure);
+        const auto nameOf = [](const QString& path) { return QFileInfo(path).fileName(); };
         for (int i = 0; i < temporaries_.size(); ++i) {
-            if (!renameOver(temporaries_.at(i), partPath(base_, i + 1), &failure))
+            if (!io::moveEntry(folder, nameOf(temporaries_.at(i)), folder, nameOf(partPath(base_, i + 1)), &failure))
                 throw Error(QStringLiteral("Cannot write to archive %1: %2").arg(shown(partPath(base_, i + 1)), failure));
         }
-        for (int number = int(temporaries_.size()) + 1; QFileInfo::exists(partPath(base_, number)); ++number)
-            QFile::remove(partPath(base_, number));
+        for (int number = int(temporaries_.size()) + 1; folder.present(nameOf(partPath(base_, number))); ++number)
+            folder.remove(nameOf(partPath(base_, number)));
         temporaries_.clear();
     }
 

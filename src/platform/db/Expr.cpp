@@ -1,6 +1,7 @@
 #include "platform/db/Expr.h"
 #include "platform/LocaleDates.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -408,6 +409,11 @@ static int compareText(const QString& a, const QString& b)
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
     return exact;
+}
+
+static bool isPlainAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 static int compareAs(Cls cls, const QVariant& a, const QVariant& b)
@@ -931,7 +937,25 @@ std::vector<int> sortedOrder(int count, const std::function<const QVariantList&(
         }
         std::vector<int> byText(distinct.size());
         std::iota(byText.begin(), byText.end(), 0);
-        std::sort(byText.begin(), byText.end(), [&](int x, int y) { return compareText(distinct[size_t(x)], distinct[size_t(y)]) < 0; });
+        if (std::all_of(distinct.begin(), distinct.end(), isPlainAscii)) {
+            std::sort(byText.begin(), byText.end(),
+                      [&](int x, int y) { return compareText(distinct[size_t(x)], distinct[size_t(y)]) < 0; });
+        } else {
+            // Texts beyond ASCII ("Åberg", "Ødegaard") stand where the locale's collation puts them: with the
+            // letters they are a form of, or after Z where the language has them there. Every text of the key
+            // is ranked the same way, so the order stays one order; what the collation holds equal keeps the
+            // engine's own order.
+            QCollator collator{QLocale()};
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            std::vector<QCollatorSortKey> collated;
+            collated.reserve(distinct.size());
+            for (const QString& text : distinct)
+                collated.push_back(collator.sortKey(text));
+            std::sort(byText.begin(), byText.end(), [&](int x, int y) {
+                const int c = collated[size_t(x)].compare(collated[size_t(y)]);
+                return c != 0 ? c < 0 : compareText(distinct[size_t(x)], distinct[size_t(y)]) < 0;
+            });
+        }
         std::vector<int> rank(distinct.size());
         for (size_t r = 0; r < byText.size(); ++r)
             rank[size_t(byText[r])] = int(r);

@@ -4,6 +4,7 @@
 #include "platform/db/SchemaCheck.h"
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
+#include "platform/io/FolderHandle.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,13 +37,12 @@ QString randomLetters()
     return text;
 }
 
-// A folder removed with what it holds; a link is removed itself, never what it points to.
+// A folder removed with what it holds; a link is removed itself, never what it points to, also when a
+// folder in it turns into one while it is being removed (each is removed through its own handle).
 void removeTree(const QString& path)
 {
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    else
-        QDir(path).removeRecursively();
+    const QFileInfo info(path);
+    io::FolderHandle::open(info.absolutePath()).removeTree(info.fileName());
 }
 
 // The write locks of table files, let go (and every change rolled back) when this goes.

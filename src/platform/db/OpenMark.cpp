@@ -43,7 +43,7 @@ std::atomic<bool>& unsharedFlag()
     return flag;
 }
 
-bool locksUnshared() { return unsharedFlag().load(); }
+[[maybe_unused]] bool locksUnshared() { return unsharedFlag().load(); }
 
 const QString presencePrefix = QStringLiteral(".presence-");
 
@@ -142,14 +142,14 @@ std::shared_ptr<Presence> presenceIn(const QString& folder)
 }
 
 // The file name of this process's own record in the folder, when it keeps one.
-QString ownPresence(const QString& folder)
+[[maybe_unused]] QString ownPresence(const QString& folder)
 {
     const std::lock_guard<std::mutex> lock(presencesMutex);
     const std::shared_ptr<Presence> presence = presences().value(folderKey(folder)).lock();
     return presence ? presence->fileName() : QString();
 }
 
-QByteArray readCount(const QString& path)
+[[maybe_unused]] QByteArray readCount(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();

@@ -21,7 +21,14 @@ QString resolvePath(const QString& folder, const QString& fileName)
             throw Error(QStringLiteral("\"%1\" is not a file name inside the folder %2.")
                             .arg(fileName, QDir::toNativeSeparators(folder)));
         QString next = path + QLatin1Char('/') + part;
-        if (onDisk && !QFileInfo::exists(next)) {
+#ifdef Q_OS_WIN
+        // Windows finds a name in any case: its spelling on disk is looked up all the same, so that one file
+        // has one path whatever the case it is asked for in.
+        const bool lookUp = onDisk;
+#else
+        const bool lookUp = onDisk && !QFileInfo::exists(next);
+#endif
+        if (lookUp) {
             onDisk = false;
             const QStringList entries =
                 QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -281,6 +281,11 @@ bool Table::findKey(const QVariantList& values)
     if (!active())
         throw Error(QStringLiteral("Cannot search %1: it is closed.").arg(displayName()));
     checkBrowseMode();
+    // The key is looked up in the file as it is now: another workstation (or another cursor of this
+    // process) may have added, changed or deleted the record since the records were read, and a record
+    // found among the older ones would be written back over the file's, or missed.
+    if (file_->hasMoved() || !fresh())
+        refresh();
     const QList<int> keySlots = order();
     if (keySlots.isEmpty())
         throw Error(QStringLiteral("Table file %1 has no key to search by.").arg(displayName()));

@@ -46,7 +46,10 @@ public:
     QString indexFieldNames() const { return indexFieldNames_; }
     QStringList keyFields() const; // the fields in effect while open
     // Moves to the first record whose leading key fields equal values (the whole key or its first
-    // columns); false, and the cursor unmoved, when there is none.
+    // columns); false, and the cursor unmoved, when there is none. It answers for the file as it is now:
+    // when anything was written to the file since the records were read, they are read again first
+    // (the cursor kept on its record). Inside a transaction after lockForWrite(), the answer holds
+    // until the commit.
     bool findKey(const QVariantList& values);
 
     // Called from the session's refresh check when another process has committed to the file.

@@ -426,6 +426,8 @@ QString madeIndexSql(const TableLayout& layout)
 
 } // namespace
 
+QString storedTableName() { return QLatin1String(kTableName); }
+
 void createTableFile(const QString& path, const TableLayout& layout)
 {
     if (QFileInfo::exists(path))

@@ -32,6 +32,9 @@ struct Record {
 // is a copy of the template). Fails with db::Error when the file exists or cannot be written.
 void createTableFile(const QString& path, const TableLayout& layout);
 
+// The name of the one table inside every table file, for statements written to load into one.
+QString storedTableName();
+
 // How long a write waits for another workstation's lock before it fails with BusyError.
 void setBusyTimeout(int milliseconds);
 int busyTimeout();

@@ -33,7 +33,12 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool isDiskFull(const QString& systemText)
 {
+    // Windows' C run-time has no quota code: its disks say only ENOSPC.
+#ifdef EDQUOT
     for (int code : {ENOSPC, EDQUOT})
+#else
+    for (int code : {ENOSPC})
+#endif
         if (systemText == qt_error_string(code))
             return true;
     return false;

@@ -1,6 +1,7 @@
 #include "platform/report/Export.h"
 
 #include "platform/report/Painter.h"
+#include "platform/report/Report.h"
 
 #include "platform/io/SafeFile.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <xlsxwriter.h>
 
@@ -90,6 +92,34 @@ double anchor(const TextItem& t)
 
 } // namespace
 
+QString shownText(const TextItem& t)
+{
+    const double width = t.rect.width();
+    if (width <= 0 || t.text.isEmpty() || textWidth(t.font, t.text) <= width)
+        return t.text;
+    const auto kept = [&t](qsizetype n) {
+        switch (t.align) {
+        case Align::Right:
+            return t.text.right(n);
+        case Align::Center:
+            return t.text.mid((t.text.size() - n) / 2, n);
+        case Align::Left:
+            break;
+        }
+        return t.text.left(n);
+    };
+    // The most characters that fit, as the painter's clip leaves them.
+    qsizetype lo = 0, hi = t.text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (textWidth(t.font, kept(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return kept(lo);
+}
+
 // ---- PDF ----
 
 namespace {
@@ -135,6 +165,26 @@ void writePdf(const QString& path, const PageModel& model)
 
 // ---- plain text ----
 
+namespace {
+
+// text in lines of at most width characters, broken after a blank where there is one.
+QStringList wrappedInto(const QString& text, int width)
+{
+    QStringList lines;
+    QString rest = text;
+    while (rest.size() > width) {
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+        if (cut <= 0)
+            cut = width;
+        lines << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+    }
+    lines << rest;
+    return lines;
+}
+
+} // namespace
+
 QStringList plainTextLines(const Page& page)
 {
     constexpr double CharWidth = 6.0; // points per character column
@@ -142,27 +192,56 @@ QStringList plainTextLines(const Page& page)
     for (const Item& item : page.items)
         if (const auto* t = std::get_if<TextItem>(&item))
             left = std::min(left, t->rect.left());
+    const auto column = [left](double x) { return int(std::lround((x - left) / CharWidth)); };
     QStringList out;
     for (const auto& line : textLines(page)) {
-        QString s;
-        for (const TextItem* t : line) {
-            const int length = int(t->text.size());
-            int start = 0;
-            switch (t->align) {
-            case Align::Left:
-                start = int(std::lround((t->rect.left() - left) / CharWidth));
-                break;
-            case Align::Right:
-                start = int(std::lround((t->rect.right() - left) / CharWidth)) - length;
-                break;
-            case Align::Center:
-                start = int(std::lround((t->rect.center().x() - left) / CharWidth)) - length / 2;
-                break;
-            }
-            start = std::max(start, s.isEmpty() ? 0 : int(s.size()) + 1);
-            s += QString(start - s.size(), QLatin1Char(' ')) + t->text;
+        // Each text writes in its own room, from its box's left to a blank before the next box: what the
+        // page shows of it, wrapped onto further lines where it is wider than that room, so that every
+        // later value keeps its place under its heading.
+        struct Cell {
+            int from, to; // the room, in character columns
+            int least;    // where the text may start at the leftmost
+            QStringList lines;
+            Align align;
+        };
+        // A text aligned right or centred stands in its box, its last column kept blank for the next box;
+        // one aligned left runs on to a blank before the next text's box. A box of no width is a point,
+        // its text whole.
+        constexpr int open = std::numeric_limits<int>::max();
+        std::vector<Cell> cells;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const TextItem& t = *line[i];
+            const QString shown = shownText(t);
+            const bool point = t.rect.width() <= 0;
+            int from = std::max(0, column(t.rect.left()));
+            int to = std::max(from + 1, column(t.rect.right()) - 1);
+            if (t.align == Align::Left)
+                to = i + 1 < line.size() ? std::max(from + 1, column(line[i + 1]->rect.left()) - 1) : open;
+            if (point)
+                from = to = std::max(0, column(t.rect.left()));
+            const int room = to == open || point ? int(shown.size()) + 1 : to - from;
+            cells.push_back({from, to, point ? 0 : from, wrappedInto(shown, std::max(1, room)), t.align});
         }
-        out << s;
+        qsizetype rows = 1;
+        for (const Cell& c : cells)
+            rows = std::max(rows, c.lines.size());
+        for (qsizetype r = 0; r < rows; ++r) {
+            QString s;
+            for (const Cell& c : cells) {
+                const QString text = c.lines.value(r);
+                if (text.isEmpty())
+                    continue;
+                const int length = int(text.size());
+                int start = c.from;
+                if (c.align == Align::Right)
+                    start = c.to - length;
+                else if (c.align == Align::Center && c.to != open)
+                    start = c.from + (c.to - c.from - length) / 2;
+                start = std::max({start, c.least, s.isEmpty() ? 0 : int(s.size()) + 1});
+                s += QString(start - s.size(), QLatin1Char(' ')) + text;
+            }
+            out << s;
+        }
     }
     return out;
 }
@@ -219,7 +298,7 @@ void writeHtml(const QString& path, const PageModel& model)
                           t->font.bold ? QStringLiteral(";font-weight:bold") : QString(),
                           t->font.italic ? QStringLiteral(";font-style:italic") : QString(),
                           t->font.underline ? QStringLiteral(";text-decoration:underline") : QString(),
-                          t->text.toHtmlEscaped());
+                          shownText(*t).toHtmlEscaped());
         }
         h += QStringLiteral("</div>\n");
     }
@@ -321,7 +400,7 @@ QByteArray rtfDocument(const std::vector<const PageModel*>& models)
                         r += "\\i";
                     if (t->font.underline)
                         r += "\\ul";
-                    r += "\\tab " + rtfEscaped(t->text) + "}";
+                    r += "\\tab " + rtfEscaped(shownText(*t)) + "}";
                 }
                 r += "\\par\r\n";
                 previousBottom = bottom;

@@ -38,6 +38,10 @@ void writeWhole(const QString& path, const QByteArray& bytes);
 // characters beyond ASCII as \u escapes.
 QByteArray rtfEscaped(const QString& text);
 
+// What the page shows of a text: the painter clips a text wider than its box at the box's sides, so
+// the part that fits, by the text's alignment (the beginning, the end or the middle).
+QString shownText(const TextItem& t);
+
 // The page's text as lines of plain text, items placed by their position across the page.
 QStringList plainTextLines(const Page& page);
 

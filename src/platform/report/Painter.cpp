@@ -308,12 +308,81 @@ QPageLayout pageLayout(const Page& page)
                        QMarginsF(0, 0, 0, 0));
 }
 
+QRectF inkBounds(const Page& page)
+{
+    QRectF ink;
+    for (const Item& item : page.items) {
+        QRectF r;
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            if (t->text.isEmpty())
+                continue;
+            r = t->rect;
+        } else if (const auto* l = std::get_if<LineItem>(&item)) {
+            r = QRectF(l->from, l->to).normalized().adjusted(-l->width / 2, -l->width / 2, l->width / 2, l->width / 2);
+        } else if (const auto* rc = std::get_if<RectItem>(&item)) {
+            r = rc->rect.adjusted(-rc->penWidth / 2, -rc->penWidth / 2, rc->penWidth / 2, rc->penWidth / 2);
+        } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+            r = im->rect;
+        }
+        ink = ink.isNull() ? r : ink.united(r);
+    }
+    return ink;
+}
+
+namespace {
+
+bool landscape(const Page& page) { return page.size.width() > page.size.height(); }
+
+// The sheet a page is drawn on: the printer's paper, turned as the page is.
+QSizeF sheetFor(const QPageSize& paper, const Page& page)
+{
+    const QSizeF portrait = paper.size(QPageSize::Point);
+    return landscape(page) ? portrait.transposed() : portrait;
+}
+
+// The page centred on its sheet.
+QPointF offsetOn(const QSizeF& sheet, const Page& page)
+{
+    return QPointF((sheet.width() - page.size.width()) / 2, (sheet.height() - page.size.height()) / 2);
+}
+
+QString inchesText(const QSizeF& size)
+{
+    return QStringLiteral("%1 x %2 in").arg(size.width() / 72, 0, 'g', 3).arg(size.height() / 72, 0, 'g', 3);
+}
+
+} // namespace
+
+bool paperHolds(const QPrinter& printer, const PageModel& model, QString* why)
+{
+    const QPageSize paper = printer.pageLayout().pageSize();
+    for (const Page& page : model.pages) {
+        const QSizeF sheet = sheetFor(paper, page);
+        const QRectF ink = inkBounds(page).translated(offsetOn(sheet, page));
+        constexpr double slack = 0.5; // of a point
+        if (ink.isNull() || QRectF(QPointF(0, 0), sheet).adjusted(-slack, -slack, slack, slack).contains(ink))
+            continue;
+        if (why)
+            *why = QStringLiteral("The paper %1 (%2) cannot hold the report's pages (%3). Please choose a larger "
+                                  "paper in the print dialog.")
+                       .arg(paper.name(), inchesText(paper.size(QPageSize::Point)), inchesText(page.size));
+        return false;
+    }
+    return true;
+}
+
 void printPages(QPrinter& printer, const PageModel& model)
 {
     if (model.pages.empty())
         return;
+    // The paper is the one the print dialog shows (the printer's own, or the one chosen there): a
+    // report laid out on Letter is drawn on an A4 sheet as it is, not sent as a Letter job.
+    const QPageSize paper = printer.pageLayout().pageSize();
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(model.pages.front()));
+    const auto turn = [&printer](const Page& page) {
+        printer.setPageOrientation(landscape(page) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    };
+    turn(model.pages.front());
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not be started."));
@@ -322,11 +391,14 @@ void printPages(QPrinter& printer, const PageModel& model)
     bool first = true;
     for (const Page& page : model.pages) {
         if (!first) {
-            printer.setPageLayout(pageLayout(page));
+            turn(page);
             printer.newPage();
         }
         first = false;
+        painter.save();
+        painter.translate(offsetOn(sheetFor(paper, page), page) * scale);
         paintPage(painter, page, scale, &texts);
+        painter.restore();
     }
     painter.end();
 }

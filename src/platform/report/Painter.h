@@ -70,7 +70,13 @@ private:
 // when given, keeps the texts laid out for the next pages drawn on the same device at the same scale.
 void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* texts = nullptr);
 
-// Prints every page of model on printer (already set up), one sheet per page.
+// The room the ink of a page takes: the boxes of its texts, its lines, rectangles and pictures.
+QRectF inkBounds(const Page& page);
+// Whether the printer's paper (as the print dialog left it) holds every page of model as printPages
+// draws it; when it does not, why, in words for the user.
+bool paperHolds(const QPrinter& printer, const PageModel& model, QString* why = nullptr);
+// Prints every page of model on printer (already set up), one sheet per page: on the printer's own
+// paper, each page at its own size, turned as the page is and centred on the sheet.
 void printPages(QPrinter& printer, const PageModel& model);
 
 // The paper of a page for a printer or PDF writer: its size, orientation and no margins.

@@ -2,6 +2,7 @@
 
 #include "platform/report/Painter.h"
 #include "platform/report/PreviewControl.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -162,8 +163,15 @@ void ReportPrinter::print()
     if (const PageSetup* s = pageSetup())
         applySetup(printer, *s);
     printer.setDocName(model_.title);
-    if (!runPrintDialog(printer))
-        return;
+    // The dialog is asked again while its paper cannot hold the pages; nothing is printed until it can.
+    for (;;) {
+        if (!runPrintDialog(printer))
+            return;
+        QString why;
+        if (paperHolds(printer, model_, &why))
+            break;
+        ui::MessageDlg(why, ui::mtWarning, ui::mbOK);
+    }
     printPages(printer, model_);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/ui/ExchangeFormats.h"
 
+#include "platform/db/TableFile.h"
 #include "platform/db/Values.h"
 #include "platform/io/SafeFile.h"
 #include "platform/report/Export.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows1252.h"
 
@@ -55,10 +57,14 @@ QString grouped(const QString& plain)
     return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
+// A line break inside a text goes as char(13) and char(10), joined on: the sqlite3 shell reads a
+// statement's lines as lines and would drop the carriage return of one inside the quotes.
 QString sqlText(const QString& text)
 {
     QString out = text;
     out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    out.replace(QLatin1Char('\r'), QStringLiteral("' || char(13) || '"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("' || char(10) || '"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
@@ -77,15 +83,21 @@ QString sqlValue(const QVariant& value, db::FieldType type)
         return plainNumber(value.toDouble());
     if (type == db::FieldType::Boolean)
         return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    // As the table files hold dates: ISO text, which sorts as dates do.
+    if (type == db::FieldType::Date)
+        return sqlText(value.toDate().toString(Qt::ISODate));
     return sqlText(exchangeText(value, type));
 }
 
-// A delimited field: quoted, with its quotes doubled, when it holds the delimiter, a quote, a line
-// break or spaces at its ends (which a reader would trim).
-QString delimitedField(const QString& text, QChar delimiter)
+// A delimited field: quoted, with its quotes doubled, when it holds a quote, a line break, spaces at its
+// ends (which a reader would trim), or any of the separators a spreadsheet splits at by default (comma,
+// semicolon, tab), whichever the file's own delimiter: LibreOffice's import dialog has all three ticked.
+QString delimitedField(const QString& text)
 {
-    const bool quote = text.contains(delimiter) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-                       || text.contains(QLatin1Char('\r')) || text != text.trimmed();
+    const auto special = [](QChar c) {
+        return c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r';
+    };
+    const bool quote = std::any_of(text.cbegin(), text.cend(), special) || text != text.trimmed();
     if (!quote)
         return text;
     QString out = text;
@@ -99,7 +111,7 @@ QString delimited(const ExportTable& table, QChar delimiter)
     for (const QVariantList& row : table.rows) {
         QStringList fields;
         for (int c = 0; c < table.columns.size(); ++c)
-            fields << delimitedField(exchangeText(row.value(c), table.columns[c].type), delimiter);
+            fields << delimitedField(exchangeText(row.value(c), table.columns[c].type));
         out += fields.join(delimiter) + crlf;
     }
     return out;
@@ -175,36 +187,95 @@ QByteArray rtfCell(const QString& text)
     return out;
 }
 
+// The RTF is a table that fits its page: each column as wide as its widest text (its text wraps in the
+// cell beyond a most width), on a Letter page turned to landscape when the columns are wider than the
+// portrait page. Columns that no page holds side by side go on in further tables below, each of which
+// begins with the first column again, so that a row can be told by its record's first field.
 QByteArray rtf(const ExportTable& table)
 {
-    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n";
-    QByteArray rowStart = "\\trowd\\trgaph60";
-    for (int c = 0; c < table.columns.size(); ++c)
-        rowStart += "\\cellx" + QByteArray::number((c + 1) * 1440);
+    constexpr int margin = 720;     // half an inch, in twips
+    constexpr int cellGap = 60;     // the room each side of a cell's text
+    constexpr int leastWidth = 360; // a quarter inch
+    constexpr int mostWidth = 4320; // three inches
+    constexpr int portraitWidth = 12240 - 2 * margin;
+    constexpr int landscapeWidth = 15840 - 2 * margin;
+    const report::FontSpec font{QStringLiteral("Arial"), 9};
+    const auto columnCount = int(table.columns.size());
+    QList<QStringList> texts;
+    QList<int> widths(columnCount, leastWidth);
     for (const QVariantList& row : table.rows) {
-        out += rowStart + "\\pard\\intbl ";
-        for (int c = 0; c < table.columns.size(); ++c)
-            out += rtfCell(exchangeText(row.value(c), table.columns[c].type)) + "\\cell ";
-        out += "\\row\r\n";
+        QStringList cells;
+        for (int c = 0; c < columnCount; ++c) {
+            const QString text = exchangeText(row.value(c), table.columns[c].type);
+            for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n'))
+                widths[c] = std::max(widths[c], int(std::ceil(report::textWidth(font, line) * 20)) + 2 * cellGap + 20);
+            cells << text;
+        }
+        texts << cells;
+    }
+    for (int& width : widths)
+        width = std::min(width, mostWidth);
+    int total = 0;
+    for (int width : widths)
+        total += width;
+    const bool landscape = total > portraitWidth;
+    const int room = landscape ? landscapeWidth : portraitWidth;
+    // The tables: runs of columns that fit side by side, the first column leading each one after the first.
+    QList<QList<int>> blocks;
+    for (int c = 0; c < columnCount;) {
+        QList<int> block;
+        int used = 0;
+        if (!blocks.isEmpty()) {
+            block << 0;
+            used = widths[0];
+        }
+        while (c < columnCount && (block.size() == (blocks.isEmpty() ? 0 : 1) || used + widths[c] <= room)) {
+            used += widths[c];
+            block << c++;
+        }
+        blocks << block;
+    }
+
+    QByteArray out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    out += landscape ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
+    out += "\\margl720\\margr720\\margt720\\margb720\\f0\\fs18\r\n";
+    for (int b = 0; b < blocks.size(); ++b) {
+        if (b > 0)
+            out += "\\pard\\par\r\n";
+        QByteArray rowStart = "\\trowd\\trgaph" + QByteArray::number(cellGap);
+        int right = 0;
+        for (int c : blocks[b]) {
+            right += widths[c];
+            rowStart += "\\cellx" + QByteArray::number(right);
+        }
+        for (const QStringList& cells : texts) {
+            out += rowStart + "\\pard\\intbl ";
+            for (int c : blocks[b])
+                out += rtfCell(cells[c]) + "\\cell ";
+            out += "\\row\r\n";
+        }
     }
     return out + "}\r\n";
 }
 
+// Statements that load into the program's own table file of the table (the one table inside it), in one
+// transaction: "sqlite3 ScoreCard.db < export.sql".
 QString sql(const ExportTable& table)
 {
     QStringList names;
     for (const ExportColumn& column : table.columns)
         names << sqlName(column.field);
-    const QString head = QStringLiteral("INSERT INTO ") + sqlName(table.name) + QStringLiteral(" (")
+    const QString head = QStringLiteral("INSERT INTO ") + sqlName(db::storedTableName()) + QStringLiteral(" (")
                          + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
-    QString out;
+    QString out = QStringLiteral("-- The records of %1, for its table file: sqlite3 %1.db < this file").arg(table.name)
+                  + crlf + QStringLiteral("BEGIN TRANSACTION;") + crlf;
     for (const QVariantList& row : table.rows) {
         QStringList values;
         for (int c = 0; c < table.columns.size(); ++c)
             values << sqlValue(row.value(c), table.columns[c].type);
         out += head + values.join(QStringLiteral(", ")) + QStringLiteral(");") + crlf;
     }
-    return out;
+    return out + QStringLiteral("COMMIT;") + crlf;
 }
 
 QByteArray xlsx(const ExportTable& table)
@@ -315,6 +386,33 @@ QByteArray utf16AsUtf8(const QByteArray& bytes, const QString& shown)
     return text.toUtf8();
 }
 
+// UTF-16 without a byte order mark, as some programs write "Unicode text": a NUL in every second byte, at
+// the high byte of each letter of the Latin alphabets. Other NUL bytes, more than the odd stray one, are
+// no text at all (a spreadsheet's or a database's own file).
+enum class NulBytes { None, Utf16LE, Utf16BE, NotText, Stray };
+NulBytes nulBytes(const QByteArray& bytes)
+{
+    qsizetype even = 0, odd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? even : odd);
+    if (even + odd == 0)
+        return NulBytes::None;
+    const qsizetype pairs = bytes.size() / 2;
+    if (bytes.size() % 2 == 0 && odd >= pairs / 2 && even * 20 <= odd)
+        return NulBytes::Utf16LE;
+    if (bytes.size() % 2 == 0 && even >= pairs / 2 && odd * 20 <= even)
+        return NulBytes::Utf16BE;
+    return (even + odd) * 100 > bytes.size() ? NulBytes::NotText : NulBytes::Stray;
+}
+
+QString notText(const QString& shown)
+{
+    return QStringLiteral("Cannot read %1: the file is not text in a known encoding (UTF-8, UTF-16 or "
+                          "Windows-1252). Save it from its program as text (CSV) first.")
+        .arg(shown);
+}
+
 QString lineList(const QList<int>& lines)
 {
     QStringList numbers;
@@ -331,6 +429,22 @@ QList<QStringList> readDelimited(const QString& path, char delimiter, QStringLis
         bytes.remove(0, 3);
     else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         bytes = utf16AsUtf8(bytes, shown);
+    else
+        switch (const NulBytes nul = nulBytes(bytes)) {
+        case NulBytes::Utf16LE:
+        case NulBytes::Utf16BE: {
+            QStringDecoder decoder(nul == NulBytes::Utf16LE ? QStringDecoder::Utf16LE
+                                                                        : QStringDecoder::Utf16BE);
+            const QString text = decoder(bytes);
+            if (decoder.hasError())
+                throw db::Error(notText(shown));
+            bytes = text.toUtf8();
+            break;
+        }
+        case NulBytes::NotText: throw db::Error(notText(shown));
+        case NulBytes::None:
+        case NulBytes::Stray: break;
+        }
     CsvRows rows;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)

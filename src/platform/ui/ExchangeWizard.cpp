@@ -20,8 +20,6 @@ namespace ui {
 
 namespace {
 
-const char* const pageTitles[] = {"Step 1 of 3: choose the format", "Step 2 of 3: choose the file",
-                                  "Step 3 of 3: choose the fields"};
 const QString presetSuffix = QStringLiteral(".ini");
 const QString presetSection = QStringLiteral("Preset");
 
@@ -49,12 +47,9 @@ ExchangeWizard::ExchangeWizard(const QString& objectName, const QString& caption
 
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
-    for (int i = 0; i < 3; ++i) {
-        auto* page = new QWidget(Pages);
-        page->setObjectName(QStringList{"FormatPage", "FilePage", "FieldsPage"}[i]);
-        pageLayouts_[i] = new QVBoxLayout(page);
-        Pages->addWidget(page);
-    }
+    addPage(QStringLiteral("FormatPage"), QStringLiteral("choose the format"));
+    addPage(QStringLiteral("FilePage"), QStringLiteral("choose the file"));
+    addPage(QStringLiteral("FieldsPage"), QStringLiteral("choose the fields"));
     layout->addWidget(Pages, 1);
 
     FormatList = new QListWidget(this);
@@ -107,11 +102,22 @@ ExchangeWizard::ExchangeWizard(const QString& objectName, const QString& caption
     showPage(0);
 }
 
+QVBoxLayout* ExchangeWizard::addPage(const QString& objectName, const QString& what)
+{
+    auto* page = new QWidget(Pages);
+    page->setObjectName(objectName);
+    pageLayouts_ << new QVBoxLayout(page);
+    pageTitles_ << what;
+    Pages->addWidget(page);
+    return pageLayouts_.last();
+}
+
 void ExchangeWizard::showPage(int index)
 {
     index = std::clamp(index, 0, Pages->count() - 1);
+    pageShown(index);
     Pages->setCurrentIndex(index);
-    pageTitle_->setText(QString::fromLatin1(pageTitles[index]));
+    pageTitle_->setText(QStringLiteral("Step %1 of %2: %3").arg(index + 1).arg(Pages->count()).arg(pageTitles_.value(index)));
     BackButton->setEnabled(index > 0);
     NextButton->setEnabled(index < Pages->count() - 1);
 }

@@ -3,6 +3,7 @@
 // and Cancel, and the saved presets: one ini file per name in the presets folder, made on
 // the first save; Load lists them, Delete asks first.
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,10 @@ protected:
     QVBoxLayout* formatPage() const { return pageLayouts_[0]; }
     QVBoxLayout* filePage() const { return pageLayouts_[1]; }
     QVBoxLayout* fieldsPage() const { return pageLayouts_[2]; }
+    // A page after the three, its title "what"; each page's title counts the pages there are.
+    QVBoxLayout* addPage(const QString& objectName, const QString& what);
+    // Called each time a page is shown, before it is seen.
+    virtual void pageShown(int) {}
     // Starts on the first page with the saved presets listed.
     void restart();
     void refreshPresetList();
@@ -65,7 +70,8 @@ protected:
 private:
     void showPage(int index);
     QString presetsFolder_;
-    QVBoxLayout* pageLayouts_[3] = {nullptr, nullptr, nullptr};
+    QList<QVBoxLayout*> pageLayouts_;
+    QStringList pageTitles_;
     QLabel* pageTitle_ = nullptr;
 };
 

@@ -6,7 +6,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/IniFile.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -33,6 +38,42 @@ QString keyText(const QVariantList& values)
 }
 
 QString rowError(int row, const QString& reason) { return QStringLiteral("Row %1: %2").arg(row).arg(reason); }
+
+// A field's column of the file. The wheel over the list scrolls the list: a box takes it only once the
+// user has clicked or tabbed into it, so that no mapping changes under a pointer passing over it.
+class MappingBox : public QSpinBox {
+public:
+    explicit MappingBox(QWidget* parent) : QSpinBox(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setRange(0, 999);
+        setSpecialValueText(QStringLiteral("(not imported)"));
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (hasFocus()) {
+            QSpinBox::wheelEvent(event);
+            return;
+        }
+        // On to the list's scroll bar, as the list does with a wheel over its own cells.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* list = qobject_cast<QAbstractScrollArea*>(w)) {
+                const QPoint delta = event->angleDelta();
+                QCoreApplication::sendEvent(std::abs(delta.x()) > std::abs(delta.y()) ? list->horizontalScrollBar()
+                                                                                       : list->verticalScrollBar(),
+                                            event);
+                return;
+            }
+        event->ignore();
+    }
+};
+
+QString columnText(int column)
+{
+    return column > 0 ? QStringLiteral("column %1").arg(column) : QStringLiteral("(not imported)");
+}
 
 } // namespace
 
@@ -166,6 +207,65 @@ TSMIWizardDlg::TSMIWizardDlg(QWidget* parent)
     MappingGrid->verticalHeader()->hide();
     fieldsPage()->addWidget(new QLabel(QStringLiteral("Each field takes the column of the file given here:"), this));
     fieldsPage()->addWidget(MappingGrid);
+
+    QVBoxLayout* summary = addPage(QStringLiteral("SummaryPage"), QStringLiteral("check and import"));
+    SummaryText = new QLabel(this);
+    SummaryText->setObjectName(QStringLiteral("SummaryText"));
+    SummaryText->setWordWrap(true);
+    SummaryGrid = new QTableWidget(this);
+    SummaryGrid->setObjectName(QStringLiteral("SummaryGrid"));
+    SummaryGrid->setColumnCount(2);
+    SummaryGrid->setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Takes")});
+    SummaryGrid->horizontalHeader()->setStretchLastSection(true);
+    SummaryGrid->verticalHeader()->hide();
+    SummaryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    summary->addWidget(SummaryText);
+    summary->addWidget(SummaryGrid);
+    summary->addWidget(new QLabel(QStringLiteral("Finish imports the file as shown here."), this));
+
+    // A format the user picks (or a preset gives) stays; otherwise the format follows the file's kind.
+    connect(FormatList, &QListWidget::currentRowChanged, this, [this] {
+        if (!settingFormat_)
+            formatChosen_ = true;
+    });
+    connect(FileName, &QLineEdit::textChanged, this, [this] { followFileKind(); });
+}
+
+void TSMIWizardDlg::followFileKind()
+{
+    if (formatChosen_)
+        return;
+    const QString path = FileName->text().trimmed();
+    if (path.isEmpty())
+        return;
+    const ImportFormat format =
+        path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ? ImportFormat::Xml : ImportFormat::Text;
+    settingFormat_ = true;
+    FormatList->setCurrentRow(int(importFormats().indexOf(format)));
+    settingFormat_ = false;
+}
+
+void TSMIWizardDlg::pageShown(int index)
+{
+    if (index == 3)
+        fillSummary();
+}
+
+void TSMIWizardDlg::fillSummary()
+{
+    const QString path = FileName->text().trimmed();
+    QString text = QStringLiteral("Format: %1. File: %2.")
+                       .arg(importFormatName(chosenFormat()),
+                            path.isEmpty() ? QStringLiteral("(none chosen)") : QDir::toNativeSeparators(path));
+    if (chosenFormat() == ImportFormat::Text)
+        text += QStringLiteral(" Fields separated by: %1.").arg(Delimiter->currentText());
+    SummaryText->setText(text);
+    const QList<int> columns = mapping();
+    SummaryGrid->setRowCount(int(fields_.size()));
+    for (int i = 0; i < fields_.size(); ++i) {
+        SummaryGrid->setItem(i, 0, new QTableWidgetItem(fields_[i]));
+        SummaryGrid->setItem(i, 1, new QTableWidgetItem(columnText(columns.value(i))));
+    }
 }
 
 void TSMIWizardDlg::setDataSet(db::Table* target)
@@ -187,18 +287,25 @@ void TSMIWizardDlg::setSourceColumns(const QStringList& fields)
 
 void TSMIWizardDlg::fillMapping()
 {
-    MappingGrid->setRowCount(int(fields_.size()));
-    for (int i = 0; i < fields_.size(); ++i) {
-        auto* name = new QTableWidgetItem(fields_[i]);
-        name->setFlags(Qt::ItemIsEnabled);
-        MappingGrid->setItem(i, 0, name);
-        auto* column = new QSpinBox(MappingGrid);
-        column->setObjectName(QStringLiteral("Column_") + fields_[i]);
-        column->setRange(0, 999);
-        column->setSpecialValueText(QStringLiteral("(not imported)"));
-        column->setValue(sourceColumns_.isEmpty() ? i + 1 : int(sourceColumns_.indexOf(fields_[i])) + 1);
-        MappingGrid->setCellWidget(i, 1, column);
+    // The rows and their editors are made when the fields change, once; otherwise only the proposal is
+    // put in the editors there are.
+    bool same = MappingGrid->rowCount() == fields_.size();
+    for (int i = 0; same && i < fields_.size(); ++i)
+        same = MappingGrid->item(i, 0) && MappingGrid->item(i, 0)->text() == fields_[i];
+    if (!same) {
+        MappingGrid->clearContents();
+        MappingGrid->setRowCount(int(fields_.size()));
+        for (int i = 0; i < fields_.size(); ++i) {
+            auto* name = new QTableWidgetItem(fields_[i]);
+            name->setFlags(Qt::ItemIsEnabled);
+            MappingGrid->setItem(i, 0, name);
+            auto* column = new MappingBox(MappingGrid->viewport());
+            column->setObjectName(QStringLiteral("Column_") + fields_[i]);
+            MappingGrid->setCellWidget(i, 1, column);
+        }
     }
+    for (int i = 0; i < fields_.size(); ++i)
+        setMapping(fields_[i], sourceColumns_.isEmpty() ? i + 1 : int(sourceColumns_.indexOf(fields_[i])) + 1);
 }
 
 QList<int> TSMIWizardDlg::mapping() const
@@ -231,6 +338,8 @@ char TSMIWizardDlg::chosenDelimiter() const
 
 ImportOutcome TSMIWizardDlg::Execute()
 {
+    formatChosen_ = false;
+    followFileKind();
     restart();
     if (ShowModal(*this) != mrOk || !target_)
         return {};

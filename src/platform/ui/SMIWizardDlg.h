@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 namespace db {
@@ -57,15 +58,23 @@ public:
 
     QComboBox* Delimiter = nullptr;       // page 2: "Comma", "Semicolon", "Tab"
     QTableWidget* MappingGrid = nullptr;  // page 3: one row per field of the table, its column of the file
+    QTableWidget* SummaryGrid = nullptr;  // page 4: what the import will do, each field's column as used
+    QLabel* SummaryText = nullptr;        // page 4: the format and the file
 
 protected:
     QString kind() const override { return QStringLiteral("Import"); }
     void writePreset(IniFile& preset) const override;
     void readPreset(const IniFile& preset) override;
     void browse() override;
+    void pageShown(int index) override;
 
 private:
     void fillMapping();
+    void fillSummary();
+    // The format the file's name tells, unless the user chose one in this run.
+    void followFileKind();
+    bool formatChosen_ = false;
+    bool settingFormat_ = false;
     db::Table* target_ = nullptr;
     QStringList fields_;
     QStringList keyFields_;

@@ -310,10 +310,16 @@ TEST(Sorting, ManyRecordsSortAsRecordByRecordComparisonOrdersThem)
     const QList<QVariant> flags = {QVariant(), true, false, 1};
     const QList<QVariant> dates = {QVariant(), QDate(2024, 6, 1), QDate(1999, 12, 31), QDate(2024, 6, 1),
                                    QStringLiteral("2001-02-03")};
+    // The quick sort ranks texts beyond ASCII by the locale's collation (the next test): here the texts it
+    // ranks as the record-by-record comparison does.
+    QStringList plain;
+    for (const QString& text : texts)
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            plain << text;
     QList<QVariantList> rows;
     for (int i = 0; i < 600; ++i)
-        rows.append({texts[(i * 7) % texts.size()], numbers[(i * 5) % numbers.size()], flags[(i / 3) % flags.size()],
-                     dates[(i * 3) % dates.size()], texts[(i * 11 + i / 19) % texts.size()], QString::number(i)});
+        rows.append({plain[(i * 7) % plain.size()], numbers[(i * 5) % numbers.size()], flags[(i / 3) % flags.size()],
+                     dates[(i * 3) % dates.size()], plain[(i * 11 + i / 19) % plain.size()], QString::number(i)});
     using T = db::FieldType;
     const QList<QList<db::SortKey>> cases = {
         {{0, T::String, false}},
@@ -355,6 +361,36 @@ private:
 };
 
 } // namespace
+
+// Names beyond ASCII stand where the machine's language puts them: "Åberg" and "Öberg" with the A's and O's
+// in English, after Z in Swedish. Texts the collation holds equal (but for case) keep the engine's order,
+// upper case first, and a list of plain ASCII keeps the order it always had.
+TEST(Sorting, TextsBeyondAsciiStandWhereTheLocalesCollationPutsThem)
+{
+    const QStringList names = {"Zeller", "\u00c5berg", "Abbott", "adams", "Baker", "\u00d6berg", "Aberg", "O'Neil",
+                               "Oakes", "ABERG"};
+    const struct {
+        QLocale locale;
+        QStringList sorted;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"Abbott", "ABERG", "Aberg", "\u00c5berg", "adams", "Baker", "O'Neil", "Oakes", "\u00d6berg", "Zeller"}},
+        {QLocale(QLocale::Swedish, QLocale::Sweden),
+         {"Abbott", "ABERG", "Aberg", "adams", "Baker", "O'Neil", "Oakes", "Zeller", "\u00c5berg", "\u00d6berg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        MachineLocale machine(c.locale);
+        QList<QVariantList> rows;
+        for (const QString& name : names)
+            rows.append({name});
+        db::sortRecords(rows, {{0, db::FieldType::String, false}});
+        QStringList sorted;
+        for (const QVariantList& row : rows)
+            sorted << row[0].toString();
+        EXPECT_EQ(sorted, c.sorted);
+    }
+}
 
 TEST(FilterTexts, DateLiteralsReadOneWayOnEveryMachine)
 {

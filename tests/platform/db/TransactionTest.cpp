@@ -334,16 +334,65 @@ TEST_F(EngineTest, APostInALaterTransactionOverAnotherWorkstationsChangeIsRefuse
     ASSERT_EQ(sqlite3_exec(other, "UPDATE records SET LastName = 'Theirs' WHERE TROVAnumber = '2'", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
+    // The records as read before the other workstation wrote, reached by walking them (a key looked up
+    // would read the file again).
+    auto editAsReadBefore = [&](const QString& number, double total) {
+        table->first();
+        while (!table->eof() && table->fieldByName("TROVAnumber")->asString() != number)
+            table->next();
+        ASSERT_FALSE(table->eof());
+        table->edit();
+        table->fieldByName("Total")->setAsFloat(total);
+    };
     {
         db::Transaction transaction(database.get());
-        editTotal("1", 10); // the other left it as it was
+        editAsReadBefore("1", 10); // the other left it as it was
         table->post();
-        editTotal("2", 20);
+        editAsReadBefore("2", 20);
         EXPECT_THROW(table->post(), db::RecordChangedError);
         table->cancel();
     }
     EXPECT_EQ(raw("People.db", "SELECT LastName || ':' || Total FROM records ORDER BY TROVAnumber"),
               QStringList({"A:1.0", "Theirs:2.0"}));
+}
+
+// A key looked up after another workstation wrote the file answers for the file as it is now: a record it
+// added is found, one it deleted is not (the cursor stays where it was), one it changed shows its values and
+// takes an edit; inside a transaction after lockForWrite the answer holds until the commit.
+TEST_F(EngineTest, AKeyIsLookedUpInTheFileAsItIsNow)
+{
+    make(peopleLayout());
+    auto table = open("People.db");
+    add(*table, "1", "A", "a");
+    add(*table, "2", "B", "b");
+    table->first();
+    auto otherWorkstation = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path("People.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    };
+    otherWorkstation("INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES ('3', 'C', 'c')");
+    ASSERT_TRUE(table->findKey({"3"}));
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "C");
+    otherWorkstation("DELETE FROM records WHERE TROVAnumber = '1'");
+    EXPECT_FALSE(table->findKey({"1"}));
+    EXPECT_EQ(table->fieldByName("TROVAnumber")->asString(), "3");
+    otherWorkstation("UPDATE records SET LastName = 'Theirs' WHERE TROVAnumber = '2'");
+    ASSERT_TRUE(table->findKey({"2"}));
+    EXPECT_EQ(table->fieldByName("LastName")->asString(), "Theirs");
+    {
+        db::Transaction transaction(database.get());
+        table->lockForWrite();
+        ASSERT_TRUE(table->findKey({"2"}));
+        table->edit();
+        table->fieldByName("Total")->setAsFloat(5);
+        table->post();
+        transaction.commit();
+    }
+    EXPECT_EQ(raw("People.db", "SELECT TROVAnumber || ':' || LastName || ':' || coalesce(Total, '') FROM records ORDER BY 1"),
+              QStringList({"2:Theirs:5.0", "3:C:"}));
 }
 
 // One transaction over two databases, each on a folder of its own (a registry and a match): their files

@@ -3,6 +3,8 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
+#include "support/DialogScript.h"
+#include "support/PdfWords.h"
 #include "support/XlsxCells.h"
 
 #include <QFile>
@@ -348,4 +350,174 @@ TEST_F(ReportOutput, SaveFiltersListTheSavedReportFirstThenTheExports)
     EXPECT_EQ(f[0].pattern, "*.QRP");
     EXPECT_EQ(f[2].kind, ExportKind::Rtf); // the third entry is RTF
     EXPECT_EQ(saveFilterText().split(";;").at(2), "RTF File (*.RTF)");
+}
+
+namespace {
+
+// A list with a text wider than its column: headings over a name, a pistol, a total and a date.
+struct WideTextReport {
+    MemoryRecords data{{"Name", "Pistol", "Total", "Date"},
+                       {{"Ann Lee", "Colt", 38, "5/15/2004"},
+                        {"Maximiliana Vanderhoeven-Jorgensen-Abernathy", "Ruger", 40, "5/16/2004"},
+                        {"Bo", "Thompson Center Contender Super Fourteen", 7, "5/17/2004"}}};
+    Report report;
+    WideTextReport()
+    {
+        report.reportTitle = "Wide";
+        report.dataSet = &data;
+        Band& heads = report.band(BandType::ColumnHeader, 16);
+        const struct {
+            const char* name;
+            QRectF rect;
+            Align align;
+        } columns[] = {{"Name", QRectF(0, 0, 110, 14), Align::Left},
+                       {"Pistol", QRectF(120, 0, 100, 14), Align::Left},
+                       {"Total", QRectF(230, 0, 40, 14), Align::Right},
+                       {"Date", QRectF(290, 0, 80, 14), Align::Left}};
+        Band& detail = report.detail(14);
+        for (const auto& c : columns) {
+            heads.addLabel(QString("Head") + c.name, c.rect, c.name).align = c.align;
+            detail.addField(QString("Field") + c.name, c.rect, c.name).align = c.align;
+        }
+    }
+};
+
+} // namespace
+
+// Saved as text, an over-wide name and pistol wrap in their own columns: the total ends under "Total" and
+// the date begins under "Date" on every row's line, whatever came before them.
+TEST_F(ReportOutput, SavedTextKeepsEveryValueUnderItsHeading)
+{
+    WideTextReport wide;
+    exportTo(ExportKind::Text, path("wide.txt"), wide.report.generate());
+    const QStringList lines = read(path("wide.txt")).split("\r\n");
+    ASSERT_FALSE(lines.isEmpty());
+    const QString heads = lines[0];
+    const qsizetype pistol = heads.indexOf("Pistol"), totalEnd = heads.indexOf("Total") + 5, date = heads.indexOf("Date");
+    ASSERT_GT(pistol, 0);
+    int rows = 0;
+    for (const QString& line : lines.mid(1)) {
+        if (!line.contains("/2004"))
+            continue;
+        ++rows;
+        EXPECT_EQ(line.indexOf(QRegularExpression("\\d+/\\d+/2004")), date) << line.toStdString();
+        EXPECT_TRUE(line.endsWith("/2004")) << line.toStdString();
+        EXPECT_EQ(line.mid(pistol - 1, 1), " ") << line.toStdString();
+        const QString before = line.left(totalEnd);
+        EXPECT_TRUE(before.endsWith("38") || before.endsWith("40") || before.endsWith(" 7")) << line.toStdString();
+    }
+    EXPECT_EQ(rows, 3);
+    // What does not fit its column goes on below it, in the column, and the page's text is all there.
+    const QString text = lines.join(' ').simplified();
+    for (const char* word : {"Maximiliana", "Thompson", "Center", "5/17/2004"})
+        EXPECT_TRUE(text.contains(word)) << word;
+}
+
+// Saved as RTF, every row's texts stand at the headings' tab stops, and none is wider than the room to
+// the next one: a text wider than its box is cut where the page cuts it.
+TEST_F(ReportOutput, SavedRtfKeepsEveryValueUnderItsHeading)
+{
+    WideTextReport wide;
+    const PageModel model = wide.report.generate();
+    exportTo(ExportKind::Rtf, path("wide.rtf"), model);
+    QFile file(path("wide.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(file.readAll());
+    const QRegularExpression stop("\\\\tx(\\d+)"), text("\\\\tab ([^}]*)\\}");
+    QList<int> headStops;
+    int rows = 0;
+    for (const QString& paragraph : rtf.split("\\par\r\n")) {
+        QList<int> stops;
+        for (auto it = stop.globalMatch(paragraph); it.hasNext();)
+            stops << it.next().captured(1).toInt();
+        QStringList texts;
+        for (auto it = text.globalMatch(paragraph); it.hasNext();)
+            texts << it.next().captured(1);
+        if (texts.size() != 4)
+            continue;
+        if (texts[0] == "Name") {
+            headStops = stops;
+            continue;
+        }
+        ++rows;
+        EXPECT_EQ(stops, headStops) << paragraph.toStdString();
+        // Left-aligned texts (the name, the pistol) end before the next stop.
+        for (int i : {0, 1})
+            EXPECT_LE(textWidth({"Arial", 10}, texts[i]) * 20, stops[i + 1] - stops[i]) << texts[i].toStdString();
+        EXPECT_TRUE(texts[3].endsWith("/2004"));
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(rtf.contains("\\tab Maximiliana"));
+    EXPECT_FALSE(rtf.contains("Abernathy"));
+}
+
+// Print takes the paper the print dialog shows, Letter, A4 or another: the report keeps its Letter layout,
+// drawn whole on that paper. A paper that cannot hold the page is named before anything is printed, and the
+// dialog asked again.
+TEST_F(ReportOutput, PrintUsesThePaperOfThePrintDialog)
+{
+    ReportPrinter printer(&results.report);
+    printer.beginGeneration();
+    printer.endGeneration(results.report.generate(&printer));
+    testsupport::DialogScript script;
+    struct Case {
+        QPageSize::PageSizeId paper;
+        const char* size; // as pdfinfo gives it
+        double width;
+    };
+    const Case cases[] = {{QPageSize::Letter, "612 x 792 pts (letter)", 612},
+                          {QPageSize::A4, "595 x 842 pts (A4)", 595}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString out = path(QString("paper%1.pdf").arg(int(c.paper)));
+        setPrintDialogHandler([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out);
+            p.setPageSize(QPageSize(c.paper));
+            return true;
+        });
+        printer.print();
+        const QString info = testsupport::runProgram("pdfinfo", {"-f", "1", "-l", "99", out});
+        EXPECT_EQ(info.count(QString(" size:  ") + c.size), single.pageCount()) << info.toStdString();
+        const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(out);
+        QStringList texts;
+        for (const auto& w : words) {
+            texts << w.text;
+            EXPECT_GE(w.x, 0);
+            EXPECT_LT(w.x, c.width);
+        }
+        EXPECT_TRUE(sample::inOrder(texts.join(' '), {"Match", "Results", "Shooter", "001"}));
+        EXPECT_TRUE(texts.contains("090"));
+    }
+
+    // A5: the dialog says so, and is asked again; A4 then prints.
+    const QString out = path("a5.pdf");
+    int asked = 0;
+    setPrintDialogHandler([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out);
+        p.setPageSize(QPageSize(++asked == 1 ? QPageSize::A5 : QPageSize::A4));
+        return true;
+    });
+    script.expectMessage(ui::mtWarning, "The paper A5 (5.83 x 8.26 in) cannot hold the report's pages (8.5 x 11 in). "
+                                        "Please choose a larger paper in the print dialog.");
+    printer.print();
+    script.verify();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(testsupport::runProgram("pdfinfo", {out}).contains("595 x 842 pts (A4)"));
+    // A5 and then Cancel: nothing printed.
+    QFile::remove(out);
+    asked = 0;
+    setPrintDialogHandler([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out);
+        p.setPageSize(QPageSize(QPageSize::A5));
+        return ++asked == 1;
+    });
+    script.expectMessage(ui::mtWarning, "The paper A5", ui::mrOk, testsupport::TextMatch::Prefix);
+    printer.print();
+    script.verify();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFile::exists(out));
+    setPrintDialogHandler({});
 }

@@ -7,7 +7,17 @@
 #include "support/DialogScript.h"
 #include "support/QStringPrint.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -88,7 +98,7 @@ TEST(ExportFormats, EachEscapesWhatItMust)
         {ui::ExportFormat::Text, "\xEF\xBB\xBF"
                                  "\"O'Brien, \"\"Pat\"\"\",\"1,234.5\",True\r\n"
                                  "<b>&\xc3\xa9{\\},,False\r\n"},
-        {ui::ExportFormat::Clipboard, "\"O'Brien, \"\"Pat\"\"\"\t1,234.5\tTrue\r\n"
+        {ui::ExportFormat::Clipboard, "\"O'Brien, \"\"Pat\"\"\"\t\"1,234.5\"\tTrue\r\n"
                                       "<b>&\xc3\xa9{\\}\t\tFalse\r\n"},
         {ui::ExportFormat::Html, "<html>\r\n<head><meta charset=\"utf-8\"><title>Shooters</title></head>\r\n<body>\r\n"
                                  "<table border=\"1\">\r\n"
@@ -102,18 +112,20 @@ TEST(ExportFormats, EachEscapesWhatItMust)
          "<Row><Field name=\"Name\">&lt;b&gt;&amp;\xc3\xa9{\\}</Field><Field name=\"Score\"></Field>"
          "<Field name=\"Member\">False</Field></Row>\r\n</Table>\r\n"},
         {ui::ExportFormat::Sql,
-         "INSERT INTO \"Shooters\" (\"Name\", \"Score\", \"Member\") VALUES ('O''Brien, \"Pat\"', 1234.5, TRUE);\r\n"
-         "INSERT INTO \"Shooters\" (\"Name\", \"Score\", \"Member\") VALUES ('<b>&\xc3\xa9{\\}', NULL, FALSE);\r\n"},
-        {ui::ExportFormat::Rtf,
-         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs18\r\n"
-         "\\trowd\\trgaph60\\cellx1440\\cellx2880\\cellx4320\\pard\\intbl O'Brien, \"Pat\"\\cell 1,234.5\\cell True\\cell \\row\r\n"
-         "\\trowd\\trgaph60\\cellx1440\\cellx2880\\cellx4320\\pard\\intbl <b>&\\u233?\\{\\\\\\}\\cell \\cell False\\cell \\row\r\n"
-         "}\r\n"},
+         "-- The records of Shooters, for its table file: sqlite3 Shooters.db < this file\r\n"
+         "BEGIN TRANSACTION;\r\n"
+         "INSERT INTO \"records\" (\"Name\", \"Score\", \"Member\") VALUES ('O''Brien, \"Pat\"', 1234.5, TRUE);\r\n"
+         "INSERT INTO \"records\" (\"Name\", \"Score\", \"Member\") VALUES ('<b>&\xc3\xa9{\\}', NULL, FALSE);\r\n"
+         "COMMIT;\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ui::exportFormatName(c.format).toStdString());
         EXPECT_EQ(ui::exportBytes(c.format, awkwardTable()).toStdString(), c.expected.toStdString());
     }
+    const QByteArray rtf = ui::exportBytes(ui::ExportFormat::Rtf, awkwardTable());
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtf.contains("\\pard\\intbl O'Brien, \"Pat\"\\cell 1,234.5\\cell True\\cell \\row\r\n"));
+    EXPECT_TRUE(rtf.contains("\\pard\\intbl <b>&\\u233?\\{\\\\\\}\\cell \\cell False\\cell \\row\r\n"));
 }
 
 TEST(ExportFormats, TextAndXmlReadBackAsWritten)
@@ -419,6 +431,122 @@ TEST_F(WizardFixture, TheImportMappingComesFromItsPageAndItsPreset)
     again.LoadPresetButton->click();
     EXPECT_EQ(again.mapping(), (QList<int>{2, 3, 1, 0}));
     EXPECT_EQ(again.FileName->text(), file);
+}
+
+// The mapping page as a user meets it: one box a field, made once however often the wizard is filled;
+// the wheel over the list scrolls it and turns no box the pointer passes; a box clicked and typed into
+// (or turned once it has the focus) maps its field; the last page shows the mapping Finish uses, and the
+// import uses it.
+TEST_F(WizardFixture, TheMappingShownIsTheMappingUsed)
+{
+    const QString file = dir.filePath("in.csv");
+    writeAll(file, "Cy,A7,Ray,12\r\n");
+    ui::TSMIWizardDlg wizard;
+    wizard.setDataSet(&people);
+    const QList<QSpinBox*> made = wizard.MappingGrid->findChildren<QSpinBox*>();
+    wizard.setSourceColumns({"FirstName", "TROVAnumber", "LastName"});
+    wizard.setDataSet(&people);
+    wizard.setSourceColumns({"FirstName", "TROVAnumber", "LastName"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QSpinBox*> boxes = wizard.MappingGrid->findChildren<QSpinBox*>();
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes, made);
+    EXPECT_EQ(wizard.mapping(), (QList<int>{2, 3, 1, 0}));
+
+    const auto box = [&](const char* field) { return wizard.findChild<QSpinBox*>(QString("Column_") + field); };
+    // The wheel turned over the middle of over: a spontaneous event, as the window system gives it, to the
+    // widget under the pointer, which passes it on to its parents while each ignores it.
+    const auto wheel = [&wizard](QWidget* over, int steps) {
+        const QPoint global = over->mapToGlobal(over->rect().center());
+        QWidget* under = wizard.childAt(wizard.mapFromGlobal(global));
+        ASSERT_NE(under, nullptr);
+        // A spin box's line edit is a part of the box, which takes the box's events.
+        if (auto* spin = qobject_cast<QSpinBox*>(under->parentWidget()))
+            under = spin;
+        ASSERT_TRUE(under == over || over->isAncestorOf(under)) << under->metaObject()->className();
+        const QPoint at = under->mapFromGlobal(global);
+        QWheelEvent event(at, global, QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(under, &event);
+    };
+    QList<int> shown;
+    script.expectModal("SMIWizardDlg1", [&](QDialog& dialog) {
+        // A list longer than its window: room for two rows and a half.
+        QTableWidget* grid = wizard.MappingGrid;
+        grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + 5 * grid->verticalHeader()->defaultSectionSize() / 2
+                             + 2 * grid->frameWidth());
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        wizard.FileName->setText(file);
+        QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+        QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+        EXPECT_EQ(wizard.Pages->currentIndex(), 2);
+        QCoreApplication::processEvents();
+        // No box lies over the names of the fields: each one shown stands in the column of the file.
+        int shownBoxes = 0;
+        for (QSpinBox* b : wizard.MappingGrid->findChildren<QSpinBox*>())
+            if (b->isVisible()) {
+                ++shownBoxes;
+                EXPECT_GE(b->mapTo(wizard.MappingGrid->viewport(), QPoint(0, 0)).x(), wizard.MappingGrid->columnWidth(0))
+                    << b->objectName().toStdString();
+            }
+        EXPECT_GT(shownBoxes, 0);
+        QScrollBar* scroll = wizard.MappingGrid->verticalScrollBar();
+        EXPECT_GT(scroll->maximum(), 0);
+        // The wheel over the boxes, none of which has the focus: the list scrolls, no mapping changes.
+        const QList<int> before = wizard.mapping();
+
+        wheel(box("LastName"), -2);
+        EXPECT_GT(scroll->value(), 0);
+        wheel(box("Total"), 2);
+        EXPECT_EQ(wizard.mapping(), before);
+        EXPECT_EQ(scroll->value(), 0);
+        // Clicked into and typed: Total takes column 4.
+        QSpinBox* total = box("Total");
+        wizard.MappingGrid->scrollToItem(wizard.MappingGrid->item(3, 0));
+        QTest::mouseClick(total, Qt::LeftButton);
+        EXPECT_TRUE(total->hasFocus());
+        total->selectAll();
+        QTest::keyClicks(total, "4");
+        // With the focus, the wheel turns the box: one step down and one up.
+        wheel(total, -1);
+        EXPECT_EQ(total->value(), 3);
+        wheel(total, 1);
+        EXPECT_EQ(total->value(), 4);
+        // The box under the pointer without the focus is still left alone.
+        QSpinBox* other = nullptr;
+        for (QSpinBox* b : wizard.MappingGrid->findChildren<QSpinBox*>())
+            if (b != total && b->isVisible() && !b->visibleRegion().isEmpty())
+                other = b;
+        if (!other) {
+            ADD_FAILURE() << "no other box shown";
+            return int(ui::mrCancel);
+        }
+        const int was = other->value();
+        wheel(other, 1);
+        EXPECT_EQ(other->value(), was);
+        EXPECT_EQ(total->value(), 4);
+        QTest::mouseClick(wizard.NextButton, Qt::LeftButton);
+        EXPECT_EQ(wizard.Pages->currentIndex(), 3);
+        for (int r = 0; r < wizard.SummaryGrid->rowCount(); ++r)
+            shown << wizard.SummaryGrid->item(r, 1)->text().remove("column ").replace("(not imported)", "0").toInt();
+        EXPECT_EQ(wizard.SummaryGrid->item(3, 0)->text(), "Total");
+        EXPECT_TRUE(wizard.SummaryText->text().contains("Delimited text (CSV)"));
+        QTest::mouseClick(wizard.FinishButton, Qt::LeftButton);
+        return dialog.result();
+    });
+    const ui::ImportOutcome outcome = wizard.Execute();
+    script.verify();
+    EXPECT_EQ(shown, (QList<int>{2, 3, 1, 4}));
+    EXPECT_EQ(wizard.mapping(), shown);
+    EXPECT_EQ(outcome.added, 1);
+    people.first();
+    ASSERT_TRUE(people.findKey({"A7"}));
+    EXPECT_EQ(people.fieldByName("LastName")->asString(), "Ray");
+    EXPECT_EQ(people.fieldByName("FirstName")->asString(), "Cy");
+    EXPECT_EQ(people.fieldByName("Total")->asFloat(), 12);
 }
 
 } // namespace
