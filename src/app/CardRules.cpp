@@ -1,5 +1,6 @@
 #include "app/CardRules.h"
 
+#include "data/TableLayouts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -300,6 +301,33 @@ QString entryProblem(const CardEntry& entry, int rounds)
     }
     if (!ok)
         return QStringLiteral("The Shoot-off score \"%1\" is not a number.").arg(entry.shootOff);
+    // The number is the card's and the registry's (a member's; the same width in both).
+    const std::pair<QString, QString> texts[] = {
+        {QStringLiteral("TROVA or NRA number"), entry.number},
+        {QStringLiteral("Firearm and Caliber"), entry.firearm + QStringLiteral(": ") + entry.caliber},
+        {QStringLiteral("H State"), entry.homeState},
+    };
+    const char* const columns[] = {"TROVAnumber", "Pistol", "State"};
+    for (int i = 0; i < 3; ++i)
+        if (const QString refusal = textTooLong(texts[i].first, texts[i].second, QStringLiteral("ScoreCard.db"), columns[i]);
+            !refusal.isEmpty())
+            return refusal;
+    return QString();
+}
+
+QString textTooLong(const QString& what, const QString& text, const QString& fileName, const char* column)
+{
+    for (const db::ColumnDef& def : layouts::byFileName(fileName).columns) {
+        if (def.name.compare(QLatin1String(column), Qt::CaseInsensitive) != 0 || def.type != db::FieldType::String
+            || text.size() <= def.size)
+            continue;
+        return QStringLiteral("The %1 \"%2\" is %3 characters long; the field %4 of %5 holds at most %6. "
+                              "Shorten it: nothing was entered.")
+            .arg(what, text)
+            .arg(text.size())
+            .arg(def.name, fileName)
+            .arg(def.size);
+    }
     return QString();
 }
 

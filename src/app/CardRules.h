@@ -106,7 +106,12 @@ struct CardEntry {
 // The first reason the entry cannot be stored, or an empty text: a Kind, event or (sanctioned) class not
 // chosen, a member without a number, a count that is not a whole number from 0 to the targets of a bank,
 // a shoot-off that is not a number.
+// Then a typed text longer than the field of "ScoreCard.db" that stores it: the number, the firearm with its
+// caliber ("Pistol"), the home state. Such a text is refused by name, never cut without a word.
 QString entryProblem(const CardEntry& entry, int rounds);
+// The refusal of a typed text (what names its box) longer than the column of the program's table file
+// fileName that stores it; empty when it fits.
+QString textTooLong(const QString& what, const QString& text, const QString& fileName, const char* column);
 // The targets of one bank: a quarter of the match's rounds.
 int targetsPerBank(int rounds);
 // A count or shoot-off text as a number (an empty text is 0); the caller has checked it.

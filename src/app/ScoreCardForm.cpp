@@ -808,7 +808,28 @@ void TScoreCard::AddressEnter()
 
 void TScoreCard::Button1Click()
 {
-    const QString problem = cards::entryProblem(entry(), match_->Rounds);
+    QString problem = cards::entryProblem(entry(), match_->Rounds);
+    // The boxes that only the competitor's registry record keeps, each checked against the field of the
+    // registry it goes to: a member's in "Shooters.db", anyone else's in the match's "NShooters.db".
+    const bool member = TROVAmembr->isChecked() || NRAmember->isChecked();
+    const struct {
+        QLineEdit* box;
+        const char* label;
+        const char* memberField;
+        const char* nonMemberField; // nullptr: not kept for a non-member
+    } boxes[] = {
+        {LastName, "Last Name", "LastName", "LastName"}, {FirstName, "First Name", "FirstName", "FirstName"},
+        {Suffix, "Suffix", "Suffix", nullptr},          {Street, "Street", "Address", "Address"},
+        {City, "City", "City", "City"},                 {State, "State", "State", "State"},
+        {Zip, "ZIP", "Zip", "Zip"},                     {HState, "H State", "HomeState", "HomeState"},
+        {Country, "Country", "Country", nullptr},       {PhoneBox, "Tel", "Telephone", "Telephone"},
+    };
+    for (const auto& b : boxes) {
+        const char* field = member ? b.memberField : b.nonMemberField;
+        if (problem.isEmpty() && field)
+            problem = cards::textTooLong(QLatin1String(b.label), b.box->text(),
+                                         member ? QStringLiteral("Shooters.db") : QStringLiteral("NShooters.db"), field);
+    }
     if (!problem.isEmpty()) {
         ui::MessageDlg(problem, ui::mtWarning, ui::mbOK);
         return;

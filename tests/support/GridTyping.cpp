@@ -129,4 +129,15 @@ QStringList storedRows(const QString& file, const QString& sql)
     return out;
 }
 
+void runOnFile(const QString& file, const QString& sql)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(other);
+}
+
 } // namespace testsupport

@@ -55,10 +55,16 @@ int typeScoreCard(QDialog& dialog, const TypedCard& card)
     typeInto(f.LastName, card.last);
     typeInto(f.FirstName, card.first);
     typeInto(f.HState, card.homeState);
+    if (card.zip)
+        typeInto(f.Zip, *card.zip);
     choose(f.MatchKind, card.kind);
     choose(f.RadioGroup1, card.event);
     if (!card.cls.isEmpty())
         choose(f.RadioGroup2, card.cls);
+    if (card.firearm)
+        typeInto(f.Handgun, *card.firearm);
+    if (card.caliber)
+        typeInto(f.Caliber, *card.caliber);
     QLineEdit* banks[] = {f.Chicken, f.Pig, f.Turkey, f.Ram};
     for (int i = 0; i < 4; ++i)
         typeInto(banks[i], card.counts.value(i));

@@ -46,6 +46,7 @@ struct TypedCard {
     QString so = "0";
     QString homeState = "OH";
     bool reEntry = false;
+    std::optional<QString> zip, firearm, caliber; // typed over what the dialog holds when given
 };
 
 // A mouse click on the widget as a user makes it (a radio button on its circle), the events then handled.

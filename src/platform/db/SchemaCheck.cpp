@@ -51,12 +51,73 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// SQLite names the trigger or view a statement reaches through in the last argument; the program's own
+// statements reach the table directly, never through either.
+int refuseInnerCode(void*, int, const char*, const char*, const char*, const char* triggerOrView)
+{
+    return triggerOrView ? SQLITE_DENY : SQLITE_OK;
+}
+
+// The parts of a CREATE statement: its head ("CREATE TABLE records"), each column and table constraint of its
+// list, and what follows the list ("WITHOUT ROWID"); commas inside parentheses or quotes part nothing.
+QStringList partsOf(const QString& sql)
+{
+    QStringList parts;
+    const qsizetype open = sql.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {sql.trimmed()};
+    parts << sql.left(open).trimmed();
+    int depth = 0;
+    QChar quote;
+    qsizetype start = open + 1;
+    for (qsizetype i = open + 1; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && depth > 0) {
+            --depth;
+        } else if (c == QLatin1Char(')') || (c == QLatin1Char(',') && depth == 0)) {
+            parts << sql.mid(start, i - start).trimmed();
+            start = i + 1;
+            if (c == QLatin1Char(')')) {
+                parts << sql.mid(start).trimmed();
+                return parts;
+            }
+        }
+    }
+    parts << sql.mid(start).trimmed();
+    return parts;
+}
+
+// Where a file's definition departs from the program's: the first of its columns or clauses that is not
+// the program's, in the file's own words.
+QString departure(const QString& stored, const QString& made)
+{
+    const QStringList file = partsOf(stored), own = partsOf(made);
+    // The list first: a table made again under another name keeps a head of its own as well.
+    for (qsizetype i = 1; i < file.size(); ++i) {
+        if (i < own.size() && file.at(i) == own.at(i))
+            continue;
+        QString words = file.at(i);
+        if (words.size() > 60)
+            words = words.left(60) + QStringLiteral("...");
+        return words;
+    }
+    return file.value(0);
+}
+
 } // namespace
 
 void hardenConnection(sqlite3* handle)
 {
     if (!handle)
         return;
+    sqlite3_set_authorizer(handle, refuseInnerCode, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // The library is built without extension loading through SQL; keep it so on every connection.
@@ -130,6 +191,48 @@ QString foreignSchemaObject(sqlite3* handle, const char* tableName)
     if (all.isEmpty() && failed)
         return QStringLiteral("a schema that cannot be read");
     return all.join(QStringLiteral(", "));
+}
+
+QString foreignDefinition(sqlite3* handle, const char* tableName, const QString& madeTable, const QString& madeIndex)
+{
+    const QString table = QString::fromLatin1(tableName);
+    bool failed = false;
+    const QList<QStringList> objects =
+        rowsOf(handle, QStringLiteral("SELECT type, name, sql, sql IS NULL FROM sqlite_schema WHERE tbl_name = %1 COLLATE NOCASE")
+                           .arg(QLatin1Char('\'') + table + QLatin1Char('\'')),
+               4, &failed);
+    if (failed)
+        return QStringLiteral("a schema that cannot be read");
+    QStringList found;
+    bool indexSeen = false;
+    for (const QStringList& object : objects) {
+        const QString& type = object.at(0);
+        const QString& name = object.at(1);
+        const QString& sql = object.at(2);
+        if (type == QLatin1String("table") && sql != madeTable) {
+            found << QStringLiteral("a definition of the table %1 with constraints of its own (\"%2\")")
+                         .arg(quotedName(name), departure(sql, madeTable));
+        } else if (type == QLatin1String("index")) {
+            // SQLite's own index of the primary key has no text; the table's definition, checked above,
+            // says which columns it holds.
+            if (object.at(3) == QLatin1String("1"))
+                continue;
+            if (sql != madeIndex || indexSeen)
+                found << QStringLiteral("an index %1 of its own").arg(quotedName(name));
+            indexSeen = true;
+        }
+    }
+    return found.join(QStringLiteral(", "));
+}
+
+qint64 schemaCookie(sqlite3* handle)
+{
+    sqlite3_stmt* stmt = nullptr;
+    qint64 cookie = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        cookie = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return cookie;
 }
 
 } // namespace db

@@ -83,8 +83,9 @@ void Table::setIndexFieldNames(const QString& names)
 void Table::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vector<Record>& rows)
 {
     bool newFile = !active();
-    if (file_ && file_->hasMoved()) {
-        // Deleted or replaced since it was opened: read the file on disk now, or fail saying why.
+    if (file_ && (file_->hasMoved() || file_->refused())) {
+        // Deleted or replaced since it was opened, or its schema changed into one the open refuses: read
+        // the file on disk now, or fail saying why.
         auto now = openTableFile(database(), tableName_);
         file_->detach(this);
         file_ = std::move(now);
@@ -142,10 +143,12 @@ bool Table::readRecord(qint64 rowid, QVariantList& values)
 {
     if (file_ && file_->hasMoved())
         throw Error(file_->goneMessage());
+    if (file_ && file_->refused())
+        throw Error(file_->refusal());
     return file_ && file_->readRow(rowid, values);
 }
 
-bool Table::holdsCurrentRecords() { return active() && file_ && !file_->hasMoved() && fresh(); }
+bool Table::holdsCurrentRecords() { return active() && file_ && !file_->hasMoved() && !file_->refused() && fresh(); }
 
 bool Table::fresh() { return file_->dataVersion() == loadedVersion_ && file_->localChanges() == loadedLocal_; }
 

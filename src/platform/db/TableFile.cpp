@@ -19,6 +19,15 @@
 #include <new>
 #include <sqlite3.h>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace db {
 
 namespace {
@@ -311,6 +320,12 @@ private:
     bool sharing_ = true;
 };
 
+detail::RowsChangedSeam& rowsChangedSeam()
+{
+    static detail::RowsChangedSeam seam;
+    return seam;
+}
+
 QHash<QString, std::weak_ptr<detail::TableFile>>& openFiles()
 {
     static QHash<QString, std::weak_ptr<detail::TableFile>> files;
@@ -377,6 +392,41 @@ bool fitsColumn(const ColumnDef& declared, const ColumnDef& stored)
     return declared.type != FieldType::String || declared.size <= stored.size;
 }
 
+namespace {
+
+// The statements that make a table file's table and its index: the whole of what the program writes into a
+// file's schema. The open compares a file's own definitions with these, made for the file's columns and keys.
+QString madeTableSql(const TableLayout& layout)
+{
+    QStringList columns;
+    for (const ColumnDef& column : layout.columns) {
+        QString def = identifier(column.name) + QLatin1Char(' ') + declaredType(column);
+        if (layout.required.contains(column.name, Qt::CaseInsensitive))
+            def += QLatin1String(" NOT NULL");
+        columns << def;
+    }
+    if (!layout.primaryKey.isEmpty()) {
+        QStringList key;
+        for (const QString& name : layout.primaryKey)
+            key << identifier(name);
+        columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(kTableName), columns.join(QLatin1String(", ")));
+}
+
+QString madeIndexSql(const TableLayout& layout)
+{
+    if (layout.uniqueIndex.isEmpty())
+        return {};
+    QStringList index;
+    for (const QString& name : layout.uniqueIndex)
+        index << identifier(name);
+    return QStringLiteral("CREATE UNIQUE INDEX records_index ON %1 (%2)")
+        .arg(QLatin1String(kTableName), index.join(QLatin1String(", ")));
+}
+
+} // namespace
+
 QString storedTableName() { return QLatin1String(kTableName); }
 
 void createTableFile(const QString& path, const TableLayout& layout)
@@ -397,29 +447,11 @@ void createTableFile(const QString& path, const TableLayout& layout)
             failure = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
     };
-    QStringList columns;
-    for (const ColumnDef& column : layout.columns) {
-        QString def = identifier(column.name) + QLatin1Char(' ') + declaredType(column);
-        if (layout.required.contains(column.name, Qt::CaseInsensitive))
-            def += QLatin1String(" NOT NULL");
-        columns << def;
-    }
-    if (!layout.primaryKey.isEmpty()) {
-        QStringList key;
-        for (const QString& name : layout.primaryKey)
-            key << identifier(name);
-        columns << QStringLiteral("PRIMARY KEY (%1)").arg(key.join(QLatin1String(", ")));
-    }
     run(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     run(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    run(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(kTableName), columns.join(QLatin1String(", "))));
-    if (!layout.uniqueIndex.isEmpty()) {
-        QStringList index;
-        for (const QString& name : layout.uniqueIndex)
-            index << identifier(name);
-        run(QStringLiteral("CREATE UNIQUE INDEX records_index ON %1 (%2)")
-                .arg(QLatin1String(kTableName), index.join(QLatin1String(", "))));
-    }
+    run(madeTableSql(layout));
+    if (!layout.uniqueIndex.isEmpty())
+        run(madeIndexSql(layout));
     if (rc != SQLITE_OK && failure.isEmpty())
         failure = QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close(handle);
@@ -430,6 +462,8 @@ void createTableFile(const QString& path, const TableLayout& layout)
 }
 
 namespace detail {
+
+void setRowsChangedSeam(RowsChangedSeam seam) { rowsChangedSeam() = std::move(seam); }
 
 class Statement {
 public:
@@ -472,7 +506,7 @@ std::shared_ptr<TableFile> TableFile::acquire(const QString& path)
     const QString key = QFileInfo(path).absoluteFilePath();
     auto& files = openFiles();
     if (auto existing = files.value(key).lock()) {
-        if (!existing->hasMoved())
+        if (!existing->hasMoved() && !existing->refused())
             return existing;
         // Its holders keep the old connection and are told when they write; every new open reads
         // the file that is on disk now.
@@ -513,6 +547,7 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs());
     try {
+        refuseLinkedFile();
         readSchema();
         exec("PRAGMA journal_mode = DELETE");
     } catch (...) {
@@ -533,6 +568,7 @@ TableFile::~TableFile()
     insert_.reset();
     delete_.reset();
     version_.reset();
+    cookie_.reset();
     updates_.clear();
     if (db_) {
         if (!sqlite3_get_autocommit(db_))
@@ -552,6 +588,8 @@ TableFile::~TableFile()
     const QString file = nativePath(path_);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(file));
+    if (primary == SQLITE_AUTH)
+        throw Error(authRefusal());
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw ForeignFileError(QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(file));
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
@@ -576,47 +614,36 @@ void TableFile::exec(const char* sql)
         fail(rc, QStringLiteral("opening"));
 }
 
+void TableFile::query(const QString& sql, const std::function<void(sqlite3_stmt*)>& onRow) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            onRow(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc, QStringLiteral("opening"));
+}
+
 void TableFile::readSchema()
 {
-    auto query = [&](const QString& sql, auto&& onRow) {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        if (rc == SQLITE_OK)
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                onRow(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            fail(rc, QStringLiteral("opening"));
-    };
-    auto text = [](sqlite3_stmt* stmt, int col) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
-    };
+    // One read: no other program can change the schema between its check and the cookie kept with it.
+    exec("BEGIN");
+    const auto end = qScopeGuard([this] { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); });
     int applicationId = 0;
     query(QStringLiteral("PRAGMA application_id"), [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
-    const QString foreign = QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(nativePath(path_));
     if (applicationId != kApplicationId)
-        throw ForeignFileError(foreign);
-    refuseForeignSchema();
-    QList<QPair<int, QString>> key;
-    query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
-        columns_.append(parseColumn(text(s, 1), text(s, 2)));
-        notNull_.append(sqlite3_column_int(s, 3) != 0);
-        if (const int pk = sqlite3_column_int(s, 5); pk > 0)
-            key.append({pk, text(s, 1)});
-    });
-    if (columns_.isEmpty())
-        throw ForeignFileError(foreign);
-    std::sort(key.begin(), key.end());
-    for (const auto& part : key)
-        primaryKey_ << part.second;
-    QString indexName;
-    query(QStringLiteral("PRAGMA index_list(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
-        if (indexName.isEmpty() && sqlite3_column_int(s, 2) != 0 && text(s, 3) == QLatin1String("c"))
-            indexName = text(s, 1);
-    });
-    if (!indexName.isEmpty())
-        query(QStringLiteral("PRAGMA index_info(%1)").arg(identifier(indexName)),
-              [&](sqlite3_stmt* s) { uniqueIndex_ << text(s, 2); });
+        throw ForeignFileError(QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(nativePath(path_)));
+    schemaCookie_ = schemaCookie(db_);
+    Shape shape;
+    const QString refusal = checkedShape(shape);
+    if (!refusal.isEmpty())
+        throw Error(refusal);
+    columns_ = shape.columns;
+    notNull_ = shape.notNull;
+    primaryKey_ = shape.primaryKey;
+    uniqueIndex_ = shape.uniqueIndex;
     for (const QStringList& key : {primaryKey_, uniqueIndex_}) {
         QList<int> columns;
         for (const QString& name : key)
@@ -626,14 +653,144 @@ void TableFile::readSchema()
     }
 }
 
-// Our files hold the table and its indexes, nothing else: a trigger or a view would run with every read
-// or post, on every workstation. Such a file is refused, not taken for an older layout to be upgraded.
-void TableFile::refuseForeignSchema()
+// Our files hold the table and its index as the program writes them, nothing else: a trigger or a view
+// would run with every read or post, on every workstation, and a constraint of the file's own (a conflict
+// clause that replaces or drops a record) would decide what a post stores. Such a file is refused, not
+// taken for an older layout to be upgraded; a file of an older layout, made by the program with fewer
+// columns, passes.
+QString TableFile::checkedShape(Shape& shape) const
 {
-    const QString held = foreignSchemaObject(db_, kTableName);
-    if (!held.isEmpty())
-        throw Error(QStringLiteral("The table file %1 holds %2, which this program never makes; it is not opened.")
-                        .arg(nativePath(path_), held));
+    const auto refusal = [this](const QString& held) {
+        return QStringLiteral("The table file %1 holds %2, which this program never makes; it is not opened.")
+            .arg(nativePath(path_), held);
+    };
+    if (const QString held = foreignSchemaObject(db_, kTableName); !held.isEmpty())
+        return refusal(held);
+    auto text = [](sqlite3_stmt* stmt, int col) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
+    };
+    QList<QPair<int, QString>> key;
+    query(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
+        shape.columns.append(parseColumn(text(s, 1), text(s, 2)));
+        shape.notNull.append(sqlite3_column_int(s, 3) != 0);
+        if (const int pk = sqlite3_column_int(s, 5); pk > 0)
+            key.append({pk, text(s, 1)});
+    });
+    if (shape.columns.isEmpty())
+        throw ForeignFileError(QStringLiteral("The file %1 is not a table of this program, or it is damaged.").arg(nativePath(path_)));
+    std::sort(key.begin(), key.end());
+    for (const auto& part : key)
+        shape.primaryKey << part.second;
+    QString indexName;
+    query(QStringLiteral("PRAGMA index_list(%1)").arg(QLatin1String(kTableName)), [&](sqlite3_stmt* s) {
+        if (indexName.isEmpty() && sqlite3_column_int(s, 2) != 0 && text(s, 3) == QLatin1String("c"))
+            indexName = text(s, 1);
+    });
+    if (!indexName.isEmpty())
+        query(QStringLiteral("PRAGMA index_info(%1)").arg(identifier(indexName)),
+              [&](sqlite3_stmt* s) { shape.uniqueIndex << text(s, 2); });
+    TableLayout made;
+    made.columns = shape.columns;
+    for (int c = 0; c < shape.columns.size(); ++c)
+        if (shape.notNull.at(c))
+            made.required << shape.columns.at(c).name;
+    made.primaryKey = shape.primaryKey;
+    made.uniqueIndex = shape.uniqueIndex;
+    if (const QString held = foreignDefinition(db_, kTableName, madeTableSql(made), madeIndexSql(made)); !held.isEmpty())
+        return refusal(held);
+    return {};
+}
+
+QString TableFile::authRefusal() const
+{
+    QString refusal;
+    try {
+        Shape shape;
+        refusal = checkedShape(shape);
+    } catch (const Error& error) {
+        refusal = error.message();
+    }
+    if (refusal.isEmpty())
+        refusal = QStringLiteral("The table file %1 holds a trigger or a view, which this program never makes; it is not opened.")
+                      .arg(nativePath(path_));
+    refusal_ = refusal;
+    return refusal;
+}
+
+void TableFile::refuseLinkedFile() const
+{
+    qint64 links = 1;
+#ifdef Q_OS_WIN
+    // The handle SQLite opened the file with: the count is the opened file's, whatever its name is now.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_WIN32_GET_HANDLE, &handle) == SQLITE_OK
+        && handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info))
+        links = info.nNumberOfLinks;
+#else
+    // The name's count is the opened file's while the name still leads to it (SQLite tells when not).
+    struct stat status;
+    if (::lstat(QFile::encodeName(path_).constData(), &status) == 0)
+        links = qint64(status.st_nlink);
+    if (hasMoved())
+        throw Error(goneMessage());
+#endif
+    // A count of 0 is a file system that does not count names: nothing is known of a second one.
+    if (links > 1)
+        throw Error(QStringLiteral("The table file %1 has %2 names on the disk (a hard link to it elsewhere): a write "
+                                   "to it would change a file outside its folder; it is not opened.")
+                        .arg(nativePath(path_))
+                        .arg(links));
+}
+
+void TableFile::checkChanged(const char* done) const
+{
+    qint64 changed = sqlite3_changes64(sql_);
+    if (const RowsChangedSeam& seam = rowsChangedSeam())
+        changed = seam(fileName_, changed);
+    if (changed != 1)
+        throw Error(QStringLiteral("The record was not %1 in table file %2: the file changed %3 records where one "
+                                   "was written. The change was not saved.")
+                        .arg(QLatin1String(done), nativePath(path_))
+                        .arg(changed));
+}
+
+// Inside the write lock: no other program can change the schema until it is released. A schema changed
+// since the open is checked again as the open checks it; what the open would refuse closes the file here.
+void TableFile::checkSchemaUnchanged()
+{
+    if (!refusal_.isEmpty())
+        throw Error(refusal_ + QStringLiteral(" The change was not saved."));
+    if (!cookie_)
+        cookie_ = std::make_unique<Statement>(*this, db_, QStringLiteral("PRAGMA schema_version"));
+    qint64 cookie = -1;
+    if (cookie_->step("reading"))
+        cookie = sqlite3_column_int64(cookie_->get(), 0);
+    cookie_->reset();
+    if (cookie == schemaCookie_)
+        return;
+    QString refusal;
+    try {
+        Shape shape;
+        refusal = checkedShape(shape);
+        bool same = refusal.isEmpty() && shape.notNull == notNull_ && shape.primaryKey == primaryKey_
+                 && shape.uniqueIndex == uniqueIndex_ && shape.columns.size() == columns_.size();
+        for (int c = 0; same && c < columns_.size(); ++c)
+            same = shape.columns[c].name == columns_[c].name && shape.columns[c].type == columns_[c].type
+                && shape.columns[c].size == columns_[c].size;
+        if (refusal.isEmpty() && !same)
+            refusal = QStringLiteral("The layout of table file %1 changed while it was open; close it and open it again.")
+                          .arg(nativePath(path_));
+    } catch (const Error& error) {
+        refusal = error.message();
+    }
+    if (refusal.isEmpty()) {
+        // Changed and changed back, or rebuilt as it was (a vacuum): still the program's.
+        schemaCookie_ = cookie;
+        return;
+    }
+    refusal_ = refusal;
+    throw Error(refusal_ + QStringLiteral(" The change was not saved."));
 }
 
 Error TableFile::keyViolation() const
@@ -883,6 +1040,7 @@ qint64 TableFile::insertRow(const QVariantList& values)
     }
     stmt.step("writing");
     ++localChanges_;
+    checkChanged("stored");
     return sqlite3_last_insert_rowid(sql_);
 }
 
@@ -909,6 +1067,7 @@ void TableFile::updateRow(qint64 rowid, const QVariantList& values, const std::v
     stmt->step("writing");
     stmt->reset();
     ++localChanges_;
+    checkChanged("changed");
 }
 
 void TableFile::deleteRow(qint64 rowid)
@@ -918,6 +1077,7 @@ void TableFile::deleteRow(qint64 rowid)
     stmt.step("writing");
     stmt.reset();
     ++localChanges_;
+    checkChanged("deleted");
 }
 
 void TableFile::updateAll(const std::vector<int>& columns, const QVariantList& values)
@@ -1011,6 +1171,12 @@ void TableFile::begin()
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QStringLiteral("writing"));
+    try {
+        checkSchemaUnchanged();
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     inOwnWrite_ = true;
 }
 
@@ -1061,6 +1227,15 @@ void TableFile::joinHost(TableFile& host)
     const QByteArray schema = "t" + QByteArray::number(++attached);
     attachTo(host, schema);
     lockOnHost(host, schema);
+    try {
+        // The host's lock keeps every other program from the file: its own connection reads the schema
+        // that the write will meet.
+        checkSchemaUnchanged();
+    } catch (...) {
+        host.detachLater(schema);
+        host.detachPending();
+        throw;
+    }
     // Every commit before the lock was another process's; none can follow until the host commits.
     dataVersion();
     resetStatements();
@@ -1097,6 +1272,8 @@ void TableFile::lockOnHost(TableFile& host, const QByteArray& schema)
     const QString detail = QString::fromUtf8(sqlite3_errmsg(host.db_));
     host.detachLater(schema);
     host.detachPending();
+    if ((rc & 0xff) == SQLITE_AUTH)
+        throw Error(authRefusal());
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw BusyError(QStringLiteral("The table file %1 is locked by another user. Try again in a moment.").arg(nativePath(path_)));
     throw Error(QStringLiteral("Error writing table file %1: %2").arg(nativePath(path_), detail));

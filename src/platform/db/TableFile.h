@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,12 @@ bool fitsColumn(const ColumnDef& declared, const ColumnDef& stored);
 namespace detail {
 
 class Statement;
+
+// Tests only: the number of records a write is taken to have changed, given the file's name and what SQLite
+// counted; unset, SQLite's count. A file whose table takes a post without storing it cannot be made otherwise:
+// the open refuses every schema that could.
+using RowsChangedSeam = std::function<qint64(const QString& fileName, qint64 counted)>;
+void setRowsChangedSeam(RowsChangedSeam seam);
 
 class TableFile {
 public:
@@ -94,6 +101,10 @@ public:
     // nothing more: acquire() gives the file now on disk, and a write fails saying the file has gone.
     bool hasMoved() const;
     QString goneMessage() const;
+    // Whether another program changed the file's schema after the open into one the open refuses: the file
+    // reads and writes nothing more, and refusal() says why, as the open does.
+    bool refused() const { return !refusal_.isEmpty(); }
+    const QString& refusal() const { return refusal_; }
 
     void applyBusyTimeout();
     bool inTransaction() const;
@@ -122,8 +133,23 @@ public:
 private:
     explicit TableFile(const QString& path);
     void exec(const char* sql);
+    // What the schema says of the table: its columns, which are required, and its keys.
+    struct Shape {
+        QList<ColumnDef> columns;
+        QList<bool> notNull;
+        QStringList primaryKey;
+        QStringList uniqueIndex;
+    };
+    void query(const QString& sql, const std::function<void(sqlite3_stmt*)>& onRow) const;
     void readSchema();
-    void refuseForeignSchema(); // db::Error naming what else the file's schema holds
+    void refuseLinkedFile() const; // db::Error when the file has a second name on the disk
+    // The file's shape read into shape; the open's message when the schema holds anything the program
+    // never makes, else empty.
+    QString checkedShape(Shape& shape) const;
+    // Inside the write lock: the schema is the one checked at the open (or passes the open's check again).
+    void checkSchemaUnchanged();
+    QString authRefusal() const; // why SQLite's authorizer stopped a statement, as the open says it
+    void checkChanged(const char* done) const; // the last write changed one record, or db::Error
     bool readOwnVersion(qint64& raw); // never throws
     void resetStatements();           // every statement prepared on the connection now in use
     // The steps of joining and leaving a host's transaction.
@@ -162,7 +188,9 @@ private:
     quint64 localChanges_ = 0;
     size_t lastReadCount_ = 0; // records the last full read gave
     std::vector<DataSet*> dataSets_;
-    std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_;
+    std::unique_ptr<Statement> selectAll_, selectOne_, insert_, delete_, version_, cookie_;
+    qint64 schemaCookie_ = -1;  // the schema's cookie when it was last checked
+    mutable QString refusal_;   // set once the schema was found changed into one the open refuses
     std::unique_ptr<Statement> selectWhere_;
     QString selectWhereSql_;
     std::vector<std::pair<std::vector<int>, std::unique_ptr<Statement>>> updates_;
