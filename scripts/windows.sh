@@ -8,6 +8,7 @@
 #   bash scripts/windows.sh             everything
 #   bash scripts/windows.sh libraries   only what goes into the cache
 #   bash scripts/windows.sh program     only the program, its tests and the packages (needs the cache)
+#   bash scripts/windows.sh cached      whether the cache holds every library (exit 1, saying which not)
 #
 # VENDRO_WINDOWS_CACHE  the cache folder (/var/cache/vendro-windows)
 # VENDRO_WINDOWS_BUILD  the program's build folder (build-windows in the repository)
@@ -267,11 +268,18 @@ own_display() {
 }
 
 configure_program() {
+  # ccache, where the machine has it, keeps the program's objects between runs (and between clones: the
+  # paths it sees are the repository's relative ones).
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    export CCACHE_DIR=${CCACHE_DIR:-$CACHE/ccache} CCACHE_BASEDIR=$REPO CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   PKG_CONFIG_LIBDIR="$DEPS/lib/pkgconfig:/usr/$MINGW/lib/pkgconfig" quiet program \
     cmake -G Ninja -S "$REPO" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$QT;$DEPS" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPKG_CONFIG_EXECUTABLE=/usr/bin/pkg-config -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE_RUN" \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVENDRO_WERROR=ON
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVENDRO_WERROR=ON "${launcher[@]}"
 }
 
 build_program() { quiet program cmake --build "$BUILD" --parallel "$JOBS"; }
@@ -330,10 +338,15 @@ package_program() {
   echo "portable zip $BUILD/Vendro-$version.zip ($(du -h "$BUILD/Vendro-$version.zip" | cut -f1))"
 }
 
-program() {
+cached() {
+  local p
   for p in "${SOURCES[@]}"; do
-    built "$p" || { echo "the cache $CACHE lacks $p: run 'bash scripts/windows.sh libraries' first" >&2; exit 1; }
+    built "$p" || { echo "the cache $CACHE lacks $p: run 'bash scripts/windows.sh libraries' first" >&2; return 1; }
   done
+}
+
+program() {
+  cached || exit 1
   mkdir -p "$LOGS"; : >"$(log program)"
   step "packages" install_packages
   own_display
@@ -348,6 +361,7 @@ program() {
 case "${1:-all}" in
   libraries) libraries ;;
   program) program ;;
+  cached) cached && echo "the cache $CACHE holds every library"; exit $? ;;
   all) libraries; program ;;
   *) echo "usage: $0 [libraries|program]" >&2; exit 2 ;;
 esac
