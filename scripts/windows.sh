@@ -238,21 +238,31 @@ STAGE=$BUILD/stage/Vendro
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # Wine runs the Windows programs: make_template at build time, the tests, the installer. Its prefix is the
-# build's own; the DLLs come from the cache until the program folder is staged.
+# build's own; the DLLs come from the cache until the program folder is staged. Two things of the test run
+# are the prefix's: Wine hands Windows programs no QT_* variable of the caller, and Qt's offscreen platform
+# on Windows reads its fonts from one folder (QT_QPA_FONTDIR), so the prefix's own environment names a
+# folder of this machine's fonts; and the Linux tools the tests read PDFs and zips with are reached through
+# windows/host-tool.c, copied once for each tool into a folder on the Wine path.
+HOST_TOOLS=(pdftotext pdfinfo pdftoppm unzip sqlite3)
 wine_wrapper() {
-  mkdir -p "$BUILD"
+  mkdir -p "$BUILD" "$BUILD/host-tools" "$BUILD/wine-fonts"
   cat >"$WINE_RUN" <<WRAP
 #!/bin/sh
 export WINEPREFIX="\${VENDRO_WINEPREFIX:-$BUILD/wine}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPATH="$(winpath "$QT/bin");$(winpath "$DEPS/bin");$(winpath /usr/lib/gcc/$MINGW/12-posix);$(winpath /usr/$MINGW/lib)"
+export WINEPATH="$(winpath "$BUILD/host-tools");$(winpath "$QT/bin");$(winpath "$DEPS/bin");$(winpath /usr/lib/gcc/$MINGW/12-posix);$(winpath /usr/$MINGW/lib)"
 exec wine "\$@"
 WRAP
   chmod +x "$WINE_RUN"
+  quiet program "$CC_W" -municode -O2 -s "$REPO/windows/host-tool.c" -o "$BUILD/host-tools/host-tool.exe"
+  local t
+  for t in "${HOST_TOOLS[@]}"; do cp "$BUILD/host-tools/host-tool.exe" "$BUILD/host-tools/$t.exe"; done
+  find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' \) -exec ln -sf {} "$BUILD/wine-fonts/" \;
   if [ ! -f "$BUILD/wine/system.reg" ]; then
     WINEPREFIX=$BUILD/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" quiet program wineboot -i
-    WINEPREFIX=$BUILD/wine quiet program wineserver -w
   fi
+  quiet program "$WINE_RUN" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "$(winpath "$BUILD/wine-fonts")" /f
+  WINEPREFIX=$BUILD/wine quiet program wineserver -w
 }
 
 # A display for Wine: the caller's, or an Xvfb of the run's own.
