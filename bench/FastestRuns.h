@@ -101,7 +101,7 @@ struct Fastest : benchmark::ConsoleReporter {
             return runsText(repetitions[name], its.front());
         std::string text = std::to_string(repetitions[name]) + " repetitions of";
         for (long long n : its)
-            text += " " + std::to_string(n);
+            text.append(" ").append(std::to_string(n));
         return text + " iterations";
     }
     // Records the pair of cases under what, with its goal and both cases' runs.

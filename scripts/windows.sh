@@ -8,6 +8,7 @@
 #   bash scripts/windows.sh             everything
 #   bash scripts/windows.sh libraries   only what goes into the cache
 #   bash scripts/windows.sh program     only the program, its tests and the packages (needs the cache)
+#   bash scripts/windows.sh cached      whether the cache holds every library (exit 1, saying which not)
 #
 # VENDRO_WINDOWS_CACHE  the cache folder (/var/cache/vendro-windows)
 # VENDRO_WINDOWS_BUILD  the program's build folder (build-windows in the repository)
@@ -237,21 +238,31 @@ STAGE=$BUILD/stage/Vendro
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # Wine runs the Windows programs: make_template at build time, the tests, the installer. Its prefix is the
-# build's own; the DLLs come from the cache until the program folder is staged.
+# build's own; the DLLs come from the cache until the program folder is staged. Two things of the test run
+# are the prefix's: Wine hands Windows programs no QT_* variable of the caller, and Qt's offscreen platform
+# on Windows reads its fonts from one folder (QT_QPA_FONTDIR), so the prefix's own environment names a
+# folder of this machine's fonts; and the Linux tools the tests read PDFs and zips with are reached through
+# windows/host-tool.c, copied once for each tool into a folder on the Wine path.
+HOST_TOOLS=(pdftotext pdfinfo pdftoppm unzip sqlite3)
 wine_wrapper() {
-  mkdir -p "$BUILD"
+  mkdir -p "$BUILD" "$BUILD/host-tools" "$BUILD/wine-fonts"
   cat >"$WINE_RUN" <<WRAP
 #!/bin/sh
 export WINEPREFIX="\${VENDRO_WINEPREFIX:-$BUILD/wine}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPATH="$(winpath "$QT/bin");$(winpath "$DEPS/bin");$(winpath /usr/lib/gcc/$MINGW/12-posix);$(winpath /usr/$MINGW/lib)"
+export WINEPATH="$(winpath "$BUILD/host-tools");$(winpath "$QT/bin");$(winpath "$DEPS/bin");$(winpath /usr/lib/gcc/$MINGW/12-posix);$(winpath /usr/$MINGW/lib)"
 exec wine "\$@"
 WRAP
   chmod +x "$WINE_RUN"
+  quiet program "$CC_W" -municode -O2 -s "$REPO/windows/host-tool.c" -o "$BUILD/host-tools/host-tool.exe"
+  local t
+  for t in "${HOST_TOOLS[@]}"; do cp "$BUILD/host-tools/host-tool.exe" "$BUILD/host-tools/$t.exe"; done
+  find /usr/share/fonts -type f \( -name '*.ttf' -o -name '*.otf' \) -exec ln -sf {} "$BUILD/wine-fonts/" \;
   if [ ! -f "$BUILD/wine/system.reg" ]; then
     WINEPREFIX=$BUILD/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" quiet program wineboot -i
-    WINEPREFIX=$BUILD/wine quiet program wineserver -w
   fi
+  quiet program "$WINE_RUN" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "$(winpath "$BUILD/wine-fonts")" /f
+  WINEPREFIX=$BUILD/wine quiet program wineserver -w
 }
 
 # A display for Wine: the caller's, or an Xvfb of the run's own.
@@ -267,11 +278,18 @@ own_display() {
 }
 
 configure_program() {
+  # ccache, where the machine has it, keeps the program's objects between runs (and between clones: the
+  # paths it sees are the repository's relative ones).
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    export CCACHE_DIR=${CCACHE_DIR:-$CACHE/ccache} CCACHE_BASEDIR=$REPO CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
   PKG_CONFIG_LIBDIR="$DEPS/lib/pkgconfig:/usr/$MINGW/lib/pkgconfig" quiet program \
     cmake -G Ninja -S "$REPO" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$QT;$DEPS" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPKG_CONFIG_EXECUTABLE=/usr/bin/pkg-config -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE_RUN" \
-    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVENDRO_WERROR=ON
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DVENDRO_WERROR=ON "${launcher[@]}"
 }
 
 build_program() { quiet program cmake --build "$BUILD" --parallel "$JOBS"; }
@@ -330,10 +348,15 @@ package_program() {
   echo "portable zip $BUILD/Vendro-$version.zip ($(du -h "$BUILD/Vendro-$version.zip" | cut -f1))"
 }
 
-program() {
+cached() {
+  local p
   for p in "${SOURCES[@]}"; do
-    built "$p" || { echo "the cache $CACHE lacks $p: run 'bash scripts/windows.sh libraries' first" >&2; exit 1; }
+    built "$p" || { echo "the cache $CACHE lacks $p: run 'bash scripts/windows.sh libraries' first" >&2; return 1; }
   done
+}
+
+program() {
+  cached || exit 1
   mkdir -p "$LOGS"; : >"$(log program)"
   step "packages" install_packages
   own_display
@@ -348,6 +371,7 @@ program() {
 case "${1:-all}" in
   libraries) libraries ;;
   program) program ;;
+  cached) cached && echo "the cache $CACHE holds every library"; exit $? ;;
   all) libraries; program ;;
   *) echo "usage: $0 [libraries|program]" >&2; exit 2 ;;
 esac

@@ -22,13 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 #include <functional>
 
 namespace {
 
-const char* kPipesChild = "VENDRO_PLANTED_PIPES_CHILD";
+[[maybe_unused]] const char* kPipesChild = "VENDRO_PLANTED_PIPES_CHILD";
 
 class PlantedFiles : public testsupport::MainWindowFixture {
 protected:
@@ -58,6 +60,8 @@ protected:
     }
 };
 
+// A pipe in a folder is POSIX's: Windows keeps its named pipes apart from every folder.
+#ifndef Q_OS_WIN
 void plantPipe(const QString& path)
 {
     QFile::remove(path);
@@ -120,6 +124,8 @@ TEST(PlantedPipes, NoPipeHangsTheProgram)
     }
     EXPECT_EQ(steps, (QStringList{"start", "open", "new", "restore"})) << run.output.toStdString();
 }
+
+#endif
 
 // Twenty records of workstations that died (their counts stopped, their locks free): File > Open waits
 // for them once, not once each, then removes them.

@@ -285,7 +285,11 @@ TEST(FmxLaunchFile, StartsProgramsWithArgumentListsAndReportsWhatIsMissing)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
+#ifdef Q_OS_WIN
+    EXPECT_GT(LaunchFile("cmd.exe", "/c rem --one \"two words\"", root.path(), swShowNormal), 32);
+#else
     EXPECT_GT(LaunchFile("true", "--one \"two words\"", root.path(), swShowNormal), 32);
+#endif
     EXPECT_LE(LaunchFile("no-such-program-anywhere", "", root.path(), swShowNormal), 32);
 }
 

@@ -64,7 +64,8 @@ QStringList storedTypesOf007(const QString& path, const QList<db::ColumnDef>& co
 QString readText(const QString& path)
 {
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    // As text: a descriptor has the line ends of the system it was written on.
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
     return QString::fromUtf8(file.readAll());
 }
 

@@ -372,7 +372,7 @@ TEST_F(BackupTest, ArchivePathIsCentredAndShrunkToFit)
         EXPECT_GT(form.Label3->x(), 7) << name.size();
         EXPECT_LE(form.Label3->x() + form.Label3->width(), form.Panel2->width() - 7) << name.size();
         EXPECT_GE(QFontInfo(form.Label3->font()).pointSizeF(), 8);
-        EXPECT_TRUE(form.Label3->text().startsWith("/")) << "upper-cased path, elided in the middle at most";
+        EXPECT_TRUE(form.Label3->text().startsWith(QDir::toNativeSeparators("/"))) << "upper-cased path, elided in the middle at most";
     }
     EXPECT_TRUE(form.Label3->text().contains(QChar(0x2026)));
 }

@@ -487,12 +487,7 @@ TEST_F(Letters, ALetterAndALabelSheetReadBackFromTheirPdf)
         QFile::copy(letters, QDir(keep).filePath("letters.pdf"));
         QFile::copy(labels, QDir(keep).filePath("labels.pdf"));
     }
-    const auto pdfText = [](const QString& path) {
-        QProcess p;
-        p.start("pdftotext", {"-layout", path, "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    const auto pdfText = [](const QString& path) { return testsupport::pdfLayoutText(path); };
     const QString letterText = pdfText(letters);
     for (const char* expected : {"Fall Shoot", "Competitor Information and Schedule", "Al Adams", "Akron, OH",
                                  "9/30/2004", "10/1/2004", "Shoot 30's Standing at Elk Range", "The Match Committee"})

@@ -41,7 +41,7 @@ void event()
 struct Fault {
     bool armed = false;
     DiskFault::Step step = DiskFault::Step::Sync;
-    QByteArray folder;
+    QString folder; // as SQLite names the files in it, with the separator that ends it
     bool readsFailAfter = false;
     bool fired = false;
     bool readsFailing = false;
@@ -50,7 +50,14 @@ struct Fault {
 // Whether the armed fault hits this step of the file.
 bool faultHits(DiskFault::Step step, const char* path)
 {
-    if (!fault.armed || fault.fired || fault.step != step || !path || !QByteArray(path).startsWith(fault.folder))
+    // Windows compares paths without regard to case, and SQLite names its files there with backslashes.
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
+#endif
+    if (!fault.armed || fault.fired || fault.step != step || !path ||
+        !QString::fromUtf8(path).startsWith(fault.folder, pathCase))
         return false;
     fault.fired = true;
     fault.readsFailing = fault.readsFailAfter;
@@ -378,8 +385,8 @@ void DiskFault::arm(Step step, const QString& folder, bool readsFailAfter)
     fault.step = step;
     // SQLite names a file by its path with every link resolved.
     const QString canonical = QDir(folder).canonicalPath();
-    fault.folder = QFile::encodeName((canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical) +
-                                     QLatin1Char('/'));
+    fault.folder = QDir::toNativeSeparators((canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical) +
+                                            QLatin1Char('/'));
     fault.readsFailAfter = readsFailAfter;
 }
 

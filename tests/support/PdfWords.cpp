@@ -16,9 +16,23 @@ QString runProgram(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QString withoutLigatures(QString text)
+{
+    static const std::pair<char16_t, const char*> ligatures[] = {
+        {0xfb00, "ff"}, {0xfb01, "fi"}, {0xfb02, "fl"}, {0xfb03, "ffi"}, {0xfb04, "ffl"}, {0xfb05, "st"}, {0xfb06, "st"}};
+    for (const auto& [glyph, letters] : ligatures)
+        text.replace(QChar(glyph), QLatin1String(letters));
+    return text;
+}
+
+QString pdfLayoutText(const QString& pdf)
+{
+    return withoutLigatures(runProgram("pdftotext", {"-layout", pdf, "-"}));
+}
+
 std::vector<PdfWord> pdfWords(const QString& pdf)
 {
-    const QString html = runProgram("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = withoutLigatures(runProgram("pdftotext", {"-bbox", pdf, "-"}));
     static const QRegularExpression re(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
     std::vector<PdfWord> out;

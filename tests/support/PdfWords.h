@@ -17,5 +17,9 @@ struct PdfWord {
 // The standard output of a program run to its end (30 s at most).
 QString runProgram(const QString& program, const QStringList& args);
 std::vector<PdfWord> pdfWords(const QString& pdf);
+// The text of a PDF as pdftotext -layout lays it out.
+QString pdfLayoutText(const QString& pdf);
+// A text read from a PDF with its ligature glyphs ("fl" drawn as one, where the font has it) spelled out.
+QString withoutLigatures(QString text);
 
 } // namespace testsupport

@@ -109,6 +109,15 @@ int PeerProcess::finish(int timeoutMs)
     return exitCode_;
 }
 
+void PeerProcess::kill()
+{
+    if (!started_ || finished_)
+        return;
+    finished_ = true;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 void PeerProcess::serve(const std::function<QString(const QString& command)>& answer)
 {
     std::string line;

@@ -55,6 +55,8 @@ public:
     // Sends "quit", closes the child's input and waits for it to end (killed after timeoutMs): its exit
     // code, -1 when it did not end by itself or crashed. Again: the same code.
     int finish(int timeoutMs = 5000);
+    // Ends the child at once, as a workstation that is switched off: nothing it holds is let go by itself.
+    void kill();
     // What the child wrote besides its answers (its test's own report), for a failure message.
     QString output() const { return output_; }
 

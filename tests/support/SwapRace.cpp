@@ -5,7 +5,11 @@
 #include <chrono>
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
+#endif
 
 namespace testsupport {
 
@@ -42,6 +46,21 @@ void SwapRace::resume()
     changed_.notify_all();
 }
 
+void SwapRace::swap()
+{
+#ifdef Q_OS_WIN
+    // Windows has no exchange of two names in one step: three moves, through a name of the race's own.
+    const std::wstring a = QString::fromLocal8Bit(a_).toStdWString(), b = QString::fromLocal8Bit(b_).toStdWString();
+    const std::wstring between = a + L".swapping";
+    if (MoveFileExW(a.c_str(), between.c_str(), 0)) {
+        MoveFileExW(b.c_str(), a.c_str(), 0);
+        MoveFileExW(between.c_str(), b.c_str(), 0);
+    }
+#else
+    ::renameat2(AT_FDCWD, a_.constData(), AT_FDCWD, b_.constData(), RENAME_EXCHANGE);
+#endif
+}
+
 void SwapRace::run()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds_);
@@ -57,7 +76,7 @@ void SwapRace::run()
         }
         // A burst of swaps between two looks at the flags: no pause that the command could count on.
         for (int i = 0; i < 64 && swaps_ < maxSwaps_; ++i) {
-            ::renameat2(AT_FDCWD, a_.constData(), AT_FDCWD, b_.constData(), RENAME_EXCHANGE);
+            swap();
             ++swaps_;
         }
         if (swaps_ >= maxSwaps_ || std::chrono::steady_clock::now() > deadline) {

@@ -30,6 +30,7 @@ public:
 
 private:
     void run();
+    void swap();
 
     QByteArray a_;
     QByteArray b_;

@@ -44,7 +44,7 @@ std::atomic<bool>& unsharedFlag()
     return flag;
 }
 
-[[maybe_unused]] bool locksUnshared() { return unsharedFlag().load(); }
+bool locksUnshared() { return unsharedFlag().load(); }
 
 const QString presencePrefix = QStringLiteral(".presence-");
 
@@ -344,7 +344,7 @@ std::shared_ptr<Presence> presenceIn(const QString& folder)
 }
 
 // The file name of this process's own record in the folder, when it keeps one.
-[[maybe_unused]] QString ownPresence(const QString& folder)
+QString ownPresence(const QString& folder)
 {
     const std::lock_guard<std::mutex> lock(presencesMutex);
     const std::shared_ptr<Presence> presence = presences().value(folderKey(folder)).lock();
@@ -425,44 +425,95 @@ std::unique_ptr<OpenMark> OpenMark::take(const QString& tablePath, Mode mode, Ou
     Outcome result = Outcome::Unavailable;
     std::unique_ptr<OpenMark> mark;
 #ifdef Q_OS_WIN
-    HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()),
-                                GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        // A folder this process cannot write, or one that is gone: no table is written from here.
-        const bool unwritable = code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT || code == ERROR_DISK_FULL ||
-            code == ERROR_HANDLE_DISK_FULL || code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-        if (!unwritable) {
-            lastLockFailure = systemText(code);
-            result = Outcome::Unlocked;
-        }
-    }
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (handle != INVALID_HANDLE_VALUE &&
-        (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))) {
-        CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-        result = Outcome::Refused;
-    }
-    if (handle != INVALID_HANDLE_VALUE) {
-        OVERLAPPED overlapped = {};
-        const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-        if (locksUnshared() || LockFileEx(handle, flags, 0, 1, 0, &overlapped)) {
-            mark.reset(new OpenMark(path, reinterpret_cast<qintptr>(handle)));
-            result = Outcome::Taken;
-        } else {
-            const DWORD code = GetLastError();
-            CloseHandle(handle);
-            // Only a lock another holds is Busy; any other answer means the share's locks do not work.
-            if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
-                result = Outcome::Busy;
-            } else {
-                lastLockFailure = systemText(code);
-                result = Outcome::Unlocked;
+    // As on the other systems: a last holder removes the side file as it goes (see the destructor), so a
+    // mark locked on a file whose name has just gone is taken again on the new one, and a shared mark
+    // waits a little for a holder that is removing it or holds it exclusively.
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const auto openMark = [&name](DWORD access, DWORD disposition) {
+        return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        HANDLE handle = openMark(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        DWORD failure = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (handle == INVALID_HANDLE_VALUE && failure == ERROR_ACCESS_DENIED) {
+            // A folder this process may only read, where the mark is taken through a read; or a folder,
+            // a link or a file being removed under the mark's name.
+            handle = openMark(GENERIC_READ, OPEN_EXISTING);
+            if (handle == INVALID_HANDLE_VALUE) {
+                const DWORD attributes = GetFileAttributesW(name.c_str());
+                const DWORD attributesFailure = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+                if (attributes != INVALID_FILE_ATTRIBUTES &&
+                    (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+                    result = Outcome::Refused;
+                    break;
+                }
+                // A file whose last holder is removing it answers "access denied" until its last handle
+                // is closed, a moment later.
+                if ((attributes != INVALID_FILE_ATTRIBUTES || attributesFailure == ERROR_ACCESS_DENIED) &&
+                    waited.elapsed() < busyTimeout()) {
+                    QThread::msleep(10);
+                    continue;
+                }
             }
         }
+        if (handle == INVALID_HANDLE_VALUE) {
+            // A folder this process cannot write, or one that is gone: no table is written from here.
+            const bool unwritable = failure == ERROR_ACCESS_DENIED || failure == ERROR_WRITE_PROTECT ||
+                failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL || failure == ERROR_PATH_NOT_FOUND ||
+                failure == ERROR_FILE_NOT_FOUND;
+            if (!unwritable) {
+                lastLockFailure = systemText(failure);
+                result = Outcome::Unlocked;
+            }
+            break;
+        }
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+            CloseHandle(handle);
+            result = Outcome::Refused;
+            break;
+        }
+        if (!locksUnshared()) {
+            OVERLAPPED overlapped = {};
+            const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+            if (!LockFileEx(handle, flags, 0, 1, 0, &overlapped)) {
+                const DWORD code = GetLastError();
+                CloseHandle(handle);
+                // Only a lock another holds is Busy; any other answer means the share's locks do not work.
+                const bool held = code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING;
+                if (held && mode == Mode::Shared && waited.elapsed() < busyTimeout()) {
+                    QThread::msleep(10);
+                    continue;
+                }
+                if (held) {
+                    result = Outcome::Busy;
+                } else {
+                    lastLockFailure = systemText(code);
+                    result = Outcome::Unlocked;
+                }
+                break;
+            }
+        }
+        // The name must still hold the file locked: its last holder may have removed it meanwhile.
+        HANDLE now = openMark(FILE_READ_ATTRIBUTES, OPEN_EXISTING);
+        BY_HANDLE_FILE_INFORMATION nowInfo = {};
+        const bool same = now != INVALID_HANDLE_VALUE && GetFileInformationByHandle(now, &nowInfo) &&
+            nowInfo.dwVolumeSerialNumber == info.dwVolumeSerialNumber && nowInfo.nFileIndexHigh == info.nFileIndexHigh &&
+            nowInfo.nFileIndexLow == info.nFileIndexLow;
+        if (now != INVALID_HANDLE_VALUE)
+            CloseHandle(now);
+        if (same) {
+            mark.reset(new OpenMark(path, reinterpret_cast<qintptr>(handle)));
+            result = Outcome::Taken;
+            break;
+        }
+        CloseHandle(handle);
+        if (waited.elapsed() >= busyTimeout())
+            break;
     }
 #else
     // A last holder removes the side file as it goes (see the destructor): a mark taken on a file that
@@ -553,8 +604,17 @@ QString OpenMark::refusedMessage(const QString& tablePath)
 OpenMark::~OpenMark()
 {
 #ifdef Q_OS_WIN
-    CloseHandle(reinterpret_cast<HANDLE>(handle_));
-    // The side file stays on Windows, where it cannot be removed while another process has it open.
+    // The last holder removes the side file, so marks do not pile up beside tables long gone. Locks are
+    // the handle's own: its shared lock goes, and an exclusive one taken at once says no one else holds it.
+    const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+    if (!locksUnshared()) {
+        OVERLAPPED overlapped = {};
+        UnlockFileEx(handle, 0, 1, 0, &overlapped);
+        overlapped = {};
+        if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &overlapped))
+            removeFile(path_);
+    }
+    CloseHandle(handle);
 #else
     // The last holder removes the side file, so marks do not pile up beside tables long gone.
     const int fd = int(handle_);

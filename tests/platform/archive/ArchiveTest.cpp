@@ -330,7 +330,8 @@ TEST_F(ArchiveTest, AFullDiskReadsTheDiskIsFullInPackAndUnpack)
             archive::unpack(archivePath, path("staging"));
             ADD_FAILURE() << "unpacked onto a full disk";
         } catch (const archive::DiskFullError& error) {
-            EXPECT_EQ(error.message(), "The disk is full: Data/Shooters.db cannot be unpacked.");
+            EXPECT_EQ(error.message(), "The disk is full: " + QDir::toNativeSeparators("Data/Shooters.db") +
+                                           " cannot be unpacked.");
         }
     }
 

@@ -373,10 +373,18 @@ TEST(Sorting, TextsBeyondAsciiStandWhereTheLocalesCollationPutsThem)
         QLocale locale;
         QStringList sorted;
     } cases[] = {
+#ifdef Q_OS_WIN
+        // Windows' word sort passes over an apostrophe: O'Neil stands as ONeil.
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"Abbott", "ABERG", "Aberg", "\u00c5berg", "adams", "Baker", "Oakes", "\u00d6berg", "O'Neil", "Zeller"}},
+        {QLocale(QLocale::Swedish, QLocale::Sweden),
+         {"Abbott", "ABERG", "Aberg", "adams", "Baker", "Oakes", "O'Neil", "Zeller", "\u00c5berg", "\u00d6berg"}},
+#else
         {QLocale(QLocale::English, QLocale::UnitedStates),
          {"Abbott", "ABERG", "Aberg", "\u00c5berg", "adams", "Baker", "O'Neil", "Oakes", "\u00d6berg", "Zeller"}},
         {QLocale(QLocale::Swedish, QLocale::Sweden),
          {"Abbott", "ABERG", "Aberg", "adams", "Baker", "O'Neil", "Oakes", "Zeller", "\u00c5berg", "\u00d6berg"}},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());

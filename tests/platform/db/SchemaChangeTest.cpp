@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -291,7 +295,12 @@ TEST_F(SchemaChange, ATableFileWithASecondNameIsNotOpened)
     make(peopleLayout());
     QTemporaryDir elsewhere;
     const QString second = QDir(elsewhere.path()).filePath("private.db");
+#ifdef Q_OS_WIN
+    ASSERT_TRUE(CreateHardLinkW(QDir::toNativeSeparators(second).toStdWString().c_str(),
+                                QDir::toNativeSeparators(path("People.db")).toStdWString().c_str(), nullptr));
+#else
     ASSERT_EQ(::link(QFile::encodeName(path("People.db")).constData(), QFile::encodeName(second).constData()), 0);
+#endif
     try {
         open("People.db");
         ADD_FAILURE() << "opened";

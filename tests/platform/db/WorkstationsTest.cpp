@@ -1,6 +1,18 @@
 // Two workstations on one folder: this test program plays the second one in a child process.
 #include "EngineFixture.h"
+#include "platform/db/OpenMark.h"
 #include "support/PeerProcess.h"
+
+#include <QFile>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using namespace enginetest;
 
@@ -9,9 +21,22 @@ namespace {
 const char* kPeerFolder = "VENDRO_PEER_FOLDER";
 
 // Answers one command of the first workstation against the folder.
-QString runPeerCommand(db::Database& database, sqlite3*& lock, const QStringList& words)
+QString runPeerCommand(db::Database& database, sqlite3*& lock, std::unique_ptr<db::OpenMark>& mark,
+                       const QStringList& words)
 {
     const QString command = words.value(0);
+    if (command == "mark") { // holds the open mark of a table, "shared" or "exclusive"
+        db::OpenMark::Outcome outcome = db::OpenMark::Outcome::Unavailable;
+        mark = db::OpenMark::take(database.resolve(words.value(1)),
+                                  words.value(2) == "exclusive" ? db::OpenMark::Mode::Exclusive
+                                                                : db::OpenMark::Mode::Shared,
+                                  &outcome);
+        return mark ? "ok" : "error mark " + QString::number(int(outcome));
+    }
+    if (command == "unmark") {
+        mark.reset();
+        return "ok";
+    }
     if (command == "hold") { // takes the file's write lock (or with "exclusive" every lock) and keeps it
         sqlite3_open(database.resolve("People.db").toUtf8().constData(), &lock);
         const bool exclusive = words.value(1) == "exclusive";
@@ -63,9 +88,10 @@ TEST(Workstation, DISABLED_Peer)
     db::Database database(&session, "PeerDatabase");
     database.setParams({"Path=" + folder});
     sqlite3* lock = nullptr;
+    std::unique_ptr<db::OpenMark> mark;
     testsupport::PeerProcess::serve([&](const QString& command) {
         try {
-            return runPeerCommand(database, lock, command.split(' ', Qt::SkipEmptyParts));
+            return runPeerCommand(database, lock, mark, command.split(' ', Qt::SkipEmptyParts));
         } catch (const db::Error& error) {
             return "error " + error.message();
         }
@@ -237,4 +263,67 @@ TEST_F(WorkstationsTest, ReadingAFileTheOtherHoldsExclusivelyGivesAClearError)
     ASSERT_EQ(peer->send("release"), "ok");
     table->refresh();
     EXPECT_EQ(table->recordCount(), 3);
+}
+
+// Whether this process can lock the side file of a mark through the operating system's own call, as the
+// mark's branch for this system does; a lock granted is let go at once.
+bool systemLockFree(const QString& markPath, bool exclusive)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = CreateFileW(QDir::toNativeSeparators(markPath).toStdWString().c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << "the side file cannot be opened";
+    OVERLAPPED at = {};
+    const bool free =
+        LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0), 0, 1, 0, &at);
+    if (!free) {
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_LOCK_VIOLATION)) << "LockFileEx failed otherwise than on a held lock";
+    }
+    CloseHandle(handle);
+#else
+    const int fd = ::open(QFile::encodeName(markPath).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "the side file cannot be opened";
+    const bool free = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+    if (!free) {
+        EXPECT_EQ(errno, EWOULDBLOCK) << "flock failed otherwise than on a held lock";
+    }
+    ::close(fd);
+#endif
+    return free;
+}
+
+// The marks of two workstations keep each other apart through the system's own file locks (LockFileEx on
+// Windows, flock elsewhere): what the other holds is seen by that call, a mark is refused or shared as its
+// mode says, the last holder removes the side file, and a holder that is killed leaves a mark the next
+// one takes.
+TEST_F(WorkstationsTest, TheOtherWorkstationsMarkIsTheSystemsOwnLock)
+{
+    db::setBusyTimeout(300);
+    const QString tablePath = database->resolve("People.db");
+    const QString markPath = db::openMarkPath(tablePath);
+    table.reset(); // this workstation's own shared mark of the table goes
+
+    ASSERT_EQ(peer->send("mark People.db exclusive"), "ok");
+    EXPECT_FALSE(systemLockFree(markPath, false));
+    db::OpenMark::Outcome outcome = db::OpenMark::Outcome::Taken;
+    EXPECT_FALSE(db::OpenMark::take(tablePath, db::OpenMark::Mode::Shared, &outcome));
+    EXPECT_EQ(outcome, db::OpenMark::Outcome::Busy);
+    ASSERT_EQ(peer->send("unmark"), "ok");
+    EXPECT_FALSE(QFile::exists(markPath)) << "the last holder left the side file";
+
+    ASSERT_EQ(peer->send("mark People.db shared"), "ok");
+    EXPECT_TRUE(systemLockFree(markPath, false));
+    EXPECT_FALSE(systemLockFree(markPath, true));
+    {
+        const auto shared = db::OpenMark::take(tablePath, db::OpenMark::Mode::Shared, &outcome);
+        EXPECT_TRUE(shared) << int(outcome);
+        EXPECT_FALSE(db::OpenMark::take(tablePath, db::OpenMark::Mode::Exclusive, &outcome));
+        EXPECT_EQ(outcome, db::OpenMark::Outcome::Busy);
+    }
+    EXPECT_TRUE(QFile::exists(markPath)) << "a holder that was not the last removed the side file";
+
+    peer->kill(); // switched off while it holds the mark
+    const auto taken = db::OpenMark::take(tablePath, db::OpenMark::Mode::Exclusive, &outcome);
+    EXPECT_TRUE(taken) << "the killed holder's mark was not taken over: " << int(outcome);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
+#include "support/PdfWords.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -97,10 +98,7 @@ struct NamesReport {
 
 inline QString pdfText(const QString& path)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testsupport::pdfLayoutText(path);
 }
 
 // True when every needle occurs in haystack, each after the one before.
