@@ -2,9 +2,9 @@
 // sends it (the lists read through the module's Stand query, each made into its text and handed to
 // report::printTextJob, whose printer writes a PDF), against the same text made from a prepared SQLite
 // statement and printed directly: laid out on the cells of a fixed-pitch font (tabs to every eighth cell,
-// a line broken where it leaves the page, a new page when one is full), each distinct text shaped once and
-// its glyph runs drawn on a PDF printer. Both sides run in turn; the fastest of each is compared. Both
-// answer with every text printed at its page, row and column.
+// a line broken where it leaves the page, a new page when one is full), each distinct text shaped once,
+// its glyph runs kept and a page's glyphs drawn together on a PDF printer. Both sides run in turn; the
+// fastest of each is compared. Both answer with every text printed at its page, row and column.
 #include "CardsMatch.h"
 #include "DrawnTexts.h"
 #include "FastestRuns.h"
@@ -184,8 +184,8 @@ QString directText(sqlite3* handle)
 // The direct side's printing of the text: Letter paper across, the installed fixed-pitch font the job's
 // font stands for, each line's pieces between tabs on the cells of the font's advance, a line that leaves
 // the page going on at the next row's first cell, a new page when a row does not fit; each distinct
-// piece laid out and shaped once, its glyph runs kept, a page's glyphs drawn together. printed, when given, takes where
-// each piece went.
+// piece laid out and shaped once, its glyph runs kept, a page's glyphs drawn together. printed, when
+// given, takes where each piece went.
 void printDirect(const QString& text, const QString& path, std::vector<Printed>* printed = nullptr)
 {
     QPrinter printer(QPrinter::HighResolution);
