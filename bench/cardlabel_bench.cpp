@@ -1,5 +1,6 @@
 // The score-card labels of --cards booked slots (5,000 unless told) rendered to PDF, against drawing the
-// same texts at the same places with QPdfWriter directly; and the slot book's counts over the same slots,
+// same texts at the same places with QPdfWriter directly (each distinct text shaped once and its glyph runs
+// kept, a page's glyphs drawn together: benchdraw::GlyphTexts); and the slot book's counts over the same slots,
 // read through the query engine, against grouped SQLite queries (the counts and the Iron Man count). Both
 // sides run the same number of times in turn, and the fastest run of each is compared.
 #include "Ratio.h"
@@ -15,7 +16,6 @@
 
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -86,22 +86,14 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
                        "\"Kind\", \"Relay\", \"Position\", \"Date\", \"Time\" FROM records ORDER BY \"LastName\", \"FirstName\"",
                        -1, &select, nullptr);
     auto text = [&](int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))); };
-    // The longest of the platform's short date forms that fits the date's box; labels of one day follow
-    // each other, so the last choice is kept.
-    const QFontMetricsF measure(plain, &writer);
+    // The platform's short date with its year in full, as every label of the sheet shows it; labels of
+    // one day follow each other, so the last one is kept.
     std::pair<QString, QString> lastDate;
     auto date = [&](const QString& stored) {
         if (stored == lastDate.first)
             return lastDate.second;
-        const QStringList forms = shortDateForms(QDate::fromString(stored, Qt::ISODate));
-        QString shown = forms.back();
-        for (const QString& form : forms)
-            if (measure.horizontalAdvance(form) / s <= 0.6 * 72) {
-                shown = form;
-                break;
-            }
-        lastDate = {stored, shown};
-        return shown;
+        lastDate = {stored, shortDateForms(QDate::fromString(stored, Qt::ISODate)).front()};
+        return lastDate.second;
     };
     int onPage = 0;
     bool skip = benchsize::wrongAnswer(); // on purpose, a wrong answer leaves the first label out
@@ -109,6 +101,7 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
         if (std::exchange(skip, false))
             continue;
         if (onPage == 30) {
+            draw.flush(p);
             writer.newPage();
             ++draw.page;
             onPage = 0;
@@ -135,6 +128,7 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
         at(1.74, 0.76, 0.24, text(11), Qt::AlignRight);
         ++onPage;
     }
+    draw.flush(p);
     sqlite3_finalize(select);
 }
 

@@ -1,12 +1,14 @@
 // Print > Standings of a match (--cards cards, 5,000 unless told) written to PDF (the lists read through
 // the module's queries, then each Kind's form generated and written), against the same done directly: each
 // Kind's cards read with one SQLite SELECT in the standings' order, and its rows laid out and drawn with
-// QPdfWriter (a line a card, a heading where the event or class changes, a new page when one is full), one
-// PDF a list. Both sides run in turn the same number of times; the fastest of each is compared. Both
-// answer with the rows' texts in order: each card's name, pistol and scores as its line prints them.
+// QPdfWriter (a line a card, a heading where the event or class changes, a new page when one is full; each
+// distinct text shaped once and its glyph runs kept, a page's glyphs drawn together), one PDF a list.
+// Both sides run in turn the same number of times; the fastest of each is compared. Both answer with the
+// rows' texts in order: each card's name, pistol and scores as its line prints them.
+#include "CardsMatch.h"
+#include "DrawnTexts.h"
 #include "FastestRuns.h"
 #include "GuiBenchMain.h"
-#include "CardsMatch.h"
 #include "platform/report/Export.h"
 #include "results/PrintLists.h"
 #include "results/ReportCommon.h"
@@ -197,15 +199,18 @@ int drawDirect(const QString& cardFile, const QString& folder, RowTexts* rows = 
         QPainter p(&writer);
         const QFontMetricsF measure(value, &writer);
         QHash<QString, QStringList> wraps[std::size(columns)];
+        benchdraw::GlyphTexts glyphs;
         int page = 1;
         double y = top;
         auto at = [&](double x, double width, int flags, const QString& t) {
-            p.drawText(QRectF((left + x) * s, (y + 1) * s, width * s, 12 * s), flags | Qt::AlignVCenter | Qt::TextSingleLine, t);
+            glyphs.draw(p, QRectF((left + x) * s, (y + 1) * s, width * s, 12 * s), flags | Qt::AlignVCenter, t);
         };
         auto footer = [&] {
             p.setFont(value);
             y = bottom + 2;
-            p.drawText(QRectF(left * s, y * s, 120 * s, 12 * s), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page: %1").arg(page));
+            glyphs.draw(p, QRectF(left * s, y * s, 120 * s, 12 * s), Qt::AlignLeft | Qt::AlignVCenter,
+                        QStringLiteral("Page: %1").arg(page));
+            glyphs.flush(p); // the page's texts
         };
         auto room = [&](double height) {
             if (y + height <= bottom)

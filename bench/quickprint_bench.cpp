@@ -1,23 +1,28 @@
-// Quick Print > Standings of a match (--cards cards, 5,000 unless told) into text files (the lists read through the module's
-// Stand query, each made into its text and written whole), against the same text made from a prepared
-// SQLite statement and written directly. Both sides run in turn; the fastest of each is compared. Prints the
-// ratio.
-#include "FastestRuns.h"
+// Quick Print > Standings of a match (--cards cards, 5,000 unless told) sent to the printer as the command
+// sends it (the lists read through the module's Stand query, each made into its text and handed to
+// report::printTextJob, whose printer writes a PDF), against the same text made from a prepared SQLite
+// statement and printed directly: laid out on the cells of a fixed-pitch font (tabs to every eighth cell,
+// a line broken where it leaves the page, a new page when one is full), each distinct text shaped once,
+// its glyph runs kept and a page's glyphs drawn together on a PDF printer. Both sides run in turn; the
+// fastest of each is compared. Both answer with every text printed at its page, row and column.
 #include "CardsMatch.h"
+#include "DrawnTexts.h"
+#include "FastestRuns.h"
+#include "GuiBenchMain.h"
 #include "data/CardNotes.h"
+#include "platform/report/TextPrinter.h"
 #include "results/QuickPrint.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <sqlite3.h>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <tuple>
 
 namespace {
 
@@ -43,22 +48,48 @@ benchmatch::CardsMatch& match()
 
 const QString stamp = QStringLiteral("12/16/26 3:00 AM");
 
-// The program's text of the list, as the command writes it.
-QString programText()
+// The job of a list as Quick Print makes it with its settings left as they come.
+report::TextJob jobOf(const quickprint::TextList& list)
 {
-    QString text;
-    for (const quickprint::TextList& list : quickprint::standingsLists(*match().module, false))
-        text += quickprint::scoreListText(list.rows, list.title, stamp, false);
-    return text;
+    report::TextJob job;
+    job.title = list.title;
+    job.lines = report::textLines(quickprint::scoreListText(list.rows, list.title, stamp, false));
+    return job;
 }
 
-// The command's side: each list read, made into its text and written as its file.
-void writeProgramLists(const QString& folder)
-{
-    for (const quickprint::TextList& list : quickprint::standingsLists(*match().module, false)) {
-        const QString text = quickprint::scoreListText(list.rows, list.title, stamp, false);
-        quickprint::writeTextFile(QDir(folder).filePath(list.title + ".txt"), text);
+// A printed text at its place: the job, its page, row and column.
+struct Printed {
+    int job, page, row, column;
+    QString text;
+    bool operator<(const Printed& o) const
+    {
+        return std::tie(job, page, row, column, text) < std::tie(o.job, o.page, o.row, o.column, o.text);
     }
+};
+
+// The PDF printer that stands in for the default printer, writing to path.
+void toPdf(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+// The command's side: each list read, made into its text and sent as a job; the default printer writes
+// each job's PDF into folder. printed, when given, takes where the job's texts went.
+void printProgramLists(const QString& folder, std::vector<Printed>* printed = nullptr)
+{
+    int n = 0;
+    report::setTextJobSink([&](const report::TextJob& job) {
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, QDir(folder).filePath(QStringLiteral("program%1.pdf").arg(++n)));
+        report::printTextJobOn(printer, job);
+        if (printed)
+            for (const report::TextRun& run : report::layoutTextJob(printer, job).runs)
+                printed->push_back({n, run.page, run.row, run.column, run.text});
+    });
+    for (const quickprint::TextList& list : quickprint::standingsLists(*match().module, false))
+        report::printTextJob(jobOf(list));
+    report::setTextJobSink({});
 }
 
 // The direct side makes the very text the command writes, so that both do the same work: the list's
@@ -66,9 +97,7 @@ void writeProgramLists(const QString& folder)
 // their shoot-off places, the table being there; equal keys in stored order), numbers as the engine
 // prints them, the shooter's name without the member number, the note made from the card's marks (the
 // program computes it for every card; an empty one prints as two blanks), each column padded with tabs
-// to the widest text, and the Kind's entry counts and the event dashes between the rows. The file is
-// written in one piece under a temporary name and synced before it takes the list's name, as the
-// command writes it.
+// to the widest text, and the Kind's entry counts and the event dashes between the rows.
 const char* kDirectSql =
     "SELECT Kind, Event, Class, Shooter, Pistol, Chicken, Pig, Turkey, Ram, Total, ShootOff, CastBullets, "
     "Unclassified, ClassFired, MadeLeg, JumpClass, DNF, NRAmember, ReEntry FROM records ORDER BY "
@@ -152,62 +181,114 @@ QString directText(sqlite3* handle)
     return out;
 }
 
-void writeDirectList(const QString& folder)
+// The direct side's printing of the text: Letter paper across, the installed fixed-pitch font the job's
+// font stands for, each line's pieces between tabs on the cells of the font's advance, a line that leaves
+// the page going on at the next row's first cell, a new page when a row does not fit; each distinct
+// piece laid out and shaped once, its glyph runs kept, a page's glyphs drawn together. printed, when
+// given, takes where each piece went.
+void printDirect(const QString& text, const QString& path, std::vector<Printed>* printed = nullptr)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, path);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&printer);
+    p.setFont(QFont(report::textPrintFont(report::TextPrintSettings()), &printer));
+    const QFontMetricsF metrics(p.font(), &printer);
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0')), lineHeight = metrics.lineSpacing();
+    const qreal ascent = metrics.ascent(), height = printer.height();
+    const int columns = std::max(1, int(std::floor(printer.width() / cell + 1e-6)));
+    benchdraw::GlyphTexts glyphs;
+    int page = 0, row = 0, column = 0;
+    auto newRow = [&] {
+        column = 0;
+        if ((++row + 1) * lineHeight > height + 1e-6) {
+            glyphs.flush(p);
+            printer.newPage();
+            ++page;
+            row = 0;
+        }
+    };
+    auto draw = [&](const QString& piece) {
+        glyphs.drawAt(p, QPointF(column * cell, row * lineHeight + ascent), piece);
+        if (printed)
+            printed->push_back({1, page, row, column, piece});
+    };
+    QList<QStringView> lines = QStringView(text).split(u"\r\n");
+    if (!lines.isEmpty() && lines.back().isEmpty()) // nothing after the last line end
+        lines.removeLast();
+    for (const QStringView line : lines) {
+        bool afterTab = false;
+        for (QStringView piece : line.split(QLatin1Char('\t'))) {
+            if (afterTab && (column = (column / 8 + 1) * 8) > columns)
+                newRow();
+            afterTab = true;
+            while (!piece.isEmpty()) {
+                if (column >= columns && column > 0)
+                    newRow();
+                const qsizetype fits = std::min<qsizetype>(piece.size(), std::max(1, columns - column));
+                draw(piece.left(fits).toString());
+                column += int(fits);
+                piece = piece.mid(fits);
+            }
+        }
+        newRow();
+    }
+    glyphs.flush(p);
+}
+
+void printDirectList(const QString& folder, std::vector<Printed>* printed = nullptr)
 {
     sqlite3* handle = nullptr;
     sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     const QString text = directText(handle);
     sqlite3_close(handle);
-    QSaveFile file(QDir(folder).filePath("Standings.txt"));
-    file.open(QIODevice::WriteOnly);
-    file.write(text.toLocal8Bit());
-    file.flush();
-#ifdef Q_OS_WIN
-    ::_commit(file.handle());
-#else
-    ::fsync(file.handle());
-#endif
-    file.commit();
+    printDirect(text, QDir(folder).filePath("direct.pdf"), printed);
 }
 
-// Both sides in turn, nine rounds.
-void QuickPrintStandingsToFileInTurn(benchmark::State& state)
+benchratio::Answer answerOf(std::vector<Printed> printed)
+{
+    std::sort(printed.begin(), printed.end());
+    benchratio::Checksum sum;
+    for (const Printed& t : printed) {
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG")) // shows what the answers hold, text by text
+            std::fprintf(stderr, "job %d page %d row %d column %d: %s\n", t.job, t.page, t.row, t.column,
+                         qPrintable(t.text));
+        sum.add(t.job);
+        sum.add(t.page);
+        sum.add(t.row);
+        sum.add(t.column);
+        sum.add(t.text);
+    }
+    const int pages = printed.empty() ? 0 : printed.back().page + 1;
+    return benchratio::answerOf(static_cast<long long>(printed.size()), sum, "pages " + std::to_string(pages));
+}
+
+benchratio::Answer programAnswer, directAnswer;
+
+// Both sides in turn, five rounds; then each once more for its answer.
+void QuickPrintStandingsInTurn(benchmark::State& state)
 {
     QTemporaryDir programOut, directOut;
+    match(); // built before either side is timed
     benchratio::recordInTurn(
-        state, "Quick Print > Standings to a file", 3, 9, [&] { writeProgramLists(programOut.path()); },
-        [&] { writeDirectList(directOut.path()); });
+        state, "Quick Print > Standings to the printer", 3, 5, [&] { printProgramLists(programOut.path()); },
+        [&] { printDirectList(directOut.path()); });
+    std::vector<Printed> printed;
+    printProgramLists(programOut.path(), &printed);
+    programAnswer = answerOf(std::move(printed));
+    printed.clear();
+    printDirectList(directOut.path(), &printed);
+    directAnswer = answerOf(std::move(printed));
 }
 
-BENCHMARK(QuickPrintStandingsToFileInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The text's lines and its checksum.
-benchratio::Answer answerOfText(const QString& text)
-{
-    benchratio::Checksum sum;
-    sum.add(text);
-    return benchratio::answerOf(text.count(QLatin1Char('\n')), sum);
-}
-
-// Both sides' text once more: the pair is fair only while both write the same text.
-void checkAnswers()
-{
-    sqlite3* handle = nullptr;
-    sqlite3_open_v2(match().file().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    const QString direct = directText(handle);
-    sqlite3_close(handle);
-    benchratio::answers("Quick Print > Standings to a file", answerOfText(programText()), answerOfText(direct));
-}
+BENCHMARK(QuickPrintStandingsInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchsize::start(argc, argv);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    checkAnswers();
-    benchmark::Shutdown();
-    return benchratio::finish();
+    return benchgui::run(argc, argv, "cards", [] {
+        benchratio::answers("Quick Print > Standings to the printer", programAnswer, directAnswer);
+    });
 }

@@ -1,5 +1,6 @@
 // Rendering a report of --cards / 2 rows (5,000 cards: some 50 pages) to PDF, against drawing the same
-// texts at the same places with QPdfWriter directly: the title, each Kind's heading, the rows, and each
+// texts at the same places with QPdfWriter directly (each distinct text shaped once and its glyph runs
+// kept, a page's glyphs drawn together: benchdraw::GlyphTexts): the title, each Kind's heading, the rows, and each
 // page's number at its foot. Both sides run the same number of times in turn; the fastest of each is
 // compared. The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
 #include "Ratio.h"
@@ -76,6 +77,7 @@ void drawDirect(const QString& path, std::vector<benchdraw::Drawn>* recording = 
     auto endPage = [&] {
         p.setFont(plain);
         at(left, footer + 4, 100, 14, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page: %1").arg(draw.page + 1));
+        draw.flush(p);
     };
     auto room = [&](double height) {
         if (y + height <= footer + 0.01)

@@ -197,7 +197,7 @@ What each pair's answer check compares, both sides alike:
 | `news_bench` | News | the marks left on the cards and the texts of the pages |
 | `print_bench` | Print > Standings | the rows' texts in order: each card's name, pistol and scores as its line prints them (the direct side reads the cards and lays the rows out itself) |
 | `query_bench` | Big Bore Production list | the list's rows, every value, in order |
-| `quickprint_bench` | Quick Print > Standings | the text's lines and their checksum |
+| `quickprint_bench` | Quick Print > Standings | every text printed at its job, page, row and column (the direct side lays the text out on the font's cells itself) |
 | `registry_bench` | Update Match Data | the competitor's rows in the cards', aggregates' and registry's files after the change, every column |
 | `relay_bench` | Commit of a schedule | every row of the Relays file |
 | `report_bench` | A report to PDF | every text at its place on its page |

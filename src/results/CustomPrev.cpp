@@ -312,10 +312,16 @@ void TCustomPreview::ShowPreview()
 
 void TCustomPreview::UpdatePageLabel()
 {
+    ShowPageLabel();
+    StatusBar1->repaint();
+}
+
+// The label's text, painted with the window's next paint.
+void TCustomPreview::ShowPageLabel()
+{
     Panel1->setText(QStringLiteral("Page %1 of %2")
                         .arg(QRPreview1->pageNumber())
                         .arg(ReportPrinter ? ReportPrinter->pageCount() : 0));
-    StatusBar1->repaint();
 }
 
 void TCustomPreview::ToolButton2Click(QObject*)
@@ -418,6 +424,13 @@ void TCustomPreview::FormResize(QObject*)
 
 void TCustomPreview::QRPreview1PageAvailable(int)
 {
+    // While the report is generated its pages come after the one shown, which is drawn once it is there
+    // and again when the report is whole, its page count filled in: not once a page.
+    if (ReportPrinter && ReportPrinter->status() == report::ReportPrinter::Status::Busy) {
+        QRPreview1->pagesAdded();
+        ShowPageLabel();
+        return;
+    }
     QRPreview1->pagesChanged();
     UpdatePageLabel();
 }

@@ -125,6 +125,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ShowPageLabel();
     QPointer<report::ReportPrinter> ReportPrinter;
     int LastProgress = 0;
     quint8 OutputMode_ = preview::NoComposite;

@@ -8,9 +8,11 @@
 #include "results/PreviewFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -381,6 +383,61 @@ TEST_F(Preview, PrintCommandWaitsForItsPreviewWhileTheProgramRuns)
     EXPECT_TRUE(seen[1].startsWith("Page 1 of ")) << seen[1].toStdString();
     EXPECT_TRUE(seen[2].startsWith("Page 4 of 4")) << seen[2].toStdString();
     EXPECT_TRUE(pdfText(QDir(program.path()).filePath("Leaders list.pdf")).contains("Leaders row 180"));
+}
+
+// While a long report is generated the page shown is drawn as soon as it is there, then only as often as
+// the window catches up (a tenth of a second), not once for every page that comes; the page count is
+// right once the report is whole.
+TEST_F(Preview, ThePageShownIsDrawnAtOnceAndNotAgainForEveryPage)
+{
+    TQRmyPreviewInterface::Register();
+    Member m("Standings", 80);
+    struct Paints : QObject {
+        QPointer<TCustomPreview> preview;
+        int busy = 0, firstAt = -1; // paints while generating; the page count at the first
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::Paint)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!preview && qobject_cast<TCustomPreview*>(w))
+                    preview = qobject_cast<TCustomPreview*>(w);
+            if (preview && watched == preview->QRPreview1->widget()
+                && preview->reportPrinter()->status() == ReportPrinter::Status::Busy) {
+                if (firstAt < 0)
+                    firstAt = preview->reportPrinter()->pageCount();
+                ++busy;
+            }
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    QElapsedTimer generating;
+    qint64 took = 0;
+    QStringList label;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* p = qobject_cast<TCustomPreview*>(w);
+            if (p && p->isVisible() && p->reportPrinter()->status() == ReportPrinter::Status::Finished) {
+                took = generating.elapsed();
+                label << p->Panel1->text();
+                p->SpeedButton1Click();
+            }
+        }
+    });
+    poll.start(0);
+    generating.start();
+    m.report.preview();
+    poll.stop();
+    qApp->removeEventFilter(&paints);
+    report::registerPreviewInterface({});
+    ASSERT_EQ(label.size(), 1);
+    const int pages = label[0].section(' ', -1).toInt();
+    EXPECT_EQ(label[0], QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_GE(pages, 80);
+    EXPECT_EQ(paints.firstAt, 1);
+    EXPECT_LE(paints.busy, 2 + took / 100) << pages << " pages in " << took << " ms";
 }
 
 TEST_F(Preview, SavedReportOpensInThePreviewWindow)

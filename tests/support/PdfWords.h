@@ -12,10 +12,13 @@ struct PdfWord {
     double x;
     double y;
     QString text;
+    int page = 0; // from 0
+    double right = 0; // the right edge
 };
 
 // The standard output of a program run to its end (30 s at most).
 QString runProgram(const QString& program, const QStringList& args);
+// Sorted down the page and across it, words of all pages alike (see page).
 std::vector<PdfWord> pdfWords(const QString& pdf);
 // The text of a PDF as pdftotext -layout lays it out.
 QString pdfLayoutText(const QString& pdf);

@@ -84,63 +84,48 @@ void drawLaidOut(QPainter& painter, const QTextLine& line, const QRectF& box, co
 
 } // namespace
 
-// The glyphs of the texts drawn one after another in one font and colour, gathered to go to the engine
-// as one run a font: the PDF writer opens a text object, sets its colour and saves its state for every
-// run it is given, which cost more than the glyphs of a list's short texts themselves.
-// Each glyph stands across the page on the nearest whole dot of the writer (a 720th of an inch, far below
-// what paper or screen shows): the writer spells every move from one glyph to the next as numbers, a
-// whole one in a few characters, any other with nine decimals, and a list's pages are mostly those
-// moves. Down the page a text's glyphs share one line, whose place is kept as laid out.
-struct PaintedTexts::Batch {
-    void add(const QList<QGlyphRun>& runs, QPointF at)
-    {
-        for (const QGlyphRun& run : runs) {
-            Run& into = runOf(run.rawFont());
-            into.glyphs += run.glyphIndexes();
-            // Grown as a list grows, never reserved to the glyph: a page's run is thousands of glyphs.
-            const QList<QPointF> positions = run.positions();
-            const qsizetype from = into.positions.size();
-            into.positions.resize(from + positions.size());
-            QPointF* out = into.positions.data() + from;
-            for (const QPointF& p : positions)
-                *out++ = QPointF(qRound(p.x() + at.x()), p.y() + at.y());
-        }
+void GlyphBatch::add(const QList<QGlyphRun>& runs, QPointF at)
+{
+    for (const QGlyphRun& run : runs) {
+        Run& into = runOf(run.rawFont());
+        into.glyphs += run.glyphIndexes();
+        // Grown as a list grows, never reserved to the glyph: a page's run is thousands of glyphs.
+        const QList<QPointF> positions = run.positions();
+        const qsizetype from = into.positions.size();
+        into.positions.resize(from + positions.size());
+        QPointF* out = into.positions.data() + from;
+        for (const QPointF& p : positions)
+            *out++ = QPointF(qRound(p.x() + at.x()), p.y() + at.y());
     }
-    // Draws what was gathered, with the painter's pen, and starts again.
-    void draw(QPainter& painter)
-    {
-        for (Run& r : runs_) {
-            if (r.glyphs.isEmpty())
-                continue;
-            {
-                QGlyphRun run;
-                run.setRawFont(r.font);
-                run.setGlyphIndexes(r.glyphs);
-                run.setPositions(r.positions);
-                painter.drawGlyphRun(QPointF(0, 0), run);
-            } // the run lets go of the lists first: cleared unshared, they keep their room
-            r.glyphs.clear();
-            r.positions.clear();
-        }
-    }
+}
 
-    struct Run {
-        QRawFont font;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-    };
-    Run& runOf(const QRawFont& font)
-    {
-        for (Run& r : runs_)
-            if (r.font == font)
-                return r;
-        runs_.push_back(Run{font, {}, {}});
-        return runs_.back();
+void GlyphBatch::draw(QPainter& painter)
+{
+    for (Run& r : runs_) {
+        if (r.glyphs.isEmpty())
+            continue;
+        {
+            QGlyphRun run;
+            run.setRawFont(r.font);
+            run.setGlyphIndexes(r.glyphs);
+            run.setPositions(r.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        } // the run lets go of the lists first: cleared unshared, they keep their room
+        r.glyphs.clear();
+        r.positions.clear();
     }
-    std::vector<Run> runs_;
-};
+}
 
-PaintedTexts::PaintedTexts() : batch_(std::make_unique<Batch>()) {}
+GlyphBatch::Run& GlyphBatch::runOf(const QRawFont& font)
+{
+    for (Run& r : runs_)
+        if (r.font == font)
+            return r;
+    runs_.push_back(Run{font, {}, {}});
+    return runs_.back();
+}
+
+PaintedTexts::PaintedTexts() = default;
 PaintedTexts::~PaintedTexts() = default;
 
 PaintedTexts::Font& PaintedTexts::font(const FontSpec& spec, const QPaintDevice* device, double scale)
@@ -236,10 +221,10 @@ void paintPage(QPainter& painter, const Page& page, double scale, PaintedTexts* 
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Lines of a list share a font and a colour: each is set when it changes, not for every text, for a
     // font set anew is looked up anew when its text is drawn.
-    // The PDF writer takes the glyphs of many texts at once (see PaintedTexts::Batch); other devices draw each
+    // The PDF writer takes the glyphs of many texts at once (see GlyphBatch); other devices draw each
     // text's line, which is what the preview's pixels are checked against.
     const bool batched = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    PaintedTexts::Batch& batch = laidOut.batch();
+    GlyphBatch& batch = laidOut.batch();
     const FontSpec* font = nullptr;
     PaintedTexts::Font* shown = nullptr;
     std::optional<QColor> pen;

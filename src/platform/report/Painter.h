@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QList>
 #include <QPageLayout>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 
@@ -19,6 +21,30 @@ class QPrinter;
 class QPaintDevice;
 
 namespace report {
+
+// The glyphs of texts drawn one after another in one colour, gathered to go to the engine as one run a
+// font: the PDF writer opens a text object, sets its colour and saves its state for every run it is
+// given, which cost more than the glyphs of a list's short texts themselves.
+// Each glyph stands across the page on the nearest whole dot of the device (a 600th of an inch or finer
+// on a printer or a PDF, far below what paper shows): the writer spells every move from one glyph to the
+// next as numbers, a whole one in a few characters, any other with nine decimals, and a list's pages are
+// mostly those moves. Down the page a text's glyphs share one line, whose place is kept as laid out.
+class GlyphBatch {
+public:
+    // runs (placed from their layout's origin) drawn with that origin at at.
+    void add(const QList<QGlyphRun>& runs, QPointF at);
+    // Draws what was gathered, with the painter's pen, and starts again.
+    void draw(QPainter& painter);
+
+private:
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Run& runOf(const QRawFont& font);
+    std::vector<Run> runs_;
+};
 
 // The texts of one printout laid out once for the device they are drawn on: a list's numbers, names and
 // headings come again and again, and QPainter::drawText would lay out and shape every one of them anew.
@@ -57,13 +83,12 @@ public:
 
     // The glyphs gathered for the PDF writer, kept from page to page so that a page's run does not grow
     // from nothing again.
-    struct Batch;
-    Batch& batch() { return *batch_; }
+    GlyphBatch& batch() { return batch_; }
 
 private:
     std::vector<std::unique_ptr<Font>> fonts_;
     int texts_ = 0;
-    std::unique_ptr<Batch> batch_;
+    GlyphBatch batch_;
 };
 
 // Draws page with its top-left corner at the painter's origin; scale is device pixels per point. texts,

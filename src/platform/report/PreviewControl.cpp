@@ -66,6 +66,12 @@ void PreviewControl::pagesChanged()
     applyZoom();
 }
 
+void PreviewControl::pagesAdded()
+{
+    if (page_ == 0)
+        pagesChanged();
+}
+
 void PreviewControl::setPageNumber(int n)
 {
     if (n < 1 || n > pageCount() || n == page_)

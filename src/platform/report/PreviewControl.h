@@ -17,6 +17,8 @@ public:
     void setModel(const PageModel* model);
     // The model grew or changed: keeps the current page when it still exists.
     void pagesChanged();
+    // Pages came after the ones there (a generation going on): the view changes only when it showed no page.
+    void pagesAdded();
 
     int pageNumber() const { return page_; } // 1-based; 0 while there is no page
     int pageCount() const;

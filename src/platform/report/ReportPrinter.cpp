@@ -68,7 +68,7 @@ public:
         control_ = new PreviewControl(this);
         layout->addWidget(control_);
         control_->setModel(&printer->pages());
-        connect(printer, &ReportPrinter::pageAdded, control_, [this] { control_->pagesChanged(); });
+        connect(printer, &ReportPrinter::pageAdded, control_, [this] { control_->pagesAdded(); });
         connect(printer, &ReportPrinter::generationFinished, control_, [this] { control_->pagesChanged(); });
         resize(800, 1000);
     }
@@ -201,6 +201,7 @@ void ReportPrinter::closePreview()
 void ReportPrinter::beginGeneration()
 {
     status_ = Status::Busy;
+    shown_.invalidate();
     const QString title = model_.title;
     model_ = PageModel();
     model_.title = composite_ ? composite_->reportTitle : title;
@@ -212,8 +213,13 @@ void ReportPrinter::pageAvailable(const Page& page)
 {
     model_.pages.push_back(page);
     emit pageAdded(model_.pageCount());
-    if (interactive_)
+    // The first page is shown at once; after it the window catches up (the page count, the progress) a
+    // few times a second, not for every page: a round of events and paints costs more than a page.
+    constexpr qint64 kCatchUpMs = 100;
+    if (interactive_ && (model_.pageCount() == 1 || !shown_.isValid() || shown_.elapsed() >= kCatchUpMs)) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shown_.start();
+    }
 }
 
 void ReportPrinter::endGeneration(PageModel final)

@@ -7,6 +7,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -57,7 +58,8 @@ public:
     void endGeneration(PageModel final);
 
     const PageSetup* pageSetup() const;
-    // While a window shows the pages, each new page lets the window paint before generation goes on.
+    // While a window shows the pages, the first page and then a new page every tenth of a second let the
+    // window paint before generation goes on.
     void setInteractive(bool on) { interactive_ = on; }
 
 signals:
@@ -73,6 +75,7 @@ private:
     Status status_ = Status::Ready;
     bool closed_ = false;
     bool interactive_ = false;
+    QElapsedTimer shown_; // since the window last painted during a generation
 };
 
 // The program's preview window class: the engine makes one object per preview, calls show() for an

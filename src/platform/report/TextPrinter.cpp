@@ -1,9 +1,13 @@
 #include "platform/report/TextPrinter.h"
 
+#include "platform/report/Painter.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -64,31 +69,27 @@ QString fixedPitchFamily()
 }
 
 // Lays one line out on the page's cells: a tab to the next multiple of eight, text broken where it
-// leaves the page. Each piece is (column, text) on a row; the rows are the printed lines the text takes.
-struct Piece {
-    int column;
-    QString text;
-};
-
-std::vector<std::vector<Piece>> layoutLine(const QString& line, int columns)
+// leaves the page. Each piece of text between tabs and breaks goes to piece(column, text) on the printed
+// row the line is at; nextRow() moves on to the next row the line takes.
+template <typename Piece, typename NextRow>
+void layoutLine(const QString& line, int columns, Piece&& piece, NextRow&& nextRow)
 {
-    std::vector<std::vector<Piece>> rows(1);
     int column = 0;
-    QString run;
+    qsizetype runStart = 0, runLength = 0;
     int runColumn = 0;
     auto flush = [&] {
-        if (!run.isEmpty())
-            rows.back().push_back({runColumn, run});
-        run.clear();
+        if (runLength > 0)
+            piece(runColumn, line.mid(runStart, runLength));
+        runLength = 0;
     };
     auto newRow = [&] {
         flush();
-        rows.emplace_back();
+        nextRow();
         column = 0;
         runColumn = 0;
     };
-    for (const QChar c : line) {
-        if (c == QLatin1Char('\t')) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('\t')) {
             flush();
             column = (column / 8 + 1) * 8;
             if (column > columns)
@@ -98,13 +99,23 @@ std::vector<std::vector<Piece>> layoutLine(const QString& line, int columns)
         }
         if (column + 1 > columns && column > 0)
             newRow();
-        if (run.isEmpty())
+        if (runLength == 0) {
             runColumn = column;
-        run += c;
+            runStart = i;
+        }
+        ++runLength;
         ++column;
     }
     flush();
-    return rows;
+}
+
+// The runs a job takes at most before a long line breaks: one a line, and one more after each tab.
+size_t runsOfLines(const QStringList& lines)
+{
+    size_t runs = 0;
+    for (const QString& line : lines)
+        runs += size_t(line.count(QLatin1Char('\t'))) + 1;
+    return runs;
 }
 
 } // namespace
@@ -142,20 +153,31 @@ TextLayout layoutTextJob(QPagedPaintDevice& device, const TextJob& job)
     layout.lineHeight = metrics.lineSpacing();
     layout.columns = qMax(1, int(std::floor(device.width() / layout.cellWidth + 1e-6)));
     const qreal height = device.height();
+    const qreal ascent = metrics.ascent();
+    layout.runs.reserve(runsOfLines(job.lines));
     int page = 0;
     int row = 0;
-    for (const QString& line : job.lines) {
-        for (const auto& pieces : layoutLine(line, layout.columns)) {
-            if ((row + 1) * layout.lineHeight > height + 1e-6 && row > 0) {
-                ++page;
-                row = 0;
-            }
-            for (const Piece& piece : pieces)
-                layout.runs.push_back({page, row, piece.column,
-                                       QPointF(piece.column * layout.cellWidth, row * layout.lineHeight + metrics.ascent()),
-                                       piece.text});
-            ++row;
+    // A row that does not fit below the last one begins the next page.
+    auto startRow = [&] {
+        if ((row + 1) * layout.lineHeight > height + 1e-6 && row > 0) {
+            ++page;
+            row = 0;
         }
+    };
+    for (const QString& line : job.lines) {
+        startRow();
+        layoutLine(
+            line, layout.columns,
+            [&](int column, QString text) {
+                layout.runs.push_back({page, row, column,
+                                       QPointF(column * layout.cellWidth, row * layout.lineHeight + ascent),
+                                       std::move(text)});
+            },
+            [&] {
+                ++row;
+                startRow();
+            });
+        ++row;
     }
     layout.pageCount = page + 1;
     return layout;
@@ -165,13 +187,42 @@ void renderTextJob(QPagedPaintDevice& device, const TextJob& job)
 {
     const TextLayout layout = layoutTextJob(device, job);
     QPainter painter(&device);
-    painter.setFont(QFont(textPrintFont(job.settings), &device));
+    const QFont font(textPrintFont(job.settings), &device);
+    painter.setFont(font);
+    // The lists repeat their names, classes and scores on row after row: each distinct text is laid out
+    // and shaped once, and a page's glyphs go to the device together.
+    QHash<QString, QList<QGlyphRun>> shaped;
+    auto glyphsOf = [&](const QString& text) -> const QList<QGlyphRun>& {
+        if (const auto at = shaped.constFind(text); at != shaped.constEnd())
+            return *at;
+        QTextLayout laid(text, painter.font(), &device);
+        laid.setCacheEnabled(true);
+        laid.beginLayout();
+        QTextLine line = laid.createLine();
+        QList<QGlyphRun> glyphs;
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            // The baseline at the line's origin, as drawText places a text at a point, whatever the
+            // ascent of a font that stands in for a missing glyph.
+            line.setPosition(QPointF(0, -line.ascent()));
+            laid.endLayout();
+            glyphs = line.glyphRuns();
+        } else {
+            laid.endLayout();
+        }
+        return *shaped.insert(text, std::move(glyphs));
+    };
+    GlyphBatch batch;
     int page = 0;
     for (const TextRun& run : layout.runs) {
-        for (; page < run.page; ++page)
-            device.newPage();
-        painter.drawText(run.origin, run.text);
+        if (run.page > page) {
+            batch.draw(painter);
+            for (; page < run.page; ++page)
+                device.newPage();
+        }
+        batch.add(glyphsOf(run.text), run.origin);
     }
+    batch.draw(painter);
     // Pages that hold only empty lines still come out.
     for (; page < layout.pageCount - 1; ++page)
         device.newPage();

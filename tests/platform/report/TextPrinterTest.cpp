@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace report;
 
@@ -303,5 +305,97 @@ TEST_F(TextPrinter, ThePrinterIsAskedForTheJobsPaper)
         EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1);
         EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1);
         EXPECT_TRUE(run("pdftotext", {pdf(), "-"}).contains("two"));
+    }
+}
+
+namespace {
+
+// A job of many pages: names with letters beyond ASCII that Windows-1252 holds, tab-aligned columns, blank
+// lines, rows of tabs alone and lines longer than the page.
+TextJob mixedJob()
+{
+    const QStringList names{QString::fromUtf8("Müller, Jörg"), QString::fromUtf8("Niño, José"),
+                            QString::fromUtf8("O’Brien “Doc”"), QString::fromUtf8("Façade – €12"),
+                            QStringLiteral("Smith, John")};
+    TextJob job;
+    job.settings.pointSize = 10;
+    job.settings.landscape = false;
+    for (int i = 0; i < 160; ++i) {
+        const QString& name = names[i % names.size()];
+        if (i % 9 == 4)
+            job.lines << QString();
+        else if (i % 23 == 11)
+            job.lines << QString("\t\t\t");
+        else if (i % 37 == 20)
+            job.lines << QString(150, QLatin1Char('W')) + "\t" + name + "\t" + QString(40, QChar(0x00e9));
+        else
+            job.lines << name + "\t\t" + QString::number(i) + "\t" + QString::number(i * 7 % 40);
+    }
+    job.lines << QString() << QString();
+    return job;
+}
+
+// The job as a printer took it before its texts were gathered: each run's text drawn alone at its place.
+void drawRunByRun(QPagedPaintDevice& device, const TextJob& job)
+{
+    const TextLayout layout = layoutTextJob(device, job);
+    QPainter painter(&device);
+    painter.setFont(QFont(textPrintFont(job.settings), &device));
+    int page = 0;
+    for (const TextRun& run : layout.runs) {
+        for (; page < run.page; ++page)
+            device.newPage();
+        painter.drawText(run.origin, run.text);
+    }
+    for (; page < layout.pageCount - 1; ++page)
+        device.newPage();
+}
+
+std::vector<Word> wordsByPage(const QString& pdf)
+{
+    std::vector<Word> w = words(pdf);
+    std::stable_sort(w.begin(), w.end(), [](const Word& a, const Word& b) {
+        return std::tie(a.page, a.y, a.x) < std::tie(b.page, b.y, b.x);
+    });
+    return w;
+}
+
+} // namespace
+
+// Each text shaped once and a page's glyphs drawn together print the same words on the same pages at the
+// same places as each run drawn alone.
+TEST_F(TextPrinter, GatheredGlyphsPrintWhatEachRunDrawnAlonePrints)
+{
+    const TextJob job = mixedJob();
+    for (const int dpi : {300, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QString reference = dir.filePath("reference.pdf");
+        for (const bool gathered : {true, false}) {
+            QPdfWriter writer(gathered ? pdf() : reference);
+            writer.setResolution(dpi);
+            writer.setPageSize(QPageSize(QPageSize::Letter));
+            if (gathered)
+                renderTextJob(writer, job);
+            else
+                drawRunByRun(writer, job);
+        }
+        const std::vector<Word> got = wordsByPage(pdf()), want = wordsByPage(reference);
+        ASSERT_EQ(got.size(), want.size()) << run("pdftotext", {"-bbox", pdf(), "-"}).toStdString();
+        ASSERT_GT(want.size(), 300u);
+        EXPECT_GE(want.back().page, 2);
+        // Half a dot of the device each way: where a glyph stands across the page is rounded to the dot.
+        const double dot = 72.0 / dpi;
+        int beyondAscii = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(want[i].text.toStdString());
+            EXPECT_EQ(got[i].text, want[i].text);
+            EXPECT_EQ(got[i].page, want[i].page);
+            EXPECT_NEAR(got[i].x, want[i].x, dot);
+            EXPECT_NEAR(got[i].right, want[i].right, dot);
+            EXPECT_NEAR(got[i].y, want[i].y, 0.01);
+            beyondAscii += std::any_of(want[i].text.cbegin(), want[i].text.cend(),
+                                       [](QChar c) { return c.unicode() > 127; });
+        }
+        EXPECT_GT(beyondAscii, 100);
     }
 }
