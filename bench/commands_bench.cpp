@@ -40,17 +40,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,11 +72,11 @@ struct List {
     const char* kind;
     const char* event;
 };
-const List lists_[] = {{"AP", "P"},  {"AP", "R"},    {"AP", "U"},     {"AP", "S"},  {"AP", "US"}, {"AP", "USIS"},
-                       {"AP", "UAS"}, {"FP", "P"},   {"FP", "PAS"},   {"SB", "P"},  {"SB", "U"},  {"SB", "R"},
-                       {"SB", "S"},  {"SB", "US"},   {"SB", "UAS"},   {"FS", "UFS"}, {"FS", "UASFS"}, {"BB", "P"},
-                       {"BB", "U"},  {"BB", "R"},    {"BB", "S"},     {"BB", "US"}, {"BB", "UAS"}, {"HS", "UHS"},
-                       {"N1", "P"}};
+const List lists_[] = {{"AP", "P"},    {"AP", "R"},     {"AP", "U"},   {"AP", "S"},   {"AP", "US"},
+                       {"AP", "USIS"}, {"AP", "UAS"},   {"FP", "P"},   {"FP", "PAS"}, {"SB", "P"},
+                       {"SB", "U"},    {"SB", "R"},     {"SB", "S"},   {"SB", "US"},  {"SB", "UAS"},
+                       {"FS", "UFS"},  {"FS", "UASFS"}, {"BB", "P"},   {"BB", "U"},   {"BB", "R"},
+                       {"BB", "S"},    {"BB", "US"},    {"BB", "UAS"}, {"HS", "UHS"}, {"N1", "P"}};
 const char* const classes[] = {"INT", "AAA", "AA", "A", "B", "C"};
 
 double cpuSeconds()
@@ -172,15 +172,23 @@ struct Program {
         sqlite3_open(path.toUtf8().constData(), &raw);
         sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO records (\"TROVAnumber\", \"LastName\", \"FirstName\", \"Address\", \"City\", "
-                           "\"State\", \"Zip\", \"Kind\", \"Event\", \"Class\", \"Relay\", \"Position\", \"Time\", \"Date\") "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            raw,
+            "INSERT INTO records (\"TROVAnumber\", \"LastName\", \"FirstName\", \"Address\", \"City\", "
+            "\"State\", \"Zip\", \"Kind\", \"Event\", \"Class\", \"Relay\", \"Position\", \"Time\", \"Date\") "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            -1, &insert, nullptr);
         for (int n = 0; n < benchsize::cards(); ++n) {
             const List& list = lists_[n % 24];
-            const QByteArray texts[] = {QByteArray::number(10000 + n), "Last" + QByteArray::number((n * 7919) % 1250),
-                                        "First", "1 Main Street", "Springfield", "OH", "45000", list.kind, list.event,
+            const QByteArray texts[] = {QByteArray::number(10000 + n),
+                                        "Last" + QByteArray::number((n * 7919) % 1250),
+                                        "First",
+                                        "1 Main Street",
+                                        "Springfield",
+                                        "OH",
+                                        "45000",
+                                        list.kind,
+                                        list.event,
                                         classes[n % 6]};
             for (int i = 0; i < 10; ++i)
                 sqlite3_bind_text(insert, i + 1, texts[i].constData(), -1, SQLITE_TRANSIENT);
@@ -252,8 +260,7 @@ struct Director {
     double answering = 0; // CPU seconds spent typing and clicking in the dialogs
     QStringList unexpected;
 
-    template <class F>
-    auto answer(F&& f)
+    template <class F> auto answer(F&& f)
     {
         CALLGRIND_STOP_INSTRUMENTATION;
         const double start = cpuSeconds();
@@ -354,7 +361,7 @@ struct Previews {
     QTimer poll;
     int previews = 0, pages = 0;
     long long cardLines = 0; // texts of a card's competitor ("First Shooter 12", "Card Posted")
-    long long labels = 0;    // texts of a label's competitor number line
+    long long labels = 0; // texts of a label's competitor number line
 
     Previews()
     {
@@ -368,7 +375,8 @@ struct Previews {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* preview = qobject_cast<TCustomPreview*>(w);
                 report::ReportPrinter* printer = preview ? preview->reportPrinter() : nullptr;
-                if (!preview || !preview->isVisible() || !printer || printer->status() != report::ReportPrinter::Status::Finished)
+                if (!preview || !preview->isVisible() || !printer ||
+                    printer->status() != report::ReportPrinter::Status::Finished)
                     continue;
                 director.answer([&] { return count(printer->pages()); });
                 preview->ToolButton12Click(nullptr); // Print
@@ -396,7 +404,7 @@ struct Previews {
 
 struct Command {
     const char* what;
-    double goal;  // seconds of CPU at 5,000 cards
+    double goal; // seconds of CPU at 5,000 cards
     bool printed; // a printed report (Print > Standings, labels): at 50,000 cards its goal is its growth alone
     std::function<Counts()> run;
     std::function<Counts()> expected;
@@ -441,8 +449,8 @@ int main(int argc, char** argv)
         child.start(QStringLiteral("valgrind"),
                     QStringList{"--tool=callgrind", "--instr-atstart=no", "--dump-line=no",
                                 "--callgrind-out-file=" + QDir(out.path()).filePath("cg.out"),
-                                QCoreApplication::applicationFilePath()}
-                        + given);
+                                QCoreApplication::applicationFilePath()} +
+                        given);
         child.waitForFinished(-1);
         int code = child.exitCode();
         QStringList dumps = QDir(out.path()).entryList({"cg.out.*"}, QDir::Files);
@@ -455,8 +463,11 @@ int main(int argc, char** argv)
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString content = QString::fromUtf8(f.readAll());
-            const auto what = QRegularExpression("^desc: Trigger: Client Request: (.*)$", QRegularExpression::MultilineOption).match(content);
-            const auto total = QRegularExpression("^totals: (\\d+)", QRegularExpression::MultilineOption).match(content);
+            const auto what = QRegularExpression("^desc: Trigger: Client Request: (.*)$",
+                                                 QRegularExpression::MultilineOption)
+                                  .match(content);
+            const auto total = QRegularExpression("^totals: (\\d+)", QRegularExpression::MultilineOption)
+                                   .match(content);
             if (!what.hasMatch() || !total.hasMatch())
                 continue;
             ++found;
@@ -487,7 +498,9 @@ int main(int argc, char** argv)
              form.FileOpen1Execute();
              return windowRows(form);
          },
-         [&] { return Counts{{"windows", 6}, {"rows", n + more}}; }},
+         [&] {
+             return Counts{{"windows", 6}, {"rows", n + more}};
+         }},
         {"Posting one card", 0.1, false,
          [&] {
              director.modal = typeCard;
@@ -496,7 +509,9 @@ int main(int argc, char** argv)
              c["cards in the file"] = countIn(cardFile, "SELECT count(*) FROM records");
              return c;
          },
-         [&] { return Counts{{"windows", 6}, {"rows", n + 1 + more}, {"cards in the file", n + 1}}; }},
+         [&] {
+             return Counts{{"windows", 6}, {"rows", n + 1 + more}, {"cards in the file", n + 1}};
+         }},
         {"Build S Off Table", 1, false,
          [&] {
              director.message = [](const QString& t) {
@@ -504,8 +519,8 @@ int main(int argc, char** argv)
              };
              form.BuildSOffTableALL1Click();
              Counts c = windowRows(form);
-             c["shoot-off table filled"] =
-                 countIn(QDir(program.matchFolder).filePath("ShootOff.db"), "SELECT count(*) > 0 FROM records");
+             c["shoot-off table filled"] = countIn(QDir(program.matchFolder).filePath("ShootOff.db"),
+                                                   "SELECT count(*) > 0 FROM records");
              return c;
          },
          [&] {
@@ -520,8 +535,7 @@ int main(int argc, char** argv)
          },
          [&] {
              // A list of each Kind (BB, HS, SB, FS, FP, AP, N1), in state and out of state.
-             return Counts{{"previews", 14},
-                           {"card lines", countIn(cardFile, "SELECT count(*) FROM records") + more}};
+             return Counts{{"previews", 14}, {"card lines", countIn(cardFile, "SELECT count(*) FROM records") + more}};
          }},
         {"Score-card labels to PDF", 1, true,
          [&] {
@@ -531,7 +545,9 @@ int main(int argc, char** argv)
              form.PrintScorecardlabels1Click();
              return Counts{{"previews", previews.previews}, {"labels", previews.labels}};
          },
-         [&] { return Counts{{"previews", 1}, {"labels", n + more}}; }},
+         [&] {
+             return Counts{{"previews", 1}, {"labels", n + more}};
+         }},
         {"Quick Print > Standings", 1, false,
          [&] {
              Counts c{{"jobs", 0}, {"card lines", 0}};
@@ -564,8 +580,9 @@ int main(int argc, char** argv)
              director.message = [](const QString&) { return int(ui::mrYes); };
              form.ResetMatchResults1Click();
              Counts c = windowRows(form);
-             c["cards with results"] = countIn(cardFile, "SELECT count(*) FROM records WHERE Tied OR SORank OR First OR "
-                                                         "Second OR Third OR Champion OR ShootOff");
+             c["cards with results"] = countIn(cardFile,
+                                               "SELECT count(*) FROM records WHERE Tied OR SORank OR First OR "
+                                               "Second OR Third OR Champion OR ShootOff");
              c["shoot-off table"] = QFile::exists(QDir(program.matchFolder).filePath("ShootOff.db"));
              return c;
          },
@@ -583,7 +600,9 @@ int main(int argc, char** argv)
              form.ImportScorecarddb1Click();
              return Counts{{"cards in the file", countIn(cardFile, "SELECT count(*) FROM records")}};
          },
-         [&] { return Counts{{"cards in the file", 2LL * n + 1 + more}}; }},
+         [&] {
+             return Counts{{"cards in the file", 2LL * n + 1 + more}};
+         }},
     };
 
     // BENCH_FIRST=n runs the first n commands only (to profile one of them).
@@ -613,7 +632,8 @@ int main(int argc, char** argv)
         if (!right) {
             ++failed;
             std::printf("COMMAND %s%s: answers differ [made %s; expected %s]%s%s\n", command.what, over.c_str(),
-                        text(o.answer).c_str(), text(o.expected).c_str(), director.unexpected.isEmpty() ? "" : "; unexpected: ",
+                        text(o.answer).c_str(), text(o.expected).c_str(),
+                        director.unexpected.isEmpty() ? "" : "; unexpected: ",
                         director.unexpected.join(QStringLiteral("; ")).toUtf8().constData());
         } else {
             // Beyond 5,000 cards: within 3 s, and (judged by scripts/bench.sh) ten times the figure at 5,000.

@@ -51,4 +51,8 @@ void TMainForm::ResetMatchResults1Click(QObject*)
     RefreshStandingsWindows();
     RefreshHighScoresWindow(true);
     ShowMatchStatus();
+    // The menus and the refresh between workstations of a match opened with File > Open, as the reopen
+    // that Reset made before left them (a match made with File > New runs without them until then).
+    SetMatchOpenMenuState();
+    StartLiveRefresh();
 }

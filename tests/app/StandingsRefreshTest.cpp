@@ -24,10 +24,11 @@ protected:
         MatchSettings s = local();
         s.HasSB = true;
         s.HighScoreAwards = true;
-        makeMatch(s, {{"BB", "P", "A", "Ann Lee", 38, true, {{"ShootOff", 4}, {"SORank", 1}, {"First", true}}},
-                      {"BB", "P", "A", "Lia Lane", 35, true, {{"Lady", true}, {"ShootOff", 2}}},
-                      {"SB", "P", "A", "Sam Bo", 30},
-                      {"N1", "Vintage Rifle", "", "Pin Shooter", 12}});
+        makeMatch(s,
+                  {{"BB", "P", "A", "Ann Lee", 38, true, {{"ShootOff", 4}, {"SORank", 1}, {"First", true}}},
+                   {"BB", "P", "A", "Lia Lane", 35, true, {{"Lady", true}, {"ShootOff", 2}}},
+                   {"SB", "P", "A", "Sam Bo", 30},
+                   {"N1", "Vintage Rifle", "", "Pin Shooter", 12}});
         openMatch();
         ASSERT_NE(window<TBBMatch>(), nullptr);
         ASSERT_NE(window<TSBMatch1>(), nullptr);
@@ -71,7 +72,8 @@ TEST_F(StandingsRefresh, ResetClearsTheResultsTheOpenWindowsShowWithoutClosingTh
     ASSERT_EQ(column(window<TBBMatch>()->grid(0), "ShootOff"), QStringList({"4", "2"}));
     ASSERT_EQ(column(highScores->ExDBGrid1, "ShootOff"), QStringList({"2"}));
 
-    script.expectMessage(ui::mtWarning, "All Shoot Off scores and other match ranking will be reset. Continue?", ui::mrYes);
+    script.expectMessage(ui::mtWarning, "All Shoot Off scores and other match ranking will be reset. Continue?",
+                         ui::mrYes);
     form->ResetMatchResults1Click();
     script.verify();
 
