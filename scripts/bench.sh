@@ -12,6 +12,11 @@
 # is marked so in the table. BENCH_OUT (default bench/README.md) is the file written. BENCH_BIN names a
 # folder of benchmark programs built already (nothing is built then), BENCH_LOGS the folder of each run's
 # output (default build/bench-logs), BENCH_ROOT the source folder read (default: this script's).
+#
+# commands_bench (the menu commands timed end to end) has no pairs: its COMMAND lines make a table of their
+# own at the end of the file, with each command's instructions counted under callgrind at the sizes of
+# BENCH_INSTRUCTIONS (default "5000"; empty for none). A run of commands_bench alone
+# (BENCH_ONLY=commands_bench) replaces that table and keeps the pairs' part of the file as it is.
 set -uo pipefail
 cd "${BENCH_ROOT:-$(dirname "$0")/..}"
 
@@ -70,6 +75,18 @@ for run in $(seq 1 "$runs"); do
     done
   done
 done
+# The commands' instructions: one run under callgrind at each size asked for.
+if [[ " ${benches[*]} " == *" commands_bench "* ]]; then
+  for size in ${BENCH_INSTRUCTIONS-5000}; do
+    log="$logs/commands_bench.instructions.$size.txt"
+    QT_QPA_PLATFORM=offscreen "$bin/commands_bench" --cards "$size" --instructions >"$log" 2>&1
+    code=$?
+    printf 'exit %s\n' "$code" >>"$log"
+    (( code != 0 )) && failed=1
+    printf '%-26s %6s cards, instructions: exit %s\n' commands_bench "$size" "$code"
+    grep '^INSTRUCTIONS' "$log" | sed 's/^/    /'
+  done
+fi
 minutes=$(( ($(date +%s) - started) / 60 ))
 
 python3 - "$logs" "$out" "$runs" "$minutes" "$max_wait" "${sizes[@]}" <<'EOF'
@@ -82,7 +99,91 @@ pairs = {}   # (bench, what) -> {'goal': g, size: [(ratio, program ms, load) or 
 order = []
 loads = {}
 problems = []
+# The commands benchmark: each command's CPU seconds per size and run, its instructions per size.
+commandline = re.compile(r'^COMMAND (.*) over ([\d,]+) cards: (?:cpu ([\d.]+) s \(goal: ([^)]*)\)(?: (met|MISSED))?|(.*))')
+instrline = re.compile(r'^INSTRUCTIONS (.*) over ([\d,]+) cards: ([\d,]+)')
+commands, corder, cproblems, instructions = {}, [], [], {}
+for path in sorted(glob.glob(os.path.join(logs, 'commands_bench.*.txt'))):
+    parts = os.path.basename(path)[:-4].split('.')
+    text = open(path).read()
+    if parts[1] == 'instructions':
+        for m in (instrline.match(l) for l in text.splitlines()):
+            if m:
+                instructions[(m.group(1), int(m.group(2).replace(',', '')))] = m.group(3)
+        if re.search(r'^exit [1-9]', text, re.M):
+            cproblems.append(f'instructions at {int(parts[2]):,} cards: exit non-zero')
+        continue
+    size, run = int(parts[1]), int(parts[2])
+    for m in (commandline.match(l) for l in text.splitlines()):
+        if not m:
+            continue
+        what = m.group(1)
+        if what not in commands:
+            commands[what] = {}
+            corder.append(what)
+        if m.group(3) is None:
+            commands[what].setdefault(size, {})[run] = None
+            cproblems.append(f'{what} at {size:,} cards, run {run}: {m.group(6)}')
+        else:
+            commands[what].setdefault(size, {})[run] = (float(m.group(3)), m.group(4), m.group(5))
+
+def commandsSection():
+    if not corder:
+        return ''
+    out = ['## The commands as the menus run them', '',
+           '`commands_bench` opens a State match of N cards (every discipline, high-score awards on, a slot book of N',
+           'slots) through File > Open in an offscreen main window and runs each command through its handler, as a',
+           'match day takes them: the dialogs answered through their seams (the card typed into New ScoreCard with',
+           'key and mouse events), every preview printed to a PDF file through the print dialog\'s seam, each Quick',
+           'Print job drawn on a PDF printer. Each cell is the program\'s CPU seconds (the time spent typing into a',
+           'dialog left out) in each run; each command\'s answer is checked (the rows its windows show, the cards in',
+           'the file, the previews and the lines or labels printed), `--wrong-answer` failing every one. Goals: at',
+           '5,000 cards every command within 1 s and posting a card within 0.1 s; at 50,000 cards every command',
+           'within ten times its figure at 5,000 (the medians compared) and all but the two printed reports',
+           '(Print > Standings, the labels) within 3 s. Instructions are counted under callgrind (`commands_bench --instructions`), one run.', '']
+    csizes = [s for s in sizes if any(s in commands[w] for w in corder)]
+    isizes = sorted({s for (_, s) in instructions})
+    head = '| command | ' + ' | '.join(f'CPU s at {s:,} | goal at {s:,}' for s in csizes)
+    sep = '|---|' + '---|---|' * len(csizes)
+    if 5000 in csizes and 50000 in csizes:
+        head += ' | 50,000 over 5,000'
+        sep += '---|'
+    for s in isizes:
+        head += f' | instructions at {s:,}'
+        sep += '---|'
+    out += [head + ' |', sep]
+    cmiss = []
+    for what in corder:
+        cells = []
+        for s in csizes:
+            results = commands[what].get(s, {})
+            cells.append(' / '.join('—' if results.get(i) is None else f'{results[i][0]:.3f}' for i in range(1, runs + 1)))
+            goals = {r[1] for r in results.values() if r}
+            cells.append(', '.join(sorted(goals)) or '—')
+            for i, r in results.items():
+                if r and r[2] == 'MISSED':
+                    cmiss.append(f'{what} at {s:,} cards, run {i}')
+        if 5000 in csizes and 50000 in csizes:
+            m5 = [r[0] for r in commands[what].get(5000, {}).values() if r]
+            m50 = [r[0] for r in commands[what].get(50000, {}).values() if r]
+            if m5 and m50:
+                g = statistics.median(m50) / statistics.median(m5)
+                cells.append(f'{g:.1f}')
+                if g > 10:
+                    cmiss.append(f'{what}: {g:.1f} times its figure at 5,000')
+            else:
+                cells.append('—')
+        for s in isizes:
+            cells.append(instructions.get((what, s), '—'))
+        out.append(f'| {what} | ' + ' | '.join(cells) + ' |')
+    out += ['', 'Goals of the commands: ' + ('every goal met in every run.' if not cmiss else 'MISSED: ' + '; '.join(cmiss) + '.'), '',
+            'Answers of the commands: ' + ('every command made what it must in every run.' if not cproblems
+                                         else 'PROBLEMS: ' + '; '.join(cproblems) + '.'), '']
+    return '\n'.join(out)
+
 for path in sorted(glob.glob(os.path.join(logs, '*.txt'))):
+    if os.path.basename(path).startswith('commands_bench.'):
+        continue
     bench, size, run = os.path.basename(path)[:-4].rsplit('.', 2)
     size, run = int(size), int(run)
     text = re.sub(r'\x1b\[[0-9;]*m', '', open(path).read())
@@ -162,6 +263,14 @@ loadrows = []
 for b in benches:
     loadrows.append(f'| `{b}` | ' + ' | '.join(' / '.join(loads.get((b, s, i), '—') for i in range(1, runs + 1)) for s in sizes) + ' |')
 
+if not order and corder and os.path.exists(out):
+    # The commands alone were run: the pairs' part of the file stays as it is.
+    kept = open(out).read().split('## The commands as the menus run them')[0].rstrip('\n') + '\n\n'
+    with open(out, 'w') as f:
+        f.write(kept + commandsSection())
+    print(f'Wrote the commands of {out}: {len(cproblems)} problems.')
+    sys.exit(1 if cproblems else 0)
+
 with open(out, 'w') as f:
     f.write('''# Benchmarks
 
@@ -226,8 +335,10 @@ every run is in the last table), and writes this file. One run of one benchmark:
     f.write('Answers: ' + ('both sides gave the same answer in every pair and run.' if not problems
             else 'PROBLEMS: ' + '; '.join(problems) + '.') + '\n\n')
     f.write('The 1-minute load when each run started:\n\n| benchmark | ' + ' | '.join(f'{s:,} cards' for s in sizes) + ' |\n|---|' + '---|' * len(sizes) + '\n' + '\n'.join(loadrows) + '\n')
-print(f'Wrote {out}: {len(misses)} goals missed, {len(growth)} growths above 1.25, {len(problems)} problems.')
-sys.exit(1 if problems else 0)
+    if corder:
+        f.write('\n' + commandsSection())
+print(f'Wrote {out}: {len(misses)} goals missed, {len(growth)} growths above 1.25, {len(problems) + len(cproblems)} problems.')
+sys.exit(1 if problems or cproblems else 0)
 EOF
 table=$?
 exit $(( failed || table ))

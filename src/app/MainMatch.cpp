@@ -445,13 +445,9 @@ void TMainForm::FileOpen1Execute(QObject*)
 void TMainForm::ShowOpenedMatch()
 {
     TDataModule1* dm = DataModule1;
-    if (dm->ScoreCards->active() && HasNSCards) {
+    // The names leave the cards open and unfiltered, read again only when a name was written.
+    if (dm->ScoreCards->active() && HasNSCards)
         ApplyNSEventNames();
-        dm->ScoreCards->close();
-        dm->ScoreCards->setFilter(QString());
-        dm->ScoreCards->setFiltered(false);
-        dm->ScoreCards->open();
-    }
     HighLadyON1->setChecked(HighScoreAwards);
     HighLadyOFF1->setChecked(!HighScoreAwards);
     ShowMatchStatus();

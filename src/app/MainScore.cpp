@@ -102,7 +102,10 @@ void TMainForm::NewScoreCard1Execute(QObject*)
             return;
         reopened = true; // with the high scores built anew
     }
-    RefreshNSWindow();
+    // The non-sanctioned lists hold non-sanctioned cards only: a sanctioned card leaves them as they
+    // are, and a match opened again has just made them.
+    if (!entry.sanctioned() && !reopened)
+        RefreshNSWindow();
     if (!reopened)
         RefreshHighScoresWindow(true);
     ShowMatchStatus(); // the entry count

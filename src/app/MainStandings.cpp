@@ -281,35 +281,26 @@ void TMainForm::RefreshHighScoresWindow(bool rebuildTable)
     // Another workstation may be in the middle of making the file anew: it is read at the next change.
     if (!rebuildTable && !dm->HighScore->exists())
         return;
-    QMdiSubWindow* old = nullptr;
+    THighScores* shown = nullptr;
     for (QMdiSubWindow* child : ClientArea->subWindowList())
-        if (qobject_cast<THighScores*>(child->widget()))
-            old = child;
-    const bool hadWindow = old;
-    const WindowPlace place = old ? placeOf(old) : WindowPlace();
-    QPointer<QMdiSubWindow> active = ClientArea->activeSubWindow();
-    delete old; // its grids let go of the lists before they close
+        if (auto* form = qobject_cast<THighScores*>(child->widget()))
+            shown = form;
+    // A window that is shown keeps its place, its size and the active window: its grids follow their
+    // lists as they are closed and opened again, even over a table that holds no row now.
     for (db::Query* q : {dm->HiLady, dm->HiSenior, dm->HiJunior})
         q->close();
     if (rebuildTable)
         RebuildHighScoresTable();
     else
         dm->HighScore->close(); // read again from the file as it is now
-    // A window that was shown stays, even over a table that holds no row now.
-    if (!OpenHighScoreViews(hadWindow))
+    if (!OpenHighScoreViews(shown != nullptr))
         return;
-    QMdiSubWindow* child = AddMdiChild(new THighScores(*this));
-    if (!hadWindow) {
-        ArrangeMatchWindows();
+    if (shown) {
+        shown->FormResize(); // the bands share the room by their rows
         return;
     }
-    child->setGeometry(place.geometry);
-    if (place.state & Qt::WindowMinimized)
-        child->showMinimized();
-    else if (place.state & Qt::WindowMaximized)
-        child->showMaximized();
-    if (active && active != old)
-        ClientArea->setActiveSubWindow(active);
+    AddMdiChild(new THighScores(*this));
+    ArrangeMatchWindows();
 }
 
 QMdiSubWindow* TMainForm::AddMdiChild(QWidget* form)
@@ -380,6 +371,23 @@ QWidget* newWindow(MatchWindowKind kind, bool combine)
     return nullptr;
 }
 
+// The window of families closed, its lists opened again and the window made anew when it was open (true
+// then). The window goes before its lists close, so that its grids do not follow them for nothing.
+bool rebuildWindowOf(QMdiArea* area, std::initializer_list<const char*> families, bool stateMatch,
+                     const std::array<QString, 4>& nsNames, const QString& order, bool combine)
+{
+    const MatchWindowKind kind = family(*families.begin()).window;
+    QMdiSubWindow* child = findWindow(area, kind);
+    delete child;
+    for (const char* name : families)
+        closeFamily(family(name), stateMatch);
+    for (const char* name : families)
+        openFamily(family(name), stateMatch, nsNames, order);
+    if (child)
+        ui::showMdiChild(area, newWindow(kind, combine));
+    return child != nullptr;
+}
+
 } // namespace
 
 #define VENDRO_LIST_FAMILY(name)                                                                                      \
@@ -387,16 +395,8 @@ QWidget* newWindow(MatchWindowKind kind, bool combine)
     void TMainForm::Open##name##Views() { openFamily(family(#name), StateMatch, NSNames, EventOrderClause()); }       \
     void TMainForm::Refresh##name##Window()                                                                           \
     {                                                                                                                 \
-        const Family& f = family(#name);                                                                              \
-        closeFamily(f, StateMatch);                                                                                   \
-        if (QMdiSubWindow* child = findWindow(ClientArea, f.window)) {                                                \
-            delete child;                                                                                             \
-            openFamily(f, StateMatch, NSNames, EventOrderClause());                                                   \
-            AddMdiChild(newWindow(f.window, Combine));                                                                \
+        if (rebuildWindowOf(ClientArea, {#name}, StateMatch, NSNames, EventOrderClause(), Combine))                   \
             ArrangeMatchWindows();                                                                                    \
-        } else {                                                                                                      \
-            openFamily(f, StateMatch, NSNames, EventOrderClause());                                                   \
-        }                                                                                                             \
     }
 VENDRO_LIST_FAMILY(BB)
 VENDRO_LIST_FAMILY(HS)
@@ -409,13 +409,15 @@ VENDRO_LIST_FAMILY(NS)
 
 void TMainForm::RefreshStandingsWindows()
 {
-    RefreshBBWindow();
-    RefreshHSWindow();
-    RefreshSBWindow();
-    RefreshFSWindow();
-    RefreshAPWindow();
-    RefreshFPWindow();
-    RefreshNSWindow();
+    // The seven rebuilds in turn end with each window made anew once and the windows arranged: the Big
+    // Bore window shows the Half Scale lists too and the Small Bore window the Field Silhouette ones, so
+    // each window is rebuilt once with all its families and the windows arranged once.
+    const QString order = EventOrderClause();
+    bool rebuilt = false;
+    for (const auto families : {std::initializer_list<const char*>{"BB", "HS"}, {"SB", "FS"}, {"AP"}, {"FP"}, {"NS"}})
+        rebuilt = rebuildWindowOf(ClientArea, families, StateMatch, NSNames, order, Combine) || rebuilt;
+    if (rebuilt)
+        ArrangeMatchWindows();
 }
 
 // --- Status line, arrangement, menus ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -398,8 +399,17 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetMode
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         resetting_ = false;
+        measured_.clear();
         sizeColumns();
     });
+    const auto forgetWidths = [this] { measured_.clear(); };
+    connect(model_, &QAbstractItemModel::dataChanged, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::columnsRemoved, this, forgetWidths);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, forgetWidths);
 }
 
 void DataGrid::setDataSource(db::DataSource* source)
@@ -540,13 +550,37 @@ void DataGrid::setRowHeight(int pixels)
 
 int DataGrid::contentsWidth(int column) const
 {
+    if (font() != measuredFont_ || horizontalHeader()->font() != measuredTitleFont_) {
+        measured_.clear();
+        measuredFont_ = font();
+        measuredTitleFont_ = horizontalHeader()->font();
+    }
+    if (measured_.size() != model_->columnCount())
+        measured_ = QList<int>(model_->columnCount(), -1);
+    if (column < 0 || column >= measured_.size())
+        return 0;
+    int& measured = measured_[column];
+    if (measured >= 0)
+        return measured;
     // The widest of the title and the texts of the first rows (a long list is not read whole for it).
     const QFontMetrics metrics(font());
+    // The advance of each text measured in this font, kept for every grid: a window made again after a
+    // card is posted shows the texts it showed before, and their shaping is the dear part of the measure.
+    static QHash<QString, QHash<QString, int>> advancesByFont;
+    QHash<QString, int>& advances = advancesByFont[font().key()];
+    if (advances.size() > 50000) // the texts in sight, not every text ever shown
+        advances.clear();
     const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     int widest = horizontalHeader()->sectionSizeHint(column);
     const int rows = qMin(model_->rowCount(), 200);
-    for (int row = 0; row < rows; ++row)
-        widest = qMax(widest, metrics.horizontalAdvance(cellText(row, column)) + margin);
+    for (int row = 0; row < rows; ++row) {
+        const QString text = cellText(row, column);
+        auto known = advances.constFind(text);
+        if (known == advances.constEnd())
+            known = advances.insert(text, metrics.horizontalAdvance(text));
+        widest = qMax(widest, *known + margin);
+    }
+    measured = widest;
     return widest;
 }
 

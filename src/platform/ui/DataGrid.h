@@ -7,7 +7,6 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <QWidget>
@@ -229,6 +228,11 @@ private:
     bool fitWidth_ = false;
     bool following_ = false;
     bool sizePending_ = false;
+    // What contentsWidth measured, by column (-1: not yet), in the fonts it measured with: a window
+    // resized or arranged sizes its columns again and again, over texts that have not changed. Dropped
+    // whenever the model tells of a change of its rows, texts or titles.
+    mutable QList<int> measured_;
+    mutable QFont measuredFont_, measuredTitleFont_;
 };
 
 class DataNavigator : public QWidget {
