@@ -87,15 +87,17 @@ constexpr int kRepetitions = 5;
 
 // A pair's case is registered as BENCHMARK(Case)->Iterations(n)->Apply(benchratio::sameRepetitions), n the
 // same on both sides: milliseconds, kRepetitions repetitions. The RATIO line prints both sides' runs, and
-// a pair whose sides ran differently counts as failed. Under callgrind one repetition is enough: its
-// instructions are counted, not timed.
+// a pair whose sides ran differently counts as failed. Under callgrind, where a time means nothing, one
+// repetition is run before the one whose instructions are counted (below).
 inline void sameRepetitions(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->Repetitions(countingInstructions() ? 1 : kRepetitions);
 }
 
 // Under callgrind, Google Benchmark runs each case once more after its timed runs (min(16, its
-// iterations) iterations, through the memory manager's seam): their instructions are counted there.
+// iterations) iterations, through the memory manager's seam): their instructions are counted there, an
+// iteration's share of them given. What the case does before and after its iterations is counted with
+// them, spread over the iterations counted.
 struct InstructionCounter : benchmark::MemoryManager {
     void Start() override { startCounting(); }
     void Stop(Result* result) override { result->num_allocs = stopCounting(); }

@@ -4,14 +4,18 @@
 // the next. A benchmark program counts them when it runs under callgrind with its out file named in
 // BENCH_CALLGRIND_OUT as well:
 //
-//   BENCH_CALLGRIND_OUT=/tmp/cg valgrind --tool=callgrind --callgrind-out-file=/tmp/cg build/card_bench --cards 5000
+//   export BENCH_CALLGRIND_OUT=/tmp/cg
+//   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=/tmp/cg build/card_bench --cards 5000
 //
 // Each count zeroes callgrind's costs, runs the work, has callgrind write them to the next numbered file
-// ("/tmp/cg.1", "/tmp/cg.2", ...) and reads its total back. Outside callgrind nothing is counted.
+// ("/tmp/cg.1", "/tmp/cg.2", ...) and reads its total back. Callgrind starts its instrumentation at the
+// first count, so that the match is built at the speed of an uninstrumented run. Outside callgrind
+// nothing is counted.
 #include <QByteArray>
 #include <QFile>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <valgrind/callgrind.h>
 
 namespace benchratio {
@@ -26,8 +30,12 @@ inline bool countingInstructions()
 // Zeroes the count (nothing outside callgrind).
 inline void startCounting()
 {
-    if (countingInstructions())
-        CALLGRIND_ZERO_STATS;
+    if (!countingInstructions())
+        return;
+    static bool instrumented = false;
+    if (!std::exchange(instrumented, true))
+        CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
 }
 
 // The instructions run since startCounting(); 0 when not counting.

@@ -81,7 +81,7 @@ if [[ "${BENCH_INSTRUCTIONS:-1}" != 0 ]]; then
     for b in "${benches[@]}"; do
       log="$logs/$b.$size.count"
       out_file="$logs/callgrind.$b.$size"
-      BENCH_CALLGRIND_OUT="$out_file" QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out_file" \
+      BENCH_CALLGRIND_OUT="$out_file" QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out_file" \
         "$bin/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_color=false >"$log" 2>"$log.err"
       code=$?
       rm -f "$out_file" "$out_file".*
