@@ -137,6 +137,8 @@ struct Result {
     // fastest of few, or a cold first run against warm ones, is no comparison.
     std::string programRuns, directRuns;
     Answer program, direct;
+    // Each side's instructions a run, under callgrind (Instructions.h); 0 when not counted.
+    double programInstructions = 0, directInstructions = 0;
 };
 
 class Results {
@@ -181,6 +183,12 @@ public:
             std::printf("RATIO %s: program %.1f ms, direct %.1f ms, ratio %.2f (goal: at most %g) %s; each side %s [%s]\n",
                         name.c_str(), r.programSeconds * 1e3, r.directSeconds * 1e3, ratio, r.goal,
                         ratio <= r.goal ? "met" : "MISSED", r.programRuns.c_str(), r.program.text().c_str());
+            if (r.programInstructions > 0 && r.directInstructions > 0) {
+                const double counted = r.programInstructions / r.directInstructions;
+                std::printf("INSTRUCTIONS %s: program %.0f, direct %.0f, ratio %.2f (goal: at most %g) %s\n",
+                            name.c_str(), r.programInstructions, r.directInstructions, counted, r.goal,
+                            counted <= r.goal ? "met" : "MISSED");
+            }
         }
         std::fflush(stdout);
         return code;
@@ -210,6 +218,14 @@ inline void result(const std::string& what, double programSeconds, double direct
     r.timed = true;
     r.programRuns = programRuns;
     r.directRuns = directRuns.empty() ? programRuns : directRuns;
+}
+
+// Records each side's instructions a run of a pair (under callgrind; Instructions.h).
+inline void instructions(const std::string& what, double program, double direct)
+{
+    Result& r = Results::instance().of(what);
+    r.programInstructions = program;
+    r.directInstructions = direct;
 }
 
 // Records both sides' answers of a pair.

@@ -357,13 +357,20 @@ void checkAnswers()
     flagDirect(update, true);
     benchratio::Answer direct = flagsInFile();
     sqlite3_finalize(update);
-    // And what every timed iteration did: the fewest cards one of them flagged, of how many iterations.
-    auto timed = [](const char* side) {
+    // And what every timed iteration did: each must have flagged every card, or it did not do the whole
+    // work (and two sides that both did less are no pair either).
+    const std::string cards = QLocale(QLocale::English).toString(benchsize::cards()).toStdString();
+    const std::string whole = "every timed iteration flagged all " + cards + " cards";
+    auto timed = [&](const char* side) {
         const Flagged& f = flagged()[side];
-        return "every timed iteration flagged at least " + std::to_string(f.fewest) + " cards";
+        return f.fewest == benchsize::cards()
+            ? whole
+            : "a timed iteration flagged only " + std::to_string(f.fewest) + " of " + cards + " cards";
     };
     program.more = timed("program");
     direct.more = timed("direct");
+    if (program.more != whole && direct.more != whole)
+        direct.more += ", where every one must flag all " + cards;
     benchratio::answers("Flagging the cards through a cursor", program, direct);
 }
 

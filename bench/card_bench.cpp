@@ -8,6 +8,7 @@
 #include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
+#include "app/AggScores.h"
 #include "app/CardRules.h"
 #include "app/ScoreCardPosting.h"
 #include "data/MatchData.h"
@@ -96,6 +97,9 @@ Match& match()
 const char* const bigBoreLists[] = {"BBP", "BBPO", "BBU", "BBUO", "BBR", "BBRO",
                                     "BBS", "BBSO", "BBUS", "BBUSO", "BBUAS", "BBUASO"};
 
+// The match settings a card is posted with, on both sides.
+const OpenMatch kPostedWith{};
+
 // Posts the card of a new member numbered number through the program: the registry record, then the card.
 void programPost(Match& m, const QString& number, benchmark::State* state)
 {
@@ -112,7 +116,7 @@ void programPost(Match& m, const QString& number, benchmark::State* state)
     e.firstName = "Ada";
     e.chicken = "8";
     e.pig = "7";
-    const cards::PostResult r = cards::postNewScoreCard(*m.module, e, OpenMatch{});
+    const cards::PostResult r = cards::postNewScoreCard(*m.module, e, kPostedWith);
     if (r.outcome != cards::PostOutcome::Posted && state)
         state->SkipWithError("not posted");
 }
@@ -169,15 +173,18 @@ sqlite3_stmt* prepare(sqlite3* handle, const QString& sql)
     return stmt;
 }
 
-// The same work done with SQLite directly: the member's registry record in its own file, the duplicate
-// check and the card and aggregate row in one transaction, then (with lists) the twelve Big Bore lists
-// read again. The card's and the aggregate row's values are what the entry gives: 15 points in class B
-// fire class A with a leg made (the class rules), the Standing and aggregate of its one Big Bore score,
-// and its name as the program prints names.
+// The same work done with SQLite directly: the member's registry record in its own file, then in one
+// transaction the duplicate check, the card, the member's other cards and aggregate row read, and the
+// aggregate row made (or brought up to date), then (with lists) the twelve Big Bore lists read again. The
+// values are worked out on the way as the program works them out, by its own rules: the class fired by the
+// class table on the converted score and the class-change rule, the Standing column as the highest score
+// of the member's cards that feed it, the gun aggregates from the row's scores, and the name as the
+// program prints names.
 struct DirectPost {
     sqlite3* handle = nullptr;
     sqlite3* registry = nullptr;
-    sqlite3_stmt *member, *duplicate, *card, *aggregate, *emptyHigh, *fillHigh;
+    sqlite3_stmt *member, *duplicate, *card, *memberCards, *aggregateRow, *makeAggregate, *updateAggregate, *emptyHigh,
+        *fillHigh;
     std::vector<sqlite3_stmt*> lists;
     explicit DirectPost(Match& m)
     {
@@ -215,16 +222,32 @@ struct DirectPost {
                                        .arg(columns.join(','), values.join(',')));
         member = prepare(registry, "INSERT INTO records (TROVAnumber, LastName, FirstName) VALUES (?, 'Smith', 'Ada')");
         duplicate = prepare(handle, "SELECT * FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND Event = 'S'");
-        card = prepare(handle, "INSERT INTO main.records (TROVAnumber, Shooter, Kind, Event, Class, ClassNumber, Chicken, "
-                               "Pig, Turkey, Ram, Total, GrandTotal, TROVAmember, NRAmember, InState, ClassFired, "
-                               "Unclassified, Pistol, CastBullets, ReEntry, DNF, Lady, Junior, Senior, State, ShootOff, "
-                               "MadeLeg, JumpClass) "
-                               "VALUES (?, ?, 'BB', 'S', 'B', 4, 8, 7, 0, 0, 15, 15, 1, 0, 1, 'A', 0, ': ', 0, 0, 0, 0, 0, "
-                               "0, NULL, 0, 1, 0)");
-        aggregate = prepare(handle, "INSERT INTO agg.records (TROVAnumber, Shooter, Kind, InState, Standing, Gun3, Gun4, StAgg, "
-                                    "Valid3gun, Valid4gun, ValidStanding, UsedP3, UsedS3, UsedR3, UsedU3, UsedUS3, UsedP4, "
-                                    "UsedS4, UsedR4, UsedU4, UsedUS4) VALUES (?, ?, 'BB', 1, 15, 0, 0, 15, 0, 0, 0, 0, 0, 0, "
-                                    "0, 0, 0, 0, 0, 0, 0)");
+        card = prepare(handle,
+                       "INSERT INTO main.records (TROVAnumber, Shooter, Kind, Event, Class, ClassNumber, Chicken, "
+                       "Pig, Turkey, Ram, Total, GrandTotal, TROVAmember, NRAmember, InState, ClassFired, "
+                       "Unclassified, Pistol, CastBullets, ReEntry, DNF, Lady, Junior, Senior, State, ShootOff, "
+                       "MadeLeg, JumpClass) "
+                       "VALUES (?1, ?2, 'BB', 'S', ?3, ?4, ?5, ?6, 0, 0, ?7, ?7, 1, 0, 1, ?8, 0, ': ', 0, 0, 0, "
+                       "0, 0, 0, NULL, 0, ?9, ?10)");
+        memberCards = prepare(handle,
+                              "SELECT Event, Total FROM main.records WHERE TROVAnumber = ? AND Kind = 'BB' AND "
+                              "coalesce(ReEntry, 0) = 0 AND (coalesce(TROVAmember, 0) <> 0 OR "
+                              "coalesce(NRAmember, 0) <> 0)");
+        aggregateRow = prepare(handle,
+                               "SELECT rowid, Standing, Revolver, Production, Unlimited, US FROM agg.records "
+                               "WHERE TROVAnumber = ? AND Kind = 'BB'");
+        const char* aggregates = "InState, Standing, Gun3, Valid3gun, UsedS3, UsedR3, UsedP3, UsedU3, UsedUS3, Gun4, "
+                                 "Valid4gun, UsedS4, UsedR4, UsedP4, UsedU4, UsedUS4, StAgg, ValidStanding";
+        makeAggregate = prepare(handle,
+                                QStringLiteral("INSERT INTO agg.records (TROVAnumber, Shooter, Kind, %1) VALUES "
+                                               "(?1, ?2, 'BB', 1, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                                               "?14, ?15, ?16, ?17, ?18, ?19)")
+                                    .arg(QLatin1String(aggregates)));
+        updateAggregate = prepare(handle,
+                                  "UPDATE agg.records SET InState = 1, Standing = ?3, Gun3 = ?4, Valid3gun = ?5, "
+                                  "UsedS3 = ?6, UsedR3 = ?7, UsedP3 = ?8, UsedU3 = ?9, UsedUS3 = ?10, Gun4 = ?11, "
+                                  "Valid4gun = ?12, UsedS4 = ?13, UsedR4 = ?14, UsedP4 = ?15, UsedU4 = ?16, "
+                                  "UsedUS4 = ?17, StAgg = ?18, ValidStanding = ?19 WHERE rowid = ?1");
         for (const char* event : {"P", "U", "R", "S", "US", "UAS"})
             for (int inState = 1; inState >= 0; --inState)
                 lists.push_back(prepare(handle, QStringLiteral("SELECT * FROM main.records WHERE Event = '%1' AND Kind = 'BB' "
@@ -239,31 +262,89 @@ struct DirectPost {
     {
         for (sqlite3_stmt* stmt : lists)
             sqlite3_finalize(stmt);
-        for (sqlite3_stmt* stmt : {member, duplicate, card, aggregate, emptyHigh, fillHigh})
+        for (sqlite3_stmt* stmt :
+             {member, duplicate, card, memberCards, aggregateRow, makeAggregate, updateAggregate, emptyHigh, fillHigh})
             sqlite3_finalize(stmt);
         sqlite3_close(handle);
         sqlite3_close(registry);
     }
+    static void bindText(sqlite3_stmt* stmt, int at, const QByteArray& text)
+    {
+        sqlite3_bind_text(stmt, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    static void run(sqlite3_stmt* stmt)
+    {
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    // The card of the entry the program's side posts: Big Bore Standing, class B, 8 and 7.
     bool post(const QByteArray& number)
     {
         const QByteArray shooter = cards::ShooterDisplayName("Smith", "Ada", QString(), QString::fromUtf8(number), false).toUtf8();
-        sqlite3_bind_text(member, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
-        sqlite3_step(member);
-        sqlite3_reset(member);
+        bindText(member, 1, number);
+        run(member);
         sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(duplicate, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+        bindText(duplicate, 1, number);
         if (benchratio::readEveryColumn(duplicate) != 0) {
             sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
             return false;
         }
-        for (sqlite3_stmt* stmt : {card, aggregate}) {
-            // On purpose, a wrong answer gives the card the wrong number.
-            const QByteArray given = benchsize::wrongAnswer() && stmt == card ? number + "0" : number;
-            sqlite3_bind_text(stmt, 1, given.constData(), int(given.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 2, shooter.constData(), int(shooter.size()), SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
+        // The class: fired by the event's class table on the converted score, then the class-change rule.
+        const int chicken = 8, pig = 7, total = chicken + pig;
+        const QString fired = scoring::classFor(*cards::classTableFor("BB", "S"),
+                                                scoring::convertedScore(total, kPostedWith.roundsFactor()));
+        const cards::ClassChange change = cards::classChange(fired, "B", false);
+        // On purpose, a wrong answer gives the card the wrong number.
+        bindText(card, 1, benchsize::wrongAnswer() ? number + "0" : number);
+        bindText(card, 2, shooter);
+        bindText(card, 3, change.className.toUtf8());
+        sqlite3_bind_int(card, 4, change.classNumber);
+        sqlite3_bind_int(card, 5, chicken);
+        sqlite3_bind_int(card, 6, pig);
+        sqlite3_bind_int(card, 7, total);
+        bindText(card, 8, fired.toUtf8());
+        sqlite3_bind_int(card, 9, change.madeLeg);
+        sqlite3_bind_int(card, 10, change.jumpClass);
+        run(card);
+
+        // The Standing column: the highest score of the member's cards that feed it, this one included.
+        int standing = 0;
+        bindText(memberCards, 1, number);
+        while (sqlite3_step(memberCards) == SQLITE_ROW)
+            if (aggregateColumn(
+                    "BB", QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(memberCards, 0)))) ==
+                QLatin1String("Standing"))
+                standing = std::max(standing, sqlite3_column_int(memberCards, 1));
+        sqlite3_reset(memberCards);
+        // The member's aggregate row of the Kind, when there is one, and its other scores.
+        bindText(aggregateRow, 1, number);
+        long long row = 0;
+        int R = 0, P = 0, U = 0, US = 0;
+        if (sqlite3_step(aggregateRow) == SQLITE_ROW) {
+            row = sqlite3_column_int64(aggregateRow, 0);
+            R = sqlite3_column_int(aggregateRow, 2);
+            P = sqlite3_column_int(aggregateRow, 3);
+            U = sqlite3_column_int(aggregateRow, 4);
+            US = sqlite3_column_int(aggregateRow, 5);
         }
+        sqlite3_reset(aggregateRow);
+        const GunAggregate gun3 = ThreeGunAggregate(standing, R, P, U, US, kPostedWith.InternationalMatch);
+        const GunAggregate gun4 = FourGunAggregate(standing, R, P, U, US, kPostedWith.InternationalMatch);
+        sqlite3_stmt* write = row ? updateAggregate : makeAggregate;
+        if (row)
+            sqlite3_bind_int64(write, 1, row);
+        else
+            bindText(write, 1, number);
+        bindText(write, 2, shooter);
+        int at = 3;
+        sqlite3_bind_int(write, at++, standing);
+        for (const GunAggregate& g : {gun3, gun4})
+            for (int value :
+                 {g.Total, int(g.Valid), int(g.UsedS), int(g.UsedR), int(g.UsedP), int(g.UsedU), int(g.UsedUS)})
+                sqlite3_bind_int(write, at++, value);
+        sqlite3_bind_int(write, at++, standing + US);
+        sqlite3_bind_int(write, at++, standing != 0 && US != 0);
+        run(write);
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
         return true;
     }

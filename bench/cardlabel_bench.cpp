@@ -3,6 +3,7 @@
 // kept, a page's glyphs drawn together: benchdraw::GlyphTexts); and the slot book's counts over the same slots,
 // read through the query engine, against grouped SQLite queries (the counts and the Iron Man count). Both
 // sides run the same number of times in turn, and the fastest run of each is compared.
+#include "FastestRuns.h"
 #include "Ratio.h"
 #include "DrawnTexts.h"
 #include "GuiBenchMain.h"
@@ -191,12 +192,17 @@ benchratio::Answer answerOf(const std::map<QString, int>& byKey, int ironMan)
     return benchratio::answerOf(booked, sum, "Iron Man " + std::to_string(ironMan));
 }
 
+// On purpose, a wrong answer leaves the first slot out of the counts.
 int groupedCounts(sqlite3* raw, Counts* counts = nullptr)
 {
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "SELECT \"Kind\", \"Event\", \"Class\", COUNT(*) FROM records GROUP BY \"Kind\", \"Event\", \"Class\"",
-                       -1, &select, nullptr);
+    sqlite3_prepare_v2(
+        raw,
+        benchsize::wrongAnswer()
+            ? "SELECT \"Kind\", \"Event\", \"Class\", COUNT(*) FROM records WHERE rowid > 1 GROUP BY \"Kind\", "
+              "\"Event\", \"Class\""
+            : "SELECT \"Kind\", \"Event\", \"Class\", COUNT(*) FROM records GROUP BY \"Kind\", \"Event\", \"Class\"",
+        -1, &select, nullptr);
     int total = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
         total += sqlite3_column_int(select, 3);
@@ -215,7 +221,7 @@ int groupedCounts(sqlite3* raw, Counts* counts = nullptr)
     if (sqlite3_step(select) == SQLITE_ROW) {
         total += sqlite3_column_int(select, 0);
         if (counts)
-            counts->ironMan = sqlite3_column_int(select, 0) + (benchsize::wrongAnswer() ? 1 : 0);
+            counts->ironMan = sqlite3_column_int(select, 0);
     }
     sqlite3_finalize(select);
     return total;
@@ -228,27 +234,27 @@ void BM_Counts(benchmark::State& state)
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     db::Query query(&database);
-    double program = 1e9, direct = 1e9; // the fastest run of each
     trophycount::Counts counted;
-    for (auto _ : state) {
-        program = std::min(program, timed([&] {
-                               query.close();
-                               query.setSql("select * from relays");
-                               query.open();
-                               counted = trophycount::countSlots(query);
-                               query.close();
-                           }));
-        direct = std::min(direct, timed([] { benchmark::DoNotOptimize(groupedCounts(data().raw)); }));
-    }
     Counts directCounts;
-    groupedCounts(data().raw, &directCounts);
+    // Both sides in turn, each side's counts those of its timed runs.
+    benchratio::recordInTurn(
+        state, "The slot book's counts", 3, 20,
+        [&] {
+            query.close();
+            query.setSql("select * from relays");
+            query.open();
+            counted = trophycount::countSlots(query);
+            query.close();
+        },
+        [&] {
+            directCounts = Counts();
+            benchmark::DoNotOptimize(groupedCounts(data().raw, &directCounts));
+        });
     benchratio::answers("The slot book's counts", answerOf(counted.byKey, counted.ironMan),
                         answerOf(directCounts.byKey, directCounts.ironMan));
     state.counters["ironMan"] = counted.ironMan;
-    state.counters["ratio"] = program / direct;
-    benchratio::result("The slot book's counts", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
-BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Counts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -18,14 +18,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -189,10 +190,11 @@ public:
                 newsplaces::sortNewsOrder(list, match.shootOffTable);
                 newsplaces::MarkClassPlaces(list, match);
             }
+        bool skip = benchsize::wrongAnswer(); // on purpose, a wrong answer leaves the first marked card unwritten
         for (size_t i = 0; i < cards.size(); ++i) {
             const newsplaces::NewsCard& c = cards[i];
             const std::array<bool, 4> now{c.picked, c.first, c.second, c.third};
-            if (now == before[i])
+            if (now == before[i] || std::exchange(skip, false))
                 continue;
             for (int f = 0; f < 4; ++f)
                 sqlite3_bind_int(update_, f + 1, now[size_t(f)] ? 1 : 0);
@@ -488,8 +490,8 @@ void checkAnswers()
     for (size_t p = 0; p < made.size(); ++p)
         for (const auto& item : made[p])
             if (!item.text.isEmpty())
-                drawn.push_back({static_cast<long long>(p), benchdraw::place(item.rect.left()), benchdraw::place(item.rect.top()),
-                                 benchsize::wrongAnswer() ? item.text + "!" : item.text});
+                drawn.push_back({static_cast<long long>(p), benchdraw::place(item.rect.left()),
+                                 benchdraw::place(item.rect.top()), item.text});
     benchratio::Answer direct = benchdraw::answerOf(std::move(drawn), static_cast<long long>(made.size()));
     direct.more += ", " + marks();
     benchratio::answers("News (places and pages)", program, direct);

@@ -2,9 +2,9 @@
 // record in the editor's hands, the new number looked for on the match's cards, the narrowed tables, one
 // transaction over the match's files and the registry's, the tables given back as they were) against
 // SQLite doing the same directly: in one transaction over the three files (the aggregates' and the
-// registry's attached to the cards'), the new number looked for, the competitor's rows changed by one
-// UPDATE per file (one scan of each, as the program makes) and the registry record changed; then only what
-// the command shows read back (the first record of each table it gives back).
+// registry's attached to the cards'), the old and the new number's cards found with one scan of the cards,
+// the competitor's cards changed by their rowids and the aggregate row by one UPDATE, the registry record
+// changed; then only what the command shows read back (the first record of each table it gives back).
 #include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "app/ShooterUpdate.h"
@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 
+#include "RawSqlite.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,9 +22,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include "RawSqlite.h"
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,13 +143,15 @@ void UpdateEightCards_Program(benchmark::State& state)
 }
 
 // The same work with SQLite directly: one transaction over the files (the aggregates' and the registry's
-// attached to the cards'), in each the competitor's rows changed with one UPDATE; then the first record of
-// each table read, as the program gives its open tables back at their first record.
+// attached to the cards'); one scan of the cards finds both the cards of the new number (there are none, or
+// nothing is changed) and the competitor's, which are then changed by their rowids; the aggregate row
+// changed with one UPDATE; then the first record of each table read, as the program gives its open tables
+// back at their first record.
 struct DirectUpdate {
     sqlite3* raw = nullptr;
     sqlite3_stmt* update[2] = {};
     sqlite3_stmt* first[2] = {};
-    sqlite3_stmt* taken = nullptr;
+    sqlite3_stmt* both = nullptr;
     sqlite3_stmt* member = nullptr;
     DirectUpdate()
     {
@@ -157,19 +160,21 @@ struct DirectUpdate {
         sqlite3_exec(raw, ("ATTACH '" + agg + "' AS agg").constData(), nullptr, nullptr, nullptr);
         const QByteArray reg = QDir(match().dir.path()).filePath("Shooters.db").toUtf8();
         sqlite3_exec(raw, ("ATTACH '" + reg + "' AS reg").constData(), nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(raw, "SELECT * FROM main.records WHERE TROVAnumber = ?1", -1, &taken, nullptr);
+        sqlite3_prepare_v2(raw, "SELECT rowid, TROVAnumber = ?1 FROM main.records WHERE TROVAnumber IN (?1, ?2)", -1,
+                           &both, nullptr);
         sqlite3_prepare_v2(raw, "UPDATE reg.records SET TROVAnumber = ?1 WHERE TROVAnumber = ?2", -1, &member, nullptr);
         const char* schemas[] = {"main", "agg"};
         for (int i = 0; i < 2; ++i) {
             const QByteArray table = QByteArray(schemas[i]) + ".records";
-            sqlite3_prepare_v2(raw, "UPDATE " + table + " SET TROVAnumber = ?1, Shooter = ?2 WHERE TROVAnumber = ?3", -1,
+            const QByteArray which = i == 0 ? "rowid = ?3" : "TROVAnumber = ?3";
+            sqlite3_prepare_v2(raw, "UPDATE " + table + " SET TROVAnumber = ?1, Shooter = ?2 WHERE " + which, -1,
                                &update[i], nullptr);
             sqlite3_prepare_v2(raw, "SELECT * FROM " + table + " ORDER BY rowid LIMIT 1", -1, &first[i], nullptr);
         }
     }
     ~DirectUpdate()
     {
-        sqlite3_finalize(taken);
+        sqlite3_finalize(both);
         sqlite3_finalize(member);
         for (int i = 0; i < 2; ++i)
             for (sqlite3_stmt* stmt : {update[i], first[i]})
@@ -180,20 +185,35 @@ struct DirectUpdate {
     {
         const QByteArray shooter = QByteArray("Shooter X1: First (") + to + ")";
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(taken, 1, to, -1, SQLITE_STATIC);
-        if (benchratio::readEveryColumn(taken) != 0) {
+        sqlite3_bind_text(both, 1, to, -1, SQLITE_STATIC);
+        sqlite3_bind_text(both, 2, from, -1, SQLITE_STATIC);
+        std::vector<sqlite3_int64> theirs;
+        bool taken = false;
+        while (sqlite3_step(both) == SQLITE_ROW) {
+            if (sqlite3_column_int(both, 1))
+                taken = true;
+            else
+                theirs.push_back(sqlite3_column_int64(both, 0));
+        }
+        sqlite3_reset(both);
+        if (taken) {
             sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }
-        for (int i = 0; i < 2; ++i) {
-            // On purpose, a wrong answer leaves the aggregate row as it was.
-            if (i == 1 && benchsize::wrongAnswer())
-                continue;
-            sqlite3_bind_text(update[i], 1, to, -1, SQLITE_STATIC);
-            sqlite3_bind_text(update[i], 2, shooter.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(update[i], 3, from, -1, SQLITE_STATIC);
-            sqlite3_step(update[i]);
-            sqlite3_reset(update[i]);
+        auto change = [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_text(stmt, 1, to, -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 2, shooter.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        };
+        for (sqlite3_int64 row : theirs) {
+            sqlite3_bind_int64(update[0], 3, row);
+            change(update[0]);
+        }
+        // On purpose, a wrong answer leaves the aggregate row as it was.
+        if (!benchsize::wrongAnswer()) {
+            sqlite3_bind_text(update[1], 3, from, -1, SQLITE_STATIC);
+            change(update[1]);
         }
         sqlite3_bind_text(member, 1, to, -1, SQLITE_STATIC);
         sqlite3_bind_text(member, 2, from, -1, SQLITE_STATIC);

@@ -1,7 +1,7 @@
-// Commit of the relay set-up: a schedule of --cards slots (5,000 unless told) written into "Relays.db" through the table engine,
-// against SQLite emptying the same file and inserting the same rows directly in one transaction. The
-// "ratio" counter is the engine's time over SQLite's, both taken in every iteration; the RATIO line compares
-// the fastest iteration of each.
+// Commit of the relay set-up: a schedule of --cards slots (5,000 unless told) written into "Relays.db" through the
+// table engine, against SQLite emptying the same file and inserting the same rows directly in one transaction. Both
+// sides run in turn, round by round; the RATIO line compares the fastest run of each.
+#include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -90,23 +89,11 @@ void BM_CommitSchedule(benchmark::State& state)
     db::Table relaysTable(&database, layout.fileName);
     const relays::RelaySchedule schedule = scheduleOfSlots(benchsize::cards());
 
-    double engineSeconds = 0, directSeconds = 0;
-    double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
     int written = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        written = relays::commitSchedule(relaysTable, schedule, relays::DayCount);
-        const double engine = timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        insertDirectly(raw, schedule);
-        const double directNow = timer.nsecsElapsed() / 1e9;
-        directSeconds += directNow;
-        fastestDirect = std::min(fastestDirect, directNow);
-        engineSeconds += engine;
-        fastestEngine = std::min(fastestEngine, engine);
-        state.SetIterationTime(engine);
-    }
+    benchratio::recordInTurn(
+        state, "Registration's Commit of a schedule", 3, 5,
+        [&] { written = relays::commitSchedule(relaysTable, schedule, relays::DayCount); },
+        [&] { insertDirectly(raw, schedule); });
     sqlite3_close(raw);
     relaysTable.close();
     database.close();
@@ -115,13 +102,11 @@ void BM_CommitSchedule(benchmark::State& state)
                         benchratio::answerOfSql(QDir(engineDir.path()).filePath(layout.fileName), rows),
                         benchratio::answerOfSql(directPath, rows));
     state.counters["slots"] = written;
-    state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("Registration's Commit of a schedule", fastestEngine, fastestDirect, 3, benchratio::runsText(1, state.iterations()));
 }
 
 } // namespace
 
-BENCHMARK(BM_CommitSchedule)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CommitSchedule)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

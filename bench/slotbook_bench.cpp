@@ -1,7 +1,8 @@
-// The slot book over --cards slots (5,000 unless told): opened in the Date sort with its filled count, and one Add's walk to
-// its slot, through the query engine and the table cursor, against SQLite selecting and ordering the
-// same rows (and finding the slot) directly. The "ratio" counter is the engine's time over SQLite's; the RATIO
-// line compares the fastest iteration of each, as every benchmark does.
+// The slot book over --cards slots (5,000 unless told): opened in the Date sort with its filled count, and one Add's
+// walk to its slot, through the query engine and the table cursor, against SQLite selecting and ordering the same rows
+// (and finding the slot) directly. Both sides run in turn, round by round; the RATIO line compares the fastest run of
+// each.
+#include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "RelaysFile.h"
 #include "platform/db/Query.h"
@@ -12,7 +13,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -113,27 +113,17 @@ void BM_SlotBook(benchmark::State& state)
     database.open();
     db::Query query(&database);
     db::Table relays(&database, "Relays.db");
-    double engineSeconds = 0, directSeconds = 0;
-    double fastestEngine = 1e9, fastestDirect = 1e9; // other work on the machine only adds time
     int filled = 0, directFilled = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        query.close();
-        query.setSql(slotbook::bookSql(slotbook::Sort::Date, " "));
-        query.open();
-        filled = slotbook::countFilled(query);
-        slotbook::locateSlot(relays, lastSlot);
-        const double engine = timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        directFilled = direct(book.raw);
-        const double directNow = timer.nsecsElapsed() / 1e9;
-        directSeconds += directNow;
-        fastestDirect = std::min(fastestDirect, directNow);
-        engineSeconds += engine;
-        fastestEngine = std::min(fastestEngine, engine);
-        state.SetIterationTime(engine);
-    }
+    benchratio::recordInTurn(
+        state, "The slot book", 3, 5,
+        [&] {
+            query.close();
+            query.setSql(slotbook::bookSql(slotbook::Sort::Date, " "));
+            query.open();
+            filled = slotbook::countFilled(query);
+            slotbook::locateSlot(relays, lastSlot);
+        },
+        [&] { directFilled = direct(book.raw); });
     // Both sides' book once more: its rows in order with every value, and the filled count.
     benchratio::Checksum sum;
     long long rows = 0;
@@ -147,13 +137,11 @@ void BM_SlotBook(benchmark::State& state)
     direct.more = "filled " + std::to_string(directFilled);
     benchratio::answers("The slot book", benchratio::answerOf(rows, sum, "filled " + std::to_string(filled)), direct);
     state.counters["filled"] = filled;
-    state.counters["ratio"] = engineSeconds / directSeconds;
-    benchratio::result("The slot book", fastestEngine, fastestDirect, 3, benchratio::runsText(1, state.iterations()));
 }
 
 } // namespace
 
-BENCHMARK(BM_SlotBook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SlotBook)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -160,8 +160,7 @@ ListRows readList(sqlite3_stmt* stmt)
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         benchratio::readRowColumns(stmt);
         sum.add(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
-        // On purpose, a wrong answer gives the first row of every list another total.
-        sum.add(sqlite3_column_double(stmt, 1) + (benchsize::wrongAnswer() && list.rows == 0 ? 1 : 0));
+        sum.add(sqlite3_column_double(stmt, 1));
         ++list.rows;
     }
     sqlite3_reset(stmt);
@@ -209,13 +208,16 @@ void SqliteDirect(benchmark::State& state)
             const QString event = qstrcmp(list.event, "UASHS") == 0 ? QStringLiteral("Event IN ('UHSAS', 'UASHS')")
                                                                     : QStringLiteral("Event = '%1'").arg(list.event);
             for (int inState = 1; inState >= 0; --inState) {
-                const QString sql =
-                    QStringLiteral("SELECT TROVAnumber, coalesce(Total, 0), * FROM records WHERE %1 AND Kind = '%2' AND coalesce(InState, 0) = %3 "
-                                   "ORDER BY Kind, Event, coalesce(ClassNumber, 0), coalesce(Total, 0) DESC, "
-                                   "coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, coalesce(Turkey, 0) DESC, "
-                                   "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC, rowid")
-                        .arg(event, list.kind)
-                        .arg(inState);
+                // On purpose, a wrong answer selects every list lowest total first.
+                const QString sql = QStringLiteral(
+                                        "SELECT TROVAnumber, coalesce(Total, 0), * FROM records WHERE %1 AND Kind = "
+                                        "'%2' AND coalesce(InState, 0) = %3 "
+                                        "ORDER BY Kind, Event, coalesce(ClassNumber, 0), coalesce(Total, 0) %4, "
+                                        "coalesce(ShootOff, 0) DESC, coalesce(Ram, 0) DESC, coalesce(Turkey, 0) DESC, "
+                                        "coalesce(Pig, 0) DESC, coalesce(Chicken, 0) DESC, rowid")
+                                        .arg(event, list.kind)
+                                        .arg(inState)
+                                        .arg(benchsize::wrongAnswer() ? QStringLiteral("ASC") : QStringLiteral("DESC"));
                 sqlite3_stmt* stmt = nullptr;
                 sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr);
                 const ListRows list = readList(stmt);

@@ -13,6 +13,11 @@
 # folder of benchmark programs built already (nothing is built then), BENCH_LOGS the folder of each run's
 # output (default build/bench-logs), BENCH_ROOT the source folder read (default: this script's).
 #
+# Then each benchmark runs once more at each size under callgrind, which counts each side's instructions
+# (bench/Instructions.h): a count, unlike a time, does not change with the machine's load, so the table
+# gives each pair's ratio of instructions and its growth from 5,000 to 50,000 cards by them as well.
+# BENCH_INSTRUCTIONS=0 leaves that out. commands_bench counts its own (below).
+#
 # commands_bench (the menu commands timed end to end) has no pairs: its COMMAND lines make a table of their
 # own at the end of the file, with each command's instructions counted under callgrind at the sizes of
 # BENCH_INSTRUCTIONS (default "5000"; empty for none). A run of commands_bench alone
@@ -75,9 +80,28 @@ for run in $(seq 1 "$runs"); do
     done
   done
 done
+
+if [[ "${BENCH_INSTRUCTIONS:-1}" != 0 ]]; then
+  for size in "${sizes[@]}"; do
+    for b in "${benches[@]}"; do
+      [[ $b == commands_bench ]] && continue # it counts its own, below
+      log="$logs/$b.$size.count"
+      out_file="$logs/callgrind.$b.$size"
+      BENCH_CALLGRIND_OUT="$out_file" QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out_file" \
+        "$bin/$b" --cards "$size" --benchmark_min_time=0.1 --benchmark_color=false >"$log" 2>"$log.err"
+      code=$?
+      rm -f "$out_file" "$out_file".*
+      printf 'exit %s\n' "$code" >>"$log"
+      (( code != 0 )) && failed=1
+      printf '%-26s %6s cards, instructions: exit %s\n' "$b" "$size" "$code"
+      grep 'INSTRUCTIONS' "$log" | sed 's/^/    /'
+    done
+  done
+fi
 # The commands' instructions: one run under callgrind at each size asked for.
 if [[ " ${benches[*]} " == *" commands_bench "* ]]; then
   for size in ${BENCH_INSTRUCTIONS-5000}; do
+    [[ $size == 0 ]] && continue # BENCH_INSTRUCTIONS=0: no counts at all
     log="$logs/commands_bench.instructions.$size.txt"
     QT_QPA_PLATFORM=offscreen "$bin/commands_bench" --cards "$size" --instructions >"$log" 2>&1
     code=$?
@@ -211,6 +235,21 @@ for path in sorted(glob.glob(os.path.join(logs, '*.txt'))):
     if code != 0 and not any(p.startswith(f'`{bench}` at {size:,} cards, run {run}:') for p in problems):
         problems.append(f'`{bench}` at {size:,} cards, run {run}: exit {code}' + ('' if found else ' (no RATIO line)'))
 
+counted = {}  # (bench, what) -> {size: instructions ratio}
+counting = False
+instr = re.compile(r'^INSTRUCTIONS (.*) over ([\d,]+) (cards|slots): program (\d+), direct (\d+), ratio ([\d.]+)')
+for path in sorted(glob.glob(os.path.join(logs, '*.count'))):
+    counting = True
+    bench, size = os.path.basename(path)[:-6].rsplit('.', 1)
+    size = int(size)
+    text = open(path).read()
+    code = int(re.search(r'^exit (\S+)', text, re.M).group(1))
+    for m in (instr.match(l) for l in text.splitlines()):
+        if m:
+            counted.setdefault((bench, m.group(1)), {})[size] = int(m.group(4)) / int(m.group(5))
+    if code != 0:
+        problems.append(f'`{bench}` at {size:,} cards, counting instructions: exit {code}')
+
 def cell(results, i):
     r = results.get(i)
     return '—' if r is None else f'{r[0]:.2f}'
@@ -250,13 +289,36 @@ for key in order:
     rows.append(f'| `{bench}` | {what} | {goal:g} | ' + ' | '.join(cells) + ' |' if goal is not None else
                 f'| `{bench}` | {what} | — | ' + ' | '.join(cells) + ' |')
 
-head = '| benchmark | pair | goal | ' + ' | '.join(f'ratio at {s:,} | program ms at {s:,}' for s in sizes)
-sep = '|---|---|---|' + '---|---|' * len(sizes)
-if 5000 in sizes and 50000 in sizes:
-    head += ' | 50,000 over 5,000'
-    sep += '---|'
-head += ' | runs of each side |'
-sep += '---|'
+# The ratios of instructions, a table of their own: one count of each side at each size.
+countrows = []
+for key in order:
+    if not counting:
+        break
+    bench, what = key
+    c = counted.get(key, {})
+    goal = pairs[key].get('goal')
+    cells = [f'{c[size]:.2f}' if size in c else '—' for size in sizes]
+    if 5000 in sizes and 50000 in sizes:
+        if 5000 in c and 50000 in c:
+            g = c[50000] / c[5000]
+            cells.append(f'{g:.2f}')
+            if g > 1.25:
+                growth.append(f'`{bench}` {what}: by instructions {c[50000]:.2f} at 50,000 against {c[5000]:.2f} at 5,000 ({g:.2f} times)')
+        else:
+            cells.append('—')
+    countrows.append(f'| `{bench}` | {what} | ' + ('—' if goal is None else f'{goal:g}') + ' | ' + ' | '.join(cells) + ' |')
+def header(per_size, columns, more=()):
+    """A table's head and rule: the pair's columns, columns cells at each size, the growth, then more."""
+    head = '| benchmark | pair | goal | ' + ' | '.join(per_size(s) for s in sizes)
+    count = 3 + columns * len(sizes)
+    if 5000 in sizes and 50000 in sizes:
+        head += ' | 50,000 over 5,000'
+        count += 1
+    head += ''.join(f' | {m}' for m in more) + ' |'
+    return head, '|' + '---|' * (count + len(more))
+
+counthead, countsep = header(lambda s: f'instructions at {s:,}', 1)
+head, sep = header(lambda s: f'ratio at {s:,} | program ms at {s:,}', 2, ['runs of each side'])
 
 benches = sorted({b for b, _ in order} | {k[0] for k in loads})
 loadrows = []
@@ -282,7 +344,8 @@ same fixed number of iterations and repetitions (`BENCHMARK(...)->Iterations(n)-
 five repetitions of n iterations, never left to Google Benchmark's minimum time), the fastest repetition
 of each compared (other work on the machine only adds time). The pairs that time both sides inside one
 case (`cardlabel_bench`, `print_bench`, `quickprint_bench`, `relay_bench`, `report_bench`, `slotbook_bench`)
-run them in turn, round by round, so that both meet the machine's changes of speed alike. Every RATIO line
+run them in turn, round by round, the side that goes first changing every round, so that both meet the
+machine's changes of speed alike. Every RATIO line
 prints both sides' runs; a pair whose sides ran a different number of times prints `RATIO <what>: runs
 differ` and fails. Both sides hand in their answers (see below): a pair whose answers differ prints
 `RATIO <what>: answers differ` and its program exits non-zero (`--wrong-answer` makes the direct side
@@ -296,10 +359,10 @@ What each pair's answer check compares, both sides alike:
 | benchmark | pair | the answers compared |
 |---|---|---|
 | `TableBench` | Walking the cards through a cursor | every value of every card, in order, in its type |
-| `TableBench` | Flagging the cards through a cursor | every card's flag in the file after each side's run, and the fewest cards a timed iteration flagged (each starts with every flag cleared, counted in the file after it) |
+| `TableBench` | Flagging the cards through a cursor | every card's flag in the file after each side's run, and that every timed iteration flagged every card (each starts with every flag cleared, counted in the file after it; a side that flagged fewer fails, even when the other did as little) |
 | `award_bench` | Picking every award / Marking every tie | every card's marks in the file (Picked, Champion, First, Second, Third, Tied, MatReportRank, Notes); both sides read the cards from the file in every iteration |
 | `backup_bench` | Backup Matches | the archive's entries in order: names and data |
-| `card_bench` | Posting one card (with its twelve lists; with high-score awards on) | the card, its aggregate row and registry record, every column; the twelve lists' rows after it; with high-score awards on, every row of the High Scores table rebuilt after the post |
+| `card_bench` | Posting one card (with its twelve lists; with high-score awards on) | the card, its aggregate row and registry record, every column (the direct side reads the member's other cards and aggregate row and works out the class and the aggregates by the program's rules); the twelve lists' rows after it; with high-score awards on, every row of the High Scores table rebuilt after the post |
 | `cardlabel_bench` | Score-card labels | every text of every label at its place on its page |
 | `cardlabel_bench` | The slot book's counts | the count of every Kind, event and class the page shows, and the Iron Man count |
 | `exchange_bench` | Import Scorecard db | every card each side wrote, every column |
@@ -307,7 +370,7 @@ What each pair's answer check compares, both sides alike:
 | `print_bench` | Print > Standings | the rows' texts in order: each card's name, pistol and scores as its line prints them (the direct side reads the cards and lays the rows out itself) |
 | `query_bench` | Big Bore Production list | the list's rows, every value, in order |
 | `quickprint_bench` | Quick Print > Standings | every text printed at its job, page, row and column (the direct side lays the text out on the font's cells itself) |
-| `registry_bench` | Update Match Data | the competitor's rows in the cards', aggregates' and registry's files after the change, every column |
+| `registry_bench` | Update Match Data | the competitor's rows in the cards', aggregates' and registry's files after the change, every column (the direct side finds the old and the new number's cards in one scan) |
 | `relay_bench` | Commit of a schedule | every row of the Relays file |
 | `report_bench` | A report to PDF | every text at its place on its page |
 | `shootoff_analysis_bench` | Analyze and Update | the shoot-off rows' ranks and the cards' results in the files |
@@ -317,7 +380,10 @@ What each pair's answer check compares, both sides alike:
 
 Goals: reads and walks within 2 times the direct side, everything else within 3, met at 5,000 cards in
 three runs of three; at 50,000 cards no ratio more than 1.25 times its figure at 5,000 (the medians of the
-three runs compared), so that the program grows no faster than the direct side.
+three runs compared, and the ratios of instructions), so that the program grows no faster than the direct
+side. The instructions are callgrind's count of each side's run (one more run of each benchmark at each
+size, under callgrind: `bench/Instructions.h`); unlike the times they do not change with the load of the
+machine.
 
 The figures below are made, not copied: `bash scripts/bench.sh` builds the benchmarks, runs each
 ''' + f'{runs} times at ' + ', '.join(f'{s:,}' for s in sizes) + ''' cards, each run started once the
@@ -328,9 +394,13 @@ every run is in the last table), and writes this file. One run of one benchmark:
 ''')
     f.write(f'Made by `bash scripts/bench.sh` on an {os.cpu_count()}-core machine in {minutes} minutes. Each cell gives the {runs} runs.\n\n')
     f.write(head + '\n' + sep + '\n' + '\n'.join(rows) + '\n\n')
+    if countrows:
+        f.write('The ratio of the program\'s instructions to the direct side\'s, counted by callgrind in one run of each '
+                'benchmark at each size:\n\n' + counthead + '\n' + countsep + '\n' + '\n'.join(countrows) + '\n\n')
     f.write('Goals at 5,000 cards: ' + ('every goal met in every run.' if not misses else 'MISSED: ' + '; '.join(misses) + '.') + '\n\n')
     if 5000 in sizes and 50000 in sizes:
-        f.write('Growth from 5,000 to 50,000 cards: ' + ('no ratio more than 1.25 times its figure at 5,000.' if not growth
+        f.write('Growth from 5,000 to 50,000 cards: ' + ('no ratio more than 1.25 times its figure at 5,000' +
+                (', by time or by instructions.' if countrows else '.') if not growth
                 else 'ABOVE 1.25: ' + '; '.join(growth) + '.') + '\n\n')
     f.write('Answers: ' + ('both sides gave the same answer in every pair and run.' if not problems
             else 'PROBLEMS: ' + '; '.join(problems) + '.') + '\n\n')
