@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and scripts/bench.sh (python3 writes its table) need, on Debian 12. The
-# package list lives here and nowhere else.
+# Installs what the build, the tests, scripts/bench.sh (python3 writes its table) and scripts/format-check.sh
+# (clang-format) need, on Debian 12. The package list lives here and nowhere else.
 set -euo pipefail
 PACKAGES=(
   qt6-base-dev
@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev cmake g++ pkg-config
   xvfb xauth fonts-dejavu-core poppler-utils unzip
   python3
+  clang-format
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
