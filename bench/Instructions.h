@@ -10,13 +10,21 @@
 // Each count zeroes callgrind's costs, runs the work, has callgrind write them to the next numbered file
 // ("/tmp/cg.1", "/tmp/cg.2", ...) and reads its total back. Callgrind starts its instrumentation at the
 // first count, so that the match is built at the speed of an uninstrumented run. Outside callgrind
-// nothing is counted.
+// nothing is counted, and where valgrind's header is missing (the Windows build) nothing can be.
 #include <QByteArray>
 #include <QFile>
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(text)
+#endif
 
 namespace benchratio {
 

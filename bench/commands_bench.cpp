@@ -21,6 +21,7 @@
 // command's instructions (the measure that other work on the machine does not change):
 //
 //     INSTRUCTIONS <what> over <N> cards: <count>
+#include "Instructions.h"
 #include "Ratio.h"
 #include "app/Main.h"
 #include "app/ScoreCardForm.h"
@@ -61,7 +62,6 @@
 #include <map>
 #include <sqlite3.h>
 #include <string>
-#include <valgrind/callgrind.h>
 #include <vector>
 
 namespace {
