@@ -20,10 +20,19 @@
 #include <valgrind/callgrind.h>
 #else
 #define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_DUMP_STATS_AT(text)
+#define CALLGRIND_START_INSTRUMENTATION \
+    do {                                \
+    } while (0)
+#define CALLGRIND_STOP_INSTRUMENTATION \
+    do {                               \
+    } while (0)
+#define CALLGRIND_ZERO_STATS \
+    do {                     \
+    } while (0)
+#define CALLGRIND_DUMP_STATS_AT(text) \
+    do {                              \
+        (void)(text);                 \
+    } while (0)
 #endif
 
 namespace benchratio {
