@@ -20,18 +20,18 @@
 #include <valgrind/callgrind.h>
 #else
 #define RUNNING_ON_VALGRIND 0
-#define CALLGRIND_START_INSTRUMENTATION \
-    do {                                \
+#define CALLGRIND_START_INSTRUMENTATION                                                                                \
+    do {                                                                                                               \
     } while (0)
-#define CALLGRIND_STOP_INSTRUMENTATION \
-    do {                               \
+#define CALLGRIND_STOP_INSTRUMENTATION                                                                                 \
+    do {                                                                                                               \
     } while (0)
-#define CALLGRIND_ZERO_STATS \
-    do {                     \
+#define CALLGRIND_ZERO_STATS                                                                                           \
+    do {                                                                                                               \
     } while (0)
-#define CALLGRIND_DUMP_STATS_AT(text) \
-    do {                              \
-        (void)(text);                 \
+#define CALLGRIND_DUMP_STATS_AT(text)                                                                                  \
+    do {                                                                                                               \
+        (void)(text);                                                                                                  \
     } while (0)
 #endif
 
