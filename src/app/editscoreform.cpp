@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -130,17 +131,27 @@ int TEditScore::memoHeight(int lines) const
 
 void TEditScore::fitMemo()
 {
-    // As tall as its lines wrapped at the width it has, so that none is cut off.
-    const int margin = int(std::ceil(Memo1->document()->documentMargin()));
-    const int width = Memo1->viewport()->width() - 2 * margin;
+    // As tall as its lines wrapped at the width it has, so that none is cut off: laid out as the memo lays
+    // out its own lines (each at the viewport's width less the margins, leading included), since the
+    // metrics of whole lines wrap and round otherwise on some systems' fonts.
+    const qreal margin = Memo1->document()->documentMargin();
+    const qreal width = Memo1->viewport()->width() - 2 * margin;
     if (width <= 0)
         return;
-    const QFontMetrics metrics(Memo1->font());
-    int lines = 0;
-    for (const QString& line : Memo1->toPlainText().split(QLatin1Char('\n')))
-        lines += qMax(1, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line).height()
-                             / metrics.lineSpacing());
-    const int height = memoHeight(lines);
+    qreal textHeight = 0;
+    for (const QString& text : Memo1->toPlainText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(text, Memo1->font());
+        layout.setTextOption(Memo1->document()->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            textHeight += line.height();
+        }
+        layout.endLayout();
+    }
+    // The memo shows a line only where the viewport holds it and a margin and a pixel more.
+    const int height = int(std::ceil(textHeight + 2 * margin)) + 1 + 2 * Memo1->frameWidth() + 2;
     if (Memo1->height() != height)
         Memo1->setFixedHeight(height);
 }

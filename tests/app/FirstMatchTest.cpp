@@ -70,8 +70,12 @@ TEST_F(BuiltProgramFolder, ABuildNeverTouchesRegistryFilesThatExist)
         f.write("the club's competitors");
     }
     const QByteArray kept = contents(shooters);
-    ASSERT_TRUE(QFile::rename(QDir(matchesFolder()).filePath("MailingList.db"),
-                              QDir(matchesFolder()).filePath("mailinglist.db")));
+    // Through a name of its own: a rename that changes only the case is not one on every file system.
+    ASSERT_TRUE(
+        QFile::rename(QDir(matchesFolder()).filePath("MailingList.db"), QDir(matchesFolder()).filePath("mailing.tmp")));
+    ASSERT_TRUE(
+        QFile::rename(QDir(matchesFolder()).filePath("mailing.tmp"), QDir(matchesFolder()).filePath("mailinglist.db")));
+    ASSERT_TRUE(QDir(matchesFolder()).entryList().contains("mailinglist.db"));
     ASSERT_TRUE(QFile::remove(QDir(matchesFolder()).filePath("Shooters.val")));
     const QByteArray mailing = contents(QDir(matchesFolder()).filePath("mailinglist.db"));
 

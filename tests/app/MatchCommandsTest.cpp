@@ -258,8 +258,9 @@ TEST_F(MatchCommands, RestartAnsweredNoKeepsTheMatchAndYesReplacesEveryTable)
     script.expectModal("ConfirmOverwrite", [](QDialog&) { return int(ui::mrYes); });
     MainForm->FileNew1Execute();
     EXPECT_EQ(DataModule1->ScoreCards->recordCount(), 0);
+    // By the names as they stand: on Windows "HighScores.DB" would also find the new match's "HighScores.db".
     for (const char* gone : {"ShootOff.db", "ShootOff.val", "HighScores.DB"})
-        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(gone))) << gone;
+        EXPECT_FALSE(QDir(folder).entryList(QDir::Files).contains(QLatin1String(gone))) << gone;
     // Nothing the old match printed is taken for the new one's; the club's own file moves on.
     for (const QString& file : reports)
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(file))) << file.toStdString();

@@ -13,6 +13,7 @@
 #include "support/CrashPoints.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
+#include "support/Links.h"
 #include "support/MainWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
@@ -264,6 +265,8 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        if (testsupport::plantsALink(c.label) && !testsupport::linksAreMade())
+            continue;
         c.make();
         const auto outsideBefore = testsupport::treeHashes(out);
         const auto workBefore = QFileInfo(work).isSymLink() ? decltype(outsideBefore)() : testsupport::treeHashes(work);

@@ -12,6 +12,7 @@
 #include "support/DialogScript.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
+#include "support/Links.h"
 #include "support/PeerProcess.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
@@ -213,6 +214,8 @@ TEST_F(RestoreTest, OnlyFilesOfTheDataFolderComeInAndARefusalChangesNothing)
     const auto before = treeHashes(program.programFolder());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        if (testsupport::plantsALink(c.label) && !testsupport::linksAreMade())
+            continue;
         const QString archivePath = handZip(c.entries);
         try {
             RestoreArchive(restoreOf(archivePath, program.programFolder()));
@@ -553,6 +556,8 @@ TEST_F(PlantedJournal, AJournalThatReachesOutsideTheDataFolderMovesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        if (testsupport::plantsALink(c.label) && !testsupport::linksAreMade())
+            continue;
         const QString staging = c.make();
         expectRefusedAtNextStart(staging);
         EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("made")));
@@ -566,8 +571,12 @@ TEST_F(PlantedJournal, AJournalThatReachesOutsideTheDataFolderMovesNothing)
 TEST_F(PlantedJournal, AGenuineJournalIsStillFinished)
 {
     writeTestFile(QDir(outside.path()).filePath("restored.txt"), "");
-    const QString linkedProgram = QDir(outside.path()).filePath("program-link");
-    ASSERT_TRUE(QFile::link(program.programFolder(), linkedProgram));
+    // Through a link where the system makes one; on Windows the journal names the program folder itself.
+    const QString linkedProgram = testsupport::linksAreMade() ? QDir(outside.path()).filePath("program-link")
+                                                              : program.programFolder();
+    if (testsupport::linksAreMade()) {
+        ASSERT_TRUE(QFile::link(program.programFolder(), linkedProgram));
+    }
     const QString linkedData = QDir(linkedProgram).filePath("Matches");
     plant("moving", linkedProgram, {{"Matches/new.txt", QDir(linkedData).filePath("12-6-2004/new.txt")},
                                     {"Matches/Vendro.ini", QDir(linkedData).filePath("Vendro.ini")}},
@@ -775,7 +784,9 @@ TEST_F(RestoreTest, AFullDiskInTheUnpackSaysSoAndChangesNothing)
         RestoreArchive(restoreOf(archivePath, program.programFolder()));
         ADD_FAILURE() << "restored onto a full disk";
     } catch (const db::Error& error) {
-        EXPECT_TRUE(error.message().startsWith("Cannot restore: The disk is full: Matches/")) << error.what();
+        EXPECT_TRUE(
+            error.message().startsWith("Cannot restore: The disk is full: " + QDir::toNativeSeparators("Matches/")))
+            << error.what();
         EXPECT_TRUE(error.message().endsWith(" cannot be unpacked. Nothing was changed.")) << error.what();
         EXPECT_FALSE(error.message().contains(".restore")) << error.what();
     }

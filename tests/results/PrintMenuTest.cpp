@@ -40,7 +40,9 @@ QStringList linesOf(const PreviewRecorder::Preview& preview)
             QStringList texts;
             for (const report::TextItem* item : line)
                 texts << item->text;
-            static const QRegularExpression dated(QStringLiteral("^\\d+ \\w+ \\d{4} \\d\\d:\\d\\d"));
+            // In the system's own short form: "17 December 2026 22:58" here, "12/17/2026 10:58 PM" on Windows.
+            static const QRegularExpression dated(
+                QStringLiteral("^(\\d+ \\w+ \\d{4}|\\d+/\\d+/\\d{4}) \\d\\d?:\\d\\d"));
             if (texts.first().contains(dated))
                 texts.removeFirst(); // the date and time of the title band
             out << texts.join(QLatin1Char('|'));

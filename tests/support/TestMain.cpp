@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFont>
 #include <QMap>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -68,6 +70,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program's own application object: a failure that leaves an event handler reaches the error box.
     ui::Application app(argc, argv);
+#ifdef Q_OS_WIN
+    // Under Wine the fonts are this machine's own, without the faces every Windows has: the reports' Arial,
+    // Courier New and Times New Roman, and the dialogs' face, are drawn in the faces that stand in for them
+    // on Linux, so that a text measures as it does there. Where the face itself is there, it is used.
+    for (const auto& [face, standIn] :
+         {std::pair{"Arial", "Nimbus Sans"}, std::pair{"Courier New", "Nimbus Mono PS"},
+          std::pair{"Courier", "Nimbus Mono PS"}, std::pair{"Times New Roman", "Nimbus Roman"},
+          std::pair{"MS Shell Dlg 2", "DejaVu Sans"}, std::pair{"Segoe UI", "DejaVu Sans"},
+          std::pair{"MS Sans Serif", "DejaVu Sans"}, std::pair{"Tahoma", "DejaVu Sans"}})
+        QFont::insertSubstitution(QString::fromLatin1(face), QString::fromLatin1(standIn));
+#endif
     // No test reads or writes the user's own settings.
     QTemporaryDir registry;
     ui::setRegistryFolder(registry.path());
