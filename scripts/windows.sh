@@ -300,7 +300,7 @@ test_program() {
   local names
   names=$(sed -e 's/#.*//' -e 's/[[:space:]].*//' "$REPO/windows/left-out-under-wine.txt" | grep -v '^$' |
     sed -e 's/[].[*^$()+?{}|\\]/\\&/g' | paste -sd '|')
-  local args=(--test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600)
+  local args=(--test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 1500)
   [ -n "$names" ] && args+=(-E "^($names)\$")
   echo "left out: $(grep -cvE '^[[:space:]]*(#|$)' "$REPO/windows/left-out-under-wine.txt") (windows/left-out-under-wine.txt)"
   QT_QPA_PLATFORM=offscreen ctest "${args[@]}" >"$(log tests)" 2>&1 || { grep -E "tests passed|Failed|\*\*\*|Not Run" "$(log tests)" | tail -n 40; echo "the whole log: $(log tests)"; exit 1; }

@@ -188,6 +188,14 @@ QString notOwnWorkFolder(const QString& work)
     const QStringList entries = held.entries();
     if (held.isOpen() && entries.isEmpty())
         return {};
+    // A copy ended while it wrote its mark: where the system gives the file being written a name of its own
+    // until it is whole (Windows), the folder holds that file alone, its bytes the start of this
+    // installation's mark.
+    if (held.isOpen() && entries.size() == 1 && entries.first().startsWith(ownerMark + QLatin1Char('.'))) {
+        const std::optional<QByteArray> partial = markText(held, entries.first());
+        if (partial && ownerMarkText().startsWith(*partial))
+            return {};
+    }
     const std::optional<QByteArray> mark = markText(held, ownerMark);
     if (!mark)
         return QStringLiteral("it holds no mark of a copy of this program's");

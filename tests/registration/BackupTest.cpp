@@ -9,6 +9,7 @@
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "support/HandZip.h"
+#include "support/Links.h"
 #include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
 
@@ -106,7 +107,10 @@ protected:
         ASSERT_TRUE(QFile::copy(QDir(program.templateFolder()).filePath("ScoreCard.db"), path("14-5-2004/ScoreCard.DB")));
         testsupport::writeTestFile(path("14-5-2004/match.ini"), "[Format]\nSB=True\n");
         testsupport::writeTestFile(path(".hidden/secret.txt"), "not a match");
-        ASSERT_TRUE(QFile::link(path("Shooters.db"), path("link.db")));
+        // Where QFile::link makes a shortcut file (Windows), that is a plain file of the folder, packed as any.
+        if (testsupport::linksAreMade()) {
+            ASSERT_TRUE(QFile::link(path("Shooters.db"), path("link.db")));
+        }
         floppy = ui::driveAFolder(data);
         testsupport::writeTestFile(QDir(floppy).filePath("old.vka"), "part one of an earlier archive");
         testsupport::writeTestFile(QDir(floppy).filePath("old.vka.2"), "part two");

@@ -226,42 +226,65 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
         std::function<void()> make;
         QString named; // what the message says of it
     } cases[] = {
-        {"new a link", [&] {
+        {"new a link",
+         [&] {
              QDir().mkpath(work);
              writeTestFile(QDir(work).filePath("whole"), "whole\n");
              EXPECT_TRUE(QFile::link(out, QDir(work).filePath("new")));
-         }, QDir::toNativeSeparators(QDir(work).filePath("new")) + " in it is a link"},
-        {"old a link", [&] {
+         },
+         QDir::toNativeSeparators(QDir(work).filePath("new")) + " in it is a link"},
+        {"old a link",
+         [&] {
              writeTestFile(QDir(work).filePath("new/Other.txt"), "planted");
              writeTestFile(QDir(work).filePath("whole"), "whole\n");
              EXPECT_TRUE(QFile::link(out, QDir(work).filePath("old")));
-         }, QDir::toNativeSeparators(QDir(work).filePath("old")) + " in it is a link"},
-        {"an entry of new a link", [&] {
+         },
+         QDir::toNativeSeparators(QDir(work).filePath("old")) + " in it is a link"},
+        {"an entry of new a link",
+         [&] {
              writeTestFile(QDir(work).filePath("whole"), "whole\n");
              QDir().mkpath(QDir(work).filePath("new"));
              EXPECT_TRUE(QFile::link(QDir(out).filePath("Shooters.db"), QDir(work).filePath("new/Shooters.db")));
-         }, QDir::toNativeSeparators(QDir(work).filePath("new/Shooters.db")) + " in it is a link"},
+         },
+         QDir::toNativeSeparators(QDir(work).filePath("new/Shooters.db")) + " in it is a link"},
         {"the folder itself a link", [&] { EXPECT_TRUE(QFile::link(out, work)); }, "it is not a folder"},
-        {"a whole mark the copy never writes", [&] {
+        {"a whole mark the copy never writes",
+         [&] {
              writeTestFile(QDir(work).filePath("mark"), ownMark());
              writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
              writeTestFile(QDir(work).filePath("whole"), "done");
-         }, "its mark " + QDir::toNativeSeparators(QDir(work).filePath("whole")) + " is not this program's"},
+         },
+         "its mark " + QDir::toNativeSeparators(QDir(work).filePath("whole")) + " is not this program's"},
         {"one plain file and no mark", [&] { writeTestFile(QDir(work).filePath("notes.txt"), "a file of someone's"); },
          "it holds no mark of a copy of this program's"},
-        {"a whole copy without a mark", [&] {
+        {"a whole copy without a mark",
+         [&] {
              writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
              writeTestFile(QDir(work).filePath("whole"), "whole\n");
-         }, "it holds no mark of a copy of this program's"},
-        {"the mark of another installation", [&] {
+         },
+         "it holds no mark of a copy of this program's"},
+        {"the mark of another installation",
+         [&] {
              writeTestFile(QDir(work).filePath("mark"), "Vendro floppy copy 1\ninstallation 0f0f0f0f-another-one\n");
              writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
              writeTestFile(QDir(work).filePath("whole"), "whole\n");
-         }, "it was left by a copy of another installation"},
-        {"a mark the copy never writes", [&] {
+         },
+         "it was left by a copy of another installation"},
+        {"a file named as the mark being written, of other bytes",
+         [&] { writeTestFile(QDir(work).filePath("mark.Ab12Cd"), "someone's notes"); },
+         "it holds no mark of a copy of this program's"},
+        {"the mark being written beside another file",
+         [&] {
+             writeTestFile(QDir(work).filePath("mark.Ab12Cd"), ownMark().left(10));
+             writeTestFile(QDir(work).filePath("notes.txt"), "a file of someone's");
+         },
+         "it holds no mark of a copy of this program's"},
+        {"a mark the copy never writes",
+         [&] {
              writeTestFile(QDir(work).filePath("mark"), "mine");
              writeTestFile(QDir(work).filePath("new/Shooters.db"), "planted registry");
-         }, "its mark " + QDir::toNativeSeparators(QDir(work).filePath("mark")) + " is not this program's"},
+         },
+         "its mark " + QDir::toNativeSeparators(QDir(work).filePath("mark")) + " is not this program's"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -292,6 +315,21 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
 // could plant, the id copied from an earlier one), whose "new" trades places without pause with a link
 // to a folder elsewhere. Whichever the moment, no file of that folder is moved, and the copy itself is
 // made; the work folder is finished inside the disk or named.
+// A copy ended while it wrote its mark leaves, where the file being written has a name of its own until it
+// is whole, that file alone in its work folder: the next copy removes the folder as its own.
+TEST_F(FloppyCopy, ACopyEndedWhileWritingItsMarkIsCleanedUpByTheNext)
+{
+    const QString work = QDir(disk()).filePath(".Match-ended");
+    for (const QByteArray& written : {QByteArray(), ownMark().left(10), ownMark()}) {
+        SCOPED_TRACE(written.size());
+        writeTestFile(QDir(work).filePath("mark.Ab12Cd"), written);
+        const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
+        EXPECT_TRUE(result.leftAlone.isEmpty()) << result.leftAlone.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")));
+    }
+}
+
 TEST_F(FloppyCopy, AWorkFolderWhoseNewALinkKeepsSwappingWithNeverActsOutside)
 {
     QTemporaryDir outside;

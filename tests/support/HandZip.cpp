@@ -108,6 +108,9 @@ QMap<QString, QByteArray> treeHashes(const QString& folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // A running program's presence record counts its heartbeats: it changes by itself while a test runs.
+        if (it.fileName().startsWith(QLatin1String(".presence-")))
+            continue;
         hashes.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1));
     }
     return hashes;
