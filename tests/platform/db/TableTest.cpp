@@ -808,8 +808,8 @@ QStringList halvesShown(db::Table& table)
 {
     QStringList out;
     for (table.first(); !table.eof(); table.next())
-        out << table.fieldByName("LastName")->asString() + ":" + table.fieldByName("Total")->asString() + "/" +
-                   table.fieldByName("Half")->asString();
+        out << table.fieldByName("LastName")->asString() + ":" + table.fieldByName("Total")->asString() + "/"
+                   + table.fieldByName("Half")->asString();
     table.first();
     return out;
 }
@@ -820,9 +820,8 @@ TEST_F(EngineTest, AssignAllOnAnOpenTableShowsWhatTheFileHolds)
 {
     make(peopleLayout());
     db::Table table(database.get(), "People.db");
-    openWithHalves(table, [](db::DataSet& set) {
-        set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2);
-    });
+    openWithHalves(
+        table, [](db::DataSet& set) { set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2); });
     for (int i = 1; i <= 3; ++i)
         add(table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
     auto shown = [&] { return halvesShown(table); };
