@@ -21,10 +21,10 @@
 // command's instructions (the measure that other work on the machine does not change):
 //
 //     INSTRUCTIONS <what> over <N> cards: <count>
+#include "BenchProgram.h"
 #include "Instructions.h"
 #include "Ratio.h"
 #include "app/Main.h"
-#include "app/ScoreCardForm.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Table.h"
@@ -37,23 +37,20 @@
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Registry.h"
 #include "results/CustomPrev.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -127,28 +124,13 @@ void writeCards(const QString& path, int n, int first)
 // The program folder (Template, Matches with the registry), the match folder of --cards cards and a slot
 // book of as many slots, and the folder of the cards Import Scorecard db reads.
 struct Program {
-    QTemporaryDir dir;
-    QString matchFolder;
-    QString importFolder;
+    benchprogram::Folder folder;
+    QString matchFolder = folder.matchFolder;
+    QString importFolder = QDir(folder.dir.path()).filePath("import");
 
     Program()
     {
-        ui::setRegistryFolder(QDir(dir.path()).filePath("registry"));
-        ui::setProgramFolder(dir.path());
-        const QString templ = QDir(dir.path()).filePath("Template");
-        layouts::writeTemplate(templ);
-        const QString matches = QDir(dir.path()).filePath("Matches");
-        layouts::supplyRegistry(templ, matches);
-        matchFolder = QDir(matches).filePath("1-6-2024");
-        importFolder = QDir(dir.path()).filePath("import");
-        for (const QString& folder : {matchFolder, importFolder}) {
-            QDir().mkpath(folder);
-            for (const QString& name : layouts::templateFileNames())
-                QFile::copy(QDir(templ).filePath(name), QDir(folder).filePath(name));
-        }
-        QFile::copy(QDir(templ).filePath("ScoreCard.db"), QDir(matchFolder).filePath("MWriteup.db"));
-        QFile::copy(QDir(templ).filePath("ScoreCard.val"), QDir(matchFolder).filePath("MWriteup.val"));
-        QFile::remove(QDir(matchFolder).filePath("HighScores.db"));
+        folder.copyTemplate(importFolder);
         QFile::remove(QDir(matchFolder).filePath("ShootOff.db")); // made by Build S Off Table
         ui::IniFile ini(QDir(matchFolder).filePath("match.ini"));
         for (const char* key : {"StateMatch", "BB", "SB", "FP", "AP", "Combine", "High Lady"})
@@ -303,55 +285,15 @@ struct Director {
 
 Director director;
 
-void click(QWidget* widget)
-{
-    QPoint at = widget->rect().center();
-    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        at = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
-    }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-}
-
-void typeInto(QLineEdit* box, const QString& text)
-{
-    click(box);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QApplication::processEvents();
-}
-
-void choose(TRadioGroup* group, const QString& item)
-{
-    for (QRadioButton* button : group->findChildren<QRadioButton*>())
-        if (button->text().remove(QLatin1Char('&')) == item)
-            return click(button);
-    director.unexpected << QStringLiteral("no %1 in %2").arg(item, group->objectName());
-}
-
 // A card of the Big Bore Production list typed into New ScoreCard as the director types it.
 int typeCard(QDialog& dialog)
 {
-    auto& f = static_cast<TScoreCard&>(dialog);
-    f.show();
-    f.activateWindow();
-    (void)QTest::qWaitForWindowExposed(&f);
-    typeInto(f.TROVAnumber, "999999");
-    typeInto(f.LastName, "Posted");
-    typeInto(f.FirstName, "Card");
-    typeInto(f.HState, "OH");
-    choose(f.MatchKind, "BB");
-    choose(f.RadioGroup1, "P");
-    choose(f.RadioGroup2, "B");
-    const char* counts[] = {"10", "9", "8", "7"};
-    QLineEdit* banks[] = {f.Chicken, f.Pig, f.Turkey, f.Ram};
-    for (int i = 0; i < 4; ++i)
-        typeInto(banks[i], counts[i]);
-    typeInto(f.SO, "0");
-    click(f.Button1);
-    return f.result();
+    testsupport::TypedCard card;
+    card.number = "999999";
+    card.last = "Posted";
+    card.first = "Card";
+    card.counts = {"10", "9", "8", "7"};
+    return testsupport::typeScoreCard(dialog, card);
 }
 
 // The previews a print command shows, each printed to a PDF file through the print dialog's seam and

@@ -3,6 +3,7 @@
 // non-sanctioned cards asked in one query, then the same event-list selections and orders (every row and
 // column read). Prints the ratio. Both sides answer with the rows of every list in order: each row's
 // competitor number and total.
+#include "BenchProgram.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "app/Main.h"
@@ -43,25 +44,12 @@ const List lists_[] = {{"AP", "P"},  {"AP", "R"},   {"AP", "U"},   {"AP", "S"}, 
                       {"HS", "UASHS"}};
 
 struct Program {
-    QTemporaryDir dir;
-    QString matchFolder;
+    benchprogram::Folder folder;
+    QString matchFolder = folder.matchFolder;
     QString cardFile;
 
     Program()
     {
-        ui::setRegistryFolder(QDir(dir.path()).filePath("registry"));
-        ui::setProgramFolder(dir.path());
-        const QString templ = QDir(dir.path()).filePath("Template");
-        layouts::writeTemplate(templ);
-        const QString matches = QDir(dir.path()).filePath("Matches");
-        layouts::supplyRegistry(templ, matches);
-        matchFolder = QDir(matches).filePath("1-6-2024");
-        QDir().mkpath(matchFolder);
-        for (const QString& name : layouts::templateFileNames())
-            QFile::copy(QDir(templ).filePath(name), QDir(matchFolder).filePath(name));
-        QFile::copy(QDir(templ).filePath("ScoreCard.db"), QDir(matchFolder).filePath("MWriteup.db"));
-        QFile::copy(QDir(templ).filePath("ScoreCard.val"), QDir(matchFolder).filePath("MWriteup.val"));
-        QFile::remove(QDir(matchFolder).filePath("HighScores.db"));
         ui::IniFile ini(QDir(matchFolder).filePath("match.ini"));
         for (const char* key : {"StateMatch", "BB", "SB", "FP", "AP", "Combine"})
             ini.WriteString("Format", key, "True");

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
 
 namespace exchange {
 
@@ -64,25 +65,37 @@ struct CardKey {
     }
 };
 
-// The rows of an open table in file column order, whatever its filter shows.
-QList<QVariantList> rowsOf(db::Table& table, const QList<db::ColumnDef>& columns)
+// Calls each(row) for every row of an open table, whatever its filter shows. The row is in file column
+// order and holds the values of the fields at the wanted slots alone, the others blank; it is one list filled anew
+// for each row, so that a walk for a few fields copies no row of thousands.
+template <class Each>
+void forEachRow(db::Table& table, const QList<db::ColumnDef>& columns, const QList<int>& wanted, Each each)
 {
-    QList<db::Field*> fields;
-    for (const db::ColumnDef& column : columns)
-        fields << table.fieldByName(column.name);
+    QList<std::pair<int, const db::Field*>> fields;
+    for (int slot : wanted)
+        fields << std::pair{slot, table.fieldByName(columns[slot].name)};
     const bool wasFiltered = table.filtered();
     const db::Bookmark mark = table.bookmark();
     table.setFiltered(false);
-    QList<QVariantList> out;
+    QVariantList row(columns.size());
     for (table.first(); !table.eof(); table.next()) {
-        QVariantList row;
-        for (const db::Field* field : fields)
-            row << field->value();
-        out << row;
+        for (const auto& [slot, field] : fields)
+            row[slot] = field->value();
+        each(std::as_const(row));
     }
     table.setFiltered(wasFiltered);
     if (mark.isValid() && table.bookmarkValid(mark))
         table.gotoBookmark(mark);
+}
+
+// The rows of an open table in file column order, whatever its filter shows.
+QList<QVariantList> rowsOf(db::Table& table, const QList<db::ColumnDef>& columns)
+{
+    QList<int> every;
+    for (int slot = 0; slot < columns.size(); ++slot)
+        every << slot;
+    QList<QVariantList> out;
+    forEachRow(table, columns, every, [&](const QVariantList& row) { out << row; });
     return out;
 }
 
@@ -282,8 +295,9 @@ void ScoreCardImport::settle()
         here = rowsOf(*module_.NShooters, nsColumns);
         OpenFor cards(module_.ScoreCards);
         const int number = slotOf(cardColumns, "TROVAnumber");
-        for (const QVariantList& card : rowsOf(*module_.ScoreCards, cardColumns))
+        forEachRow(*module_.ScoreCards, cardColumns, {number}, [&](const QVariantList& card) {
             highest = std::max(highest, nonMemberNumber(textAt(card, number)));
+        });
     }
     QHash<QString, QString> holder;   // number -> names of the person holding it here
     QHash<QString, QString> numberOf; // names -> the number that person holds here
@@ -352,8 +366,7 @@ int ScoreCardImport::duplicateCards() const
     QHash<QString, int> here;
     {
         OpenFor cards(module_.ScoreCards);
-        for (const QVariantList& card : rowsOf(*module_.ScoreCards, columns))
-            ++here[key.of(card)];
+        forEachRow(*module_.ScoreCards, columns, key.keySlots, [&](const QVariantList& card) { ++here[key.of(card)]; });
     }
     if (here.isEmpty())
         return 0; // an empty match: nothing to compare the cards with

@@ -217,6 +217,9 @@ public:
                 cards.push_back(&card);
         // The file's stored order, which a query keeps among equal keys.
         std::sort(cards.begin(), cards.end(), [](const awards::Card* a, const awards::Card* b) { return a->rowid < b->rowid; });
+        records_.reserve(cards.size());
+        kinds_.reserve(cards.size());
+        rows_.reserve(cards.size());
         for (const awards::Card* card : cards) {
             scoreCards.gotoBookmark({card->rowid, true});
             QVariantList values;
@@ -252,6 +255,9 @@ public:
         }
     }
 
+    // How many picked cards there are: no query selects more rows.
+    size_t size() const { return rows_.size(); }
+
 private:
     QList<db::ColumnDef> columns_;
     std::vector<QVariantList> records_;
@@ -264,6 +270,7 @@ private:
 std::vector<PendingRow> tiedRows(const TiedCards& cards, const OpenMatch& match, const QString& nsSql)
 {
     std::vector<PendingRow> rows;
+    rows.reserve(cards.size()); // each card is in one query at most
     if (match.HasNSCards) {
         static const QStringList ns{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
         cards.select(nsSql, ns, false, nullptr, std::nullopt, rows);

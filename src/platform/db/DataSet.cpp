@@ -903,8 +903,26 @@ void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList
     };
     // Marks cleared again (every print clears them first) change no record: the set stays as it is.
     if (!std::all_of(rows_.cbegin(), rows_.cend(), holds)) {
-        std::vector<Record> rows = rows_;
-        for (Record& record : rows) {
+        // A calculated field that fails leaves the data set as it was: each changed record's fields are
+        // calculated first on one list of scratch, then the records take the values in place. (A copy of
+        // the set to change instead made a new block of values for each of 50,000 cards, most of the time
+        // of clearing the marks.)
+        const bool calculated = onCalcFields_ && std::any_of(fields_.cbegin(), fields_.cend(), [](const auto& f) {
+                                    return f->calculated();
+                                });
+        if (calculated) {
+            QVariantList scratch;
+            for (const Record& record : rows_) {
+                if (holds(record))
+                    continue;
+                scratch.resize(record.values.size());
+                std::copy(record.values.cbegin(), record.values.cend(), scratch.begin());
+                for (size_t i = 0; i < columns.size(); ++i)
+                    scratch[columns[i]] = values[qsizetype(i)];
+                computeCalc(scratch);
+            }
+        }
+        for (Record& record : rows_) {
             bool changed = false;
             for (size_t i = 0; i < columns.size(); ++i) {
                 const QVariant& value = values[qsizetype(i)];
@@ -916,9 +934,6 @@ void DataSet::assignInMemory(const std::vector<int>& columns, const QVariantList
             if (changed)
                 computeCalc(record.values);
         }
-        // Only a complete set of records takes the old one's place: a calculated field that fails leaves
-        // the data set as it was.
-        rows_ = std::move(rows);
         sortRows();
     }
     rebuildView();

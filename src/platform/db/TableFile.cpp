@@ -550,6 +550,10 @@ TableFile::TableFile(const QString& path) : path_(path), fileName_(QFileInfo(pat
         refuseLinkedFile();
         readSchema();
         exec("PRAGMA journal_mode = DELETE");
+        // A table's pages stay in the connection's cache from one read to the next: each standings list reads
+        // the whole score-card file, which outgrows SQLite's 2 MB default at some thousands of cards. Every
+        // read still checks first that no other workstation changed the file. At most 64 MB, as pages are read.
+        exec("PRAGMA cache_size = -65536");
     } catch (...) {
         selectAll_.reset();
         sqlite3_close(db_);

@@ -791,25 +791,40 @@ TEST_F(EngineTest, AFileDeletedOrReplacedUnderAnOpenCursorIsNeverReadAgain)
 // An open table takes the assigned values without reading the file again only when nothing else wrote to
 // the file since it read its records: what it shows is always what the file holds, calculated fields and
 // order included, and a rolled-back assignment shows the records as they were.
+namespace {
+
+// People.db's fields and the calculated field Half, half the Total (hook gives it), the table opened.
+void openWithHalves(db::Table& table, db::DataSet::CalcHook hook)
+{
+    for (const auto& column : peopleLayout().columns)
+        table.addField(column);
+    table.addCalcField("Half", db::FieldType::Float);
+    table.setOnCalcFields(std::move(hook));
+    table.open();
+}
+
+// Each record as "LastName:Total/Half", the cursor left on the first.
+QStringList halvesShown(db::Table& table)
+{
+    QStringList out;
+    for (table.first(); !table.eof(); table.next())
+        out << table.fieldByName("LastName")->asString() + ":" + table.fieldByName("Total")->asString() + "/"
+                   + table.fieldByName("Half")->asString();
+    table.first();
+    return out;
+}
+
+} // namespace
+
 TEST_F(EngineTest, AssignAllOnAnOpenTableShowsWhatTheFileHolds)
 {
     make(peopleLayout());
     db::Table table(database.get(), "People.db");
-    for (const auto& column : peopleLayout().columns)
-        table.addField(column);
-    table.addCalcField("Half", db::FieldType::Float);
-    table.setOnCalcFields([](db::DataSet& set) { set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2); });
-    table.open();
+    openWithHalves(
+        table, [](db::DataSet& set) { set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2); });
     for (int i = 1; i <= 3; ++i)
         add(table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
-    auto shown = [&] {
-        QStringList out;
-        for (table.first(); !table.eof(); table.next())
-            out << table.fieldByName("LastName")->asString() + ":" + table.fieldByName("Total")->asString() + "/" +
-                       table.fieldByName("Half")->asString();
-        table.first();
-        return out;
-    };
+    auto shown = [&] { return halvesShown(table); };
     table.last();
     table.assignAll({{"Total", 8}});
     EXPECT_EQ(table.recNo(), 1);
@@ -832,6 +847,25 @@ TEST_F(EngineTest, AssignAllOnAnOpenTableShowsWhatTheFileHolds)
         EXPECT_EQ(shown(), QStringList({"Z:2/1", "C:2/1", "D:2/1"}));
     } // rolled back
     EXPECT_EQ(shown(), QStringList({"Z:6/3", "C:6/3", "D:6/3"}));
+}
+
+// The records take the values in place, yet a calculated field that fails on one of them leaves every
+// record as it was, those before it too.
+TEST_F(EngineTest, AssignAllWhoseCalculatedFieldFailsLeavesTheRecordsAsTheyWere)
+{
+    make(peopleLayout());
+    db::Table table(database.get(), "People.db");
+    openWithHalves(table, [](db::DataSet& set) {
+        if (set.fieldByName("LastName")->asString() == "C" && set.fieldByName("Total")->asFloat() == 8)
+            throw db::Error("no half of 8 for C");
+        set.fieldByName("Half")->setAsFloat(set.fieldByName("Total")->asFloat() / 2);
+    });
+    for (int i = 1; i <= 3; ++i)
+        add(table, QString::number(i), QString(QChar('A' + i)), "a", 10 * i);
+    EXPECT_THROW(table.assignAll({{"Total", 8}}), db::Error);
+    EXPECT_EQ(halvesShown(table), QStringList({"B:10/5", "C:20/10", "D:30/15"}));
+    table.assignAll({{"Total", 4}});
+    EXPECT_EQ(halvesShown(table), QStringList({"B:4/2", "C:4/2", "D:4/2"}));
 }
 
 TEST_F(EngineTest, AssignAllSetsEveryRecordWhateverTheFilter)
