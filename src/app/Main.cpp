@@ -33,7 +33,6 @@
 
 TMainForm* MainForm = nullptr;
 bool RefreshPending = false;
-const QString ProgramVersion = QStringLiteral("2.2.3.156");
 
 namespace {
 
