@@ -20,4 +20,4 @@ StandingsLayout TAPMatch::Layout()
     return layout;
 }
 
-TAPMatch::TAPMatch(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TAPMatch::TAPMatch(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}

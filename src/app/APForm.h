@@ -6,6 +6,6 @@
 class TAPMatch : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TAPMatch(QWidget* parent = nullptr);
+    explicit TAPMatch(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
 };

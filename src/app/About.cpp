@@ -1,6 +1,6 @@
 #include "app/About.h"
 
-#include "app/Main.h"
+#include "app/Version.h"
 #include "app/splash.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"

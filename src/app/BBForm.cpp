@@ -22,7 +22,7 @@ StandingsLayout TBBMatch::Layout()
     return layout;
 }
 
-TBBMatch::TBBMatch(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TBBMatch::TBBMatch(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}
 
 void TBBMatch::FormActivate(QObject*)
 {

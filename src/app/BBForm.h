@@ -6,7 +6,7 @@
 class TBBMatch : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TBBMatch(QWidget* parent = nullptr);
+    explicit TBBMatch(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
     // Makes "Production" the active tab, then updates the header.
     void FormActivate(QObject* Sender = nullptr) override;

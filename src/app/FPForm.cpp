@@ -15,4 +15,4 @@ StandingsLayout TFPMatch::Layout()
     return layout;
 }
 
-TFPMatch::TFPMatch(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TFPMatch::TFPMatch(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}

@@ -6,6 +6,6 @@
 class TFPMatch : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TFPMatch(QWidget* parent = nullptr);
+    explicit TFPMatch(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
 };

@@ -15,8 +15,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -35,7 +33,6 @@
 
 TMainForm* MainForm = nullptr;
 bool RefreshPending = false;
-const QString ProgramVersion = QStringLiteral("2.2.3.156");
 
 namespace {
 
@@ -83,23 +80,6 @@ QIcon windowsIcon(int layout)
         painter.drawRect(17, 3, 12, 25);
     }
     return QIcon(pixmap);
-}
-
-// The installed family closest to font: the one the system substitutes for it, and for a fixed pitch an
-// installed fixed-pitch family.
-QString installedFamily(const QFont& font, bool fixedPitch)
-{
-    const QString substitute = QFontInfo(font).family();
-    if (!fixedPitch || QFontDatabase::isFixedPitch(substitute))
-        return substitute;
-    const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (QFontDatabase::hasFamily(systemFixed) && QFontDatabase::isFixedPitch(systemFixed))
-        return systemFixed;
-    const QStringList families = QFontDatabase::families();
-    for (const QString& family : families)
-        if (QFontDatabase::isFixedPitch(family))
-            return family;
-    return substitute;
 }
 
 } // namespace
@@ -684,37 +664,6 @@ void TMainForm::HighLadyOFF1Click(QObject*)
     HighLadyOFF1->setChecked(true);
     HighLadyON1->setChecked(false);
     SaveMatchIni();
-}
-
-void TMainForm::Setup2Click(QObject*)
-{
-    FontDialog1 = QFont(QPFont, QPFontSize);
-    if (QPPitch == 2) {
-        FontDialog1.setFixedPitch(true);
-        FontDialog1.setStyleHint(QFont::TypeWriter);
-    } else if (QPPitch == 1) {
-        FontDialog1.setFixedPitch(false);
-    }
-    // A family that is not installed ("Courier" on many machines) would open the dialog on whatever it
-    // picks first; it opens on the installed family the text lists would print with.
-    if (!QFontDatabase::hasFamily(QPFont))
-        FontDialog1.setFamily(installedFamily(FontDialog1, QPPitch == 2));
-    const QFont shown = FontDialog1;
-    QFont font = FontDialog1;
-    if (!ui::ChooseFont(font, this))
-        return;
-    FontDialog1 = font;
-    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    // OK on the font the dialog opened with keeps the settings as they were.
-    if (font.family().compare(shown.family(), Qt::CaseInsensitive) != 0 || size != QPFontSize) {
-        QPFont = font.family();
-        QPFontSize = size;
-        QPPitch = (font.fixedPitch() || QFontInfo(font).fixedPitch() || QFontDatabase::isFixedPitch(font.family()))
-                      ? 2
-                      : 1;
-    }
-    QPOrient = LandscapeMode1->isChecked() ? 1 : 0;
-    QuickPrintSettings::write();
 }
 
 void TMainForm::HelpAbout1Execute(QObject*)

@@ -662,5 +662,3 @@ extern TMainForm* MainForm;
 extern bool RefreshPending;
 // Registered on the match's tables by File > Open: another workstation changed one of them.
 void TableChangedCallback();
-extern const QString ProgramVersion;
-

@@ -114,7 +114,7 @@ TMainForm::RecordFilterFn makeFilter(FilterRule rule, const QString& field, cons
 // taken for a match or for the registry.
 bool refusedAsTemplate(const QString& folder, const QString& purpose)
 {
-    if (!sameFolder(folder, matchTemplateFolder()))
+    if (!sameFolder(folder, ui::templateFolder()))
         return false;
     ui::MessageDlg(QStringLiteral("The folder %1 holds the program's empty template tables and cannot %2.")
                        .arg(QDir::toNativeSeparators(folder), purpose),
@@ -361,11 +361,7 @@ void TMainForm::FileNew1Execute(QObject*)
     if (!date.isValid())
         throw db::Error(QStringLiteral("'%1' is not a valid date.").arg(dateText));
     MatchSettings s;
-    const int level = dialog->matchTypeIndex();
-    s.LocalMatch = level == TMatFormat::Local;
-    s.StateMatch = level == TMatFormat::State;
-    s.RegionalMatch = level == TMatFormat::Regional;
-    s.InternationalMatch = level == TMatFormat::International;
+    s.setLevel(dialog->matchLevel());
     s.HomeState = dialog->HomeState->text();
     s.HasBB = dialog->BBMatch->isChecked();
     s.HasSB = dialog->SBMatch->isChecked();
@@ -393,11 +389,8 @@ void TMainForm::FileNew1Execute(QObject*)
 
     HighLadyON1->setChecked(s.HighScoreAwards);
     HighLadyOFF1->setChecked(!s.HighScoreAwards);
-    Rounds = s.Rounds;
-    SecondPlaceMin = s.SecondPlaceMin;
-    ThirdPlaceMin = s.ThirdPlaceMin;
-    AwardPlaces = s.AwardPlaces;
-    CurrentMatchDate = date;
+    // The window holds the new match's settings as written; the open reads them back from the file.
+    static_cast<MatchSettings&>(*this) = s;
 
     SaveClubIni();
     if (!openOrReport(*this, MatchFolder))

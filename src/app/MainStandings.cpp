@@ -222,28 +222,28 @@ void TMainForm::OpenMatchViews()
 
     if (HasNSCards) {
         OpenNSViews();
-        AddMdiChild(new TNSMatch);
+        AddMdiChild(new TNSMatch(*this));
     }
     if (HasAP) {
         openEventLists(apLists, StateMatch, order);
-        AddMdiChild(new TAPMatch);
+        AddMdiChild(new TAPMatch(*this));
     }
     if (HasFP) {
         openEventLists(fpLists, StateMatch, order);
-        AddMdiChild(new TFPMatch);
+        AddMdiChild(new TFPMatch(*this));
     }
     if (HasSB) {
         if (Combine) {
             openEventLists(sbCombinedLists, StateMatch, order);
-            AddMdiChild(new TSBMatch1);
+            AddMdiChild(new TSBMatch1(*this));
         } else {
             openEventLists(sbSplitLists, StateMatch, order);
-            AddMdiChild(new TSBMatch2);
+            AddMdiChild(new TSBMatch2(*this));
         }
     }
     if (HasBB) {
         openEventLists(bbLists, StateMatch, order);
-        AddMdiChild(new TBBMatch);
+        AddMdiChild(new TBBMatch(*this));
     }
     StartLiveRefresh();
 }
@@ -359,44 +359,50 @@ QMdiSubWindow* findWindow(QMdiArea* area, MatchWindowKind kind)
     return nullptr;
 }
 
-QWidget* newWindow(MatchWindowKind kind, bool combine)
+QWidget* newWindow(MatchWindowKind kind, const OpenMatch& match)
 {
     switch (kind) {
-    case MatchWindowKind::BB: return new TBBMatch;
-    case MatchWindowKind::SB: return combine ? static_cast<QWidget*>(new TSBMatch1) : new TSBMatch2;
-    case MatchWindowKind::FP: return new TFPMatch;
-    case MatchWindowKind::AP: return new TAPMatch;
-    case MatchWindowKind::NS: return new TNSMatch;
+    case MatchWindowKind::BB: return new TBBMatch(match);
+    case MatchWindowKind::SB: return match.Combine ? static_cast<QWidget*>(new TSBMatch1(match)) : new TSBMatch2(match);
+    case MatchWindowKind::FP: return new TFPMatch(match);
+    case MatchWindowKind::AP: return new TAPMatch(match);
+    case MatchWindowKind::NS: return new TNSMatch(match);
     }
     return nullptr;
 }
 
 // The window of families closed, its lists opened again and the window made anew when it was open (true
 // then). The window goes before its lists close, so that its grids do not follow them for nothing.
-bool rebuildWindowOf(QMdiArea* area, std::initializer_list<const char*> families, bool stateMatch,
-                     const std::array<QString, 4>& nsNames, const QString& order, bool combine)
+bool rebuildWindowOf(QMdiArea* area, std::initializer_list<const char*> families, const OpenMatch& match,
+                     const QString& order)
 {
     const MatchWindowKind kind = family(*families.begin()).window;
     QMdiSubWindow* child = findWindow(area, kind);
     delete child;
     for (const char* name : families)
-        closeFamily(family(name), stateMatch);
+        closeFamily(family(name), match.StateMatch);
     for (const char* name : families)
-        openFamily(family(name), stateMatch, nsNames, order);
+        openFamily(family(name), match.StateMatch, match.NSNames, order);
     if (child)
-        ui::showMdiChild(area, newWindow(kind, combine));
+        ui::showMdiChild(area, newWindow(kind, match));
     return child != nullptr;
 }
 
 } // namespace
 
-#define VENDRO_LIST_FAMILY(name)                                                                                      \
-    void TMainForm::Close##name##Views() { closeFamily(family(#name), StateMatch); }                                  \
-    void TMainForm::Open##name##Views() { openFamily(family(#name), StateMatch, NSNames, EventOrderClause()); }       \
-    void TMainForm::Refresh##name##Window()                                                                           \
-    {                                                                                                                 \
-        if (rebuildWindowOf(ClientArea, {#name}, StateMatch, NSNames, EventOrderClause(), Combine))                   \
-            ArrangeMatchWindows();                                                                                    \
+#define VENDRO_LIST_FAMILY(name)                                                                                       \
+    void TMainForm::Close##name##Views()                                                                               \
+    {                                                                                                                  \
+        closeFamily(family(#name), StateMatch);                                                                        \
+    }                                                                                                                  \
+    void TMainForm::Open##name##Views()                                                                                \
+    {                                                                                                                  \
+        openFamily(family(#name), StateMatch, NSNames, EventOrderClause());                                            \
+    }                                                                                                                  \
+    void TMainForm::Refresh##name##Window()                                                                            \
+    {                                                                                                                  \
+        if (rebuildWindowOf(ClientArea, {#name}, *this, EventOrderClause()))                                           \
+            ArrangeMatchWindows();                                                                                     \
     }
 VENDRO_LIST_FAMILY(BB)
 VENDRO_LIST_FAMILY(HS)
@@ -415,7 +421,7 @@ void TMainForm::RefreshStandingsWindows()
     const QString order = EventOrderClause();
     bool rebuilt = false;
     for (const auto families : {std::initializer_list<const char*>{"BB", "HS"}, {"SB", "FS"}, {"AP"}, {"FP"}, {"NS"}})
-        rebuilt = rebuildWindowOf(ClientArea, families, StateMatch, NSNames, order, Combine) || rebuilt;
+        rebuilt = rebuildWindowOf(ClientArea, families, *this, order) || rebuilt;
     if (rebuilt)
         ArrangeMatchWindows();
 }
@@ -596,7 +602,7 @@ void TMainForm::ApplicationIdle()
                 if (!old)
                     continue;
                 delete old;
-                QMdiSubWindow* child = AddMdiChild(newWindow(kind, Combine));
+                QMdiSubWindow* child = AddMdiChild(newWindow(kind, *this));
                 child->setGeometry(place.geometry);
                 if (place.state & Qt::WindowMinimized)
                     child->showMinimized();

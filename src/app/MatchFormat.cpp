@@ -242,6 +242,16 @@ void TMatFormat::setMatchTypeIndex(int index)
     MatchTypeButtons[index]->setChecked(true);
 }
 
+MatchLevel TMatFormat::matchLevel() const
+{
+    switch (matchTypeIndex()) {
+    case State: return MatchLevel::State;
+    case Regional: return MatchLevel::Regional;
+    case International: return MatchLevel::International;
+    default: return MatchLevel::Local;
+    }
+}
+
 int TMatFormat::roundsIndex() const
 {
     return RoundsPerMatch->checkedId();

@@ -2,6 +2,8 @@
 // The "Match Format" dialog of File > New: the level, disciplines, rounds, award places, event names, home
 // state and date of a new match.
 
+#include "data/MatchSettings.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -32,6 +34,8 @@ public:
     void BrowseClick();
 
     int matchTypeIndex() const;
+    // The level "Match Type" chooses (Local while none is chosen, as its presets take it).
+    MatchLevel matchLevel() const;
     void setMatchTypeIndex(int index);
     int roundsIndex() const;
     void setRoundsIndex(int index);

@@ -71,38 +71,33 @@ std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& fol
 
 } // namespace
 
-QString matchTemplateFolder()
-{
-    return db::resolvePath(ui::programFolder(), QStringLiteral("Template"));
-}
-
 void upgradeShootersTable(TDataModule1& dm, const QString& folder)
 {
     dm.Shooters->close();
-    upgradeTableFile(ShootersUpgrade, folder, matchTemplateFolder(), *dm.Shooters, dm.Session1);
+    upgradeTableFile(ShootersUpgrade, folder, ui::templateFolder(), *dm.Shooters, dm.Session1);
 }
 
 void upgradeMailingListTable(TDataModule1& dm, const QString& folder)
 {
     dm.MailLst->close();
-    upgradeTableFile(MailingListUpgrade, folder, matchTemplateFolder(), *dm.MailLst, dm.Session1);
+    upgradeTableFile(MailingListUpgrade, folder, ui::templateFolder(), *dm.MailLst, dm.Session1);
 }
 
 void upgradeAggScoresTable(TDataModule1& dm, const QString& folder)
 {
     dm.Aggregates->close();
-    upgradeTableFile(AggScoresUpgrade, folder, matchTemplateFolder(), *dm.Aggregates, dm.Session1);
+    upgradeTableFile(AggScoresUpgrade, folder, ui::templateFolder(), *dm.Aggregates, dm.Session1);
 }
 
 void upgradeScoreCardTable(TDataModule1& dm, const QString& folder)
 {
     dm.ScoreCards->close();
-    upgradeTableFile(ScoreCardUpgrade, folder, matchTemplateFolder(), *dm.ScoreCards, dm.Session1);
+    upgradeTableFile(ScoreCardUpgrade, folder, ui::templateFolder(), *dm.ScoreCards, dm.Session1);
 }
 
 void createWriteupTable(const QString& folder)
 {
-    const QString from = matchTemplateFolder();
+    const QString from = ui::templateFolder();
     CopyFileTo(db::resolvePath(from, "ScoreCard.db"), db::resolvePath(folder, "MWriteup.db"));
     CopyFileTo(db::resolvePath(from, "ScoreCard.val"), db::resolvePath(folder, "MWriteup.val"));
 }
@@ -292,7 +287,7 @@ bool createMatchFolder(const QString& matches, const QDate& date, QString& match
     try {
         if (!QDir().mkdir(fresh))
             throw db::Error(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(fresh)));
-        const QString from = matchTemplateFolder();
+        const QString from = ui::templateFolder();
         for (const QString& file : newMatchFiles)
             CopyFileIntoFolder(db::resolvePath(from, file), fresh);
         if (finish)

@@ -14,9 +14,6 @@ namespace db {
 class DataSet;
 }
 
-// The program's empty template tables, in its program folder.
-QString matchTemplateFolder();
-
 // What opening a match asks of its caller, each in its turn; a missing one is skipped.
 struct MatchOpeningSteps {
     // The match's folder is known to the engine (its private folder set, nothing open): read its settings.

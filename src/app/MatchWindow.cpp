@@ -40,7 +40,10 @@ QList<ui::GridColumn> nonSanctionedColumns()
 
 } // namespace
 
-TMatchWindow::TMatchWindow(const StandingsLayout& layout, QWidget* parent) : QWidget(parent), layout_(layout)
+TMatchWindow::TMatchWindow(const StandingsLayout& layout, const OpenMatch& match, QWidget* parent)
+    : QWidget(parent),
+      layout_(layout),
+      match_(match)
 {
     setObjectName(layout_.objectName);
     setWindowTitle(layout_.caption);
@@ -183,7 +186,7 @@ int TMatchWindow::tabIndex(const QString& caption) const
 
 void TMatchWindow::FormCreate(QObject*)
 {
-    const bool showConverted = MainForm && MainForm->Rounds > 40;
+    const bool showConverted = match_.Rounds > 40;
     for (int t = 0; t < tabs_.size(); ++t) {
         for (ui::DataGrid* g : {tabs_[t].grid, tabs_[t].outGrid}) {
             if (!g)
@@ -203,7 +206,7 @@ void TMatchWindow::FormCreate(QObject*)
     }
     if (layout_.nonSanctioned) {
         for (int t = 0; t < tabs_.size() && t < 4; ++t) {
-            const QString name = MainForm ? MainForm->NSNames[size_t(t)] : QString();
+            const QString& name = match_.NSNames[size_t(t)];
             PageControl1->setTabText(t, name);
             PageControl1->setTabVisible(t, !name.isEmpty());
         }
@@ -213,10 +216,9 @@ void TMatchWindow::FormCreate(QObject*)
 
 void TMatchWindow::FormResize(QObject*)
 {
-    const bool stateMatch = MainForm && MainForm->StateMatch;
     for (const TabWidgets& t : tabs_)
         if (t.outPart)
-            t.outPart->setVisible(stateMatch);
+            t.outPart->setVisible(match_.StateMatch);
     for (int t = 0; t < layout_.tabs.size(); ++t)
         if (layout_.tabs[t].alwaysHidden)
             PageControl1->setTabVisible(t, false);

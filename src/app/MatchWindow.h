@@ -4,6 +4,8 @@
 // grid of its twin below it; a navigator under each grid. Each window class is this frame with its own
 // layout row: captions, tabs and the data sources they show.
 
+#include "data/MatchSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -62,7 +64,10 @@ public:
     void NavigatorClick(ui::DataNavigator* navigator);
 
 protected:
-    explicit TMatchWindow(const StandingsLayout& layout, QWidget* parent = nullptr);
+    // match: the open match as the window is made: the converted score is shown above 40 rounds, the
+    // out-of-state parts in a State match only, the non-sanctioned tabs under the club's names. A change
+    // of any of them makes the window anew.
+    TMatchWindow(const StandingsLayout& layout, const OpenMatch& match, QWidget* parent = nullptr);
     // Activates the next (or previous) visible tab after the current one, wrapping around.
     void selectNextVisibleTab(bool forward);
     void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +86,7 @@ private:
     ui::DataNavigator* makeNavigator(QWidget* parent, ui::DataGrid* grid, int number);
 
     StandingsLayout layout_;
+    OpenMatch match_;
     QList<TabWidgets> tabs_;
     bool activationBound_ = false;
 };

@@ -18,7 +18,7 @@ StandingsLayout TNSMatch::Layout()
     return layout;
 }
 
-TNSMatch::TNSMatch(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TNSMatch::TNSMatch(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}
 
 void TNSMatch::FormActivate(QObject*)
 {

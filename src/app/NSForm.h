@@ -6,7 +6,7 @@
 class TNSMatch : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TNSMatch(QWidget* parent = nullptr);
+    explicit TNSMatch(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
     // Makes the first tab active, then steps to the next visible tab and back to the previous one.
     void FormActivate(QObject* Sender = nullptr) override;

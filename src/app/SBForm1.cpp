@@ -21,4 +21,4 @@ StandingsLayout TSBMatch1::Layout()
     return layout;
 }
 
-TSBMatch1::TSBMatch1(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TSBMatch1::TSBMatch1(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}

@@ -6,6 +6,6 @@
 class TSBMatch1 : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TSBMatch1(QWidget* parent = nullptr);
+    explicit TSBMatch1(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
 };

@@ -20,4 +20,4 @@ StandingsLayout TSBMatch2::Layout()
     return layout;
 }
 
-TSBMatch2::TSBMatch2(QWidget* parent) : TMatchWindow(Layout(), parent) {}
+TSBMatch2::TSBMatch2(const OpenMatch& match, QWidget* parent) : TMatchWindow(Layout(), match, parent) {}

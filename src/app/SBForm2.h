@@ -6,6 +6,6 @@
 class TSBMatch2 : public TMatchWindow {
     Q_OBJECT
 public:
-    explicit TSBMatch2(QWidget* parent = nullptr);
+    explicit TSBMatch2(const OpenMatch& match, QWidget* parent = nullptr);
     static StandingsLayout Layout();
 };

@@ -45,7 +45,7 @@ void openRegistryTable(db::Table& table, const QString& tableFile, const std::fu
     const QString folder = mailingFolder();
     if (!QFileInfo(db::resolvePath(folder, tableFile)).isFile()) {
         const QString base = QFileInfo(tableFile).completeBaseName();
-        const QString templates = db::resolvePath(ui::programFolder(), QStringLiteral("Template"));
+        const QString templates = ui::templateFolder();
         for (const QString& name : layouts::registryFileNames())
             if (QFileInfo(name).completeBaseName().compare(base, Qt::CaseInsensitive) == 0)
                 CopyFileIntoFolder(db::resolvePath(templates, name), folder);

@@ -251,6 +251,18 @@ void markHighFirst(TDataModule1& dm, db::Query* list, const QString& flag, const
     widen(high);
 }
 
+void rebuildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder)
+{
+    try {
+        buildHighScoresTable(dm, matchFolder, templateFolder);
+    } catch (const std::exception&) {
+        dm.HighScore->close();
+        for (const char* name : {"highscores.db", "highscores.val"})
+            QFile::remove(db::resolvePath(matchFolder, QString::fromLatin1(name)));
+        buildHighScoresTable(dm, matchFolder, templateFolder);
+    }
+}
+
 void pickHighLadySeniorJunior(TDataModule1& dm)
 {
     db::Transaction transaction(dm.Database2);

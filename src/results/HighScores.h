@@ -40,6 +40,10 @@ QString winnersSql(const AwardList& award, const QString& order);
 // ScoreCards holds them as the file has them); ScoreCards ends open with its filter switch as before,
 // on its first card.
 void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder);
+// buildHighScoresTable, and when it fails, without a word, the table made anew once: HighScore closed,
+// "highscores.db" and "highscores.val" deleted from the match folder (one that cannot be deleted stays),
+// and the table built again. A second failure reaches the caller.
+void rebuildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QString& templateFolder);
 
 // Gives the three winner lists their SQL and marks the winners of every pair. The table and the lists
 // end unfiltered.

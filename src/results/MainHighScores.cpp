@@ -3,31 +3,19 @@
 #include "app/Main.h"
 
 #include "data/MatchData.h"
-#include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/HighScores.h"
 #include "results/NSEventNames.h"
 
-#include <QFile>
-
 void TMainForm::BuildHighScoresTable()
 {
-    highscores::buildHighScoresTable(*DataModule1, MatchFolder,
-                                     db::resolvePath(ui::programFolder(), QStringLiteral("Template")));
+    highscores::buildHighScoresTable(*DataModule1, MatchFolder, ui::templateFolder());
 }
 
 void TMainForm::RebuildHighScoresTable()
 {
-    try {
-        BuildHighScoresTable();
-    } catch (const std::exception&) {
-        // A damaged table is made anew once, without a word; a second failure reaches the caller.
-        DataModule1->HighScore->close();
-        for (const char* file : {"highscores.db", "highscores.val"})
-            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
-        BuildHighScoresTable();
-    }
+    highscores::rebuildHighScoresTable(*DataModule1, MatchFolder, ui::templateFolder());
 }
 
 // The high-score step of Print and Quick Print > Leaders: HighScore's filter noted and dropped, the table
@@ -39,14 +27,7 @@ void TMainForm::BuildAndPickHighScores(const std::function<void()>& read)
     const QString noted = high.active() ? high.filter() : QString();
     high.close();
     high.setFilter({});
-    try {
-        BuildHighScoresTable();
-    } catch (const db::Error&) {
-        high.close();
-        for (const char* file : {"highscores.db", "highscores.val"})
-            QFile::remove(db::resolvePath(MatchFolder, QString::fromLatin1(file)));
-        BuildHighScoresTable();
-    }
+    RebuildHighScoresTable();
     PickHighLadySeniorJunior();
     // The lists read the file, so the table lets go of it first.
     high.close();

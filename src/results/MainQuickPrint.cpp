@@ -1,5 +1,6 @@
 // The Quick Print, Floppy and Save ASCII commands: the result lists as tab-aligned text, on the default
-// printer through the text-printing device or as text files in the "A:" folder.
+// printer through the text-printing device or as text files in the "A:" folder; and Quick Print > Setup,
+// the font and orientation they print with.
 #include "app/Main.h"
 #include "data/MatchData.h"
 #include "platform/db/Types.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 namespace {
 
@@ -39,7 +42,55 @@ QString stampNow()
     return quickprint::stampText(QDateTime::currentDateTime());
 }
 
+// The installed family closest to font: the one the system substitutes for it, and for a fixed pitch an
+// installed fixed-pitch family.
+QString installedFamily(const QFont& font, bool fixedPitch)
+{
+    const QString substitute = QFontInfo(font).family();
+    if (!fixedPitch || QFontDatabase::isFixedPitch(substitute))
+        return substitute;
+    const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (QFontDatabase::hasFamily(systemFixed) && QFontDatabase::isFixedPitch(systemFixed))
+        return systemFixed;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : families)
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    return substitute;
+}
+
 } // namespace
+
+void TMainForm::Setup2Click(QObject*)
+{
+    FontDialog1 = QFont(QPFont, QPFontSize);
+    if (QPPitch == 2) {
+        FontDialog1.setFixedPitch(true);
+        FontDialog1.setStyleHint(QFont::TypeWriter);
+    } else if (QPPitch == 1) {
+        FontDialog1.setFixedPitch(false);
+    }
+    // A family that is not installed ("Courier" on many machines) would open the dialog on whatever it
+    // picks first; it opens on the installed family the text lists would print with.
+    if (!QFontDatabase::hasFamily(QPFont))
+        FontDialog1.setFamily(installedFamily(FontDialog1, QPPitch == 2));
+    const QFont shown = FontDialog1;
+    QFont font = FontDialog1;
+    if (!ui::ChooseFont(font, this))
+        return;
+    FontDialog1 = font;
+    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    // OK on the font the dialog opened with keeps the settings as they were.
+    if (font.family().compare(shown.family(), Qt::CaseInsensitive) != 0 || size != QPFontSize) {
+        QPFont = font.family();
+        QPFontSize = size;
+        const bool fixed = font.fixedPitch() || QFontInfo(font).fixedPitch()
+                           || QFontDatabase::isFixedPitch(font.family());
+        QPPitch = fixed ? 2 : 1;
+    }
+    QPOrient = LandscapeMode1->isChecked() ? 1 : 0;
+    QuickPrintSettings::write();
+}
 
 void TMainForm::QuickPrintBegin()
 {

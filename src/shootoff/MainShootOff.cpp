@@ -12,8 +12,6 @@
 #include "shootoff/ShootOffBuild.h"
 #include "shootoff/ShootOffWriteBack.h"
 
-#include <QDir>
-
 static_assert(KindSlotCount == shootoff::KindSlots && EventSlotCount == shootoff::EventSlots &&
               ClassSlotCount == shootoff::ClassSlots);
 
@@ -36,7 +34,7 @@ void TMainForm::BuildSOffTableInClass1Click(QObject*)
         return;
     shootoff::BuildRequest request{AwardSettings(),
                                    {EventHighScores, ClassTopScores, AwardCutoffScores},
-                                   QDir(ui::programFolder()).filePath(QStringLiteral("Template")),
+                                   ui::templateFolder(),
                                    [] {
                                        return ui::MessageDlg(QStringLiteral("You already have a table. Clear it?"),
                                                              ui::mtWarning, ui::mbNo | ui::mbOK) == ui::mrOk;

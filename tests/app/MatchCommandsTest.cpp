@@ -179,6 +179,37 @@ TEST_F(MatchCommands, NewMakesTheDatedFolderFromTheTemplateAndOpensIt)
     expectMenus(MenuState::AfterNew);
 }
 
+// The Match Type chosen is the one level of the new match: its key alone "True" in "match.ini", and the
+// window's level the same once the match is open.
+TEST_F(MatchCommands, EachMatchTypeMakesAMatchOfThatLevelAlone)
+{
+    struct Case {
+        int type;
+        const char* date;
+        const char* folder;
+        MatchLevel level;
+        const char* key;
+    };
+    const Case cases[] = {
+        {TMatFormat::Local, "2004-03-05", "5-3-2004", MatchLevel::Local, "LocalMatch"},
+        {TMatFormat::State, "2004-03-06", "6-3-2004", MatchLevel::State, "StateMatch"},
+        {TMatFormat::Regional, "2004-03-07", "7-3-2004", MatchLevel::Regional, "RegionalMatch"},
+        {TMatFormat::International, "2004-03-08", "8-3-2004", MatchLevel::International, "InternationalMatch"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (MainForm->MatchIsOpen())
+            MainForm->FileCloseItemClick();
+        MatchChoice choice;
+        choice.type = c.type;
+        choice.date = c.date;
+        newMatch(choice);
+        ASSERT_TRUE(MainForm->MatchIsOpen());
+        for (const char* key : {"LocalMatch", "StateMatch", "RegionalMatch", "InternationalMatch"})
+            EXPECT_EQ(iniValue(matchFolder(c.folder), key), qstrcmp(key, c.key) == 0 ? "True" : "False") << key;
+        EXPECT_EQ(MainForm->level(), c.level);
+    }
+}
+
 TEST_F(MatchCommands, ANewInternationalMatchHasEveryDisciplineAndNoDatabaseKeys)
 {
     MatchChoice choice;

@@ -49,36 +49,6 @@ namespace {
 // A card as the director types it into the score-card dialog.
 using Typed = testsupport::TypedCard;
 
-int fillScoreCard(QDialog& dialog, const Typed& t)
-{
-    auto& f = static_cast<TScoreCard&>(dialog);
-    if (!t.member)
-        f.TROVAmembr->setChecked(false);
-    f.TROVAnumberEnter();
-    f.TROVAnumber->setText(t.number);
-    f.TROVAnumberExit();
-    f.LastName->setText(t.last);
-    f.FirstName->setText(t.first);
-    f.LastNameExit();
-    f.FirstNameExit();
-    f.HState->setText(t.homeState);
-    f.HStateExit();
-    f.MatchKindEnter();
-    f.MatchKind->setItemIndex(f.MatchKind->items().indexOf(t.kind));
-    f.RadioGroup1->setItemIndex(f.RadioGroup1->items().indexOf(t.event));
-    if (!t.cls.isEmpty())
-        f.RadioGroup2->setItemIndex(f.RadioGroup2->items().indexOf(t.cls));
-    QLineEdit* banks[] = {f.Chicken, f.Pig, f.Turkey, f.Ram};
-    for (int i = 0; i < 4; ++i) {
-        banks[i]->setText(t.counts.value(i));
-        emit banks[i]->textEdited(banks[i]->text());
-    }
-    f.SO->setText(t.so);
-    f.ReEntry->setChecked(t.reEntry);
-    f.Button1->click();
-    return f.result();
-}
-
 class ScoreCommands : public testsupport::MainWindowFixture {
 protected:
     void newMatch(int type = TMatFormat::Local, const QString& homeState = "OH", bool smallBore = false,
@@ -93,12 +63,6 @@ protected:
             choice.unticked.append("SBMatch");
         choice.highLady = highScoreAwards ? std::optional<bool>(true) : std::nullopt;
         MainWindowFixture::newMatch(choice);
-    }
-
-    void enter(const Typed& t)
-    {
-        script.expectModal("ScoreCard", [t](QDialog& d) { return fillScoreCard(d, t); });
-        MainForm->NewScoreCard1Execute();
     }
 
     void pick(const QString& number)
@@ -155,7 +119,7 @@ TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada); // B fired AA (30 of 40)
+    typeCard(ada); // B fired AA (30 of 40)
     EXPECT_EQ(cards({"TROVAnumber", "Shooter", "Kind", "Event", "Class", "ClassFired", "JumpClass", "Total"}),
               QStringList{"1234 Smith: Ada (1234) BB P A AA True 30"});
     // The new member is in the registry, with the names typed.
@@ -172,13 +136,15 @@ TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
                          "scorecard not entered.");
     script.expectModal("ScoreCard", [again](QDialog& d) {
         auto& f = static_cast<TScoreCard&>(d);
-        f.TROVAnumber->setText(again.number);
-        f.TROVAnumberExit();
+        testsupport::bringUp(f);
+        testsupport::clickWidget(f.TROVAnumber);
+        testsupport::typeKeys(f, again.number);
+        testsupport::pressKey(f, Qt::Key_Tab);  // leaving the number looks it up
         EXPECT_EQ(f.LastName->text(), "Smith"); // filled from the registry
         Typed rest = again;
         rest.last = f.LastName->text();
         rest.first = f.FirstName->text();
-        return fillScoreCard(d, rest);
+        return testsupport::typeScoreCard(d, rest);
     });
     MainForm->NewScoreCard1Execute();
     EXPECT_EQ(cards({"Total"}).size(), 1);
@@ -186,7 +152,7 @@ TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
     Typed reEntry = ada;
     reEntry.reEntry = true;
     reEntry.counts = {"10", "10", "10", "8"};
-    enter(reEntry);
+    typeCard(reEntry);
     EXPECT_EQ(cards({"Total", "ReEntry", "ClassFired"}).last(), "38 True INT");
     EXPECT_EQ(aggregates({"Production"}), QStringList{"30"});
 
@@ -195,7 +161,7 @@ TEST_F(ScoreCommands, NewCardsMembersNonMembersDuplicatesAndReEntries)
     lee.member = false;
     lee.last = "Lee";
     lee.first = "Ann";
-    enter(lee);
+    typeCard(lee);
     EXPECT_EQ(cards({"TROVAnumber", "Shooter", "TROVAmember"}).last(), "N1 Lee: Ann (N1) False");
     EXPECT_EQ(aggregates({"TROVAnumber"}), QStringList{"1234"});
     // The same names again find the record and its number.
@@ -232,7 +198,7 @@ TEST_F(ScoreCommands, BadInputIsShownAndNothingIsWritten)
         t.number = "77";
         c.change(t);
         script.expectMessage(ui::mtWarning, c.message);
-        enter(t);
+        typeCard(t);
         EXPECT_TRUE(cards({"TROVAnumber"}).isEmpty()) << c.what;
         // The registry record the dialog started is dropped with the card.
         EXPECT_FALSE(DataModule1->Shooters->findKey({"77"})) << c.what;
@@ -273,14 +239,14 @@ TEST_F(ScoreCommands, TheFirstNonSanctionedCardReopensTheMatch)
     ns.kind = "NS";
     ns.event = "Vintage Rifle";
     ns.cls.clear();
-    enter(ns);
+    typeCard(ns);
     EXPECT_EQ(cards({"Kind", "Event", "Class"}), QStringList{"N1 Vintage Rifle "});
     EXPECT_TRUE(MainForm->HasNSCards);
     EXPECT_TRUE(DataModule1->ScoreCards->active());
     EXPECT_TRUE(MainForm->Standings1->isChecked());
     // A second card for the same event is refused.
     script.expectMessage("1234 already has a NS Vintage Rifle score.", ui::mrOk);
-    enter(ns);
+    typeCard(ns);
     EXPECT_EQ(cards({"Kind"}).size(), 1);
 }
 
@@ -321,7 +287,7 @@ TEST_F(ScoreCommands, APostedCardIsListedInItsStandingsWindow)
         t.event = c.event;
         if (t.kind == "NS")
             t.cls.clear();
-        enter(t);
+        typeCard(t);
         const QString shooter = QStringLiteral("Smith: Ada (%1)").arg(c.number);
         EXPECT_TRUE(listedIn(c.window).contains(shooter)) << listedIn(c.window).join(", ").toStdString();
     }
@@ -334,11 +300,11 @@ TEST_F(ScoreCommands, EditRecomputesReclassifiesAndKeepsAJump)
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada);
+    typeCard(ada);
     Typed standing = ada;
     standing.event = "S";
     standing.counts = {"10", "10", "0", "0"};
-    enter(standing);
+    typeCard(standing);
 
     // The grid post of a 38 with 3 shoot-off hits; the class typed in lower case.
     pick("1234");
@@ -380,7 +346,7 @@ TEST_F(ScoreCommands, TheEditGridShowsTheCardsAndPostsThroughTheCardRules)
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada);
+    typeCard(ada);
     pick("1234");
     script.expectModal("EditScore", [this](QDialog& d) {
         ui::DataGrid* grid = static_cast<TEditScore&>(d).ExDBGrid1;
@@ -449,7 +415,7 @@ TEST_F(ScoreCommands, EditScoreKeepsLettersTypedIntoACountAndEscDropsThemThenClo
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada);
+    typeCard(ada);
     pick("1234");
     bool closedByEsc = false;
     script.expectModal("EditScore", [this, &closedByEsc](QDialog& d) {
@@ -509,7 +475,7 @@ TEST_F(ScoreCommands, EveryCardOfTheEditGridTakesWhatIsTyped)
     card.number = "1234";
     for (const char* event : {"P", "S", "R"}) {
         card.event = event;
-        enter(card);
+        typeCard(card);
     }
     pick("1234");
     QString file;
@@ -588,7 +554,7 @@ TEST_F(ScoreCommands, TheEditGridAndItsMemoShowEverythingWhole)
     ada.reEntry = false;
     for (const char* event : {"P", "R", "S", "U", "US"}) {
         ada.event = event;
-        enter(ada);
+        typeCard(ada);
     }
     pick("1234");
     script.expectModal("EditScore", [](QDialog& d) {
@@ -629,10 +595,10 @@ TEST_F(ScoreCommands, DeleteAsksForEachCardBacksOutAndReopens)
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada);
+    typeCard(ada);
     Typed standing = ada;
     standing.event = "S";
-    enter(standing);
+    typeCard(standing);
 
     // No for every card: nothing deleted, the table unfiltered, the match not reopened.
     pick("1234");
@@ -686,10 +652,10 @@ TEST_F(ScoreCommands, ResidencyInAStateMatch)
     Typed t;
     t.number = "5";
     t.homeState = "wa ";
-    enter(t);
+    typeCard(t);
     t.number = "6";
     t.homeState = "OR";
-    enter(t);
+    typeCard(t);
     EXPECT_EQ(cards({"TROVAnumber", "InState"}), (QStringList{"5 True", "6 False"}));
 }
 
@@ -753,7 +719,7 @@ TEST_F(ScoreCommands, ACompetitorTypedInByNameGetsHisNumberAndTheNamesWhereTheyB
     newMatch();
     Typed ada;
     ada.number = "1234";
-    enter(ada); // a member in the registry
+    typeCard(ada); // a member in the registry
     const struct {
         bool member;
         const char* last;
@@ -830,7 +796,7 @@ TEST_F(ScoreCommands, FieldPistolPOffersNoClassCAndALoneCardOfItsLowestClassIsPl
     lone.event = "P";
     lone.cls = "B";
     lone.counts = {"2", "1", "1", "0"};
-    enter(lone);
+    typeCard(lone);
     MainForm->ClearAwardFlags();
     MainForm->PickFPWinners();
     EXPECT_EQ(cards({"Kind", "Event", "Class", "First", "Picked"}), QStringList{"FP P B True True"});
@@ -987,7 +953,7 @@ TEST_F(ScoreCommands, DISABLED_LeavesFiveCardsForTheRealProgram)
     ada.number = "1234";
     for (const char* event : {"P", "R", "S", "U", "US"}) {
         ada.event = event;
-        enter(ada);
+        typeCard(ada);
     }
     MainForm->FileCloseItemClick();
     ASSERT_TRUE(QDir().mkpath(target));
@@ -1005,7 +971,7 @@ TEST_F(ScoreCommands, DeleteOffersEachOfThreeCardsOnce)
     ada.number = "1234";
     for (const char* event : {"P", "S", "U"}) {
         ada.event = event;
-        enter(ada);
+        typeCard(ada);
     }
     script.expectModal("PickScoreCard", [](QDialog& d) {
         auto& p = static_cast<TPickScoreCard&>(d);

@@ -27,6 +27,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <array>
+#include <functional>
+#include <memory>
+
 using namespace standingstest;
 
 namespace {
@@ -159,6 +163,57 @@ TEST_F(Standings, StateAndLocalLayoutsAndTheConvertedColumn)
         EXPECT_EQ(bb->grid(0)->shownTitles(), titles);
         if (c.converted) {
             EXPECT_EQ(column(bb->grid(0), "Converted"), QStringList({c.rounds == 60 ? "25" : "19"}));
+        }
+    }
+}
+
+// Each of the six standings windows takes the rounds, the level and the non-sanctioned names from the
+// value it is made from, not from the match the main window has open.
+TEST_F(Standings, EachStandingsWindowFollowsTheValueItIsMadeFrom)
+{
+    using Make = std::function<TMatchWindow*(const OpenMatch&)>;
+    const QList<QPair<const char*, Make>> windows = {{"BB", [](const OpenMatch& m) { return new TBBMatch(m); }},
+                                                     {"SB1", [](const OpenMatch& m) { return new TSBMatch1(m); }},
+                                                     {"SB2", [](const OpenMatch& m) { return new TSBMatch2(m); }},
+                                                     {"FP", [](const OpenMatch& m) { return new TFPMatch(m); }},
+                                                     {"AP", [](const OpenMatch& m) { return new TAPMatch(m); }},
+                                                     {"NS", [](const OpenMatch& m) { return new TNSMatch(m); }}};
+    struct Case {
+        const char* name;
+        bool openState;
+        int openRounds;
+        bool madeState;
+        int madeRounds;
+        std::array<QString, 4> madeNames;
+    };
+    const Case cases[] = {
+        {"a State 60-round value over a Local 40-round match", false, 40, true, 60, {"", "Pins", "", "Steel"}},
+        {"a Local 40-round value over a State 60-round match", true, 60, false, 40, {"Rifle", "", "", ""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (form->MatchIsOpen())
+            form->FileCloseItemClick();
+        MatchSettings open = c.openState ? state() : local();
+        open.Rounds = c.openRounds;
+        makeMatch(open, {}, {"Vintage Rifle", "Bowling Pins", "", ""});
+        openMatch();
+        OpenMatch made = *form;
+        made.setLevel(c.madeState ? MatchLevel::State : MatchLevel::Local);
+        made.Rounds = c.madeRounds;
+        made.NSNames = c.madeNames;
+        for (const auto& [name, make] : windows) {
+            SCOPED_TRACE(name);
+            const std::unique_ptr<TMatchWindow> w(make(made));
+            EXPECT_EQ(w->grid(0)->columnShown("Converted"), c.madeRounds > 40);
+            if (w->layout().nonSanctioned) {
+                for (int t = 0; t < 4; ++t) {
+                    EXPECT_EQ(w->PageControl1->tabText(t), c.madeNames[size_t(t)]);
+                    EXPECT_EQ(w->PageControl1->isTabVisible(t), !c.madeNames[size_t(t)].isEmpty());
+                }
+            } else {
+                ASSERT_NE(w->outOfStatePart(0), nullptr);
+                EXPECT_EQ(w->outOfStatePart(0)->isVisibleTo(w.get()), c.madeState);
+            }
         }
     }
 }

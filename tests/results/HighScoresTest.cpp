@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -165,6 +166,34 @@ TEST_F(HighScores, TheRebuildFillsTheFileInPlaceAndReplacesOnlyAnOlderLayout)
     build();
     EXPECT_EQ(dm->HighScore->recordCount(), 2);
     EXPECT_NE(dm->HighScore->findField("PickedLady"), nullptr);
+}
+
+// A file that is no table stops the build; the repair deletes it and builds again from the template,
+// without a word. When the second build fails too (no template to take the file from), that failure is
+// the caller's.
+TEST_F(HighScores, TheRepairMakesADamagedFileAnewOnceAndGivesUpAfter)
+{
+    addCards({{"1", "BB", "P", "Lady One", 38, {"Lady"}}, {"2", "BB", "P", "Man", 40, {}}});
+    const QString file = fixture.folder.filePath("HighScores.db");
+    const auto damage = [&] {
+        dm->HighScore->close();
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not a table at all");
+    };
+    damage();
+    EXPECT_ANY_THROW(build()) << "the build alone does not repair";
+
+    damage();
+    highscores::rebuildHighScoresTable(*dm, fixture.folder.path(), templateFolder());
+    ASSERT_TRUE(dm->HighScore->active());
+    EXPECT_EQ(dm->HighScore->recordCount(), 1);
+    EXPECT_EQ(marks().keys(), QStringList{"1 BB P"});
+
+    damage();
+    const QTemporaryDir noTemplate;
+    EXPECT_ANY_THROW(highscores::rebuildHighScoresTable(*dm, fixture.folder.path(), noTemplate.path()));
+    EXPECT_FALSE(QFileInfo::exists(file)) << "the damaged file was deleted before the second build";
 }
 
 TEST_F(HighScores, PickMarksEachAwardOfEveryPair)

@@ -72,6 +72,9 @@ int typeScoreCard(QDialog& dialog, const TypedCard& card)
     if (card.reEntry != f.ReEntry->isChecked())
         click(f.ReEntry);
     click(f.Button1);
+    // A card the dialog refuses keeps it open over its warning; the director then cancels it.
+    if (f.isVisible())
+        click(f.Button2);
     return f.result();
 }
 

@@ -54,7 +54,8 @@ void clickWidget(QWidget* widget);
 
 // Types the card into the shown score-card dialog with real input only: a click into each box and its keys
 // one by one (leaving a box runs its exit, as it does for the director), a click on the Kind, the event and
-// the class, the counts typed, and a click on OK. Returns the dialog's result.
+// the class, the counts typed, and a click on OK (and on Cancel when the dialog refuses the card and
+// stays open). Returns the dialog's result.
 int typeScoreCard(QDialog& dialog, const TypedCard& card);
 
 class MainWindowFixture : public ::testing::Test {

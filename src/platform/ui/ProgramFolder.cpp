@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramFolder.h"
 
+#include "platform/db/Paths.h"
+
 #include <QCoreApplication>
 
 namespace ui {
@@ -22,6 +24,11 @@ QString programFolder()
 void setProgramFolder(const QString& path)
 {
     overriddenFolder() = path;
+}
+
+QString templateFolder()
+{
+    return db::resolvePath(programFolder(), QStringLiteral("Template"));
 }
 
 } // namespace ui

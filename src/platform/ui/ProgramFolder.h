@@ -7,5 +7,7 @@ namespace ui {
 // Tests point it at a folder of their own.
 QString programFolder();
 void setProgramFolder(const QString& path);
+// "Template" in the program folder: the empty files every new table is copied from.
+QString templateFolder();
 
 } // namespace ui
