@@ -246,12 +246,22 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 HOST_TOOLS=(pdftotext pdfinfo pdftoppm unzip sqlite3)
 wine_wrapper() {
   mkdir -p "$BUILD" "$BUILD/host-tools" "$BUILD/wine-fonts"
+  # Under load Wine now and then ends a program before it has run a line of it, with nothing written; a
+  # test program always writes its first line at once, so such a start, and only such a one, is made again.
   cat >"$WINE_RUN" <<WRAP
-#!/bin/sh
+#!/bin/bash
 export WINEPREFIX="\${VENDRO_WINEPREFIX:-$BUILD/wine}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="$(winpath "$BUILD/host-tools");$(winpath "$QT/bin");$(winpath "$DEPS/bin");$(winpath /usr/lib/gcc/$MINGW/12-posix);$(winpath /usr/$MINGW/lib)"
-exec wine "\$@"
+out=\$(mktemp)
+trap 'rm -f "\$out"' EXIT
+for attempt in 1 2 3; do
+  wine "\$@" | tee "\$out"
+  code=\${PIPESTATUS[0]}
+  if [ "\$code" = 0 ] || [ -s "\$out" ]; then exit "\$code"; fi
+  echo "wine-run: \$1 ended (\$code) before it wrote anything; started again" >&2
+done
+exit "\$code"
 WRAP
   chmod +x "$WINE_RUN"
   quiet program "$CC_W" -municode -O2 -s "$REPO/windows/host-tool.c" -o "$BUILD/host-tools/host-tool.exe"
