@@ -31,11 +31,11 @@
 #include "platform/db/TableFile.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
-#include "platform/ui/Registry.h"
 #include "results/CustomPrev.h"
 
 #include <QApplication>

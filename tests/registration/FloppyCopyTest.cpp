@@ -13,10 +13,10 @@
 #include "support/CrashPoints.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
-#include "support/MainWindowFixture.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/SwapRace.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/ProgramFolderFixture.h"
 
 #include <QDir>
 #include <QDirIterator>

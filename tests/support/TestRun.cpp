@@ -1,21 +1,16 @@
-// The main of every test program: the program's application object on the offscreen platform, so that tests need no display.
-#include "data/FmxUtils.h"
-#include "platform/Startup.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Registry.h"
-#include "platform/ui/Shell.h"
-#include "registration/RestoreJournal.h"
-#include "support/PeerProcess.h"
+#include "support/TestRun.h"
 
-#include <QApplication>
+#include "platform/Startup.h"
+#include "platform/sys/Registry.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,9 +44,9 @@ private:
         while (it.hasNext()) {
             const QFileInfo info(it.next());
             entries.insert(root.relativeFilePath(info.filePath()),
-                           info.isDir() ? QStringLiteral("folder")
-                                        : QStringLiteral("%1 %2").arg(info.size()).arg(
-                                              info.lastModified().toMSecsSinceEpoch()));
+                           info.isDir()
+                               ? QStringLiteral("folder")
+                               : QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()));
         }
         return entries;
     }
@@ -60,23 +55,23 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace testsupport {
+
+int runTests(int& argc, char** argv, const MakeApplication& makeApplication, const std::function<void()>& setUp)
 {
     // The process set up as the program's main sets it up.
     platform::prepareProcess();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program's own application object: a failure that leaves an event handler reaches the error box.
-    ui::Application app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     // No test reads or writes the user's own settings.
     QTemporaryDir registry;
     ui::setRegistryFolder(registry.path());
-    // A child started by a test plays the installation of its parent.
-    if (qEnvironmentVariableIsSet(testsupport::installationVariable))
-        AdoptInstallationId(qEnvironmentVariable(testsupport::installationVariable));
-    // Documents open as the program's main has them open: through the desktop's opener.
-    fmx::setDocumentOpener(ui::openDocument);
+    if (setUp)
+        setUp();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new BuildDataFolderGuard);
     return RUN_ALL_TESTS();
 }
+
+} // namespace testsupport
