@@ -11,10 +11,10 @@
 #include "data/TableLayouts.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
-#include "platform/ui/Registry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "support/OlderLayouts.h"
+#include "support/data/OlderLayouts.h"
 
 #include <QDir>
 #include <QFile>

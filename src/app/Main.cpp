@@ -4,11 +4,11 @@
 #include "app/SBSetup.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
+#include "platform/sys/Idle.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/Idle.h"
 #include "platform/ui/MdiChild.h"
-#include "platform/ui/Registry.h"
 #include "platform/ui/StatusPanels.h"
 
 #include <QAction>
@@ -130,7 +130,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    ui::setIdleHandler({});
+    ui::setIdleHandler({}, {});
     if (MainForm == this)
         MainForm = nullptr;
     if (DataModule1 && &DataModule1->openMatch() == static_cast<const OpenMatch*>(this))
@@ -508,7 +508,7 @@ void TMainForm::FormCreate(QObject*)
     ShootersFolder.clear();
     SaveASCIIMode = false;
     RefreshPending = false;
-    ui::setIdleHandler([this] { ApplicationIdle(); });
+    ui::setIdleHandler([this] { ApplicationIdle(); }, ui::ShowException);
     // Every preview the report engine opens from now on is the program's own preview window.
     TQRmyPreviewInterface::Register();
     std::memset(EventHighScores, 0, sizeof EventHighScores);

@@ -2,9 +2,9 @@
 // web pages in the desktop's browser.
 #include "app/Main.h"
 #include "platform/db/Types.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/ProgramFolder.h"
-#include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
 
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/StatusPanels.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "app/ClassChart.h"
 #include "app/ConversionForm.h"
 #include "app/Main.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FormInstance.h"
-#include "platform/ui/ProgramFolder.h"
 #include "results/Membrship.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FormInstance.h"
-#include "platform/ui/ProgramFolder.h"
 
 #include <QDir>
 

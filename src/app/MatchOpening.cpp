@@ -12,7 +12,7 @@
 #include "platform/db/Snapshot.h"
 #include "platform/db/Table.h"
 #include "platform/io/SafeFile.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

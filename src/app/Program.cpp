@@ -5,7 +5,7 @@
 #include "app/splash.h"
 #include "data/MatchData.h"
 
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
+#include "platform/sys/DriveA.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogOwner.h"
-#include "platform/ui/DriveA.h"
 #include "registration/MatchBackup.h"
 #include "registration/SureDlg.h"
 

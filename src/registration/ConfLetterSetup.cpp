@@ -3,10 +3,10 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Types.h"
 #include "platform/io/SafeFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Windows1252.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
-#include "platform/ui/ProgramFolder.h"
-#include "platform/ui/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // File > Backup Matches, Restore Matches and Save Match to Floppy.
 #include "app/Main.h"
+#include "platform/sys/DriveA.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/DriveA.h"
-#include "platform/ui/ProgramFolder.h"
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "registration/RestoreJournal.h"

@@ -5,7 +5,7 @@
 #include "platform/db/Snapshot.h"
 #include "platform/db/Types.h"
 #include "platform/io/FolderHandle.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 
 #include <QDir>
 #include <QDirIterator>

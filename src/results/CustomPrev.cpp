@@ -2,8 +2,8 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/PreviewControl.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/ProgramFolder.h"
 
 #include <QApplication>
 #include <QButtonGroup>

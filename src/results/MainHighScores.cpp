@@ -4,7 +4,7 @@
 
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 #include "results/HighScores.h"
 #include "results/NSEventNames.h"
 

@@ -1,6 +1,6 @@
 #include "results/QuickPrintSettings.h"
 
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "app/Main.h"
 
 #include "data/MatchData.h"
+#include "platform/db/Table.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/db/Table.h"
-#include "platform/ui/ProgramFolder.h"
 #include "results/TieMarking.h"
 #include "shootoff/CategoryScores.h"
 #include "shootoff/SOffScores.h"

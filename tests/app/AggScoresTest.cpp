@@ -2,8 +2,8 @@
 #include "app/AggScores.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "app/CardRules.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Types.h"
 #include "support/DiskFault.h"
-#include "support/GridTyping.h"
-#include "support/MainWindowFixture.h"
+#include "support/StoredRows.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDir>
 

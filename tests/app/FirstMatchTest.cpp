@@ -3,7 +3,7 @@
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Table.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>

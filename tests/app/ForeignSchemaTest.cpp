@@ -9,9 +9,9 @@
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/Dialogs.h"
-#include "support/GridTyping.h"
-#include "support/MainWindowFixture.h"
 #include "support/QStringPrint.h"
+#include "support/StoredRows.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDir>
 #include <QCheckBox>

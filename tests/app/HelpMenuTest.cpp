@@ -1,10 +1,10 @@
 // The Help menu: help pages in the help window, and the two web pages through the desktop's browser call.
 #include "app/Main.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
-#include "support/MainWindowFixture.h"
-#include "support/MatchFolderFixture.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,13 +5,13 @@
 
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
-#include "results/HighScoreForm.h"
-#include "results/HighScores.h"
-#include "support/MatchFolderFixture.h"
-#include "support/GridTyping.h"
 #include "platform/db/Paths.h"
 #include "platform/ui/StatusPanels.h"
+#include "results/HighScoreForm.h"
+#include "results/HighScores.h"
 #include "support/PeerProcess.h"
+#include "support/StoredRows.h"
+#include "support/app/MatchOpeningFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

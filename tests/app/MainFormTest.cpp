@@ -6,9 +6,9 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Types.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/StatusPanels.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

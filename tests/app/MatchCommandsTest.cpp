@@ -7,14 +7,14 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/StatusPanels.h"
-#include "support/DialogScript.h"
-#include "support/MainWindowFixture.h"
 #include "support/FullDisk.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "app/MatchFormat.h"
 #include "platform/ui/BrDateForm.h"
 
-#include "support/DialogScript.h"
+#include "support/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QCheckBox>

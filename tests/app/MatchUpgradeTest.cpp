@@ -3,7 +3,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "support/ProgramFolderFixture.h"
+#include "support/data/ProgramFolderFixture.h"
 
 #include <QDir>
 #include <QFile>

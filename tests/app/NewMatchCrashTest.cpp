@@ -7,12 +7,12 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
 #include "support/CrashPoints.h"
-#include "support/MainWindowFixture.h"
 #include "support/TemporaryRegistry.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDialog>
 #include <QDir>

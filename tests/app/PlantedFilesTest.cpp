@@ -9,9 +9,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "registration/MatchBackup.h"
-#include "support/GridTyping.h"
-#include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
+#include "support/StoredRows.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDialog>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "app/Main.h"
 #include "data/ScoringRules.h"
 #include "platform/report/ReportPrinter.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 #include "results/Membrship.h"
-#include "support/MainWindowFixture.h"
-#include "support/MatchFolderFixture.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "support/MatchFolderFixture.h"
 #include "support/PeerProcess.h"
 #include "support/QStringPrint.h"
+#include "support/app/MatchOpeningFixture.h"
 
 #include <QFile>
 #include <QSet>

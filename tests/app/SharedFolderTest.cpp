@@ -11,14 +11,14 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/io/SafeFile.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
 #include "registration/MatchBackup.h"
-#include "support/GridTyping.h"
-#include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
+#include "support/StoredRows.h"
 #include "support/TemporaryRegistry.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,20 +1,21 @@
 // Show > Shooter Info: opening the registry with and without a match, its grids, sorts, Add, Edit and
 // Delete, and the non-members of the match.
+#include "app/ShooterInfo.h"
 #include "app/AddShooterForm.h"
 #include "app/Main.h"
 #include "app/MatchFormat.h"
-#include "app/ShooterInfo.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataGrid.h"
-#include "support/DialogScript.h"
-#include "support/GridTyping.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/StoredRows.h"
 #include "support/TemporaryRegistry.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/DialogScript.h"
+#include "support/ui/GridTyping.h"
 
 #include <QAction>
 #include <QApplication>

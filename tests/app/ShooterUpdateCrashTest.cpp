@@ -8,9 +8,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "support/CrashPoints.h"
-#include "support/GridTyping.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/app/MatchOpeningFixture.h"
+#include "support/ui/GridTyping.h"
 
 #include <QDir>
 #include <QFile>

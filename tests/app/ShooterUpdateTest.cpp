@@ -1,15 +1,16 @@
 // Update Match Data as a function over the data module: a competitor's number change, or data change,
 // carried into the match's cards, aggregate rows, relay slots and registrations.
-#include "app/AddShooterForm.h"
 #include "app/ShooterUpdate.h"
+#include "app/AddShooterForm.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
-#include "support/DialogScript.h"
-#include "support/GridTyping.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/StoredRows.h"
+#include "support/data/MatchFolderFixture.h"
+#include "support/ui/DialogScript.h"
+#include "support/ui/GridTyping.h"
 
 #include <QFile>
 

@@ -2,20 +2,20 @@
 // A program folder with one match of chosen settings and cards, opened with File > Open through the
 // dialog seams; helpers that read the standings windows.
 
+#include "app/Main.h"
 #include "app/MatchFiles.h"
 #include "app/MatchWindow.h"
-#include "app/Main.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/IniFile.h"
 #include "platform/ui/MdiChild.h"
-#include "support/DialogScript.h"
-#include "support/MainWindowFixture.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QDir>
 #include <QMdiArea>

@@ -15,7 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/StatusPanels.h"
 #include "results/HighScoreForm.h"
-#include "support/GridTyping.h"
+#include "support/StoredRows.h"
 
 #include <QAction>
 #include <QApplication>

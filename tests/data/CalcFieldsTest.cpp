@@ -3,8 +3,8 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include "platform/db/Query.h"
 

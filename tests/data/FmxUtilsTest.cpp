@@ -1,7 +1,6 @@
 #include "data/FmxUtils.h"
 #include "platform/db/Types.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/Shell.h"
+#include "platform/sys/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,7 +312,6 @@ TEST(FmxLaunchFile, OpensDocumentsThroughTheOpenerTheProgramSets)
 
     fmx::setDocumentOpener({});
     EXPECT_EQ(LaunchFile("Notes.txt", "", root.path(), swShowNormal), 31);
-    fmx::setDocumentOpener(ui::openDocument);
 }
 
 } // namespace

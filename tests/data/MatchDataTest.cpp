@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "support/MatchFolderFixture.h"
 #include "support/QStringPrint.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
-#include "platform/ui/DriveA.h"
+#include "platform/sys/DriveA.h"
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "support/HandZip.h"
 #include "support/Links.h"
-#include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

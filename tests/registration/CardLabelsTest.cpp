@@ -10,8 +10,8 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
 #include "registration/CardLabelRep.h"
-#include "support/GridTyping.h"
 #include "support/QStringPrint.h"
+#include "support/ui/GridTyping.h"
 
 #include <QAction>
 #include <QCheckBox>

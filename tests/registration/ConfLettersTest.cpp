@@ -6,19 +6,19 @@
 #include "platform/report/Export.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/ReportPrinter.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 #include "registration/ConfLetterSetup.h"
-#include "results/CustomPrev.h"
 #include "registration/ConfLetters.h"
 #include "registration/MailListRep.h"
 #include "registration/RegMailRep.h"
 #include "registration/RegistrationForm.h"
 #include "registration/RpageSetup.h"
+#include "results/CustomPrev.h"
 #include "support/FullDisk.h"
 #include "support/PdfWords.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/TemporaryRegistry.h"
+#include "support/data/ProgramFolderFixture.h"
 
 #include <QAction>
 #include <QDateTime>

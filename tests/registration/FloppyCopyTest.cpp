@@ -14,10 +14,10 @@
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
 #include "support/Links.h"
-#include "support/MainWindowFixture.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/SwapRace.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/ProgramFolderFixture.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,8 +2,8 @@
 // question and what it gives the report's page.
 #include "platform/report/Report.h"
 #include "registration/RpageSetup.h"
-#include "support/DialogScript.h"
 #include "support/QStringPrint.h"
+#include "support/ui/DialogScript.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "data/DateText.h"
 #include "platform/ui/DateEdit.h"
 #include "registration/PreRegDlg.h"
-#include "support/GridTyping.h"
+#include "support/ui/GridTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,15 +6,16 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DateEdit.h"
-#include "platform/ui/ProgramFolder.h"
 #include "registration/NewRelay.h"
 #include "registration/PreRegDlg.h"
 #include "registration/PreRegistrationForm.h"
 #include "registration/RNEditForm.h"
 #include "support/FileLockPeer.h"
-#include "support/GridTyping.h"
 #include "support/QStringPrint.h"
+#include "support/StoredRows.h"
+#include "support/ui/GridTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/Main.h"
 #include "platform/report/Report.h"
 #include "registration/RegistrationForm.h"
-#include "support/GridTyping.h"
+#include "support/ui/GridTyping.h"
 
 #include <QDialog>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/report/PageModel.h"
-#include "support/DialogScript.h"
-#include "support/MainWindowFixture.h"
-#include "support/MatchFolderFixture.h"
+#include "support/app/MainWindowFixture.h"
+#include "support/data/MatchFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QLocale>
 #include <QStringList>

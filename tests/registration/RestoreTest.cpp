@@ -5,19 +5,19 @@
 #include "app/Program.h"
 #include "data/MatchData.h"
 #include "platform/db/Types.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 #include "registration/BkupForm.h"
 #include "registration/MatchBackup.h"
 #include "registration/RestoreJournal.h"
-#include "support/DialogScript.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
 #include "support/Links.h"
 #include "support/PeerProcess.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/QStringPrint.h"
 #include "support/SwapRace.h"
 #include "support/TemporaryRegistry.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QDir>

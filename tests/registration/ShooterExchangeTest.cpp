@@ -1,16 +1,16 @@
 // File > Export and Import Shooter Info, and Score > Export Scorecard db: the registry out through the
 // Shooter Info grid's columns and back in, before any match, with one open and after a Close.
 #include "app/StandingsFixture.h"
-#include "data/TableLayouts.h"
-#include "platform/db/TableFile.h"
 #include "data/MatchData.h"
+#include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
+#include "platform/report/Report.h"
 #include "platform/ui/SMEWizardDlg.h"
 #include "platform/ui/SMIWizardDlg.h"
-#include "platform/report/Report.h"
-#include "support/DialogScript.h"
 #include "support/QStringPrint.h"
+#include "support/ui/DialogScript.h"
 
 #include <QAction>
 #include <QDir>

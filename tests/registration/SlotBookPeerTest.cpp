@@ -12,8 +12,10 @@
 #include "registration/PreRegDlg.h"
 #include "registration/PreRegistrationForm.h"
 #include "registration/RegistrationForm.h"
-#include "support/GridTyping.h"
 #include "support/PeerProcess.h"
+#include "support/StoredRows.h"
+#include "support/app/MatchOpeningFixture.h"
+#include "support/ui/GridTyping.h"
 
 #include <QLineEdit>
 #include <QPushButton>

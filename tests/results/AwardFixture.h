@@ -7,8 +7,8 @@
 #include "platform/db/Table.h"
 #include "results/AwardCards.h"
 #include "results/Awards.h"
-#include "support/DialogScript.h"
-#include "support/MatchFolderFixture.h"
+#include "support/data/MatchFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // High lady, senior and junior: the high-score table built from the cards and the winners marked.
+#include "results/HighScores.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
-#include "platform/db/TableFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "results/HighScores.h"
-#include "support/MatchFolderFixture.h"
+#include "platform/db/TableFile.h"
+#include "support/data/MatchFolderFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "app/StandingsFixture.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
-#include "platform/ui/DriveA.h"
+#include "platform/sys/DriveA.h"
 #include "results/AwardWindowFixture.h"
 #include "results/CmtDlg.h"
 #include "results/HighScoreForm.h"
 #include "support/QStringPrint.h"
-#include "support/PageLines.h"
+#include "support/ui/PageLines.h"
 
 #include <QAction>
 #include <QDir>

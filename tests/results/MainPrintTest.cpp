@@ -1,7 +1,7 @@
 // Print > Show State: the check mark flips and the setting follows it where its key exists.
 #include "app/Main.h"
-#include "platform/ui/Registry.h"
-#include "support/MainWindowFixture.h"
+#include "platform/sys/Registry.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "results/CustomPrev.h"
 #include "results/PreviewFixture.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,19 +8,19 @@
 #include "platform/db/Table.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
 #include "platform/ui/BrDateForm.h"
-#include "platform/ui/IniFile.h"
-#include "platform/ui/ProgramFolder.h"
 #include "results/AwardFixture.h"
 #include "results/CmtDlg.h"
 #include "results/CustomPrev.h"
 #include "results/IMWrupDetail.h"
 #include "results/MatchReportLists.h"
 #include "support/FullDisk.h"
-#include "support/PageLines.h"
 #include "support/PdfWords.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/PageLines.h"
 
 #include <QAction>
 #include <QLineEdit>

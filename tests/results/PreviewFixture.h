@@ -4,7 +4,7 @@
 #include "platform/report/Records.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/SampleReports.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

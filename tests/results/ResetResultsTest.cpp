@@ -1,11 +1,11 @@
 // Score > Reset Match Results: the cards before and after, the files, a failure before the cards'
 // commit, and the command on an open match (its question, menus, timer and reopened tables).
+#include "results/ResetResults.h"
 #include "app/Main.h"
 #include "results/AwardFixture.h"
-#include "results/ResetResults.h"
 #include "support/FileLockPeer.h"
-#include "support/MainWindowFixture.h"
 #include "support/QStringPrint.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QMenu>

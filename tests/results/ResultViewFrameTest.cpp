@@ -4,7 +4,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Typing into a cell of the shoot-off grid as the director does: the cell clicked and the text typed on
 // the keyboard, the value pending in the cell's editor until something posts it.
 #include "platform/ui/DataGrid.h"
-#include "support/GridTyping.h"
+#include "support/ui/GridTyping.h"
 
 namespace shootofftest {
 

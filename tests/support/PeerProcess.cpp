@@ -1,22 +1,38 @@
 #include "support/PeerProcess.h"
 
-#include "registration/RestoreJournal.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace testsupport {
+
+namespace {
+
+std::function<ChildEnvironment()>& inheritedVariables()
+{
+    static std::function<ChildEnvironment()> variables;
+    return variables;
+}
+
+} // namespace
+
+void setInheritedVariables(std::function<ChildEnvironment()> variables)
+{
+    inheritedVariables() = std::move(variables);
+}
 
 bool startTestProgram(QProcess& process, const QString& test, const ChildEnvironment& environment)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    // The child is this installation, unless the test says otherwise: what it leaves half done (a
-    // restore, a floppy copy) is finished by the parent as its own.
-    variables.insert(QString::fromLatin1(installationVariable), InstallationId());
+    if (inheritedVariables()) {
+        const ChildEnvironment inherited = inheritedVariables()();
+        for (auto it = inherited.begin(); it != inherited.end(); ++it)
+            variables.insert(it.key(), it.value());
+    }
     for (auto it = environment.begin(); it != environment.end(); ++it)
         variables.insert(it.key(), it.value());
     process.setProcessEnvironment(variables);

@@ -17,8 +17,9 @@ namespace testsupport {
 
 // Variables set in a child's environment besides this process's own, by name.
 using ChildEnvironment = QMap<QString, QString>;
-// The variable that gives a child the installation id of its parent (see InstallationId).
-inline constexpr const char* installationVariable = "VENDRO_TEST_INSTALLATION";
+// Variables every child gets, asked for when it starts: a floor above sets what its children inherit
+// of the parent (the subsystems' main: the installation id, support/app/Installation.h).
+void setInheritedVariables(std::function<ChildEnvironment()> variables);
 
 // Starts this test program again in process, running test ("Suite.DISABLED_Name") alone with
 // environment added to its own. Whether it started (within ten seconds).

@@ -1,6 +1,6 @@
 #include "support/TemporaryRegistry.h"
 
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 
 namespace testsupport {
 

@@ -5,8 +5,8 @@
 #include "platform/io/SafeFile.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
+#include "platform/sys/Windows1252.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Windows1252.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "platform/ui/ExchangeWizard.h"
 
 #include "platform/db/Types.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
 
 #include <QComboBox>
 #include <QDir>

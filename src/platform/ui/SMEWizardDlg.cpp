@@ -2,10 +2,10 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/IniFile.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/IniFile.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>

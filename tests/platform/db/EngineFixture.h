@@ -1,5 +1,5 @@
 #pragma once
-#include "support/GridTyping.h"
+#include "support/StoredRows.h"
 // A folder of fresh table files and a session and database on it.
 #include "platform/db/DataSet.h"
 #include "platform/db/Session.h"

@@ -6,6 +6,7 @@
 #include "EngineFixture.h"
 #include "platform/db/SchemaCheck.h"
 #include "support/QStringPrint.h"
+#include "support/StoredRows.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
 // All or nothing for commands that write many records.
 #include "EngineFixture.h"
+#include "support/StoredRows.h"
 
 #include <functional>
 #include <optional>

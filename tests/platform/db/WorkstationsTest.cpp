@@ -3,6 +3,7 @@
 #include "platform/db/OpenMark.h"
 #include "support/PeerProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #ifdef Q_OS_WIN

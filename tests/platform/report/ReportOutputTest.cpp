@@ -3,9 +3,9 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
-#include "support/DialogScript.h"
 #include "support/PdfWords.h"
 #include "support/XlsxCells.h"
+#include "support/ui/DialogScript.h"
 
 #include <QFile>
 #include <QPrinter>

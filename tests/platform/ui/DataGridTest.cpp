@@ -1,10 +1,11 @@
 // The data grid over a table and a query: what it shows, how it follows the data set and moves its
 // cursor, editing, cell colours, alternating rows, column widths, and the navigator.
+#include "platform/ui/DataGrid.h"
 #include "platform/db/EngineFixture.h"
 #include "platform/db/Query.h"
-#include "platform/ui/DataGrid.h"
-#include "support/DialogScript.h"
-#include "support/GridTyping.h"
+#include "support/StoredRows.h"
+#include "support/ui/DialogScript.h"
+#include "support/ui/GridTyping.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "platform/db/Types.h"
+#include "platform/sys/Idle.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogOwner.h"
-#include "platform/ui/Idle.h"
-#include "support/DialogScript.h"
+#include "support/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -308,11 +308,13 @@ TEST(IdleHook, AFailureIsShownOnceUntilSomethingChanges)
 {
     int runs = 0;
     QString failure = "Record was deleted by another user";
-    ui::setIdleHandler([&] {
-        ++runs;
-        if (!failure.isEmpty())
-            throw db::Error(failure);
-    });
+    ui::setIdleHandler(
+        [&] {
+            ++runs;
+            if (!failure.isEmpty())
+                throw db::Error(failure);
+        },
+        [](const std::exception& error) { ui::ShowException(error); });
     {
         DialogScript script;
         script.expectMessage(ui::mtError, "Record was deleted by another user");
@@ -327,25 +329,8 @@ TEST(IdleHook, AFailureIsShownOnceUntilSomethingChanges)
         failure = "Table is busy";
         ui::runIdleHandler();
     }
-    ui::setIdleHandler({});
+    ui::setIdleHandler({}, {});
     EXPECT_EQ(runs, 5);
     ui::runIdleHandler();
     EXPECT_EQ(runs, 5);
-}
-
-TEST(IdleHook, RunsWhenTheEventLoopWaitsAtMostOncePerInterval)
-{
-    int runs = 0;
-    ui::setIdleHandler([&] { ++runs; }, 200);
-    QEventLoop loop;
-    // Many events within a short time, then a wait.
-    for (int i = 0; i < 20; ++i)
-        QTimer::singleShot(i * 5, &loop, [] {});
-    QTimer::singleShot(120, &loop, [] {});
-    QTimer::singleShot(700, &loop, &QEventLoop::quit);
-    loop.exec();
-    ui::setIdleHandler({});
-    // The first wait runs it, the rest of the burst is folded into one catch-up run.
-    EXPECT_GE(runs, 1);
-    EXPECT_LE(runs, 4);
 }

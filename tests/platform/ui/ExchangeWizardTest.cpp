@@ -4,8 +4,8 @@
 #include "platform/ui/ExchangeFormats.h"
 #include "platform/ui/SMEWizardDlg.h"
 #include "platform/ui/SMIWizardDlg.h"
-#include "support/DialogScript.h"
 #include "support/QStringPrint.h"
+#include "support/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QComboBox>

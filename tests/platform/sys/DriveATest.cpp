@@ -1,6 +1,6 @@
 // The folder that stands where drive A was: the registry's value, or "Floppy" in the data folder.
-#include "platform/ui/DriveA.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/DriveA.h"
+#include "platform/sys/Registry.h"
 #include "support/TemporaryRegistry.h"
 
 #include <QDir>

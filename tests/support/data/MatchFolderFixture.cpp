@@ -1,9 +1,8 @@
-#include "support/MatchFolderFixture.h"
+#include "support/data/MatchFolderFixture.h"
 
-#include "app/MatchOpening.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +10,10 @@
 
 namespace testsupport {
 
-QString buildFolder() { return QStringLiteral(VENDRO_BUILD_DIR); }
+QString buildFolder()
+{
+    return QStringLiteral(VENDRO_BUILD_DIR);
+}
 
 TemplateMatchFolder::TemplateMatchFolder()
 {
@@ -37,17 +39,21 @@ TemplateMatchFolder::TemplateMatchFolder()
         QFile(filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QString TemplateMatchFolder::filePath(const QString& fileName) const { return QDir(path()).filePath(fileName); }
-
-void connectDataModule(TDataModule1& module, const QString& matchFolder, const QString& registryFolder)
+QString TemplateMatchFolder::filePath(const QString& fileName) const
 {
-    // Opened as File > Open opens a match (its leftovers cleared, older tables upgraded), without a window
-    // to ask where the registry is; the tables are then left closed for the test to open.
-    QString registry = registryFolder.isEmpty() ? matchFolder : registryFolder;
-    MatchOpeningSteps steps;
-    steps.withoutRegistry = true;
-    openMatchFiles(module, matchFolder, registry, steps);
+    return QDir(path()).filePath(fileName);
+}
+
+void connectTemplateTables(TDataModule1& module, const QString& folder)
+{
     module.closeDataSets();
+    module.Database1->close();
+    module.Database2->close();
+    module.Session1->setPrivateFolder(folder);
+    module.Database2->setParams({QStringLiteral("Path=") + folder});
+    module.Database1->setParams({QStringLiteral("Path=") + folder});
+    module.Database2->open();
+    module.Database1->open();
 }
 
 OpenMatch fortyRoundMatch()
@@ -60,7 +66,7 @@ OpenMatch fortyRoundMatch()
 ConnectedModule::ConnectedModule() : module(std::make_unique<TDataModule1>(nullptr))
 {
     module->setOpenMatch(&openMatch);
-    connectDataModule(*module, folder.path());
+    connectTemplateTables(*module, folder.path());
 }
 
 ConnectedModule::~ConnectedModule()

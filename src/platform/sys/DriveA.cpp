@@ -1,6 +1,6 @@
-#include "platform/ui/DriveA.h"
+#include "platform/sys/DriveA.h"
 
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 
 #include <QDir>
 #include <QFileInfo>

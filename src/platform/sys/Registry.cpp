@@ -1,4 +1,4 @@
-#include "platform/ui/Registry.h"
+#include "platform/sys/Registry.h"
 
 #include <QDir>
 #include <QSettings>

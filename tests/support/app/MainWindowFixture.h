@@ -5,9 +5,9 @@
 // script, which must have been answered whole when the test ends.
 
 #include "app/Program.h"
-#include "support/DialogScript.h"
-#include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
+#include "support/data/ProgramFolderFixture.h"
+#include "support/ui/DialogScript.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ namespace testsupport {
 
 // The answers to File > New's dialog.
 struct MatchChoice {
-    int type = 0; // TMatFormat::Local
+    int type = 0;                           // TMatFormat::Local
     QList<const char*> kinds = {"BBMatch"}; // ticked when they are not
     QList<const char*> unticked;            // unticked when they are
     QString date = "2004-03-05";

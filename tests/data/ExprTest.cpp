@@ -1,7 +1,7 @@
 // Filter texts and select statements: parsing, evaluation over records, ordering.
 #include "platform/db/Expr.h"
-#include "platform/db/QueryCases.h"
-#include "platform/db/TestLayouts.h"
+#include "data/QueryCases.h"
+#include "data/TestLayouts.h"
 
 #include <QDate>
 #include <QLocale>
@@ -187,7 +187,7 @@ TEST(FilterTexts, AnythingOutsideTheGrammarIsAnErrorNamingTheFilter)
         {"Kind LIKE 'B%'", "a comparison"},
         {"Kind = \"BB\"", "unexpected character"},
         {"Total = 1abc", "unexpected"},
-        {"Kind = Event", ""},  // two fields of one type are fine: no error
+        {"Kind = Event", ""}, // two fields of one type are fine: no error
         {"Kind = Total", "cannot be compared"},
         {"select * from ScoreCard", "a comparison"},
         {"()", "field name or a value"},
@@ -291,12 +291,29 @@ TEST(Sorting, TextIgnoresCaseThenExactAndEqualKeysKeepStoredOrder)
 // which fold onto ASCII ones), blanks and values stored in another type than their column's.
 TEST(Sorting, ManyRecordsSortAsRecordByRecordComparisonOrdersThem)
 {
-    const QStringList texts = {QStringLiteral("BB"), QStringLiteral("bb"), QStringLiteral("Bb"), QStringLiteral("B"),
-                               QStringLiteral("b_"), QStringLiteral("B["), QStringLiteral("AP"), QString(),
-                               QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00c9t\u00e9"), QStringLiteral("ete"),
-                               QStringLiteral("\u212a"), QStringLiteral("k"), QStringLiteral("K"), QStringLiteral("Stra\u00dfe"),
-                               QStringLiteral("STRASSE"), QStringLiteral("z"), QStringLiteral("Z1"), QStringLiteral("\U0001D400x"),
-                               QStringLiteral("\u212ax"), QStringLiteral("kz"), QStringLiteral("\u00c0"), QStringLiteral("\u00d7")};
+    const QStringList texts = {QStringLiteral("BB"),
+                               QStringLiteral("bb"),
+                               QStringLiteral("Bb"),
+                               QStringLiteral("B"),
+                               QStringLiteral("b_"),
+                               QStringLiteral("B["),
+                               QStringLiteral("AP"),
+                               QString(),
+                               QStringLiteral("\u00e9t\u00e9"),
+                               QStringLiteral("\u00c9t\u00e9"),
+                               QStringLiteral("ete"),
+                               QStringLiteral("\u212a"),
+                               QStringLiteral("k"),
+                               QStringLiteral("K"),
+                               QStringLiteral("Stra\u00dfe"),
+                               QStringLiteral("STRASSE"),
+                               QStringLiteral("z"),
+                               QStringLiteral("Z1"),
+                               QStringLiteral("\U0001D400x"),
+                               QStringLiteral("\u212ax"),
+                               QStringLiteral("kz"),
+                               QStringLiteral("\u00c0"),
+                               QStringLiteral("\u00d7")};
     // Texts order as Qt compares them without regard to case, then exactly.
     auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
     for (const QString& a : texts)
@@ -333,8 +350,9 @@ TEST(Sorting, ManyRecordsSortAsRecordByRecordComparisonOrdersThem)
     for (const QList<db::SortKey>& keys : cases) {
         SCOPED_TRACE(keys.size());
         QList<QVariantList> expected = rows;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](const QVariantList& a, const QVariantList& b) { return db::compareRecords(a, b, keys) < 0; });
+        std::stable_sort(expected.begin(), expected.end(), [&](const QVariantList& a, const QVariantList& b) {
+            return db::compareRecords(a, b, keys) < 0;
+        });
         QList<QVariantList> sorted = rows;
         db::sortRecords(sorted, keys);
         QStringList want, got;
@@ -367,8 +385,8 @@ private:
 // upper case first, and a list of plain ASCII keeps the order it always had.
 TEST(Sorting, TextsBeyondAsciiStandWhereTheLocalesCollationPutsThem)
 {
-    const QStringList names = {"Zeller", "\u00c5berg", "Abbott", "adams", "Baker", "\u00d6berg", "Aberg", "O'Neil",
-                               "Oakes", "ABERG"};
+    const QStringList names = {"Zeller",     "\u00c5berg", "Abbott", "adams", "Baker",
+                               "\u00d6berg", "Aberg",      "O'Neil", "Oakes", "ABERG"};
     const struct {
         QLocale locale;
         QStringList sorted;
@@ -447,7 +465,8 @@ TEST(FilterTexts, DateLiteralsReadOneWayOnEveryMachine)
 
 TEST(FilterTexts, EveryFilterAndStatementSelectsTheSameOnADayFirstMachine)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::French, QLocale::France)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::French, QLocale::France)}) {
         SCOPED_TRACE(locale.name().toStdString());
         const MachineLocale machine(locale);
         expectEveryFilterSelectsItsRecords();
@@ -463,9 +482,8 @@ TEST(FilterTexts, QuotedNumbersReadBackAsTheSameNumber)
         const char* written; // "" where only the round trip matters
     };
     const QList<Case> cases = {
-        {38, "38"},           {100000, "100000"},     {1234567, "1234567"}, {0.5, "0.5"},
-        {-0.5, "-0.5"},       {1e-7, "0.0000001"},    {2.0 / 3.0, ""},      {1e21, ""},
-        {-123456789.25, ""},  {0, "0"},
+        {38, "38"},          {100000, "100000"}, {1234567, "1234567"}, {0.5, "0.5"},        {-0.5, "-0.5"},
+        {1e-7, "0.0000001"}, {2.0 / 3.0, ""},    {1e21, ""},           {-123456789.25, ""}, {0, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -494,8 +512,8 @@ TEST(FilterTexts, NumbersWithAnExponentAreRead)
         const char* fault; // part of the message; "" when the literal is read
     };
     const QList<Case> cases = {
-        {"1e5", 100000, ""},     {"2E+05", 200000, ""}, {"1.5e-3", 0.0015, ""},  {"-2e2", -200, ""},
-        {".5e1", 5, ""},         {"-.5E1", -5, ""},     {"1e", 0, "unexpected"}, {"1e5x", 0, "unexpected"},
+        {"1e5", 100000, ""},      {"2E+05", 200000, ""},     {"1.5e-3", 0.0015, ""},  {"-2e2", -200, ""},
+        {".5e1", 5, ""},          {"-.5E1", -5, ""},         {"1e", 0, "unexpected"}, {"1e5x", 0, "unexpected"},
         {"1e+", 0, "unexpected"}, {"2e-x", 0, "unexpected"},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,7 @@
 // Typing into a grid as the user does: a mouse click (or a double click) on the cell's rectangle of the
 // viewport, the keys sent one by one to whatever widget has the focus (the grid, then the cell's editor),
 // and Return or Tab to end the entry. Nothing is set in code: what the keys do not reach is not typed.
-// Also a reader of a table file through a connection of its own, to see what was stored.
+// What the typing stored is read with support/StoredRows.h.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -40,16 +40,9 @@ void typeIntoBox(QLineEdit& box, const QString& text);
 // Presses one key on the focused widget.
 void pressKey(QWidget& fallback, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-void typeIntoCell(QAbstractItemView& view, int row, int column, const QString& text,
-                  CellEntry how = CellEntry::Return);
+void typeIntoCell(QAbstractItemView& view, int row, int column, const QString& text, CellEntry how = CellEntry::Return);
 
 // The column of the view whose title (or field name for a data grid) is name; -1 when absent.
 int columnTitled(const QAbstractItemView& view, const QString& name);
-
-// The first column of every row the SQL gives, read from the file with a connection of its own.
-QStringList storedRows(const QString& file, const QString& sql);
-// Runs the statements on the file past the program, with a connection of its own, as another program on
-// the share would (a failure fails the test).
-void runOnFile(const QString& file, const QString& sql);
 
 } // namespace testsupport

@@ -1,4 +1,4 @@
-#include "platform/ui/IniFile.h"
+#include "platform/sys/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,8 @@ TEST(IniFile, KeysWithSpacesAreWrittenAsTheyStand)
         ini.WriteString("Match Director", "Day AC", "555");
         ini.WriteInteger("Format", "Rounds", 60);
     }
-    EXPECT_EQ(readAll(path), QByteArray("[Format]\r\nHigh Lady=1\r\nRounds=60\r\n\r\n[Match Director]\r\nDay AC=555\r\n"));
+    EXPECT_EQ(readAll(path),
+              QByteArray("[Format]\r\nHigh Lady=1\r\nRounds=60\r\n\r\n[Match Director]\r\nDay AC=555\r\n"));
     ui::IniFile again(path);
     EXPECT_EQ(again.ReadString("format", "high lady", ""), "1");
     EXPECT_EQ(again.ReadInteger("FORMAT", "ROUNDS", 0), 60);
@@ -106,7 +107,8 @@ TEST(IniFile, TextOutsideASCIIRoundTrips)
     QTemporaryDir dir;
     const QString path = dir.filePath("Vendro.ini");
     ui::IniFile(path).WriteString("Match Director", "Name", QString::fromUtf8("Jos\xC3\xA9 M\xC3\xBCller"));
-    EXPECT_EQ(ui::IniFile(path).ReadString("Match Director", "Name", ""), QString::fromUtf8("Jos\xC3\xA9 M\xC3\xBCller"));
+    EXPECT_EQ(ui::IniFile(path).ReadString("Match Director", "Name", ""),
+              QString::fromUtf8("Jos\xC3\xA9 M\xC3\xBCller"));
     // A file in the Windows code page reads too.
     writeAll(path, "[Club]\nName=Caf\xE9\n");
     EXPECT_EQ(ui::IniFile(path).ReadString("Club", "Name", ""), QString::fromUtf8("Caf\xC3\xA9"));

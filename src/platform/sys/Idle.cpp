@@ -1,6 +1,4 @@
-#include "platform/ui/Idle.h"
-
-#include "platform/ui/Dialogs.h"
+#include "platform/sys/Idle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -16,6 +14,7 @@ namespace {
 
 struct IdleState {
     std::function<void()> handler;
+    std::function<void(const std::exception&)> showFailure;
     int interval = 250;
     QElapsedTimer sinceLastRun;
     bool running = false;
@@ -57,6 +56,7 @@ void runIdleHandler()
     s.pending = false;
     s.sinceLastRun.start();
     const std::function<void()> handler = s.handler;
+    const std::function<void(const std::exception&)> showFailure = s.showFailure;
     try {
         handler();
         s.lastError.clear();
@@ -65,7 +65,8 @@ void runIdleHandler()
         if (message != s.lastError) {
             s.lastError = message;
             try {
-                ShowException(error);
+                if (showFailure)
+                    showFailure(error);
             } catch (...) {
                 s.running = false;
                 throw;
@@ -75,10 +76,12 @@ void runIdleHandler()
     s.running = false;
 }
 
-void setIdleHandler(std::function<void()> handler, int minimumIntervalMs)
+void setIdleHandler(std::function<void()> handler, std::function<void(const std::exception&)> showFailure,
+                    int minimumIntervalMs)
 {
     IdleState& s = state();
     s.handler = std::move(handler);
+    s.showFailure = std::move(showFailure);
     s.interval = minimumIntervalMs;
     s.lastError.clear();
     s.sinceLastRun.invalidate();

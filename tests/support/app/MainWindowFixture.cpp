@@ -1,11 +1,11 @@
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include "app/Main.h"
 #include "app/MatchFormat.h"
 #include "app/Program.h"
 #include "app/ScoreCardForm.h"
 #include "data/MatchData.h"
-#include "support/GridTyping.h"
+#include "support/ui/GridTyping.h"
 
 #include <QApplication>
 #include <QCheckBox>

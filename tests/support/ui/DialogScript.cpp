@@ -1,4 +1,4 @@
-#include "support/DialogScript.h"
+#include "support/ui/DialogScript.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ bool matches(const QString& shown, const QString& expected, TextMatch match)
 
 // The answer of the next open or save dialog.
 ui::FileDialogAnswer answerFileDialog(QList<ui::FileDialogAnswer>& answers, const char* dialog,
-                                     const ui::FileDialogOptions& options)
+                                      const ui::FileDialogOptions& options)
 {
     if (answers.isEmpty()) {
         ADD_FAILURE() << "unexpected " << dialog << " dialog \"" << options.title.toStdString() << "\" for "
@@ -141,8 +141,8 @@ void DialogScript::expectFont(const std::optional<QFont>& chosen)
 
 bool DialogScript::done() const
 {
-    return messages_.isEmpty() && modals_.isEmpty() && openAnswers_.isEmpty() && saveAnswers_.isEmpty() &&
-           fontAnswers_.isEmpty();
+    return messages_.isEmpty() && modals_.isEmpty() && openAnswers_.isEmpty() && saveAnswers_.isEmpty()
+           && fontAnswers_.isEmpty();
 }
 
 void DialogScript::verify()

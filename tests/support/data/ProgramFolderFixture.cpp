@@ -1,8 +1,8 @@
-#include "support/ProgramFolderFixture.h"
+#include "support/data/ProgramFolderFixture.h"
 
 #include "data/TableLayouts.h"
 #include "platform/db/Types.h"
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,9 +44,8 @@ QString ProgramFolderFixture::builtTemplateFolder()
 
 ProgramFolderFixture::ProgramFolderFixture(bool withRegistry)
 {
-    valid_ = root_.isValid() && copyFolderFiles(builtTemplateFolder(), templateFolder()) &&
-             QDir().mkpath(matchesFolder()) &&
-             (!withRegistry || supplyRegistry(templateFolder(), matchesFolder()));
+    valid_ = root_.isValid() && copyFolderFiles(builtTemplateFolder(), templateFolder())
+             && QDir().mkpath(matchesFolder()) && (!withRegistry || supplyRegistry(templateFolder(), matchesFolder()));
     if (valid_)
         ui::setProgramFolder(root_.path());
 }

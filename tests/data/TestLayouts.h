@@ -24,7 +24,10 @@ inline QList<db::ColumnDef> columns(const QString& spec)
         c.name = parts[0];
         const QString t = parts.value(1, QStringLiteral("S"));
         switch (t[0].unicode()) {
-        case 'S': c.type = db::FieldType::String; c.size = t.mid(1).toInt(); break;
+        case 'S':
+            c.type = db::FieldType::String;
+            c.size = t.mid(1).toInt();
+            break;
         case 'F': c.type = db::FieldType::Float; break;
         case 'B': c.type = db::FieldType::Boolean; break;
         case 'D': c.type = db::FieldType::Date; break;
@@ -91,31 +94,69 @@ inline Fixture scoreCards(const QString& fileName = QStringLiteral("ScoreCard.db
     Fixture f{fileName, layouts::scoreCard().columns, {}};
     auto card = [&](const QString& id, const QString& kind, const QString& event, const QString& cls, double cn,
                     const QString& shooter, double chicken, double pig, double turkey, double ram, V more) {
-        V v{{"TROVAnumber", id}, {"Kind", kind}, {"Event", event}, {"Class", cls}, {"ClassNumber", cn},
-            {"Shooter", shooter}, {"Chicken", chicken}, {"Pig", pig}, {"Turkey", turkey}, {"Ram", ram},
-            {"Total", chicken + pig + turkey + ram}, {"GrandTotal", chicken + pig + turkey + ram}};
+        V v{{"TROVAnumber", id},
+            {"Kind", kind},
+            {"Event", event},
+            {"Class", cls},
+            {"ClassNumber", cn},
+            {"Shooter", shooter},
+            {"Chicken", chicken},
+            {"Pig", pig},
+            {"Turkey", turkey},
+            {"Ram", ram},
+            {"Total", chicken + pig + turkey + ram},
+            {"GrandTotal", chicken + pig + turkey + ram}};
         v.append(more);
         f.rows.append(record(f.columns, v));
     };
     card("1", "BB", "P", "INT", 0, "Able: Ann (1)", 9, 9, 10, 10,
-         {{"ShootOff", 2.0}, {"SORank", 2}, {"MatReportRank", 2}, {"InState", true}, {"ReEntry", false},
-          {"Picked", true}, {"TROVAmember", true}, {"Lady", true}, {"Junior", false}, {"Senior", false}});
+         {{"ShootOff", 2.0},
+          {"SORank", 2},
+          {"MatReportRank", 2},
+          {"InState", true},
+          {"ReEntry", false},
+          {"Picked", true},
+          {"TROVAmember", true},
+          {"Lady", true},
+          {"Junior", false},
+          {"Senior", false}});
     card("2", "BB", "P", "AAA", 1, "O'Neil: Pat (2)", 9, 9, 10, 10,
-         {{"ShootOff", 3.0}, {"SORank", 3}, {"MatReportRank", 1}, {"InState", false}, {"ReEntry", false},
-          {"Picked", true}, {"TROVAmember", true}, {"Senior", true}, {"MadeLeg", true}});
+         {{"ShootOff", 3.0},
+          {"SORank", 3},
+          {"MatReportRank", 1},
+          {"InState", false},
+          {"ReEntry", false},
+          {"Picked", true},
+          {"TROVAmember", true},
+          {"Senior", true},
+          {"MadeLeg", true}});
     card("3", "BB", "P", "INT", 0, "baker: Bob (3)", 8, 9, 9, 9,
          {{"ReEntry", true}, {"TROVAmember", false}, {"Junior", true}, {"CastBullets", true}});
     card("4", "BB", "P", "INT", 0, "Cole: Cy (4)", 9, 10, 9, 10,
-         {{"ShootOff", 2.0}, {"SORank", 1}, {"MatReportRank", 3}, {"InState", true}, {"ReEntry", false},
-          {"Picked", true}, {"TROVAmember", true}, {"JumpClass", true}});
+         {{"ShootOff", 2.0},
+          {"SORank", 1},
+          {"MatReportRank", 3},
+          {"InState", true},
+          {"ReEntry", false},
+          {"Picked", true},
+          {"TROVAmember", true},
+          {"JumpClass", true}});
     card("5", "HS", "UASHS", "INT", 0, "Baker: Bea (5)", 7, 8, 7, 8,
-         {{"InState", true}, {"ReEntry", false}, {"Picked", true}, {"TROVAmember", true}, {"Lady", true},
+         {{"InState", true},
+          {"ReEntry", false},
+          {"Picked", true},
+          {"TROVAmember", true},
+          {"Lady", true},
           {"Junior", true}});
     card("6", "HS", "UHSAS", "INT", 0, "Dunn: Dee (6)", 8, 7, 7, 8,
          {{"InState", false}, {"ReEntry", false}, {"Picked", false}, {"TROVAmember", true}});
     card("7", "FP", "PAS", "A", 3, "Eads: Ed (7)", 5, 5, 5, 5,
-         {{"InState", true}, {"ReEntry", false}, {"Picked", false}, {"TROVAmember", false},
-          {"CastBullets", true}, {"Unclassified", true}});
+         {{"InState", true},
+          {"ReEntry", false},
+          {"Picked", false},
+          {"TROVAmember", false},
+          {"CastBullets", true},
+          {"Unclassified", true}});
     card("N8", "N1", "Vintage Rifle", "UNC", 6, "Fox: Flo (N8)", 6, 6, 6, 7,
          {{"InState", true}, {"ReEntry", false}, {"Picked", true}, {"TROVAmember", false}, {"MadeLeg", true}});
     card("9", "AP", "P", "INT", 0, "Gray: Gus (9)", 9, 9, 10, 10,
@@ -138,17 +179,29 @@ inline Fixture aggScores()
         f.rows.append(record(f.columns, v));
     };
     agg("1", "Able: Ann (1)", "BB",
-        {{"Gun3", 100.0}, {"Gun4", 130.0}, {"StAgg", 60.0}, {"Valid3gun", true}, {"Valid4gun", true},
-         {"ValidStanding", true}, {"InState", true}});
+        {{"Gun3", 100.0},
+         {"Gun4", 130.0},
+         {"StAgg", 60.0},
+         {"Valid3gun", true},
+         {"Valid4gun", true},
+         {"ValidStanding", true},
+         {"InState", true}});
     agg("2", "O'Neil: Pat (2)", "BB", {{"Gun3", 110.0}, {"Valid3gun", true}, {"Valid4gun", false}, {"InState", false}});
     agg("4", "Cole: Cy (4)", "BB",
         {{"Gun3", 100.0}, {"Gun4", 140.0}, {"Valid3gun", true}, {"Valid4gun", true}, {"InState", true}});
-    agg("5", "Baker: Bea (5)", "HS", {{"UHS", 30.0}, {"UHSAS", 30.0}, {"HsAgg", 60.0}, {"ValidHS", true}, {"InState", true}});
-    agg("7", "Eads: Ed (7)", "FP", {{"FPP", 20.0}, {"FPAS", 20.0}, {"FP2gun", 40.0}, {"ValidFP", true}, {"InState", true}});
+    agg("5", "Baker: Bea (5)", "HS",
+        {{"UHS", 30.0}, {"UHSAS", 30.0}, {"HsAgg", 60.0}, {"ValidHS", true}, {"InState", true}});
+    agg("7", "Eads: Ed (7)", "FP",
+        {{"FPP", 20.0}, {"FPAS", 20.0}, {"FP2gun", 40.0}, {"ValidFP", true}, {"InState", true}});
     agg("9", "Gray: Gus (9)", "AP", {{"Gun3", 90.0}, {"Valid3gun", true}, {"InState", false}});
-    agg("12", "Egan: Em (12)", "FS", {{"UFS", 20.0}, {"UFSAS", 22.0}, {"UFAgg", 42.0}, {"ValidUFS", true}, {"InState", true}});
+    agg("12", "Egan: Em (12)", "FS",
+        {{"UFS", 20.0}, {"UFSAS", 22.0}, {"UFAgg", 42.0}, {"ValidUFS", true}, {"InState", true}});
     agg("13", "Kane: Kay (13)", "SB",
-        {{"Gun3", 80.0}, {"Valid3gun", false}, {"Valid4gun", false}, {"ValidStanding", true}, {"StAgg", 50.0},
+        {{"Gun3", 80.0},
+         {"Valid3gun", false},
+         {"Valid4gun", false},
+         {"ValidStanding", true},
+         {"StAgg", 50.0},
          {"InState", true}});
     agg("16", "Lamb: Lu (16)", "SB", {{"Gun4", 120.0}, {"Valid3gun", false}, {"Valid4gun", true}, {"InState", true}});
     return f;
@@ -167,12 +220,15 @@ inline Fixture imAgg()
 inline Fixture shooters()
 {
     Fixture f{QStringLiteral("Shooters.db"), layouts::shooters().columns, {}};
-    f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"},
-                                     {"State", "TX"}, {"City", "Austin"}}));
-    f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"},
-                                     {"State", "OK"}, {"City", "Tulsa"}}));
-    f.rows.append(record(f.columns, {{"TROVAnumber", "14"}, {"LastName", "O'Neil"}, {"FirstName", "Sean"},
-                                     {"State", "TX"}, {"City", "Abilene"}}));
+    f.rows.append(record(
+        f.columns,
+        {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"State", "TX"}, {"City", "Austin"}}));
+    f.rows.append(
+        record(f.columns,
+               {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"}, {"State", "OK"}, {"City", "Tulsa"}}));
+    f.rows.append(record(
+        f.columns,
+        {{"TROVAnumber", "14"}, {"LastName", "O'Neil"}, {"FirstName", "Sean"}, {"State", "TX"}, {"City", "Abilene"}}));
     return f;
 }
 
@@ -192,18 +248,50 @@ inline Fixture relays()
         v.append({"Notes", id});
         f.rows.append(record(f.columns, v));
     };
-    slot("r1", {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Kind", "BB"}, {"Event", "P"},
-                {"Class", "INT"}, {"Relay", 1}, {"Position", 3}, {"Time", "09:00"}, {"Date", "5/15/2004"},
+    slot("r1", {{"TROVAnumber", "2"},
+                {"LastName", "O'Neil"},
+                {"FirstName", "Pat"},
+                {"Kind", "BB"},
+                {"Event", "P"},
+                {"Class", "INT"},
+                {"Relay", 1},
+                {"Position", 3},
+                {"Time", "09:00"},
+                {"Date", "5/15/2004"},
                 {"Spare4", QDate(2004, 5, 1)}});
     slot("r2", {{"Kind", "BB"}, {"Relay", 1}, {"Position", 2}, {"Time", "09:00"}, {"Date", "5/15/2004"}});
-    slot("r3", {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"}, {"Kind", "SB"}, {"Event", "P"},
-                {"Class", "AAA"}, {"Relay", 2}, {"Position", 1}, {"Time", "10:30"}, {"Date", "5/15/2004"},
+    slot("r3", {{"TROVAnumber", "1"},
+                {"LastName", "Able"},
+                {"FirstName", "Ann"},
+                {"Kind", "SB"},
+                {"Event", "P"},
+                {"Class", "AAA"},
+                {"Relay", 2},
+                {"Position", 1},
+                {"Time", "10:30"},
+                {"Date", "5/15/2004"},
                 {"Spare4", QDate(2004, 4, 20)}});
-    slot("r4", {{"TROVAnumber", "4"}, {"LastName", "Cole"}, {"FirstName", "Cy"}, {"Kind", "BB"}, {"Event", "P"},
-                {"Class", "INT"}, {"Relay", 1}, {"Position", 1}, {"Time", "08:00"}, {"Date", "5/16/2004"},
+    slot("r4", {{"TROVAnumber", "4"},
+                {"LastName", "Cole"},
+                {"FirstName", "Cy"},
+                {"Kind", "BB"},
+                {"Event", "P"},
+                {"Class", "INT"},
+                {"Relay", 1},
+                {"Position", 1},
+                {"Time", "08:00"},
+                {"Date", "5/16/2004"},
                 {"Spare4", QDate(2004, 5, 10)}});
-    slot("r5", {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"Suffix", "Jr"}, {"Kind", "FP"},
-                {"Relay", 3}, {"Position", 4}, {"Time", "13:00"}, {"Date", "5/14/2004"}, {"Spare4", QDate(2004, 5, 1)}});
+    slot("r5", {{"TROVAnumber", "2"},
+                {"LastName", "O'Neil"},
+                {"FirstName", "Pat"},
+                {"Suffix", "Jr"},
+                {"Kind", "FP"},
+                {"Relay", 3},
+                {"Position", 4},
+                {"Time", "13:00"},
+                {"Date", "5/14/2004"},
+                {"Spare4", QDate(2004, 5, 1)}});
     slot("r6", {{"Kind", "SB"}, {"Relay", 2}, {"Position", 2}, {"Time", "10:30"}, {"Date", "5/15/2004"}});
     return f;
 }
@@ -211,14 +299,29 @@ inline Fixture relays()
 inline Fixture registered()
 {
     Fixture f{QStringLiteral("Registered.db"), layouts::registered().columns, {}};
-    f.rows.append(record(f.columns, {{"TROVAnumber", "1"}, {"LastName", "Able"}, {"FirstName", "Ann"}, {"BQtickA", 2},
-                                     {"BQtickJ", 0}, {"Rtick", 0}, {"Processed", QDate(2004, 4, 20)}}));
-    f.rows.append(record(f.columns, {{"TROVAnumber", "2"}, {"LastName", "O'Neil"}, {"FirstName", "Pat"}, {"BQtickA", 0},
-                                     {"BQtickJ", 1}, {"Rtick", 5}, {"Processed", QDate(2004, 5, 1)}}));
-    f.rows.append(record(f.columns, {{"TROVAnumber", "4"}, {"LastName", "Cole"}, {"FirstName", "Cy"},
-                                     {"Processed", QDate(2004, 5, 10)}}));
-    f.rows.append(record(f.columns, {{"TROVAnumber", "14"}, {"LastName", "O'Neil"}, {"FirstName", "Sean"},
-                                     {"BQtickA", 0}, {"BQtickJ", 0}, {"Rtick", 0}}));
+    f.rows.append(record(f.columns, {{"TROVAnumber", "1"},
+                                     {"LastName", "Able"},
+                                     {"FirstName", "Ann"},
+                                     {"BQtickA", 2},
+                                     {"BQtickJ", 0},
+                                     {"Rtick", 0},
+                                     {"Processed", QDate(2004, 4, 20)}}));
+    f.rows.append(record(f.columns, {{"TROVAnumber", "2"},
+                                     {"LastName", "O'Neil"},
+                                     {"FirstName", "Pat"},
+                                     {"BQtickA", 0},
+                                     {"BQtickJ", 1},
+                                     {"Rtick", 5},
+                                     {"Processed", QDate(2004, 5, 1)}}));
+    f.rows.append(
+        record(f.columns,
+               {{"TROVAnumber", "4"}, {"LastName", "Cole"}, {"FirstName", "Cy"}, {"Processed", QDate(2004, 5, 10)}}));
+    f.rows.append(record(f.columns, {{"TROVAnumber", "14"},
+                                     {"LastName", "O'Neil"},
+                                     {"FirstName", "Sean"},
+                                     {"BQtickA", 0},
+                                     {"BQtickJ", 0},
+                                     {"Rtick", 0}}));
     return f;
 }
 
@@ -227,8 +330,8 @@ inline Fixture shootOffs()
     Fixture f{QStringLiteral("ShootOff.db"), layouts::shootOff().columns, {}};
     auto row = [&](const QString& id, const QString& kind, const QString& event, double cn, const QString& cls,
                    double total, double chicken, double pig, double turkey, double ram, V more) {
-        V v{{"TROVAnumber", id}, {"Kind", kind}, {"Event", event}, {"ClassNumber", cn}, {"Class", cls},
-            {"Total", total}, {"Chicken", chicken}, {"Pig", pig}, {"Turkey", turkey}, {"Ram", ram}};
+        V v{{"TROVAnumber", id}, {"Kind", kind},       {"Event", event}, {"ClassNumber", cn}, {"Class", cls},
+            {"Total", total},    {"Chicken", chicken}, {"Pig", pig},     {"Turkey", turkey},  {"Ram", ram}};
         v.append(more);
         f.rows.append(record(f.columns, v));
     };

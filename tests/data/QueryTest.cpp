@@ -1,9 +1,9 @@
 // Queries over table files, and filter texts on tables and queries.
-#include "EngineFixture.h"
-#include "platform/db/Expr.h"
 #include "platform/db/Query.h"
-#include "platform/db/QueryCases.h"
-#include "platform/db/TestLayouts.h"
+#include "data/QueryCases.h"
+#include "data/TestLayouts.h"
+#include "platform/db/EngineFixture.h"
+#include "platform/db/Expr.h"
 
 using namespace enginetest;
 using namespace dbtest;
@@ -31,10 +31,7 @@ protected:
                               "Relays", "Registered", "ShootOff"})
             write(fixtureFor(t));
     }
-    static QStringList ids(db::DataSet& set, const QString& idColumn)
-    {
-        return column(set, idColumn);
-    }
+    static QStringList ids(db::DataSet& set, const QString& idColumn) { return column(set, idColumn); }
 };
 
 std::string joined(const QStringList& ids)
@@ -116,9 +113,9 @@ TEST_F(QueryTest, FailuresAtOpenLeaveTheQueryClosed)
     writeAll();
     db::Query query(database.get());
     const QStringList bad = {
-        "select * from Nothing",                                 // no such table file
-        "select * from Shooters where (Nobody = 'x')",           // no such field
-        "select * from Shooters order by 99",                    // no such column
+        "select * from Nothing",                                     // no such table file
+        "select * from Shooters where (Nobody = 'x')",               // no such field
+        "select * from Shooters order by 99",                        // no such column
         "select * from Shooters where LastName = 'x'; drop table t", // outside the grammar
         "",
     };
@@ -138,9 +135,8 @@ TEST_F(QueryTest, DeclaredFieldsAreCheckedAtOpen)
     query.addField({"TROVAnumber", db::FieldType::String, 20});
     query.addField({"LastName", db::FieldType::String, 40});
     query.addCalcField("Label", db::FieldType::String, 60);
-    query.setOnCalcFields([](db::DataSet& set) {
-        set.fieldByName("Label")->setAsString(set.fieldByName("LastName")->asString() + "!");
-    });
+    query.setOnCalcFields(
+        [](db::DataSet& set) { set.fieldByName("Label")->setAsString(set.fieldByName("LastName")->asString() + "!"); });
     query.open();
     EXPECT_EQ(query.fieldCount(), 3);
     EXPECT_EQ(query.fieldByName("Label")->asString(), "Able!");

@@ -1,4 +1,4 @@
-#include "platform/ui/IniFile.h"
+#include "platform/sys/IniFile.h"
 
 #include "platform/db/PlainFile.h"
 #include "platform/io/SafeFile.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/ProgramFolder.h"
+#include "platform/sys/ProgramFolder.h"
 
 #include "platform/db/Paths.h"
 

@@ -27,16 +27,18 @@ private:
     QTemporaryDir dir_;
 };
 
-// Opens the match of matchFolder in the module as File > Open does (openMatchFiles), its registry in
-// registryFolder (the match folder when empty), its tables then closed; a registry folder without
-// "Shooters.db" is taken as it is (MatchOpeningSteps::withoutRegistry).
-void connectDataModule(TDataModule1& module, const QString& matchFolder, const QString& registryFolder = {});
+// Points the module's session and both databases at the folder (the match and its registry at once) and
+// opens the databases, as a match folder made from the Template needs nothing else; the tables are left
+// closed for the test to open. Opening a match as File > Open does is connectDataModule
+// (support/app/MatchOpeningFixture.h).
+void connectTemplateTables(TDataModule1& module, const QString& folder);
 
 // The open match of a module without a main window whose converted scores are the totals: the settings
 // of no match but 40 rounds (no level, no award numbers).
 OpenMatch fortyRoundMatch();
 
-// A data module connected to a fresh template match folder; the module is DataModule1 while it lives.
+// A data module connected to a fresh template match folder (connectTemplateTables); the module is
+// DataModule1 while it lives.
 // Without a main window the module refers to openMatch, as no match is open until the test sets what
 // it needs (Rounds for the converted scores, LocalMatch for the notes).
 struct ConnectedModule {
