@@ -5,8 +5,8 @@
 // write-up table but no high-score table (opening the match builds it). The benchmark then writes its
 // match.ini and its cards.
 #include "data/TableLayouts.h"
-#include "platform/ui/ProgramFolder.h"
-#include "platform/ui/Registry.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -37,7 +37,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "results/CustomPrev.h"
-#include "support/MainWindowFixture.h"
+#include "support/app/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDialog>
