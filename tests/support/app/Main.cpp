@@ -17,16 +17,14 @@ constexpr const char* installationVariable = "VENDRO_TEST_INSTALLATION";
 
 int main(int argc, char** argv)
 {
-    return testsupport::runTests(
-        argc, argv, testsupport::makeGuiApplication,
-        [] {
-            // A child started by a test is this installation, unless the test says otherwise: what it
-            // leaves half done (a restore, a floppy copy) is finished by the parent as its own.
-            if (qEnvironmentVariableIsSet(installationVariable))
-                AdoptInstallationId(qEnvironmentVariable(installationVariable));
-            testsupport::setInheritedVariables([] {
-                return testsupport::ChildEnvironment{{QString::fromLatin1(installationVariable), InstallationId()}};
-            });
-            fmx::setDocumentOpener(ui::openDocument);
+    return testsupport::runTests(argc, argv, testsupport::makeGuiApplication, [] {
+        // A child started by a test is this installation, unless the test says otherwise: what it
+        // leaves half done (a restore, a floppy copy) is finished by the parent as its own.
+        if (qEnvironmentVariableIsSet(installationVariable))
+            AdoptInstallationId(qEnvironmentVariable(installationVariable));
+        testsupport::setInheritedVariables([] {
+            return testsupport::ChildEnvironment{{QString::fromLatin1(installationVariable), InstallationId()}};
         });
+        fmx::setDocumentOpener(ui::openDocument);
+    });
 }

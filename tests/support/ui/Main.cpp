@@ -5,6 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return testsupport::runTests(
-        argc, argv, testsupport::makeGuiApplication);
+    return testsupport::runTests(argc, argv, testsupport::makeGuiApplication);
 }
