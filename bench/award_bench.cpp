@@ -16,8 +16,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "results/Awards.h"
-#include "results/TieMarking.h"
+#include "results/work/Awards.h"
+#include "results/work/TieMarking.h"
 #include "data/CardNotes.h"
 
 #include <QCoreApplication>

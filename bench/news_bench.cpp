@@ -9,7 +9,7 @@
 #include "results/IMWrupDetail.h"
 #include "results/IMRep.h"
 #include "results/MatchReportLists.h"
-#include "results/NewsPlaces.h"
+#include "results/work/NewsPlaces.h"
 
 #include <QApplication>
 #include <QDir>

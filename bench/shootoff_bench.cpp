@@ -8,7 +8,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "shootoff/ShootOffBuild.h"
+#include "shootoff/work/ShootOffBuild.h"
 #include "DirectAwards.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"

@@ -5,7 +5,7 @@
 #include "app/OKBottomDlg.h"
 #include "app/PickScoreCardDlg.h"
 #include "app/ScoreCardForm.h"
-#include "app/ScoreCardPosting.h"
+#include "app/work/ScoreCardPosting.h"
 #include "app/editscoreform.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"

@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Main.h"
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "app/splash.h"
 #include "data/MatchData.h"
 

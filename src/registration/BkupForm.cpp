@@ -5,7 +5,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/DriveA.h"
-#include "registration/MatchBackup.h"
+#include "registration/work/MatchBackup.h"
 #include "registration/SureDlg.h"
 
 #include <QCloseEvent>

@@ -4,8 +4,8 @@
 #include "platform/ui/DriveA.h"
 #include "platform/ui/ProgramFolder.h"
 #include "registration/BkupForm.h"
-#include "registration/MatchBackup.h"
-#include "registration/RestoreJournal.h"
+#include "registration/work/MatchBackup.h"
+#include "registration/work/RestoreJournal.h"
 #include "registration/SureDlg.h"
 
 #include <QDir>

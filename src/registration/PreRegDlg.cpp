@@ -4,7 +4,7 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
-#include "registration/SlotBook.h"
+#include "registration/work/SlotBook.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"

@@ -3,7 +3,7 @@
 #include "data/DateText.h"
 #include "data/MatchData.h"
 #include "data/RecordFilters.h"
-#include "registration/FilterTexts.h"
+#include "registration/work/FilterTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

@@ -6,7 +6,7 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 #include "results/NSEventNames.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "results/CustomPrev.h"
 #include "results/IMRep.h"
 #include "results/MatchReportLists.h"
-#include "results/NewsPlaces.h"
+#include "results/work/NewsPlaces.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

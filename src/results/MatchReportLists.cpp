@@ -6,8 +6,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
-#include "results/Awards.h"
-#include "results/HighScores.h"
+#include "results/work/Awards.h"
+#include "results/work/HighScores.h"
 #include "results/ReportCommon.h"
 
 #include <QDir>

@@ -6,10 +6,11 @@
 #include "platform/db/Types.h"
 #include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 #include "results/ReportCommon.h"
 #include "results/ResultLists.h"
-#include "results/TieMarking.h"
+#include "results/work/TieMarking.h"
+#include "results/UndecidedChampions.h"
 
 namespace printing {
 
@@ -99,7 +100,7 @@ PrintLists leadersLists(TDataModule1& module, const OpenMatch& match, bool shoot
                      readRows(lead, awards::leadersSql(k.kind, residency, shootOffTable)));
     };
     try {
-        awards::RunResultCommand(module, [&] { awards::PickLeaders(module, match); }, read,
+        awards::RunResultCommand(module, [&] { awards::showUndecidedChampions(awards::PickLeaders(module, match)); }, read,
                                  awards::AfterReading::ClearAfterReading);
     } catch (...) {
         lead.close();

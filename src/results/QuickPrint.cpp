@@ -7,7 +7,8 @@
 #include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
 #include "results/PrintLists.h"
-#include "results/TieMarking.h"
+#include "results/work/TieMarking.h"
+#include "results/UndecidedChampions.h"
 
 namespace quickprint {
 
@@ -91,7 +92,7 @@ TextLists leadersLists(TDataModule1& module, const OpenMatch& match)
     const bool state = match.level() == MatchLevel::State;
     try {
         awards::RunResultCommand(
-            module, [&] { awards::PickLeaders(module, match); },
+            module, [&] { awards::showUndecidedChampions(awards::PickLeaders(module, match)); },
             [&] {
                 lists = readPasses(lead, state, QStringLiteral("(Picked = TRUE)"), leadersOrder,
                                    QStringLiteral("Match Leaders"), " (In State)", " (Out of State)");

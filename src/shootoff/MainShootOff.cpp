@@ -6,11 +6,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/TieMarking.h"
-#include "shootoff/CategoryScores.h"
+#include "results/work/TieMarking.h"
+#include "shootoff/work/CategoryScores.h"
 #include "shootoff/SOffScores.h"
-#include "shootoff/ShootOffBuild.h"
-#include "shootoff/ShootOffWriteBack.h"
+#include "shootoff/work/ShootOffBuild.h"
+#include "shootoff/work/ShootOffWriteBack.h"
 
 #include <QDir>
 

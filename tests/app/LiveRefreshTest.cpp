@@ -6,7 +6,7 @@
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
 #include "results/HighScoreForm.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 #include "support/MatchFolderFixture.h"
 #include "support/GridTyping.h"
 #include "platform/db/Paths.h"

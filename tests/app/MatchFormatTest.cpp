@@ -1,4 +1,4 @@
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "app/MatchFormat.h"
 #include "platform/ui/BrDateForm.h"
 

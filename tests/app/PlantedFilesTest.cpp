@@ -8,7 +8,7 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
-#include "registration/MatchBackup.h"
+#include "registration/work/MatchBackup.h"
 #include "support/GridTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"

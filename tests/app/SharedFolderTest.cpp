@@ -14,7 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
-#include "registration/MatchBackup.h"
+#include "registration/work/MatchBackup.h"
 #include "support/GridTyping.h"
 #include "support/MainWindowFixture.h"
 #include "support/PeerProcess.h"

@@ -2,7 +2,7 @@
 // A program folder with one match of chosen settings and cards, opened with File > Open through the
 // dialog seams; helpers that read the standings windows.
 
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "app/MatchWindow.h"
 #include "app/Main.h"
 #include "data/MatchData.h"

@@ -10,7 +10,7 @@
 #include "app/NSForm.h"
 #include "app/SBForm1.h"
 #include "app/SBForm2.h"
-#include "app/ScoreCardPosting.h"
+#include "app/work/ScoreCardPosting.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StatusPanels.h"

@@ -3,7 +3,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/ReportPrinter.h"
-#include "registration/SlotBook.h"
+#include "registration/work/SlotBook.h"
 #include "registration/TrophyCountRep.h"
 #include "support/QStringPrint.h"
 

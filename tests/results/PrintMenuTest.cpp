@@ -9,7 +9,7 @@
 #include "results/CustomPrev.h"
 #include "results/MainPreview.h"
 #include "results/FindListReport.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 #include "results/HighScoreRpt.h"
 #include "results/NameDialog.h"
 #include "results/PrintLists.h"

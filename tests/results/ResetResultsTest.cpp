@@ -2,7 +2,7 @@
 // commit, and the command on an open match (its question, menus, timer and reopened tables).
 #include "app/Main.h"
 #include "results/AwardFixture.h"
-#include "results/ResetResults.h"
+#include "results/work/ResetResults.h"
 #include "support/FileLockPeer.h"
 #include "support/MainWindowFixture.h"
 #include "support/QStringPrint.h"

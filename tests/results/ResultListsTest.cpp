@@ -3,7 +3,7 @@
 #include "platform/db/Query.h"
 #include "results/AwardFixture.h"
 #include "results/ResultLists.h"
-#include "results/TieMarking.h"
+#include "results/work/TieMarking.h"
 
 namespace {
 

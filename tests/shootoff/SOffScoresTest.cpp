@@ -68,6 +68,7 @@ void writeRows(db::Table& t, const std::vector<Row>& rows, const TDataModule1& m
 
 class ScoreForm : public AwardFixture {
 protected:
+    testsupport::DialogScript script;
     shootoff::EventCells high{};
     shootoff::ClassCells top{}, cut{};
     std::unique_ptr<TSOffScoreForm> form;

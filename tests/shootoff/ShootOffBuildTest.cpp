@@ -7,7 +7,7 @@
 #include "platform/db/TableFile.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"
-#include "shootoff/ShootOffBuild.h"
+#include "shootoff/work/ShootOffBuild.h"
 #include "support/FileLockPeer.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "platform/ui/DriveA.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
-#include "results/Awards.h"
+#include "results/work/Awards.h"
 #include "results/ResultForms.h"
 #include "shootoff/SOffScores.h"
 #include "support/FileLockPeer.h"

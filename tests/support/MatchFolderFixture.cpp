@@ -1,9 +1,9 @@
 #include "support/MatchFolderFixture.h"
 
-#include "app/MatchOpening.h"
+#include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
 #include "platform/db/Session.h"
-#include "platform/ui/ProgramFolder.h"
+#include "support/ProgramFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@ TemplateMatchFolder::TemplateMatchFolder()
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a temporary folder");
-    ui::setProgramFolder(buildFolder());
+    pointProgramFolderAt(buildFolder());
     const QDir templ(QDir(buildFolder()).filePath(QStringLiteral("Template")));
     const QStringList files = templ.entryList(QDir::Files);
     if (!files.contains(QStringLiteral("ScoreCard.db"), Qt::CaseInsensitive))

@@ -1,6 +1,6 @@
 #include "support/PeerProcess.h"
 
-#include "registration/RestoreJournal.h"
+#include "registration/work/RestoreJournal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 
 #include "data/TableLayouts.h"
 #include "platform/db/Types.h"
-#include "platform/ui/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +47,12 @@ ProgramFolderFixture::ProgramFolderFixture(bool withRegistry)
              QDir().mkpath(matchesFolder()) &&
              (!withRegistry || supplyRegistry(templateFolder(), matchesFolder()));
     if (valid_)
-        ui::setProgramFolder(root_.path());
+        testsupport::pointProgramFolderAt(root_.path());
 }
 
 ProgramFolderFixture::~ProgramFolderFixture()
 {
-    ui::setProgramFolder(QString());
+    testsupport::pointProgramFolderAt(QString());
 }
 
 QString ProgramFolderFixture::templateFolder() const

@@ -1,64 +1,18 @@
 // The main of every test program: the program's application object on the offscreen platform, so that tests need no display.
+#include "app/WorkPlatform.h"
 #include "data/FmxUtils.h"
 #include "platform/Startup.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Registry.h"
 #include "platform/ui/Shell.h"
-#include "registration/RestoreJournal.h"
+#include "registration/work/RestoreJournal.h"
+#include "support/BuildDataFolderGuard.h"
 #include "support/PeerProcess.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstdlib>
-
-namespace {
-
-// The build folder is the program folder a user starts: no test may leave a file or folder in its data
-// folder "Matches" or change one there. Tests work on program and data folders of their own.
-class BuildDataFolderGuard : public ::testing::Environment {
-public:
-    void SetUp() override { before_ = snapshot(); }
-    void TearDown() override
-    {
-        const QMap<QString, QString> after = snapshot();
-        for (auto it = after.cbegin(); it != after.cend(); ++it)
-            if (before_.value(it.key()) != it.value())
-                ADD_FAILURE() << "a test wrote " << QDir::toNativeSeparators(folder() + "/" + it.key()).toStdString()
-                              << " into the build's data folder";
-        for (auto it = before_.cbegin(); it != before_.cend(); ++it)
-            if (!after.contains(it.key()))
-                ADD_FAILURE() << "a test removed " << QDir::toNativeSeparators(folder() + "/" + it.key()).toStdString()
-                              << " from the build's data folder";
-    }
-
-private:
-    static QString folder() { return QDir(QStringLiteral(VENDRO_BUILD_DIR)).filePath(QStringLiteral("Matches")); }
-    // Every entry below the folder, with its size and time of change.
-    static QMap<QString, QString> snapshot()
-    {
-        QMap<QString, QString> entries;
-        const QDir root(folder());
-        QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            entries.insert(root.relativeFilePath(info.filePath()),
-                           info.isDir() ? QStringLiteral("folder")
-                                        : QStringLiteral("%1 %2").arg(info.size()).arg(
-                                              info.lastModified().toMSecsSinceEpoch()));
-        }
-        return entries;
-    }
-    QMap<QString, QString> before_;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -71,12 +25,14 @@ int main(int argc, char** argv)
     // No test reads or writes the user's own settings.
     QTemporaryDir registry;
     ui::setRegistryFolder(registry.path());
+    // The work reads the program folder and the registry as the program's main hands them in.
+    handPlatformToWork();
     // A child started by a test plays the installation of its parent.
     if (qEnvironmentVariableIsSet(testsupport::installationVariable))
         AdoptInstallationId(qEnvironmentVariable(testsupport::installationVariable));
     // Documents open as the program's main has them open: through the desktop's opener.
     fmx::setDocumentOpener(ui::openDocument);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new BuildDataFolderGuard);
+    ::testing::AddGlobalTestEnvironment(new testsupport::BuildDataFolderGuard);
     return RUN_ALL_TESTS();
 }
