@@ -8,9 +8,10 @@
 // picks or marks. Left to work on the records the table held already, the program would read no card
 // while the direct side reads them all.
 #include "CardsMatch.h"
-#include "FastestRuns.h"
 #include "DirectAwards.h"
+#include "FastestRuns.h"
 #include "RawSqlite.h"
+#include "data/CardNotes.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
@@ -18,7 +19,6 @@
 #include "platform/db/TableFile.h"
 #include "results/work/Awards.h"
 #include "results/work/TieMarking.h"
-#include "data/CardNotes.h"
 
 #include <QCoreApplication>
 #include <QDir>

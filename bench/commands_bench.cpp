@@ -36,7 +36,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Registry.h"
-#include "results/CustomPrev.h"
+#include "results/windows/CustomPrev.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/Main.h"
 
 #include "app/ConfirmOverwrite.h"
-#include "app/work/MatchFiles.h"
 #include "app/MatchFormat.h"
+#include "app/work/MatchFiles.h"
 #include "app/work/MatchOpening.h"
 #include "app/work/TableUpgrade.h"
 #include "data/FmxUtils.h"

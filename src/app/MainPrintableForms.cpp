@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "platform/ui/FormInstance.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/Membrship.h"
+#include "results/reports/Membrship.h"
 
 #include <QDir>
 

@@ -20,7 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/StatusPanels.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/HighScoreForm.h"
 
 #include <QAction>
 #include <QDir>

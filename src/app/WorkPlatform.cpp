@@ -9,10 +9,11 @@ void handPlatformToWork()
 {
     setProgramFolderSource(ui::programFolder);
     const QString key = QString::fromLatin1(restoreSettingsKey);
-    setRestoreSettings({[key](const QString& name) { return ui::RegistryKey(key).readString(name).value_or(QString()); },
-                        [key](const QString& name, const QString& text) {
-                            ui::RegistryKey written(key);
-                            written.writeString(name, text);
-                            written.flush();
-                        }});
+    setRestoreSettings(
+        {[key](const QString& name) { return ui::RegistryKey(key).readString(name).value_or(QString()); },
+         [key](const QString& name, const QString& text) {
+             ui::RegistryKey written(key);
+             written.writeString(name, text);
+             written.flush();
+         }});
 }

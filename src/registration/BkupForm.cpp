@@ -5,8 +5,8 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogOwner.h"
 #include "platform/ui/DriveA.h"
-#include "registration/work/MatchBackup.h"
 #include "registration/SureDlg.h"
+#include "registration/work/MatchBackup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

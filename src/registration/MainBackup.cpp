@@ -4,9 +4,9 @@
 #include "platform/ui/DriveA.h"
 #include "platform/ui/ProgramFolder.h"
 #include "registration/BkupForm.h"
+#include "registration/SureDlg.h"
 #include "registration/work/MatchBackup.h"
 #include "registration/work/RestoreJournal.h"
-#include "registration/SureDlg.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "results/work/Awards.h"
 #include "results/UndecidedChampions.h"
+#include "results/work/Awards.h"
 
 #include <algorithm>
 #include <deque>
@@ -36,13 +36,34 @@ void pickWinners(TMainForm& form, const char* discipline)
 
 } // namespace
 
-void TMainForm::PickBBWinners() { pickWinners(*this, "BB"); }
-void TMainForm::PickHSWinners() { pickWinners(*this, "HS"); }
-void TMainForm::PickFSWinners() { pickWinners(*this, "FS"); }
-void TMainForm::PickSBWinners() { pickWinners(*this, "SB"); }
-void TMainForm::PickFPWinners() { pickWinners(*this, "FP"); }
-void TMainForm::PickAPWinners() { pickWinners(*this, "AP"); }
-void TMainForm::PickNSWinners() { pickWinners(*this, "NS"); }
+void TMainForm::PickBBWinners()
+{
+    pickWinners(*this, "BB");
+}
+void TMainForm::PickHSWinners()
+{
+    pickWinners(*this, "HS");
+}
+void TMainForm::PickFSWinners()
+{
+    pickWinners(*this, "FS");
+}
+void TMainForm::PickSBWinners()
+{
+    pickWinners(*this, "SB");
+}
+void TMainForm::PickFPWinners()
+{
+    pickWinners(*this, "FP");
+}
+void TMainForm::PickAPWinners()
+{
+    pickWinners(*this, "AP");
+}
+void TMainForm::PickNSWinners()
+{
+    pickWinners(*this, "NS");
+}
 
 namespace {
 

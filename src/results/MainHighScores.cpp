@@ -6,8 +6,8 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/work/HighScores.h"
 #include "results/NSEventNames.h"
+#include "results/work/HighScores.h"
 
 #include <QFile>
 

@@ -8,10 +8,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/CmtDlg.h"
-#include "results/CustomPrev.h"
-#include "results/IMRep.h"
 #include "results/MatchReportLists.h"
+#include "results/reports/IMRep.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/CustomPrev.h"
 #include "results/work/NewsPlaces.h"
 
 #include <QLineEdit>

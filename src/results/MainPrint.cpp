@@ -6,15 +6,15 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Registry.h"
-#include "results/AggregateReport.h"
-#include "results/ClassChangeReport.h"
-#include "results/CustomPrev.h"
-#include "results/FindListReport.h"
-#include "results/HighScoreRpt.h"
-#include "results/IronMAggRep.h"
-#include "results/LeadersRpt.h"
-#include "results/NameDialog.h"
 #include "results/PrintLists.h"
+#include "results/reports/AggregateReport.h"
+#include "results/reports/ClassChangeReport.h"
+#include "results/reports/FindListReport.h"
+#include "results/reports/HighScoreRpt.h"
+#include "results/reports/IronMAggRep.h"
+#include "results/reports/LeadersRpt.h"
+#include "results/windows/CustomPrev.h"
+#include "results/windows/NameDialog.h"
 
 #include <QAction>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "platform/ui/DriveA.h"
 #include "platform/ui/ProgramFolder.h"
 #include "platform/ui/Registry.h"
-#include "results/CustomPrev.h"
 #include "results/QuickPrint.h"
+#include "results/windows/CustomPrev.h"
 
 #include <QAction>
 #include <QDir>

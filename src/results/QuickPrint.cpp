@@ -4,11 +4,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Records.h"
-#include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
 #include "results/PrintLists.h"
-#include "results/work/TieMarking.h"
 #include "results/UndecidedChampions.h"
+#include "results/reports/AggregateReport.h"
+#include "results/work/TieMarking.h"
 
 namespace quickprint {
 

@@ -2,13 +2,13 @@
 #include "app/Main.h"
 
 #include "data/MatchData.h"
+#include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/db/Table.h"
 #include "platform/ui/ProgramFolder.h"
 #include "results/work/TieMarking.h"
-#include "shootoff/work/CategoryScores.h"
 #include "shootoff/SOffScores.h"
+#include "shootoff/work/CategoryScores.h"
 #include "shootoff/work/ShootOffBuild.h"
 #include "shootoff/work/ShootOffWriteBack.h"
 

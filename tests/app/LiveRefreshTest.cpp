@@ -5,12 +5,12 @@
 
 #include "app/BBForm.h"
 #include "app/MatchFormat.h"
-#include "results/HighScoreForm.h"
-#include "results/work/HighScores.h"
-#include "support/MatchFolderFixture.h"
-#include "support/GridTyping.h"
 #include "platform/db/Paths.h"
 #include "platform/ui/StatusPanels.h"
+#include "results/windows/HighScoreForm.h"
+#include "results/work/HighScores.h"
+#include "support/GridTyping.h"
+#include "support/MatchFolderFixture.h"
 #include "support/PeerProcess.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/work/MatchFiles.h"
 #include "app/MatchFormat.h"
+#include "app/work/MatchFiles.h"
 #include "platform/ui/BrDateForm.h"
 
 #include "support/DialogScript.h"

@@ -7,7 +7,7 @@
 #include "data/ScoringRules.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/Membrship.h"
+#include "results/reports/Membrship.h"
 #include "support/MainWindowFixture.h"
 #include "support/MatchFolderFixture.h"
 

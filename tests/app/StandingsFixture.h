@@ -2,9 +2,9 @@
 // A program folder with one match of chosen settings and cards, opened with File > Open through the
 // dialog seams; helpers that read the standings windows.
 
-#include "app/work/MatchFiles.h"
-#include "app/MatchWindow.h"
 #include "app/Main.h"
+#include "app/MatchWindow.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"

@@ -14,7 +14,7 @@
 #include "platform/db/Paths.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StatusPanels.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/HighScoreForm.h"
 #include "support/GridTyping.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The report preview window and what it writes: PDF copies and Save Report.
+#include "results/windows/CustomPrev.h"
 #include "platform/report/Export.h"
 #include "platform/report/PreviewControl.h"
 #include "platform/report/Records.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/ProgramFolder.h"
-#include "results/CustomPrev.h"
 #include "results/PreviewFixture.h"
 
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/DriveA.h"
 #include "results/AwardWindowFixture.h"
-#include "results/CmtDlg.h"
-#include "results/HighScoreForm.h"
-#include "support/QStringPrint.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/HighScoreForm.h"
 #include "support/PageLines.h"
+#include "support/QStringPrint.h"
 
 #include <QAction>
 #include <QDir>

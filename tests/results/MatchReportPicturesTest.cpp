@@ -2,12 +2,12 @@
 // pictures ("comments-dialog.png", "recap-dialog.png") and PDF copies ("news.pdf", "recap.pdf") into the
 // folder named by VENDRO_SCREENSHOTS, or into a temporary folder of the test's own when it is unset.
 #include "app/Main.h"
+#include "app/StandingsFixture.h"
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
-#include "app/StandingsFixture.h"
-#include "results/CmtDlg.h"
-#include "results/MatRecapDlg.h"
 #include "platform/ui/Screen.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/MatRecapDlg.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 

@@ -1,8 +1,8 @@
 // Score > Reset Match Results: the cards before and after, the files, a failure before the cards'
 // commit, and the command on an open match (its question, menus, timer and reopened tables).
+#include "results/work/ResetResults.h"
 #include "app/Main.h"
 #include "results/AwardFixture.h"
-#include "results/work/ResetResults.h"
 #include "support/FileLockPeer.h"
 #include "support/MainWindowFixture.h"
 #include "support/QStringPrint.h"

@@ -2,8 +2,8 @@
 // residency, with re-entries and the Half Scale alias; and the pruning of the shoot-off table to the
 // ties that decide an award.
 #include "results/work/TieMarking.h"
-#include "app/work/CardRules.h"
 #include "app/Main.h"
+#include "app/work/CardRules.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"

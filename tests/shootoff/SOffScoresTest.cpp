@@ -1,18 +1,18 @@
 // The shoot-off score form offscreen on a small shoot-off table: its filters, the columns of a State
 // match, the stage and rank checks, a value typed and a button pressed at once, the way it closes, the
 // removal of ties from it, the printed sheet, and Score > "Enter Shootoff Score".
+#include "shootoff/SOffScores.h"
+#include "GridTyping.h"
 #include "app/Main.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportPrinter.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"
-#include "results/CustomPrev.h"
 #include "results/MainPreview.h"
+#include "results/windows/CustomPrev.h"
 #include "shootoff/SOReport.h"
-#include "shootoff/SOffScores.h"
 #include "support/QStringPrint.h"
-#include "GridTyping.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,19 +3,19 @@
 // "Analyze", "Update"; the cards written back, the standings windows rebuilt, the award pickers placing
 // everyone as the shoot-off decided. "Close" after an analysis, an edit that takes "Update" away, and
 // another workstation's change to a card while the form is open.
+#include "GridTyping.h"
 #include "app/BBForm.h"
 #include "app/NSForm.h"
 #include "app/StandingsFixture.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DriveA.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/TextPrinter.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DriveA.h"
+#include "results/windows/ResultWindows.h"
 #include "results/work/Awards.h"
-#include "results/ResultForms.h"
 #include "shootoff/SOffScores.h"
 #include "support/FileLockPeer.h"
 #include "support/PageLines.h"
-#include "GridTyping.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -40,9 +40,9 @@ private:
         while (it.hasNext()) {
             const QFileInfo info(it.next());
             entries.insert(root.relativeFilePath(info.filePath()),
-                           info.isDir() ? QStringLiteral("folder")
-                                        : QStringLiteral("%1 %2").arg(info.size()).arg(
-                                              info.lastModified().toMSecsSinceEpoch()));
+                           info.isDir()
+                               ? QStringLiteral("folder")
+                               : QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()));
         }
         return entries;
     }

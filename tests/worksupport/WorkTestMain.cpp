@@ -36,9 +36,8 @@ int main(int argc, char** argv)
     // The program folder is the test's own while a fixture points at one, the build folder otherwise, as
     // the program's main hands in the one it runs from. The restores under way and the installation's id
     // are kept in the process (no test here reads the registry).
-    setProgramFolderSource([] {
-        return pointedFolder().isEmpty() ? QCoreApplication::applicationDirPath() : pointedFolder();
-    });
+    setProgramFolderSource(
+        [] { return pointedFolder().isEmpty() ? QCoreApplication::applicationDirPath() : pointedFolder(); });
     // A child started by a test plays the installation of its parent.
     if (qEnvironmentVariableIsSet(testsupport::installationVariable))
         AdoptInstallationId(qEnvironmentVariable(testsupport::installationVariable));

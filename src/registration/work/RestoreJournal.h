@@ -77,7 +77,7 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders,
 // tests'), which know the registry. Until then they are kept in the process alone.
 inline constexpr const char* restoreSettingsKey = "Restore";
 struct RestoreSettings {
-    std::function<QString(const QString& name)> read;                      // empty when missing
+    std::function<QString(const QString& name)> read;                    // empty when missing
     std::function<void(const QString& name, const QString& text)> write; // kept at once
 };
 void setRestoreSettings(RestoreSettings settings);

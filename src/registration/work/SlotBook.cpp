@@ -200,7 +200,8 @@ QList<RowPaint> paintRows(db::DataSet& book)
             first = false;
         }
         const int relay = fields.relay->asInteger();
-        paint.append({band, relay % 2 != 0 ? Rgb{0xB0, 0xF6, 0xB0} : Rgb{0xFF, 0xFF, 0xFF}, kindColor(fields.kind->asString())});
+        paint.append(
+            {band, relay % 2 != 0 ? Rgb{0xB0, 0xF6, 0xB0} : Rgb{0xFF, 0xFF, 0xFF}, kindColor(fields.kind->asString())});
     }
     if (place.isValid() && book.bookmarkValid(place))
         book.gotoBookmark(place);

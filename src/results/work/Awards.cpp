@@ -144,7 +144,8 @@ Card* decideByRounds(const CardList& tied, const QString& kind, const QString& e
             return cardOf.value(still.first()->trovaNumber);
         rows = still;
     }
-    context.undecided << QStringLiteral("Champion for: %1, %2. This shootoff must have gone more than 10 rounds.").arg(kind, event);
+    context.undecided
+        << QStringLiteral("Champion for: %1, %2. This shootoff must have gone more than 10 rounds.").arg(kind, event);
     return tied.first();
 }
 

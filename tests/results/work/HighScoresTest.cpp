@@ -1,10 +1,10 @@
 // High lady, senior and junior: the high-score table built from the cards and the winners marked.
+#include "results/work/HighScores.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
-#include "platform/db/TableFile.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
-#include "results/work/HighScores.h"
+#include "platform/db/TableFile.h"
 #include "support/MatchFolderFixture.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The news class places on small groups: which member rows get the places at each level, what the
 // forced and perfect cards get, how the groups are formed (pairs of events, Combine, residencies) and
 // ordered (with and without "ShootOff.db"), and the group table each driver walks.
+#include "results/work/NewsPlaces.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "results/AwardFixture.h"
-#include "results/work/NewsPlaces.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // left over from an earlier refresh or written for a category the match lacks shows, whether the cells
 // come from the file or from the cards read already; and the scratch query and the score-card table
 // put back as they were.
+#include "shootoff/work/CategoryScores.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "results/AwardFixture.h"
-#include "shootoff/work/CategoryScores.h"
 
 #include <cstring>
 

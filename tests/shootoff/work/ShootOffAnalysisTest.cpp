@@ -1,8 +1,8 @@
 // The analysis over small shoot-off tables: the champion of each event, the numbers inside each tie of
 // a class, by stages and then by counts; the residencies of a State match; the table shown afterwards
 // through SortQ with the form's filter; the cards untouched.
-#include "platform/db/Query.h"
 #include "shootoff/work/ShootOffAnalysis.h"
+#include "platform/db/Query.h"
 #include "shootoff/ShootOffFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The write-back of the analysed shoot-off table to the score cards, over small matches: the places
 // in each tie, the shoot-off scores, the manual flags and the champion rule at each match level; a
 // settled group, NS rows; another workstation's change refused with nothing written.
+#include "shootoff/work/ShootOffWriteBack.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "shootoff/work/ShootOffAnalysis.h"
-#include "shootoff/work/ShootOffWriteBack.h"
 #include "shootoff/ShootOffFixture.h"
+#include "shootoff/work/ShootOffAnalysis.h"
 #include "support/FileLockPeer.h"
 
 namespace {

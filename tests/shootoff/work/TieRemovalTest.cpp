@@ -1,10 +1,10 @@
 // The removal of the ties the reverse animal count settles, over small classes: the cells come from the
 // cards, the shoot-off rows are written as given, and the rows left are read back in stored order.
+#include "shootoff/work/TieRemoval.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "results/AwardFixture.h"
-#include "shootoff/work/TieRemoval.h"
 #include "support/FileLockPeer.h"
 
 namespace {
