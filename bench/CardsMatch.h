@@ -2,13 +2,13 @@
 // A match of --cards score cards (5,000 unless told) over every Kind, six events and six classes, in a folder of its own, with
 // the data module connected to it: the common ground of the results benchmarks.
 #include "Ratio.h"
-#include "app/MatchOpening.h"
+#include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "results/Awards.h"
+#include "results/work/Awards.h"
 
 #include <QDir>
 #include <QFile>

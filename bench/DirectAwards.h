@@ -6,8 +6,8 @@
 #include "Ratio.h"
 #include "data/CardNotes.h"
 #include "data/MatchSettings.h"
-#include "results/Awards.h"
-#include "results/TieMarking.h"
+#include "results/work/Awards.h"
+#include "results/work/TieMarking.h"
 
 #include <QStringList>
 #include <QVariant>

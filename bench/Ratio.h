@@ -9,6 +9,7 @@
 // Every benchmark program takes `--cards N` (the size of its match, or of its slot book in slots; 5,000
 // when not given) and `--wrong-answer` (its direct side gives a wrong answer on purpose, to show that the
 // check catches it), read by start() before Google Benchmark sees the command line.
+#include "app/WorkPlatform.h"
 #include "platform/Startup.h"
 
 #include <QByteArray>
@@ -54,6 +55,7 @@ inline std::string over()
 inline void start(int& argc, char** argv, const char* unit = "cards")
 {
     platform::prepareProcess();
+    handPlatformToWork();
     options().unit = unit;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {

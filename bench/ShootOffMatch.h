@@ -7,7 +7,7 @@
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/TableFile.h"
-#include "shootoff/CategoryScores.h"
+#include "shootoff/work/CategoryScores.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -8,17 +8,17 @@
 // picks or marks. Left to work on the records the table held already, the program would read no card
 // while the direct side reads them all.
 #include "CardsMatch.h"
-#include "FastestRuns.h"
 #include "DirectAwards.h"
+#include "FastestRuns.h"
 #include "RawSqlite.h"
+#include "data/CardNotes.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "results/Awards.h"
-#include "results/TieMarking.h"
-#include "data/CardNotes.h"
+#include "results/work/Awards.h"
+#include "results/work/TieMarking.h"
 
 #include <QCoreApplication>
 #include <QDir>

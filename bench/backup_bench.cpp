@@ -4,7 +4,7 @@
 #include "data/TableLayouts.h"
 #include "platform/archive/ZipStream.h"
 #include "platform/db/TableFile.h"
-#include "registration/MatchBackup.h"
+#include "registration/work/MatchBackup.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "CardsMatch.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
-#include "app/AggScores.h"
-#include "app/CardRules.h"
-#include "app/ScoreCardPosting.h"
+#include "app/work/AggScores.h"
+#include "app/work/CardRules.h"
+#include "app/work/ScoreCardPosting.h"
 #include "data/MatchData.h"
 #include "data/ScoringRules.h"
 #include "data/TableLayouts.h"
@@ -18,7 +18,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -36,7 +36,10 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "results/CustomPrev.h"
+#include "platform/sys/IniFile.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
+#include "results/windows/CustomPrev.h"
 #include "support/app/MainWindowFixture.h"
 
 #include <QApplication>

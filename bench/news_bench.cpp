@@ -1,15 +1,15 @@
 // The news of a match (--cards cards, 5,000 unless told): the class places marked over every group, the picked cards and the
 // other lists read, and the composite's pages generated; against the same work written directly with
 // SQLite and Qt (see DirectNews), which lays out the very same page text. Prints the ratio.
-#include "FastestRuns.h"
 #include "CardsMatch.h"
-#include "RawSqlite.h"
 #include "DrawnTexts.h"
-#include "results/CustomPrev.h"
-#include "results/IMWrupDetail.h"
-#include "results/IMRep.h"
+#include "FastestRuns.h"
+#include "RawSqlite.h"
 #include "results/MatchReportLists.h"
-#include "results/NewsPlaces.h"
+#include "results/reports/IMRep.h"
+#include "results/reports/IMWrupDetail.h"
+#include "results/windows/CustomPrev.h"
+#include "results/work/NewsPlaces.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "GuiBenchMain.h"
 #include "platform/report/Export.h"
 #include "results/PrintLists.h"
-#include "results/ReportCommon.h"
-#include "results/StandRpt.h"
+#include "results/reports/ReportCommon.h"
+#include "results/reports/StandRpt.h"
 
 #include <QApplication>
 #include <QDir>

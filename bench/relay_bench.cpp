@@ -7,7 +7,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "registration/RelaySchedule.h"
+#include "registration/work/RelaySchedule.h"
 
 #include <QDate>
 #include <QDir>

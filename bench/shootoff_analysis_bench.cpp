@@ -5,14 +5,14 @@
 // the numbers of each tie in a class), the changed rows updated in one transaction and the table read in
 // the display order; then the rows and the cards read once, each group's places worked out and the
 // changed cards updated in one transaction. Both sides' rows and cards are compared. Prints the ratio.
-#include "platform/db/Table.h"
-#include "shootoff/ShootOffAnalysis.h"
-#include "shootoff/ShootOffBuild.h"
-#include "shootoff/ShootOffWriteBack.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
-#include "shootoff/ShootOffRows.h"
 #include "ShootOffMatch.h"
+#include "platform/db/Table.h"
+#include "shootoff/work/ShootOffAnalysis.h"
+#include "shootoff/work/ShootOffBuild.h"
+#include "shootoff/work/ShootOffRows.h"
+#include "shootoff/work/ShootOffWriteBack.h"
 
 #include <QHash>
 #include <algorithm>

@@ -5,14 +5,14 @@
 // category cells, the ties (with the program's own rule function), the tie lists in their orders and the
 // award cut of each class made in memory; the rows inserted with one prepared INSERT. Both sides' tables,
 // cells and cards are compared. Prints the ratio.
-#include "data/MatchData.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "shootoff/ShootOffBuild.h"
 #include "DirectAwards.h"
 #include "FastestRuns.h"
 #include "RawSqlite.h"
 #include "ShootOffMatch.h"
+#include "data/MatchData.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "shootoff/work/ShootOffBuild.h"
 
 #include <QHash>
 #include <QSet>

@@ -9,7 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
-#include "registration/SlotBook.h"
+#include "registration/work/SlotBook.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/ChartPages.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
-#include "results/Membrship.h"
+#include "results/reports/Membrship.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "app/Main.h"
 
 #include "app/ConfirmOverwrite.h"
-#include "app/MatchFiles.h"
 #include "app/MatchFormat.h"
-#include "app/MatchOpening.h"
-#include "app/TableUpgrade.h"
+#include "app/work/MatchFiles.h"
+#include "app/work/MatchOpening.h"
+#include "app/work/TableUpgrade.h"
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
 #include "platform/db/Paths.h"

@@ -5,7 +5,8 @@
 #include "app/Main.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FormInstance.h"
-#include "results/Membrship.h"
+#include "platform/sys/ProgramFolder.h"
+#include "results/reports/Membrship.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // match's disciplines, their rebuilds, the status line, the window arrangement, Show > Standings,
 // File > Change NS Names, and the refresh that carries other workstations' changes into the windows.
 #include "app/Main.h"
-#include "app/MatchOpening.h"
+#include "app/work/MatchOpening.h"
 
 #include "app/APForm.h"
 #include "app/BBForm.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/StatusPanels.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/HighScoreForm.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/MatchFormat.h"
 
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "platform/ui/BrDateForm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"

@@ -1,7 +1,7 @@
 #include "app/PickScoreCardDlg.h"
 
 #include "app/Main.h"
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"

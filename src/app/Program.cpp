@@ -1,8 +1,8 @@
 #include "app/Program.h"
 
 #include "app/Main.h"
-#include "app/MatchFiles.h"
 #include "app/splash.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 
 #include "platform/sys/ProgramFolder.h"

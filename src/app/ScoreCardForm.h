@@ -3,7 +3,7 @@
 // looks the competitor up in the registry and keeps the registry records in edit (members by number in
 // Shooters, non-members by name in NShooters); Score > New ScoreCard posts them with the card.
 
-#include "app/CardRules.h"
+#include "app/work/CardRules.h"
 #include "data/MatchSettings.h"
 
 #include <QDialog>

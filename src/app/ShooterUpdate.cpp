@@ -1,6 +1,6 @@
 #include "app/ShooterUpdate.h"
 
-#include "app/CardRules.h"
+#include "app/work/CardRules.h"
 #include "data/MatchData.h"
 #include "data/RecordFilters.h"
 #include "platform/db/Query.h"

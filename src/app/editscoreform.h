@@ -3,7 +3,7 @@
 // Done, leaving a row) recomputes the card's total, residency and class as Post Change does; a card whose
 // Kind or Event must change is deleted and entered again.
 
-#include "app/ScoreCardPosting.h"
+#include "app/work/ScoreCardPosting.h"
 
 #include <QDialog>
 

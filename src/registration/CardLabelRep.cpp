@@ -3,7 +3,7 @@
 #include "data/DateText.h"
 #include "data/ShooterName.h"
 #include "platform/db/Query.h"
-#include "registration/FilterTexts.h"
+#include "registration/work/FilterTexts.h"
 
 TCardLabels* CardLabels = nullptr;
 

@@ -4,8 +4,8 @@
 #include "data/MatchData.h"
 #include "data/RecordFilters.h"
 #include "platform/db/Query.h"
-#include "registration/FilterTexts.h"
 #include "registration/MailListRep.h"
+#include "registration/work/FilterTexts.h"
 
 #include <QImageReader>
 

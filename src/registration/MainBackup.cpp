@@ -4,9 +4,9 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/BusyCursor.h"
 #include "registration/BkupForm.h"
-#include "registration/MatchBackup.h"
-#include "registration/RestoreJournal.h"
 #include "registration/SureDlg.h"
+#include "registration/work/MatchBackup.h"
+#include "registration/work/RestoreJournal.h"
 
 #include <QDir>
 #include <QFileInfo>

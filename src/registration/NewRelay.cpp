@@ -6,7 +6,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
-#include "registration/SlotBook.h"
+#include "registration/work/SlotBook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
-#include "registration/SlotBook.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
+#include "registration/work/SlotBook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

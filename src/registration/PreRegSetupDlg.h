@@ -3,7 +3,7 @@
 // per Kind, first and last relay start), Calc to turn them into relays and slots, Commit to rebuild the
 // match's slot table from them.
 
-#include "registration/RelaySchedule.h"
+#include "registration/work/RelaySchedule.h"
 
 #include <QDialog>
 

@@ -2,28 +2,29 @@
 
 #include "data/DateText.h"
 #include "data/MatchData.h"
+#include "data/RecordFilters.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/TextPrinter.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
-#include "data/RecordFilters.h"
-#include "registration/FilterTexts.h"
+#include "registration/CardLabelRep.h"
 #include "registration/NewRelay.h"
+#include "registration/PreRegDlg.h"
 #include "registration/PreRegFilt1Form.h"
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
-#include "registration/PreRegDlg.h"
-#include "platform/report/TextPrinter.h"
-#include "registration/CardLabelRep.h"
 #include "registration/PreRegGForm.h"
 #include "registration/RNEditForm.h"
 #include "registration/RpageSetup.h"
-#include "registration/SlotList.h"
+#include "registration/SlotColors.h"
 #include "registration/TrophyCountRep.h"
+#include "registration/work/FilterTexts.h"
+#include "registration/work/SlotList.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -273,7 +274,7 @@ void TPreRegForm::showStatus()
     const bool filtered = RegQry->filtered();
     Panel4->setText(slotbook::statusText(SortCaption, RegQry->active() ? RegQry->recordCount() : 0, filtered, FilledCount));
     QPalette palette = Panel4->palette();
-    palette.setColor(QPalette::Window, slotbook::statusColor(filtered));
+    palette.setColor(QPalette::Window, qColorOf(slotbook::statusColor(filtered)));
     Panel4->setPalette(palette);
 }
 
@@ -291,11 +292,11 @@ ui::CellColors TPreRegForm::cellColors(int row, const QString& fieldName, bool s
         return colors;
     const slotbook::RowPaint& paint = paint_.at(row);
     if (fieldName == QLatin1String("Kind") || fieldName == QLatin1String("Position"))
-        colors.background = paint.kind;
+        colors.background = qColorOf(paint.kind);
     else if (fieldName == QLatin1String("Relay") || fieldName == QLatin1String("Time"))
-        colors.background = paint.relay;
+        colors.background = qColorOf(paint.relay);
     else if (fieldName == shownDate)
-        colors.background = paint.date;
+        colors.background = qColorOf(paint.date);
     return colors;
 }
 

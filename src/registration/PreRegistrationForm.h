@@ -3,7 +3,7 @@
 // booked into slots and removed, slots deleted or added by hand, notes kept, and the list sorted.
 
 #include "platform/ui/DataGrid.h"
-#include "registration/SlotBook.h"
+#include "registration/work/SlotBook.h"
 
 #include <QDialog>
 #include <QList>

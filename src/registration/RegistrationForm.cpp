@@ -9,14 +9,16 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/sys/ProgramFolder.h"
 #include "registration/ConfLetterSetup.h"
 #include "registration/ConfLetters.h"
-#include "registration/FilterTexts.h"
+#include "registration/work/FilterTexts.h"
 #include "registration/MailListRep.h"
 #include "registration/PreRegFilt2Form.h"
 #include "registration/PreRegFiltForm.h"
 #include "registration/RegMailRep.h"
 #include "registration/RegSummaryRep.h"
+#include "registration/work/FilterTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // windows (which disciplines, their SQL, columns and colouring, in window order), the colouring of the
 // used scores, and the lists of Class Changes and Cast Bullets. No window here.
 
-#include "results/Awards.h"
 #include "results/ResultLists.h"
+#include "results/work/Awards.h"
 
 #include <QList>
 #include <QString>

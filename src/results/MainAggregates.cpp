@@ -2,8 +2,8 @@
 #include "app/Main.h"
 #include "data/MatchData.h"
 #include "platform/ui/Dialogs.h"
-#include "results/AggregateForms.h"
 #include "results/AggregateViews.h"
+#include "results/windows/AggregateWindows.h"
 
 #include <QAction>
 

@@ -1,11 +1,12 @@
 // The main window's award pickers: each hands the open match to the award work.
 #include "app/Main.h"
-#include "app/MatchOpening.h"
+#include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "results/Awards.h"
+#include "results/UndecidedChampions.h"
+#include "results/work/Awards.h"
 
 #include <algorithm>
 #include <deque>
@@ -25,13 +26,44 @@ OpenMatch TMainForm::AwardSettings() const
 
 void TMainForm::ClearAwardFlags() { awards::ClearAwardFlags(*DataModule1); }
 
-void TMainForm::PickBBWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("BB")); }
-void TMainForm::PickHSWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("HS")); }
-void TMainForm::PickFSWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("FS")); }
-void TMainForm::PickSBWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("SB")); }
-void TMainForm::PickFPWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("FP")); }
-void TMainForm::PickAPWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("AP")); }
-void TMainForm::PickNSWinners() { awards::PickWinners(*DataModule1, AwardSettings(), awards::discipline("NS")); }
+namespace {
+
+void pickWinners(TMainForm& form, const char* discipline)
+{
+    awards::showUndecidedChampions(
+        awards::PickWinners(*DataModule1, form.AwardSettings(), awards::discipline(QString::fromLatin1(discipline))));
+}
+
+} // namespace
+
+void TMainForm::PickBBWinners()
+{
+    pickWinners(*this, "BB");
+}
+void TMainForm::PickHSWinners()
+{
+    pickWinners(*this, "HS");
+}
+void TMainForm::PickFSWinners()
+{
+    pickWinners(*this, "FS");
+}
+void TMainForm::PickSBWinners()
+{
+    pickWinners(*this, "SB");
+}
+void TMainForm::PickFPWinners()
+{
+    pickWinners(*this, "FP");
+}
+void TMainForm::PickAPWinners()
+{
+    pickWinners(*this, "AP");
+}
+void TMainForm::PickNSWinners()
+{
+    pickWinners(*this, "NS");
+}
 
 namespace {
 
@@ -155,6 +187,7 @@ void TMainForm::PickEventChampion(const QString& Kind, const QString& Event)
         && std::all_of(list.begin(), list.end(), [&](const awards::Card* c) { return c->inState == list.first()->inState; });
     awards::PickEventChampion(list, Kind, Event, level == MatchLevel::State && oneResidency,
                               !list.isEmpty() && list.first()->inState, call.context());
+    awards::showUndecidedChampions(call.context().undecided);
     db::Query& q = *DataModule1->SortQ;
     if (q.filtered()) {
         q.close();

@@ -5,8 +5,9 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/sys/ProgramFolder.h"
-#include "results/HighScores.h"
+#include "results/work/HighScores.h"
 #include "results/NSEventNames.h"
+#include "results/work/HighScores.h"
 
 void TMainForm::BuildHighScoresTable()
 {

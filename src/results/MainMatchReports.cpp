@@ -8,11 +8,15 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
-#include "results/CmtDlg.h"
-#include "results/CustomPrev.h"
-#include "results/IMRep.h"
+#include "platform/sys/ProgramFolder.h"
+#include "results/reports/IMRep.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/CustomPrev.h"
 #include "results/MatchReportLists.h"
-#include "results/NewsPlaces.h"
+#include "results/reports/IMRep.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/CustomPrev.h"
+#include "results/work/NewsPlaces.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "results/MainPreview.h"
 
-#include "results/CustomPrev.h"
+#include "results/windows/CustomPrev.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 // What the preview reads of the main window, and its save dialog.
 #include "app/Main.h"
-#include "results/CustomPrev.h"
+#include "results/windows/CustomPrev.h"
 
 #include "platform/report/Export.h"
 #include "platform/ui/Dialogs.h"

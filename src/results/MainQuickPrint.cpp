@@ -10,8 +10,12 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "results/CustomPrev.h"
+#include "platform/sys/DriveA.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/Registry.h"
+#include "results/windows/CustomPrev.h"
 #include "results/QuickPrint.h"
+#include "results/windows/CustomPrev.h"
 
 #include <QAction>
 #include <QDir>

@@ -8,12 +8,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 #include "platform/ui/Screen.h"
-#include "results/JrSanctFeeDlg.h"
-#include "results/MatRecapDlg.h"
-#include "results/MatRecapDlg2.h"
-#include "results/MatRecapDlg3.h"
-#include "results/MatchRecap.h"
 #include "results/Recap.h"
+#include "results/reports/MatchRecap.h"
+#include "results/windows/JrSanctFeeDlg.h"
+#include "results/windows/MatRecapDlg.h"
+#include "results/windows/MatRecapDlg2.h"
+#include "results/windows/MatRecapDlg3.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

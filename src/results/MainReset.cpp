@@ -6,7 +6,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "results/ResetResults.h"
+#include "results/work/ResetResults.h"
 
 #include <QAction>
 

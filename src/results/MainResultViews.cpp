@@ -7,11 +7,12 @@
 #include "platform/db/Table.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "results/Awards.h"
-#include "results/HighScoreForm.h"
-#include "results/HighScores.h"
-#include "results/ResultForms.h"
 #include "results/ResultLists.h"
+#include "results/UndecidedChampions.h"
+#include "results/windows/HighScoreForm.h"
+#include "results/windows/ResultWindows.h"
+#include "results/work/Awards.h"
+#include "results/work/HighScores.h"
 
 #include <QAction>
 #include <QFile>
@@ -111,7 +112,8 @@ void findCompetitors(TMainForm& form, QObject* Sender, ResultView find)
 void TMainForm::Leaders1Click(QObject* Sender)
 {
     RunResultView(
-        Sender, Leaders1, [this] { awards::PickLeaders(*DataModule1, AwardSettings()); },
+        Sender, Leaders1,
+        [this] { awards::showUndecidedChampions(awards::PickLeaders(*DataModule1, AwardSettings())); },
         [this] {
             TDataModule1* dm = DataModule1;
             const bool shootOffTable = dm->SOffTable->exists();

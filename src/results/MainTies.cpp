@@ -1,8 +1,8 @@
 // The main window's tie markers and the shoot-off pruning: each hands the open match to the tie work.
 #include "app/Main.h"
 #include "data/MatchData.h"
-#include "results/Awards.h"
-#include "results/TieMarking.h"
+#include "results/work/Awards.h"
+#include "results/work/TieMarking.h"
 
 void TMainForm::MarkFPTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("FP")); }
 void TMainForm::MarkBBTies() { awards::MarkTies(*DataModule1, AwardSettings(), awards::tieDiscipline("BB")); }

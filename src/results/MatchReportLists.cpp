@@ -5,10 +5,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
-#include "results/AggregateReport.h"
-#include "results/Awards.h"
-#include "results/HighScores.h"
-#include "results/ReportCommon.h"
+#include "results/reports/AggregateReport.h"
+#include "results/reports/ReportCommon.h"
+#include "results/work/Awards.h"
+#include "results/work/HighScores.h"
 
 #include <QDir>
 #include <QFile>

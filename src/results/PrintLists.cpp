@@ -4,12 +4,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
-#include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
-#include "results/HighScores.h"
-#include "results/ReportCommon.h"
 #include "results/ResultLists.h"
-#include "results/TieMarking.h"
+#include "results/UndecidedChampions.h"
+#include "results/reports/AggregateReport.h"
+#include "results/reports/ReportCommon.h"
+#include "results/work/HighScores.h"
+#include "results/work/TieMarking.h"
 
 namespace printing {
 
@@ -99,8 +100,9 @@ PrintLists leadersLists(TDataModule1& module, const OpenMatch& match, bool shoot
                      readRows(lead, awards::leadersSql(k.kind, residency, shootOffTable)));
     };
     try {
-        awards::RunResultCommand(module, [&] { awards::PickLeaders(module, match); }, read,
-                                 awards::AfterReading::ClearAfterReading);
+        awards::RunResultCommand(
+            module, [&] { awards::showUndecidedChampions(awards::PickLeaders(module, match)); }, read,
+            awards::AfterReading::ClearAfterReading);
     } catch (...) {
         lead.close();
         awards::ClearAwardFlags(module); // the flags end cleared on every way out

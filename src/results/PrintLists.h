@@ -2,8 +2,8 @@
 // The rows of the Print menu's reports and of Find > Competitor, read into lists of their own so that a
 // preview shows what was read whatever later commands do to the cards. No window here.
 
-#include "results/Awards.h"
 #include "results/ResultLists.h"
+#include "results/work/Awards.h"
 
 #include "platform/report/Records.h"
 

@@ -4,10 +4,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/report/Records.h"
-#include "results/AggregateReport.h"
 #include "results/AggregateViews.h"
 #include "results/PrintLists.h"
-#include "results/TieMarking.h"
+#include "results/UndecidedChampions.h"
+#include "results/reports/AggregateReport.h"
+#include "results/work/TieMarking.h"
 
 namespace quickprint {
 
@@ -91,7 +92,7 @@ TextLists leadersLists(TDataModule1& module, const OpenMatch& match)
     const bool state = match.level() == MatchLevel::State;
     try {
         awards::RunResultCommand(
-            module, [&] { awards::PickLeaders(module, match); },
+            module, [&] { awards::showUndecidedChampions(awards::PickLeaders(module, match)); },
             [&] {
                 lists = readPasses(lead, state, QStringLiteral("(Picked = TRUE)"), leadersOrder,
                                    QStringLiteral("Match Leaders"), " (In State)", " (Out of State)");

@@ -2,8 +2,8 @@
 // The rows of the Quick Print lists, read from the open match, each list under its title. The lists
 // with no row are left out. No window, no printer here.
 
-#include "results/Awards.h"
-#include "results/QuickPrintText.h"
+#include "results/work/Awards.h"
+#include "results/work/QuickPrintText.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // Competitors): the SQL each discipline's upper (in-state or all cards) and lower (out-of-state) list
 // gets, which disciplines get a window, and the row colours of their grids by event. No window here.
 
-#include "results/Awards.h"
+#include "results/work/Awards.h"
 
 #include <QColor>
 #include <QList>

@@ -6,11 +6,12 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "results/TieMarking.h"
-#include "shootoff/CategoryScores.h"
+#include "results/work/TieMarking.h"
+#include "shootoff/work/CategoryScores.h"
 #include "shootoff/SOffScores.h"
-#include "shootoff/ShootOffBuild.h"
-#include "shootoff/ShootOffWriteBack.h"
+#include "shootoff/work/CategoryScores.h"
+#include "shootoff/work/ShootOffBuild.h"
+#include "shootoff/work/ShootOffWriteBack.h"
 
 static_assert(KindSlotCount == shootoff::KindSlots && EventSlotCount == shootoff::EventSlots &&
               ClassSlotCount == shootoff::ClassSlots);

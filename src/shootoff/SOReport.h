@@ -3,7 +3,7 @@
 // score fired, and blank columns for the ten stages, the rank and the champion, filled in by hand on
 // the range. Letter, landscape.
 
-#include "results/ReportCommon.h"
+#include "results/reports/ReportCommon.h"
 
 namespace db {
 class DataSet;

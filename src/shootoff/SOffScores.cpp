@@ -8,8 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormInstance.h"
 #include "shootoff/SOReport.h"
-#include "shootoff/ShootOffAnalysis.h"
-#include "shootoff/TieRemoval.h"
+#include "shootoff/work/ShootOffAnalysis.h"
+#include "shootoff/work/TieRemoval.h"
 
 #include <QButtonGroup>
 #include <QEvent>

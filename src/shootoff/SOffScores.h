@@ -5,7 +5,7 @@
 // OK for the write-back to the score cards, "Close" leaves without it after a question.
 
 #include "platform/ui/DataGrid.h"
-#include "shootoff/CategoryScores.h"
+#include "shootoff/work/CategoryScores.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,5 +1,5 @@
-#include "app/MatchFiles.h"
 #include "app/MatchFormat.h"
+#include "app/work/MatchFiles.h"
 #include "platform/ui/BrDateForm.h"
 
 #include "support/ui/DialogScript.h"

@@ -2,7 +2,7 @@
 // start and Open the match is wholly the old one (its cards with their aggregates) or wholly the new one
 // (empty), every table of it present, the old folder's other files kept, and no hidden folder left.
 #include "app/Main.h"
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Session.h"

@@ -7,7 +7,7 @@
 #include "data/ScoringRules.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/sys/ProgramFolder.h"
-#include "results/Membrship.h"
+#include "results/reports/Membrship.h"
 #include "support/app/MainWindowFixture.h"
 #include "support/data/MatchFolderFixture.h"
 

@@ -2,7 +2,7 @@
 // in the data folder and every table of the match folder below it are wholly as before or wholly as after,
 // and after the next start and Open no super-journal of the killed commit is left.
 #include "app/AddShooterForm.h"
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "platform/db/Leftovers.h"
 #include "platform/db/Table.h"

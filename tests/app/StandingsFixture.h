@@ -3,8 +3,8 @@
 // dialog seams; helpers that read the standings windows.
 
 #include "app/Main.h"
-#include "app/MatchFiles.h"
 #include "app/MatchWindow.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"

@@ -6,7 +6,7 @@
 #include "app/BBForm.h"
 #include "app/NSForm.h"
 #include "app/SBForm1.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/HighScoreForm.h"
 
 #include <QAction>
 #include <QPointer>

@@ -10,12 +10,13 @@
 #include "app/NSForm.h"
 #include "app/SBForm1.h"
 #include "app/SBForm2.h"
-#include "app/ScoreCardPosting.h"
+#include "app/work/ScoreCardPosting.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Query.h"
 #include "platform/ui/StatusPanels.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/HighScoreForm.h"
 #include "support/StoredRows.h"
+#include "support/ui/GridTyping.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/db/Types.h"
 #include "platform/sys/DriveA.h"
 #include "registration/BkupForm.h"
-#include "registration/MatchBackup.h"
+#include "registration/work/MatchBackup.h"
 #include "support/HandZip.h"
 #include "support/Links.h"
 #include "support/PeerProcess.h"

@@ -13,7 +13,7 @@
 #include "registration/RegMailRep.h"
 #include "registration/RegistrationForm.h"
 #include "registration/RpageSetup.h"
-#include "results/CustomPrev.h"
+#include "results/windows/CustomPrev.h"
 #include "support/FullDisk.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"

@@ -3,13 +3,13 @@
 // as it was; a copy replaces links in the destination; and what killed commands leave (work folders,
 // super-journals) goes at the next start, open or copy, while a folder a running command owns stays.
 #include "app/Main.h"
-#include "app/MatchFiles.h"
+#include "app/work/MatchFiles.h"
 #include "data/FmxUtils.h"
 #include "data/MatchData.h"
 #include "platform/db/Leftovers.h"
 #include "platform/db/Types.h"
-#include "registration/MatchBackup.h"
-#include "registration/RestoreJournal.h"
+#include "registration/work/MatchBackup.h"
+#include "registration/work/RestoreJournal.h"
 #include "support/CrashPoints.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"

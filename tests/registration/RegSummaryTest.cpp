@@ -8,9 +8,9 @@
 #include "platform/report/ReportPrinter.h"
 #include "registration/RegSummaryRep.h"
 #include "registration/RegistrationForm.h"
+#include "results/windows/CustomPrev.h"
 #include "support/QStringPrint.h"
 #include "support/XlsxCells.h"
-#include "results/CustomPrev.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>

@@ -4,7 +4,8 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
-#include "registration/SlotBook.h"
+#include "registration/SlotColors.h"
+#include "registration/work/SlotBook.h"
 #include "support/FileLockPeer.h"
 #include "support/QStringPrint.h"
 
@@ -67,7 +68,7 @@ TEST(SlotBookTexts, StatusTextAndColourFollowTheFilter)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slotbook::statusText(slotbook::sortCaption(c.sort), c.rows, c.filtered, c.filled), c.text);
-        EXPECT_EQ(slotbook::statusColor(c.filtered), c.filtered ? QColor(0, 255, 255) : QColor(255, 255, 0));
+        EXPECT_EQ(qColorOf(slotbook::statusColor(c.filtered)), c.filtered ? QColor(0, 255, 255) : QColor(255, 255, 0));
     }
     EXPECT_EQ(slotbook::bookSql(Sort::Date, " "), "select * from relays  order by 21 ASC, 20 ASC, 15 ASC, 19 ASC;");
 }
@@ -108,12 +109,12 @@ TEST_F(SlotBook, RowColoursBandTheDaysStripeTheRelaysAndShowTheKind)
     const QColor kinds[] = {QColor(0, 255, 0), QColor(0, 255, 0), QColor(), QColor(0xC0, 0xC0, 0xC0), QColor(0xFF, 0xC6, 0xF0)};
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(paint[row].date, dates[row]);
-        EXPECT_EQ(paint[row].relay, relays[row]);
-        EXPECT_EQ(paint[row].kind, kinds[row]);
+        EXPECT_EQ(qColorOf(paint[row].date), dates[row]);
+        EXPECT_EQ(qColorOf(paint[row].relay), relays[row]);
+        EXPECT_EQ(qColorOf(paint[row].kind), kinds[row]);
     }
-    EXPECT_EQ(slotbook::kindColor("SB"), QColor(255, 255, 0));
-    EXPECT_EQ(slotbook::kindColor("FP"), QColor(0, 255, 255));
+    EXPECT_EQ(qColorOf(slotbook::kindColor("SB")), QColor(255, 255, 0));
+    EXPECT_EQ(qColorOf(slotbook::kindColor("FP")), QColor(0, 255, 255));
 }
 
 TEST_F(SlotBook, ASlotIsFoundByItsWholeKeyAndClearedWithItsOnlyRegistration)

@@ -3,7 +3,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/TextPrinter.h"
-#include "registration/SlotList.h"
+#include "registration/work/SlotList.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 

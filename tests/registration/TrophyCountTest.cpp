@@ -3,8 +3,8 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/ReportPrinter.h"
-#include "registration/SlotBook.h"
 #include "registration/TrophyCountRep.h"
+#include "registration/work/SlotBook.h"
 #include "support/QStringPrint.h"
 
 #include <QApplication>

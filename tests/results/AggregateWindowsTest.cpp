@@ -4,7 +4,7 @@
 #include "app/StandingsFixture.h"
 #include "support/QStringPrint.h"
 
-#include "results/AggregateForms.h"
+#include "results/windows/AggregateWindows.h"
 #include "support/FileLockPeer.h"
 
 #include <QAction>

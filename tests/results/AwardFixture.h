@@ -6,7 +6,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "results/AwardCards.h"
-#include "results/Awards.h"
+#include "results/work/Awards.h"
 #include "support/data/MatchFolderFixture.h"
 #include "support/ui/DialogScript.h"
 
@@ -33,7 +33,6 @@ struct Case {
 class AwardFixture : public ::testing::Test, protected AwardCards {
 protected:
     std::unique_ptr<testsupport::ConnectedModule> match;
-    testsupport::DialogScript script;
     Settings settings; // of the last start
 
     // Gives m the rounds of the fixture's matches (40: a converted score is the total) and the award
@@ -75,7 +74,7 @@ protected:
         return m;
     }
 
-    void pick(MatchLevel level) { awards::PickLeaders(*dm, matchOf(level)); }
+    QStringList pick(MatchLevel level) { return awards::PickLeaders(*dm, matchOf(level)); }
 
     void checkCases(const std::vector<Case>& cases)
     {

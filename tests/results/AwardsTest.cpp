@@ -150,8 +150,9 @@ TEST_F(Awards, AShootOffStillTiedAfterTenRoundsSaysSoAndTakesTheFirstRow)
           {{"A", "AP", "S", "A", 30, "rank=1"}, {"B", "AP", "S", "A", 30, "rank=1"}},
           {{"A", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
            {"B", "AP", "S", 30, 1, true, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}}});
-    script.expectMessage(ui::mtError, "Champion for: AP, S. This shootoff must have gone more than 10 rounds.");
-    pick(MatchLevel::International);
+    // The pick tells it in its result; the handler shows it (AwardRuleMembersTest).
+    EXPECT_EQ(pick(MatchLevel::International),
+              QStringList{"Champion for: AP, S. This shootoff must have gone more than 10 rounds."});
     expectAwards({{"A", "CP#1"}, {"B", "P#2"}});
 }
 

@@ -1,11 +1,11 @@
 // A command that writes several table files, ended at every write, sync and deletion of its commit (and
 // killed at random moments while posting): every table of the match folder is wholly as before the
 // command or wholly as after it.
-#include "app/ScoreCardPosting.h"
+#include "app/work/ScoreCardPosting.h"
 #include "registration/ScoreCardImport.h"
-#include "results/ResetResults.h"
+#include "results/work/ResetResults.h"
 #include "shootoff/ShootOffFixture.h"
-#include "shootoff/ShootOffWriteBack.h"
+#include "shootoff/work/ShootOffWriteBack.h"
 #include "support/CrashPoints.h"
 #include "support/PeerProcess.h"
 #include "support/QStringPrint.h"

@@ -1,5 +1,5 @@
 // The report preview window and what it writes: PDF copies and Save Report.
-#include "results/CustomPrev.h"
+#include "results/windows/CustomPrev.h"
 #include "platform/report/Export.h"
 #include "platform/report/PreviewControl.h"
 #include "platform/report/Records.h"

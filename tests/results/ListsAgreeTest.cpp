@@ -6,8 +6,8 @@
 #include "platform/report/TextPrinter.h"
 #include "platform/sys/DriveA.h"
 #include "results/AwardWindowFixture.h"
-#include "results/CmtDlg.h"
-#include "results/HighScoreForm.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/HighScoreForm.h"
 #include "support/QStringPrint.h"
 #include "support/ui/PageLines.h"
 

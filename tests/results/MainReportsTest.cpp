@@ -2,8 +2,8 @@
 // and Big Bore flag, the save dialog, and Match Reports > "Open QRP file".
 #include "app/Main.h"
 #include "platform/ui/Dialogs.h"
-#include "results/CustomPrev.h"
 #include "results/PreviewFixture.h"
+#include "results/windows/CustomPrev.h"
 #include "support/app/MainWindowFixture.h"
 
 #include <QAction>

@@ -10,9 +10,9 @@
 #include "platform/ui/BrDateForm.h"
 #include "platform/ui/Screen.h"
 #include "results/AwardWindowFixture.h"
-#include "results/JrSanctFeeDlg.h"
-#include "results/MatRecapDlg.h"
 #include "results/Recap.h"
+#include "results/windows/JrSanctFeeDlg.h"
+#include "results/windows/MatRecapDlg.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,8 +6,9 @@
 #include "platform/report/Export.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/Screen.h"
-#include "results/CmtDlg.h"
-#include "results/MatRecapDlg.h"
+#include "results/windows/CmtDlg.h"
+#include "results/windows/MatRecapDlg.h"
+#include "support/data/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 #include "support/data/ProgramFolderFixture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/sys/DriveA.h"
 #include "platform/sys/Registry.h"
 #include "results/AwardWindowFixture.h"
-#include "results/QuickPrintText.h"
+#include "results/work/QuickPrintText.h"
 #include "support/FullDisk.h"
 #include "support/QStringPrint.h"
 

@@ -2,7 +2,7 @@
 // (calculated fields included, a field given one value on every row), still there once the query is
 // closed, read again or its cards changed.
 #include "results/AwardFixture.h"
-#include "results/ReportCommon.h"
+#include "results/reports/ReportCommon.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Score > Reset Match Results: the cards before and after, the files, a failure before the cards'
 // commit, and the command on an open match (its question, menus, timer and reopened tables).
-#include "results/ResetResults.h"
+#include "results/work/ResetResults.h"
 #include "app/Main.h"
 #include "results/AwardFixture.h"
 #include "support/FileLockPeer.h"

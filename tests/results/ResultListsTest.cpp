@@ -1,9 +1,9 @@
 // The lists of the result views over small matches: which disciplines get a window, what the upper and
 // lower lists hold in which order, and the row colours by event.
+#include "results/ResultLists.h"
 #include "platform/db/Query.h"
 #include "results/AwardFixture.h"
-#include "results/ResultLists.h"
-#include "results/TieMarking.h"
+#include "results/work/TieMarking.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "support/QStringPrint.h"
 
 #include "platform/db/Paths.h"
-#include "results/HighScoreForm.h"
-#include "results/ResultForms.h"
+#include "results/windows/HighScoreForm.h"
+#include "results/windows/ResultWindows.h"
 #include "support/PeerProcess.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // Tie marking over small matches: ties at the top member total and within a class, per discipline and
 // residency, with re-entries and the Half Scale alias; and the pruning of the shoot-off table to the
 // ties that decide an award.
-#include "results/TieMarking.h"
-#include "app/CardRules.h"
+#include "results/work/TieMarking.h"
 #include "app/Main.h"
+#include "app/work/CardRules.h"
 #include "platform/db/Transaction.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"

@@ -9,8 +9,8 @@
 #include "platform/report/ReportPrinter.h"
 #include "results/AwardFixture.h"
 #include "results/AwardWindowFixture.h"
-#include "results/CustomPrev.h"
 #include "results/MainPreview.h"
+#include "results/windows/CustomPrev.h"
 #include "shootoff/SOReport.h"
 #include "support/QStringPrint.h"
 #include "support/StoredRows.h"
@@ -69,6 +69,7 @@ void writeRows(db::Table& t, const std::vector<Row>& rows, const TDataModule1& m
 
 class ScoreForm : public AwardFixture {
 protected:
+    testsupport::DialogScript script;
     shootoff::EventCells high{};
     shootoff::ClassCells top{}, cut{};
     std::unique_ptr<TSOffScoreForm> form;

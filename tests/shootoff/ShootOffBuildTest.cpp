@@ -1,7 +1,7 @@
 // The shoot-off table build over small matches: which tied cards get a row, which the award places
 // prune, the stored order, the cards' flags afterwards; the rebuild question, a table in use on
 // another workstation, a foreign file and an error halfway; and the menu command.
-#include "shootoff/ShootOffBuild.h"
+#include "shootoff/work/ShootOffBuild.h"
 #include "app/Main.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"

@@ -4,7 +4,7 @@
 // rows and cards are read back as short texts.
 #include "platform/db/Table.h"
 #include "results/AwardFixture.h"
-#include "shootoff/CategoryScores.h"
+#include "shootoff/work/CategoryScores.h"
 
 #include <map>
 #include <string>

@@ -3,11 +3,11 @@
 // every competitor as the shoot-off decided.
 #include "ShootOffFixture.h"
 #include "platform/db/Table.h"
-#include "results/TieMarking.h"
-#include "shootoff/ShootOffAnalysis.h"
-#include "shootoff/ShootOffBuild.h"
-#include "shootoff/ShootOffWriteBack.h"
-#include "shootoff/TieRemoval.h"
+#include "results/work/TieMarking.h"
+#include "shootoff/work/ShootOffAnalysis.h"
+#include "shootoff/work/ShootOffBuild.h"
+#include "shootoff/work/ShootOffWriteBack.h"
+#include "shootoff/work/TieRemoval.h"
 
 #include <QDir>
 

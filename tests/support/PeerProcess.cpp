@@ -1,5 +1,6 @@
 #include "support/PeerProcess.h"
 
+#include "registration/work/RestoreJournal.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>

@@ -1,9 +1,10 @@
 // The main of the subsystems' test programs: the program's application object, documents opened through
 // the desktop's opener as the program's main has them, and the children a test starts playing the
 // installation of their parent.
+#include "app/WorkPlatform.h"
 #include "data/FmxUtils.h"
 #include "platform/ui/Shell.h"
-#include "registration/RestoreJournal.h"
+#include "registration/work/RestoreJournal.h"
 #include "support/PeerProcess.h"
 #include "support/TestRun.h"
 #include "support/ui/GuiApplication.h"
@@ -26,5 +27,7 @@ int main(int argc, char** argv)
             return testsupport::ChildEnvironment{{QString::fromLatin1(installationVariable), InstallationId()}};
         });
         fmx::setDocumentOpener(ui::openDocument);
+        // The work keeps the restores under way in the (temporary) registry, as the program's main has it.
+        handPlatformToWork();
     });
 }

@@ -1,6 +1,6 @@
 #include "support/app/MatchOpeningFixture.h"
 
-#include "app/MatchOpening.h"
+#include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
 
 namespace testsupport {

@@ -1,10 +1,17 @@
 #pragma once
 // A program folder of a test's own: the generated Template tables copied in, a data folder "Matches"
-// given the empty competitor registry and mailing list as the build gives them, and ui::programFolder()
-// pointed at it while the fixture lives.
+// given the empty competitor registry and mailing list as the build gives them, and the program folder
+// pointed at it while the fixture lives (testsupport::pointProgramFolderAt).
 
 #include <QString>
 #include <QTemporaryDir>
+
+namespace testsupport {
+// Points the program folder that the program and its work read at path (empty: the program's own again).
+// Each test support defines it: the one of the windows through ui::setProgramFolder, the one of the work
+// without windows through the folder it hands to setProgramFolderSource.
+void pointProgramFolderAt(const QString& path);
+} // namespace testsupport
 
 class ProgramFolderFixture {
 public:
