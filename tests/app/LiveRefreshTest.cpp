@@ -13,7 +13,7 @@
 #include "support/ui/GridTyping.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "support/CrashPoints.h"
 #include "support/QStringPrint.h"
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 #include "support/ui/GridTyping.h"
 
 #include <QDir>

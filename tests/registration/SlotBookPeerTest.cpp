@@ -14,7 +14,7 @@
 #include "registration/RegistrationForm.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 #include "support/ui/GridTyping.h"
 
 #include <QLineEdit>

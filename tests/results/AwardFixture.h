@@ -8,7 +8,6 @@
 #include "results/AwardCards.h"
 #include "results/work/Awards.h"
 #include "support/data/MatchFolderFixture.h"
-#include "support/ui/DialogScript.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

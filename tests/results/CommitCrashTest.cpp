@@ -9,7 +9,7 @@
 #include "support/CrashPoints.h"
 #include "support/PeerProcess.h"
 #include "support/QStringPrint.h"
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "support/PeerProcess.h"
 #include "support/QStringPrint.h"
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include <QFile>
 #include <QSet>

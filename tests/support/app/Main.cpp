@@ -19,6 +19,9 @@ constexpr const char* installationVariable = "VENDRO_TEST_INSTALLATION";
 int main(int argc, char** argv)
 {
     return testsupport::runTests(argc, argv, testsupport::makeGuiApplication, [] {
+        // The work keeps the restores under way in the (temporary) registry, as the program's main has it;
+        // handed in first, so that the installation a child adopts below is kept there.
+        handPlatformToWork();
         // A child started by a test is this installation, unless the test says otherwise: what it
         // leaves half done (a restore, a floppy copy) is finished by the parent as its own.
         if (qEnvironmentVariableIsSet(installationVariable))
@@ -27,7 +30,5 @@ int main(int argc, char** argv)
             return testsupport::ChildEnvironment{{QString::fromLatin1(installationVariable), InstallationId()}};
         });
         fmx::setDocumentOpener(ui::openDocument);
-        // The work keeps the restores under way in the (temporary) registry, as the program's main has it.
-        handPlatformToWork();
     });
 }

@@ -30,7 +30,7 @@ private:
 // Points the module's session and both databases at the folder (the match and its registry at once) and
 // opens the databases, as a match folder made from the Template needs nothing else; the tables are left
 // closed for the test to open. Opening a match as File > Open does is connectDataModule
-// (support/app/MatchOpeningFixture.h).
+// (support/work/MatchOpeningFixture.h).
 void connectTemplateTables(TDataModule1& module, const QString& folder);
 
 // The open match of a module without a main window whose converted scores are the totals: the settings

@@ -1,4 +1,4 @@
-#include "support/app/MatchOpeningFixture.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
