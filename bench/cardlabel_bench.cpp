@@ -16,7 +16,6 @@
 #include "registration/TrophyCountRep.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -133,16 +132,6 @@ void drawDirect(sqlite3* raw, const QString& path, std::vector<benchdraw::Drawn>
     sqlite3_finalize(select);
 }
 
-// Times f.
-template <class F>
-double timed(F f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
 void BM_CardLabelsToPdf(benchmark::State& state)
 {
     QTemporaryDir out;
@@ -151,25 +140,23 @@ void BM_CardLabelsToPdf(benchmark::State& state)
     database.setParams({"Path=" + data().dir.path()});
     database.open();
     TCardLabels labels(&database);
-    double program = 1e9, direct = 1e9; // the fastest run of each
     report::PageModel m;
-    for (auto _ : state) {
-        program = std::min(program, timed([&] {
-                               m = labels.generate();
-                               labels.Cards->close();
-                               report::writePdf(out.filePath("labels.pdf"), m);
-                           }));
-        direct = std::min(direct, timed([&] { drawDirect(data().raw, out.filePath("direct.pdf")); }));
-    }
+    // Both sides in turn, three rounds, the side that goes first changing every round.
+    benchratio::recordInTurn(
+        state, "Score-card labels to PDF", 3, 3,
+        [&] {
+            m = labels.generate();
+            labels.Cards->close();
+            report::writePdf(out.filePath("labels.pdf"), m);
+        },
+        [&] { drawDirect(data().raw, out.filePath("direct.pdf")); });
     std::vector<benchdraw::Drawn> drawn;
     drawDirect(data().raw, out.filePath("direct.pdf"), &drawn);
     const long long directPages = drawn.empty() ? 0 : drawn.back().page + 1;
     benchratio::answers("Score-card labels to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), directPages));
     state.counters["pages"] = m.pageCount();
-    state.counters["ratio"] = program / direct;
-    benchratio::result("Score-card labels to PDF", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
-BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CardLabelsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The counts: every Kind, event and class's count, and the Iron Man count.
 struct Counts {

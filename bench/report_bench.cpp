@@ -1,22 +1,20 @@
 // Rendering a report of --cards / 2 rows (5,000 cards: some 50 pages) to PDF, against drawing the same
 // texts at the same places with QPdfWriter directly (each distinct text shaped once and its glyph runs
 // kept, a page's glyphs drawn together: benchdraw::GlyphTexts): the title, each Kind's heading, the rows, and each
-// page's number at its foot. Both sides run the same number of times in turn; the fastest of each is
-// compared. The "ratio" counter of BM_ReportToPdf is its time over the direct drawing's.
-#include "Ratio.h"
+// page's number at its foot. Both sides run in turn, round by round, the side that goes first changing
+// every round; the fastest run of each is compared.
 #include "DrawnTexts.h"
+#include "FastestRuns.h"
 #include "GuiBenchMain.h"
 #include "platform/report/Export.h"
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <functional>
 
 namespace {
 
@@ -113,36 +111,26 @@ void drawDirect(const QString& path, std::vector<benchdraw::Drawn>* recording = 
     endPage();
 }
 
-double timed(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e9;
-}
-
 void BM_ReportToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
     BenchReport b;
     report::PageModel m;
-    double program = 1e9, direct = 1e9; // the fastest run of each, as other work only adds time
-    for (auto _ : state) {
-        program = std::min(program, timed([&] {
-                               m = b.r.generate();
-                               report::writePdf(dir.filePath("report.pdf"), m);
-                           }));
-        direct = std::min(direct, timed([&] { drawDirect(dir.filePath("direct.pdf")); }));
-    }
+    // Both sides in turn, three rounds, the side that goes first changing every round.
+    benchratio::recordInTurn(
+        state, "A report to PDF", 3, 3,
+        [&] {
+            m = b.r.generate();
+            report::writePdf(dir.filePath("report.pdf"), m);
+        },
+        [&] { drawDirect(dir.filePath("direct.pdf")); });
     std::vector<benchdraw::Drawn> drawn;
     drawDirect(dir.filePath("direct.pdf"), &drawn);
     const long long pages = drawn.empty() ? 0 : drawn.back().page + 1;
     benchratio::answers("A report to PDF", benchdraw::answerOf(m), benchdraw::answerOf(std::move(drawn), pages));
     state.counters["pages"] = m.pageCount();
-    state.counters["ratio"] = program / direct;
-    benchratio::result("A report to PDF", program, direct, 3, benchratio::runsText(1, state.iterations()));
 }
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
