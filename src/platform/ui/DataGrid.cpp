@@ -479,12 +479,13 @@ protected:
 
 private:
     // The format of a picture that draws as the cell does on this painter, or Format_Invalid where the
-    // cell is drawn itself: a painter that is not the raster one on an image of whole pixels (a printer,
-    // a scaled screen), a cell with an icon, a check box or the focus frame, a background that is not one
-    // plain colour.
+    // cell is drawn itself: a grid under a style sheet, a painter that is not the raster one on an image of
+    // whole pixels (a printer, a scaled screen), a cell with an icon, a check box or the focus frame, a
+    // background that is not one plain colour.
     QImage::Format pictureFormat(QPainter* painter, const QStyleOptionViewItem& opt) const
     {
-        if (!cellPicturesKept || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster)
+        if (!cellPicturesKept || grid_->testAttribute(Qt::WA_StyleSheet) || !painter->paintEngine()
+            || painter->paintEngine()->type() != QPaintEngine::Raster)
             return QImage::Format_Invalid;
         QPaintDevice* device = painter->paintEngine()->paintDevice();
         if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
