@@ -198,7 +198,7 @@ TEST_F(MatchOpeningTest, TheTemporariesOfKilledWritesGoAtTheNextOpenOrStart)
     const QString killedInMatch = QDir(folder).filePath(".match.ini.k3x9q2.vendro-write");
     const QString killedBesideRegistry = QDir(registry).filePath(".club.ini.a1b2c3.vendro-write");
     const QStringList users = {QDir(folder).filePath("match.ini.AbCdEf"),
-                               QDir(registry).filePath(".club.ini.A1B2C3.vendro-write")};
+                               QDir(registry).filePath(".club.ini.Q1W2E3.vendro-write")};
     for (const QString& path : QStringList{killedInMatch, killedInMatch + ".lck", killedBesideRegistry} + users)
         testsupport::writeTestFile(path, "planted");
     const auto runningTemporaries = [this] {
