@@ -226,6 +226,11 @@ void SafeFile::commit()
     temporary_.close();
     if (temporary_.error() != QFileDevice::NoError)
         fail(fileFailureReason(temporary_));
+#ifdef Q_OS_WIN
+    // The bytes reach the disk before the name points at them, as the system's own safe write has it: a
+    // power cut after the rename must not leave the file empty. A file system that cannot flush is let be.
+    archive::syncToDisk(temporary_.fileName());
+#endif
     fileStep(path_);
     QString failure;
     if (!archive::renameOver(temporary_.fileName(), path_, &failure))
