@@ -36,9 +36,6 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/sys/IniFile.h"
-#include "platform/sys/ProgramFolder.h"
-#include "platform/sys/Registry.h"
 #include "results/windows/CustomPrev.h"
 #include "support/app/MainWindowFixture.h"
 

@@ -5,7 +5,6 @@
 #include "app/Main.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/FormInstance.h"
-#include "platform/sys/ProgramFolder.h"
 #include "results/reports/Membrship.h"
 
 #include <QDir>

@@ -5,8 +5,6 @@
 #include "platform/sys/DriveA.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogOwner.h"
-#include "platform/sys/DriveA.h"
-#include "registration/work/MatchBackup.h"
 #include "registration/SureDlg.h"
 #include "registration/work/MatchBackup.h"
 

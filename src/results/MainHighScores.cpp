@@ -5,7 +5,6 @@
 #include "data/MatchData.h"
 #include "platform/db/Table.h"
 #include "platform/sys/ProgramFolder.h"
-#include "results/work/HighScores.h"
 #include "results/NSEventNames.h"
 #include "results/work/HighScores.h"
 

@@ -10,10 +10,6 @@
 #include "platform/sys/Registry.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/sys/DriveA.h"
-#include "platform/sys/ProgramFolder.h"
-#include "platform/sys/Registry.h"
-#include "results/windows/CustomPrev.h"
 #include "results/QuickPrint.h"
 #include "results/windows/CustomPrev.h"
 

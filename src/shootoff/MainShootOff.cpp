@@ -7,7 +7,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "results/work/TieMarking.h"
-#include "shootoff/work/CategoryScores.h"
 #include "shootoff/SOffScores.h"
 #include "shootoff/work/CategoryScores.h"
 #include "shootoff/work/ShootOffBuild.h"

@@ -9,10 +9,10 @@
 #include "platform/ui/StatusPanels.h"
 #include "results/windows/HighScoreForm.h"
 #include "results/work/HighScores.h"
-#include "support/data/MatchFolderFixture.h"
-#include "support/ui/GridTyping.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
+#include "support/data/MatchFolderFixture.h"
+#include "support/ui/GridTyping.h"
 #include "support/work/MatchOpeningFixture.h"
 
 #include <QApplication>

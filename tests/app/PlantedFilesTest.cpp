@@ -9,11 +9,10 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "registration/work/MatchBackup.h"
-#include "support/app/MainWindowFixture.h"
-#include "support/ui/GridTyping.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
 #include "support/app/MainWindowFixture.h"
+#include "support/ui/GridTyping.h"
 
 #include <QDialog>
 #include <QDir>

@@ -14,15 +14,12 @@
 #include "platform/sys/IniFile.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/sys/IniFile.h"
-#include "platform/sys/ProgramFolder.h"
 #include "registration/work/MatchBackup.h"
-#include "support/app/MainWindowFixture.h"
-#include "support/ui/GridTyping.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
 #include "support/TemporaryRegistry.h"
 #include "support/app/MainWindowFixture.h"
+#include "support/ui/GridTyping.h"
 
 #include <QDialog>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "platform/ui/Dialogs.h"
 #include "support/CrashPoints.h"
 #include "support/QStringPrint.h"
-#include "support/work/MatchOpeningFixture.h"
 #include "support/ui/GridTyping.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,6 @@
 #include "registration/BkupForm.h"
 #include "registration/work/MatchBackup.h"
 #include "registration/work/RestoreJournal.h"
-#include "support/ui/DialogScript.h"
 #include "support/FullDisk.h"
 #include "support/HandZip.h"
 #include "support/Links.h"

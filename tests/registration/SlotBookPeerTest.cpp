@@ -14,8 +14,8 @@
 #include "registration/RegistrationForm.h"
 #include "support/PeerProcess.h"
 #include "support/StoredRows.h"
-#include "support/work/MatchOpeningFixture.h"
 #include "support/ui/GridTyping.h"
+#include "support/work/MatchOpeningFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

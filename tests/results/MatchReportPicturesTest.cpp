@@ -8,7 +8,6 @@
 #include "platform/ui/Screen.h"
 #include "results/windows/CmtDlg.h"
 #include "results/windows/MatRecapDlg.h"
-#include "support/data/ProgramFolderFixture.h"
 #include "support/TemporaryRegistry.h"
 #include "support/data/ProgramFolderFixture.h"
 

@@ -95,7 +95,7 @@ struct ColumnRow {
     const char* column;
 };
 const ColumnRow columnRows[] = {
-    {"BB SB AP", "P", "Production"}, {"SB", "PA", "Production"},   {"SB", "PSS", "Production"},
+    {"BB SB AP", "P", "Production"}, {"SB", "PA", "Production"},    {"SB", "PSS", "Production"},
     {"BB SB AP", "R", "Revolver"},   {"BB SB AP", "S", "Standing"}, {"BB SB AP", "U", "Unlimited"},
     {"BB SB AP", "US", "US"},        {"AP", "USIS", "APUSIS"},      {"FP", "P", "FPP"},
     {"FP", "PAS", "FPAS"},           {"HS", "UHS", "UHS"},          {"HS", "UASHS", "UHSAS"},

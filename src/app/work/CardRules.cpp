@@ -38,16 +38,31 @@ struct KindTables {
 
 const KindTables kindTables[] = {
     {"BB",
-     {{"P", ClassTable::PR}, {"R", ClassTable::PR}, {"S", ClassTable::S}, {"U", ClassTable::U},
-      {"US", ClassTable::US}, {"UAS", ClassTable::UAS}},
+     {{"P", ClassTable::PR},
+      {"R", ClassTable::PR},
+      {"S", ClassTable::S},
+      {"U", ClassTable::U},
+      {"US", ClassTable::US},
+      {"UAS", ClassTable::UAS}},
      std::nullopt},
     {"SB",
-     {{"PA", ClassTable::PR}, {"PSS", ClassTable::PR}, {"P", ClassTable::PR}, {"R", ClassTable::PR},
-      {"S", ClassTable::S}, {"U", ClassTable::U}, {"US", ClassTable::US}, {"UAS", ClassTable::UAS}},
+     {{"PA", ClassTable::PR},
+      {"PSS", ClassTable::PR},
+      {"P", ClassTable::PR},
+      {"R", ClassTable::PR},
+      {"S", ClassTable::S},
+      {"U", ClassTable::U},
+      {"US", ClassTable::US},
+      {"UAS", ClassTable::UAS}},
      std::nullopt},
     {"AP",
-     {{"P", ClassTable::PR}, {"R", ClassTable::PR}, {"S", ClassTable::S}, {"U", ClassTable::U},
-      {"US", ClassTable::US}, {"USIS", ClassTable::US}, {"UAS", ClassTable::UAS}},
+     {{"P", ClassTable::PR},
+      {"R", ClassTable::PR},
+      {"S", ClassTable::S},
+      {"U", ClassTable::U},
+      {"US", ClassTable::US},
+      {"USIS", ClassTable::US},
+      {"UAS", ClassTable::UAS}},
      std::nullopt},
     {"FP", {{"P", ClassTable::FPP}}, ClassTable::US},
     {"HS", {{"UHS", ClassTable::PR}}, ClassTable::UAS},
@@ -77,9 +92,11 @@ QStringList kindsOffered(bool hasBB, bool hasSB, bool hasFP, bool hasAP)
 {
     QStringList kinds;
     if (hasBB)
-        kinds << "BB" << "HS";
+        kinds << "BB"
+              << "HS";
     if (hasSB)
-        kinds << "SB" << "FS";
+        kinds << "SB"
+              << "FS";
     if (hasFP)
         kinds << "FP";
     if (hasAP)
@@ -160,7 +177,10 @@ bool cardInState(bool stateMatch, const QString& matchHomeState, const QString& 
     return homeState.trimmed().compare(matchHomeState.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString NonMemberNumber(int highest) { return QStringLiteral("N") + QString::number(highest + 1); }
+QString NonMemberNumber(int highest)
+{
+    return QStringLiteral("N") + QString::number(highest + 1);
+}
 
 int highestNonMemberNumber(db::Database* database)
 {
@@ -207,8 +227,8 @@ void ApplyClassChange(db::DataSet& card)
 
 void classifyCard(db::DataSet& card, double roundsFactor)
 {
-    const std::optional<ClassTable> table =
-        classTableFor(card.fieldByName("Kind")->asString(), card.fieldByName("Event")->asString());
+    const std::optional<ClassTable> table = classTableFor(card.fieldByName("Kind")->asString(),
+                                                          card.fieldByName("Event")->asString());
     const QString kind = card.fieldByName("Kind")->asString();
     if (kind.startsWith(QLatin1Char('N')))
         return;
@@ -257,7 +277,10 @@ int ParseCount(QString& text)
     }
 }
 
-int targetsPerBank(int rounds) { return rounds / 4; }
+int targetsPerBank(int rounds)
+{
+    return rounds / 4;
+}
 
 int countValue(const QString& text)
 {
@@ -309,7 +332,8 @@ QString entryProblem(const CardEntry& entry, int rounds)
     };
     const char* const columns[] = {"TROVAnumber", "Pistol", "State"};
     for (int i = 0; i < 3; ++i)
-        if (const QString refusal = textTooLong(texts[i].first, texts[i].second, QStringLiteral("ScoreCard.db"), columns[i]);
+        if (const QString refusal = textTooLong(texts[i].first, texts[i].second, QStringLiteral("ScoreCard.db"),
+                                                columns[i]);
             !refusal.isEmpty())
             return refusal;
     return QString();

@@ -64,8 +64,8 @@ int highestNonMemberNumber(db::Database* database);
 struct ClassChange {
     bool jumpClass = false;
     bool madeLeg = false;
-    QString className;   // the card's class afterwards
-    int classNumber = 6; // ClassToNumber of it
+    QString className;    // the card's class afterwards
+    int classNumber = 6;  // ClassToNumber of it
     bool changed = false; // the class moved
 };
 // Two or more classes above: a jump to one class below the class fired; one above: a leg. A card that
@@ -87,8 +87,8 @@ struct CardEntry {
     QString number;
     bool trovaMember = true;
     bool nraMember = false;
-    QString kindText;  // as offered: "BB" ... "AP", "NS"
-    QString event;     // as offered (a name for "NS")
+    QString kindText; // as offered: "BB" ... "AP", "NS"
+    QString event;    // as offered (a name for "NS")
     int eventIndex = -1;
     QString className; // as offered; empty for "NS"
     int classIndex = -1;

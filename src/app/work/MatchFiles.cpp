@@ -116,7 +116,9 @@ MatchSettings readMatchSettings(const IniRead& read)
 
 void writeNewMatchSettings(const MatchSettings& s, const IniWrite& write)
 {
-    const auto put = [&](const char* key, const QString& value) { write(formatSection, QString::fromLatin1(key), value); };
+    const auto put = [&](const char* key, const QString& value) {
+        write(formatSection, QString::fromLatin1(key), value);
+    };
     put("LocalMatch", boolText(s.LocalMatch));
     put("StateMatch", boolText(s.StateMatch));
     put("HomeState", s.HomeState);
@@ -141,7 +143,9 @@ void writeNewMatchSettings(const MatchSettings& s, const IniWrite& write)
 
 void writeSavedMatchSettings(const MatchSettings& s, const IniWrite& write)
 {
-    const auto put = [&](const char* key, const QString& value) { write(formatSection, QString::fromLatin1(key), value); };
+    const auto put = [&](const char* key, const QString& value) {
+        write(formatSection, QString::fromLatin1(key), value);
+    };
     put("StateMatch", boolText(s.StateMatch));
     put("HomeState", s.HomeState);
     put("BB", boolText(s.HasBB));
@@ -192,7 +196,8 @@ ClubSettings readClubSettings(const IniRead& read)
     for (const ClubKey& k : clubKeys)
         s.*k.field = read(QString::fromLatin1(k.section), QString::fromLatin1(k.key), QString());
     for (int i = 0; i < 4; ++i)
-        s.NSNames[i] = read(nsSection, QStringLiteral("NS%1").arg(i + 1), i == 0 ? QStringLiteral("Vintage Rifle") : QString());
+        s.NSNames[i] = read(nsSection, QStringLiteral("NS%1").arg(i + 1),
+                            i == 0 ? QStringLiteral("Vintage Rifle") : QString());
     return s;
 }
 
@@ -208,8 +213,9 @@ namespace {
 
 bool workingFile(const QFileInfo& file)
 {
-    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || db::isSuperJournalName(file.fileName())
-        || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0;
+    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive)
+           || db::isSuperJournalName(file.fileName())
+           || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0;
 }
 
 bool present(const QString& path)
@@ -245,7 +251,8 @@ QString newMatchTarget(const QString& work)
 void carryOverMatchFiles(const QString& oldFolder, const QString& newFolder, const QStringList& dropped)
 {
     const QDir from(oldFolder);
-    for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& entry :
+         from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString name = entry.fileName();
         if (entry.isSymLink() || workingFile(entry) || present(db::resolvePath(newFolder, name)))
             continue;
@@ -284,7 +291,8 @@ void settleNewMatchWork(const QString& work)
         if (file.isSymLink() || file.fileName() == newMatchWhole || present(db::resolvePath(target, file.fileName())))
             continue;
         if (!QFile::rename(file.absoluteFilePath(), QDir(target).filePath(file.fileName())))
-            throw db::Error(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(QDir(target).filePath(file.fileName()))));
+            throw db::Error(QStringLiteral("Cannot create file %1")
+                                .arg(QDir::toNativeSeparators(QDir(target).filePath(file.fileName()))));
     }
 }
 
@@ -305,7 +313,8 @@ bool removeFolderStepwise(const QString& folder)
 void RemoveDataFolderLeftovers(const QString& dataFolder)
 {
     db::removeAbandonedWorkFolders(
-        dataFolder, [](const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix); },
+        dataFolder,
+        [](const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix); },
         settleNewMatchWork);
     // A commit from the registry may span the folder of a match.
     QStringList matchFolders;

@@ -24,9 +24,9 @@
 namespace {
 
 // The template files of a new match, in the order they are copied.
-const QStringList newMatchFiles = {
-    "ScoreCard.db", "ScoreCard.val", "AggScores.db", "AggScores.val", "NShooters.db", "NShooters.px", "NShooters.val",
-    "IMAgg.db",     "IMAgg.val",     "Relays.db",    "Relays.val",    "Registered.db", "Registered.px", "Registered.val"};
+const QStringList newMatchFiles = {"ScoreCard.db", "ScoreCard.val", "AggScores.db",  "AggScores.val", "NShooters.db",
+                                   "NShooters.px", "NShooters.val", "IMAgg.db",      "IMAgg.val",     "Relays.db",
+                                   "Relays.val",   "Registered.db", "Registered.px", "Registered.val"};
 
 // Tables a match makes later (the shoot-off build, the high scores, the write-up): a restarted match
 // must not inherit them from the match it replaces.
@@ -53,7 +53,8 @@ bool sameFolder(const QString& a, const QString& b)
 std::vector<std::unique_ptr<db::OpenMark>> markForReplacement(const QString& folder)
 {
     std::vector<std::unique_ptr<db::OpenMark>> marks;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         if (file.isSymLink() || !db::Snapshot::isTableFile(file.absoluteFilePath()))
             continue;
         db::OpenMark::Outcome outcome;
@@ -247,7 +248,8 @@ bool matchHoldsNSCards(TDataModule1& dm)
 }
 
 bool createMatchFolder(const QString& matches, const QDate& date, QString& matchFolder,
-                       const std::function<bool()>& confirmReplace, const std::function<void(const QString& folder)>& finish)
+                       const std::function<bool()>& confirmReplace,
+                       const std::function<void(const QString& folder)>& finish)
 {
     const QString name = matchFolderName(date);
     const QString folder = QDir(matches).filePath(name);
@@ -308,7 +310,8 @@ bool createMatchFolder(const QString& matches, const QDate& date, QString& match
     if (existed) {
         io::fileStep(folder);
         if (!QDir().rename(folder, replaced))
-            throw db::Error(QStringLiteral("Cannot replace the folder %1: a file of it is in use.").arg(QDir::toNativeSeparators(folder)));
+            throw db::Error(QStringLiteral("Cannot replace the folder %1: a file of it is in use.")
+                                .arg(QDir::toNativeSeparators(folder)));
         // Let go while the folder's name is free, so that no mark a later open takes there is removed.
         marks.clear();
     }

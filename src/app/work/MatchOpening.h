@@ -35,7 +35,8 @@ struct MatchOpeningSteps {
 // parent of folder when empty, updated to the folder located), what killed commits left beside the tables,
 // the write-up table when missing, and every table of an older layout rebuilt in the current one before it
 // is opened. False when the registry was not located: the module's tables are closed. Throws db::Error.
-bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFolder, const MatchOpeningSteps& steps = {});
+bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFolder,
+                    const MatchOpeningSteps& steps = {});
 
 // Whether the cards hold a non-sanctioned card (a Kind "N*"), walked from the first; left on the first.
 bool holdsNSCards(db::DataSet& cards);

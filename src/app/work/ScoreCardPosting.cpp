@@ -18,8 +18,14 @@ bool editing(const db::DataSet& dataSet)
     return dataSet.state() == db::DataSetState::Edit || dataSet.state() == db::DataSetState::Insert;
 }
 
-QString text(const db::DataSet& card, const char* name) { return card.fieldByName(QLatin1String(name))->asString(); }
-bool flag(const db::DataSet& card, const char* name) { return card.fieldByName(QLatin1String(name))->asBoolean(); }
+QString text(const db::DataSet& card, const char* name)
+{
+    return card.fieldByName(QLatin1String(name))->asString();
+}
+bool flag(const db::DataSet& card, const char* name)
+{
+    return card.fieldByName(QLatin1String(name))->asBoolean();
+}
 
 // The aggregates' view of the current card.
 AggregateCard aggregateCardOf(const db::DataSet& card)
@@ -31,8 +37,8 @@ AggregateCard aggregateCardOf(const db::DataSet& card)
 // Whether the current card reaches the aggregates: a member's card that is not a re-entry.
 bool keepsAggregates(const db::DataSet& card)
 {
-    return (flag(card, "TROVAmember") || flag(card, "NRAmember")) && !flag(card, "ReEntry") &&
-           !text(card, "TROVAnumber").isEmpty();
+    return (flag(card, "TROVAmember") || flag(card, "NRAmember")) && !flag(card, "ReEntry")
+           && !text(card, "TROVAnumber").isEmpty();
 }
 
 void reclassify(db::DataSet& card, double roundsFactor)
@@ -58,8 +64,8 @@ const char* const bankNames[] = {"Chicken", "Pig", "Turkey", "Ram"};
 
 QString duplicateMessage(const QString& number, const QString& kindText, const QString& event)
 {
-    return number + QStringLiteral(" already has a ") + kindText + QStringLiteral(" ") + event +
-           QStringLiteral(" score. If this is a re-entry be sure to select that option. New scorecard not entered.");
+    return number + QStringLiteral(" already has a ") + kindText + QStringLiteral(" ") + event
+           + QStringLiteral(" score. If this is a re-entry be sure to select that option. New scorecard not entered.");
 }
 
 namespace {
@@ -163,8 +169,8 @@ PostResult postNewScoreCard(TDataModule1& dm, CardEntry entry, const OpenMatch& 
     const bool sanctioned = entry.sanctioned();
     const bool unclassified = sanctioned && entry.className == QLatin1String("UNC");
     const bool inState = !sanctioned || cardInState(openMatch.StateMatch, openMatch.HomeState, entry.homeState);
-    const QString shooter =
-        ShooterDisplayName(entry.lastName, entry.firstName, entry.suffix, entry.number, entry.nraMember);
+    const QString shooter = ShooterDisplayName(entry.lastName, entry.firstName, entry.suffix, entry.number,
+                                               entry.nraMember);
     auto set = [&cards](const char* name, const QVariant& value) {
         cards.fieldByName(QLatin1String(name))->setValue(value);
     };
@@ -232,7 +238,8 @@ GridProblem cardChangeProblem(const db::DataSet& card, const OpenMatch& openMatc
     // A class the score-card dialog does not offer for the event is as bad as one that is no class: Field
     // Pistol "P" class C would be placed nowhere.
     if (!cls.isEmpty()
-        && (scoring::classToNumber(cls) == 6 || scoring::classTakesNoPlace(text(card, "Kind"), text(card, "Event"), cls)))
+        && (scoring::classToNumber(cls) == 6
+            || scoring::classTakesNoPlace(text(card, "Kind"), text(card, "Event"), cls)))
         return {QStringLiteral(" Warning "), QStringLiteral("Competitor's Classification is bad!")};
     return {};
 }
@@ -294,11 +301,29 @@ void deleteScoreCard(TDataModule1& dm, const OpenMatch& openMatch)
     match.commit();
 }
 
-void ReclassifyBBCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
-void ReclassifyHSCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
-void ReclassifySBCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
-void ReclassifyFSCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
-void ReclassifyFPCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
-void ReclassifyAPCard(db::DataSet& card, double roundsFactor) { reclassify(card, roundsFactor); }
+void ReclassifyBBCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
+void ReclassifyHSCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
+void ReclassifySBCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
+void ReclassifyFSCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
+void ReclassifyFPCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
+void ReclassifyAPCard(db::DataSet& card, double roundsFactor)
+{
+    reclassify(card, roundsFactor);
+}
 
 } // namespace cards

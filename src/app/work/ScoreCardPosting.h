@@ -29,10 +29,10 @@ enum class PostOutcome {
 
 struct PostResult {
     PostOutcome outcome = PostOutcome::Refused;
-    QString message;    // the check that failed (Refused)
-    QString number;     // the card's number as stored (a new non-member's is given at the post)
-    QString kind;       // the stored Kind ("N1" to "N4" for a non-sanctioned card)
-    QString event;      // the stored event
+    QString message; // the check that failed (Refused)
+    QString number;  // the card's number as stored (a new non-member's is given at the post)
+    QString kind;    // the stored Kind ("N1" to "N4" for a non-sanctioned card)
+    QString event;   // the stored event
 };
 
 // The text of the warning that refuses a duplicate card.

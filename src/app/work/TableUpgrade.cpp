@@ -116,8 +116,8 @@ QString upgradeTableFile(const UpgradeFiles& files, const QString& folder, const
         if (!QFile::rename(from, to)) {
             undo();
             removeFiles(folder, newBase, files.extensions);
-            throw db::Error(QStringLiteral("Cannot rename file %1 to %2").arg(QDir::toNativeSeparators(from),
-                                                                               QDir::toNativeSeparators(to)));
+            throw db::Error(QStringLiteral("Cannot rename file %1 to %2")
+                                .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
         }
         done.append({from, to});
     };

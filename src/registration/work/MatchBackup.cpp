@@ -33,15 +33,16 @@ QString shown(const QString& path)
 // digits) and the open marks belong to a running program, never to a copy.
 bool isWorkingFile(const QFileInfo& file)
 {
-    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive) || db::isSuperJournalName(file.fileName())
-        || file.suffix().toUpper() == QStringLiteral("LCK");
+    return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive)
+           || db::isSuperJournalName(file.fileName()) || file.suffix().toUpper() == QStringLiteral("LCK");
 }
 
 QFileInfoList filesToCopy(const QString& folder)
 {
     QFileInfoList files;
     const QDir dir(folder);
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo& file :
+         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!file.isSymLink() && file.isFile() && !isWorkingFile(file))
             files << file;
     }
@@ -93,8 +94,9 @@ SwapPlaces swapPlaces(const QString& work, const QString& target)
         places.old = folder.makeBelow(QStringLiteral("old"), &failure);
     }
     if (!places.fresh.isOpen() || !places.old.isOpen())
-        throw db::Error(QStringLiteral("Cannot move the files of %1: a folder in it is a link or no folder (%2); nothing was moved")
-                            .arg(shown(work), failure));
+        throw db::Error(
+            QStringLiteral("Cannot move the files of %1: a folder in it is a link or no folder (%2); nothing was moved")
+                .arg(shown(work), failure));
     return places;
 }
 
@@ -134,7 +136,8 @@ bool swapBack(const QString& work, const QString& target)
         return false;
     }
     bool whole = true;
-    for (const QString& name : {QStringLiteral("Shooters.db"), QStringLiteral("Shooters.px"), QStringLiteral("Shooters.val"), QStringLiteral("Match")}) {
+    for (const QString& name : {QStringLiteral("Shooters.db"), QStringLiteral("Shooters.px"),
+                                QStringLiteral("Shooters.val"), QStringLiteral("Match")}) {
         if (places->fresh.present(name) || !places->target.present(name))
             continue;
         try {
@@ -175,7 +178,8 @@ QString notOwnWorkFolder(const QString& work)
     const QFileInfo folder(work);
     if (folder.isSymLink() || !folder.isDir())
         return QStringLiteral("it is not a folder");
-    QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QFileInfo entry = it.fileInfo();
@@ -218,7 +222,8 @@ QString whatABackupHolds()
 QString refusedEntry(const QString& name, bool isFolder)
 {
     const QStringList parts = name.split(QLatin1Char('/'));
-    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0 || (!isFolder && parts.size() < 2))
+    if (parts.first().compare(QLatin1String(BackupTopFolder), Qt::CaseInsensitive) != 0
+        || (!isFolder && parts.size() < 2))
         return QStringLiteral("the entry \"%1\" lies outside the folder %2. %3")
             .arg(name, QLatin1String(BackupTopFolder), whatABackupHolds());
     for (qsizetype i = 1; i < parts.size() - (isFolder ? 0 : 1); ++i) {
@@ -236,8 +241,9 @@ QString inTheWay(const QString& target, const QString& destination)
     const QFileInfo file(destination);
     if (file.isSymLink() || (file.exists() && !file.isFile())) {
         return file.isDir() && !file.isSymLink()
-            ? QStringLiteral("Cannot restore: %1 is a folder, and the archive holds a file of that name.").arg(shown(destination))
-            : QStringLiteral("Cannot restore: %1 is not a regular file.").arg(shown(destination));
+                   ? QStringLiteral("Cannot restore: %1 is a folder, and the archive holds a file of that name.")
+                         .arg(shown(destination))
+                   : QStringLiteral("Cannot restore: %1 is not a regular file.").arg(shown(destination));
     }
     // The folders between the data folder and the file: the match folder, when there is one.
     const QString dataFolder = QDir::cleanPath(QDir(target).filePath(QLatin1String(BackupTopFolder)));
@@ -280,7 +286,8 @@ QList<archive::PackItem> BackupFileList(const QString& dataFolder, const QString
         if (excluded)
             continue;
         for (const QFileInfo& file : filesToCopy(folder.absoluteFilePath()))
-            items.append({file.absoluteFilePath(), top + QLatin1Char('/') + folder.fileName() + QLatin1Char('/') + file.fileName()});
+            items.append({file.absoluteFilePath(),
+                          top + QLatin1Char('/') + folder.fileName() + QLatin1Char('/') + file.fileName()});
     }
     return items;
 }
@@ -291,7 +298,9 @@ archive::PackResult BackupDataFolder(const QString& dataFolder, const QString& a
     archive::PackOptions options;
     options.partSize = partSize;
     options.progress = progress;
-    options.holdSource = [](const QString& source) -> std::shared_ptr<void> { return std::make_shared<db::Snapshot>(source); };
+    options.holdSource = [](const QString& source) -> std::shared_ptr<void> {
+        return std::make_shared<db::Snapshot>(source);
+    };
     return archive::pack(BackupFileList(dataFolder, excludedFolders), archivePath, options);
 }
 
@@ -310,7 +319,8 @@ static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
             request.tell(message);
     }
     if (earlier.unfinished.contains(QDir::cleanPath(dataInfo.absoluteFilePath())))
-        throw db::Error(QStringLiteral("Cannot restore: an earlier restore into %1 is not finished.").arg(shown(dataFolder)));
+        throw db::Error(
+            QStringLiteral("Cannot restore: an earlier restore into %1 is not finished.").arg(shown(dataFolder)));
 
     // A data folder made for the restore goes again when nothing comes of it.
     const bool madeDataFolder = !dataInfo.exists();
@@ -327,7 +337,8 @@ static RestoreResult restoreArchiveSteps(const RestoreRequest& request)
     } made{madeDataFolder ? dataFolder : QString()};
 
     // The journal's staging folder goes with it, on every way out.
-    std::optional<RestoreJournal> journal(std::in_place, dataFolder, QDir::cleanPath(QFileInfo(request.archivePath).absoluteFilePath()), target);
+    std::optional<RestoreJournal> journal(std::in_place, dataFolder,
+                                          QDir::cleanPath(QFileInfo(request.archivePath).absoluteFilePath()), target);
     archive::UnpackOptions read;
     // A file at the top is refused below, saying what a backup holds.
     read.minFolders = 0;
@@ -410,9 +421,11 @@ static QString restoreFailureText(const QString& message, const QString& target)
         text.replace(qt_error_string(code), io::diskFullText());
     const QString dataFolder = db::resolvePath(target, QLatin1String(BackupTopFolder));
     const QString separators = QStringLiteral("[/\\\\]");
-    const QString staging = QRegularExpression::escape(shown(dataFolder)) + separators + QStringLiteral("\\.restore(?:-[^/\\\\\\s:]*)?");
+    const QString staging = QRegularExpression::escape(shown(dataFolder)) + separators
+                            + QStringLiteral("\\.restore(?:-[^/\\\\\\s:]*)?");
     text.replace(QRegularExpression(staging + separators + QStringLiteral("new(?=[/\\\\\\s:.]|$)")), shown(target));
-    text.replace(QRegularExpression(staging + QStringLiteral("(?:") + separators + QStringLiteral("[^\\s:]*)?")), shown(dataFolder));
+    text.replace(QRegularExpression(staging + QStringLiteral("(?:") + separators + QStringLiteral("[^\\s:]*)?")),
+                 shown(dataFolder));
     return text;
 }
 
@@ -420,7 +433,8 @@ RestoreResult RestoreArchive(const RestoreRequest& request)
 {
     // Nothing is replaced where another workstation works without this one's locks: the marks that keep
     // a restore from the tables in use would not reach it.
-    const QString dataFolder = db::resolvePath(QDir::cleanPath(QDir(request.targetFolder).absolutePath()), QLatin1String(BackupTopFolder));
+    const QString dataFolder = db::resolvePath(QDir::cleanPath(QDir(request.targetFolder).absolutePath()),
+                                               QLatin1String(BackupTopFolder));
     if (QFileInfo(dataFolder).isDir()) {
         db::refuseUnsharedLocks(dataFolder);
         for (const QFileInfo& match : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -445,7 +459,8 @@ QStringList FinishInterruptedMatchCopies(const QString& targetFolder)
     QStringList leftAlone;
     QSet<QString> foreign;
     const QDir dir(target);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!name.startsWith(matchCopyPrefix) || name.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
             continue;
         const QString why = notOwnWorkFolder(QDir::cleanPath(dir.absoluteFilePath(name)));
@@ -483,7 +498,8 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
         result.noMatchFiles = true;
         return result;
     }
-    if (present(db::resolvePath(target, QStringLiteral("Match"))) && !(request.confirmReplace && request.confirmReplace())) {
+    if (present(db::resolvePath(target, QStringLiteral("Match")))
+        && !(request.confirmReplace && request.confirmReplace())) {
         result.declined = true;
         return result;
     }
@@ -492,7 +508,8 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
         registry << QFileInfo(db::resolvePath(request.shootersFolder, QString::fromLatin1(name)));
     // The registry's own files would be swapped for copies of themselves while they are open.
     if (samePath(target, request.shootersFolder))
-        throw db::Error(QStringLiteral("Cannot copy file %1 onto itself.").arg(shown(registry.first().absoluteFilePath())));
+        throw db::Error(
+            QStringLiteral("Cannot copy file %1 onto itself.").arg(shown(registry.first().absoluteFilePath())));
     qint64 size = 0;
     for (const QFileInfo& file : registry + files)
         size += file.size();
@@ -509,12 +526,14 @@ MatchCopyResult CopyMatchFolder(const MatchCopyRequest& request)
         const QString message = QString::fromUtf8(error.what());
         if (message.contains(io::diskFullText()))
             return db::Error(QStringLiteral("The destination disk is full. Cannot continue."));
-        return db::Error(QString(message).replace(shown(fresh), shown(target)).replace(shown(work.path()), shown(target)));
+        return db::Error(
+            QString(message).replace(shown(fresh), shown(target)).replace(shown(work.path()), shown(target)));
     };
     try {
         io::writeFileSafely(QDir(work.path()).filePath(ownerMark), ownerMarkText());
         if (!QDir().mkpath(freshMatch))
-            throw db::Error(QStringLiteral("Cannot create the folder %1").arg(shown(QDir(target).filePath(QStringLiteral("Match")))));
+            throw db::Error(QStringLiteral("Cannot create the folder %1")
+                                .arg(shown(QDir(target).filePath(QStringLiteral("Match")))));
         for (const QFileInfo& file : registry) {
             copyThroughSnapshot(file.absoluteFilePath(), fresh);
             ++result.files;

@@ -47,7 +47,7 @@ struct RestoreRequest {
 struct RestoreResult {
     bool stopped = false;  // stopped while reading the archive: nothing changed
     bool declined = false; // the replace question answered other than Yes: nothing changed
-    int files = 0; // the files put in place
+    int files = 0;         // the files put in place
 };
 
 // Finishes or undoes first what an earlier restore into the same data folder left half done (see

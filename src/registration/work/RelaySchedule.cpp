@@ -84,9 +84,9 @@ const SetupDay& RelaySchedule::ShowSetupDay(int d)
                                      Limits::MaxStart);
     for (int k = 0; k < KindCount; ++k)
         if (setup.MinutesPerRelay[k] == 0)
-            setup.MinutesPerRelay[k] =
-                std::clamp(inherited(*this, d, [k](const SetupDay& s) { return s.MinutesPerRelay[k]; }),
-                           Limits::MinMinutesPerRelay, Limits::MaxMinutesPerRelay);
+            setup.MinutesPerRelay[k] = std::clamp(
+                inherited(*this, d, [k](const SetupDay& s) { return s.MinutesPerRelay[k]; }),
+                Limits::MinMinutesPerRelay, Limits::MaxMinutesPerRelay);
     setup.Span = setup.LastStart - setup.FirstStart;
     return setup;
 }
@@ -146,7 +146,9 @@ QString RelaySchedule::NextDayText(const QString& dateText)
 
 QString RelaySchedule::timeText(int minutes)
 {
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QStringList RelaySchedule::MakeRelayTimes(int firstStart, int minutesPerRelay, int count)

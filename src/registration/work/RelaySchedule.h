@@ -38,10 +38,10 @@ struct MatchKinds {
 };
 
 struct SetupDay {
-    QString DateText;     // the locale's short date with a four-digit year
-    int FirstStart = 0;   // minutes after midnight; 0 also marks a value taken from an earlier day
+    QString DateText;   // the locale's short date with a four-digit year
+    int FirstStart = 0; // minutes after midnight; 0 also marks a value taken from an earlier day
     int LastStart = 0;
-    int Span = 0;         // LastStart - FirstStart, set by calc()
+    int Span = 0; // LastStart - FirstStart, set by calc()
     std::array<int, KindCount> FiringPoints{};
     std::array<int, KindCount> MinutesPerRelay{};
     std::array<int, KindCount> RelayCount{}; // results of calc()

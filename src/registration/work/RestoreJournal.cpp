@@ -56,7 +56,8 @@ enum class State { Reading, Moving, Undoing, Done };
 const struct {
     State state;
     const char* word;
-} stateWords[] = {{State::Reading, "reading"}, {State::Moving, "moving"}, {State::Undoing, "undoing"}, {State::Done, "done"}};
+} stateWords[] = {
+    {State::Reading, "reading"}, {State::Moving, "moving"}, {State::Undoing, "undoing"}, {State::Done, "done"}};
 
 struct Journal {
     State state = State::Reading;
@@ -122,7 +123,8 @@ public:
         const QStringList parts = io::partsBelow(QStringLiteral("/new"), QStringLiteral("/new/") + fresh);
         if (parts.isEmpty())
             refuseWay(freshPlace(folder_, fresh), dataPath());
-        return {reach(staging_, QStringList{QStringLiteral("new")} + parts.mid(0, parts.size() - 1), freshPlace(folder_, fresh)),
+        return {reach(staging_, QStringList{QStringLiteral("new")} + parts.mid(0, parts.size() - 1),
+                      freshPlace(folder_, fresh)),
                 parts.last()};
     }
     std::pair<io::FolderHandle, QString> holderOfOld(size_t index) const
@@ -174,7 +176,8 @@ QByteArray journalText(const Journal& journal)
     for (const QString& made : journal.folders)
         text += "folder " + encoded(made) + '\n';
     for (const RestoreMove& move : journal.moves)
-        text += "move " + QByteArray(move.replaces ? "1 " : "0 ") + encoded(move.fresh) + ' ' + encoded(move.destination) + '\n';
+        text += "move " + QByteArray(move.replaces ? "1 " : "0 ") + encoded(move.fresh) + ' '
+                + encoded(move.destination) + '\n';
     return text;
 }
 
@@ -281,7 +284,8 @@ void moveFile(const Place& from, const Place& to)
 void forward(const Places& places, const RestoreMove& move, size_t index, bool reportSteps)
 {
     const Place old = places.holderOfOld(index);
-    const std::optional<Place> fresh = move.fresh.isEmpty() ? std::nullopt : std::optional<Place>(places.holderOfFresh(move.fresh));
+    const std::optional<Place> fresh = move.fresh.isEmpty() ? std::nullopt
+                                                            : std::optional<Place>(places.holderOfFresh(move.fresh));
     const bool notYetIn = !fresh || present(*fresh);
     if (move.replaces && notYetIn && !present(old)) {
         const Place destination = places.holderOf(move.destination);
@@ -401,7 +405,8 @@ QString fromWhere(const Journal& journal)
 // as written. Empty for a path that is not absolute and clean, or that is itself a link.
 QString resolvedPath(const QString& path)
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path
+        || path.split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return {};
     if (QFileInfo(path).isSymLink())
         return {};
@@ -449,7 +454,8 @@ QString stagingDataFolder(const QString& folder)
 bool belongsTo(const QString& folder, const Journal& journal, const QString& dataFolder)
 {
     const QString holder = QFileInfo(QFileInfo(QFileInfo(folder).absolutePath()).absolutePath()).canonicalFilePath();
-    const QString target = QDir::isAbsolutePath(journal.target) ? QFileInfo(journal.target).canonicalFilePath() : QString();
+    const QString target = QDir::isAbsolutePath(journal.target) ? QFileInfo(journal.target).canonicalFilePath()
+                                                                : QString();
     if (target.isEmpty() || target != holder)
         return false;
     for (size_t i = 0; i < journal.moves.size(); ++i) {
@@ -476,7 +482,8 @@ bool stagedTreeIsPlain(const QString& folder)
         const QFileInfo topInfo(top);
         if (topInfo.isSymLink() || (topInfo.exists() && !topInfo.isDir()))
             return false;
-        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             const QFileInfo entry = it.fileInfo();
@@ -552,11 +559,13 @@ std::vector<std::unique_ptr<db::OpenMark>> MarkTablesForRestore(const QStringLis
 }
 
 RestoreJournal::RestoreJournal(const QString& dataFolder, const QString& archivePath, const QString& targetFolder)
-    : archive_(archivePath), target_(targetFolder)
+    : archive_(archivePath),
+      target_(targetFolder)
 {
     QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging.isValid())
-        throw db::Error(QStringLiteral("Cannot create the folder %1: %2").arg(shown(QDir(dataFolder).filePath(".restore")), staging.errorString()));
+        throw db::Error(QStringLiteral("Cannot create the folder %1: %2")
+                            .arg(shown(QDir(dataFolder).filePath(".restore")), staging.errorString()));
     folder_ = QDir::cleanPath(staging.path());
     db::OpenMark::Outcome outcome;
     alive_ = db::OpenMark::take(journalPath(folder_), db::OpenMark::Mode::Exclusive, &outcome);
@@ -604,8 +613,8 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
     for (const RestoreMove& move : moves) {
         // The folders missing below the target, the outermost first.
         QStringList missing;
-        for (QString up = QFileInfo(move.destination).absolutePath(); !QFileInfo::exists(up) && up.size() > target_.size();
-             up = QFileInfo(up).absolutePath())
+        for (QString up = QFileInfo(move.destination).absolutePath();
+             !QFileInfo::exists(up) && up.size() > target_.size(); up = QFileInfo(up).absolutePath())
             missing.prepend(up);
         for (const QString& made : missing) {
             if (!journal.folders.contains(made))
@@ -646,7 +655,8 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
         }
         if (!undoFailure.isEmpty()) {
             keep_ = true;
-            reason += QStringLiteral(". Not every file could be put back (%1); that is done at the next start.").arg(undoFailure);
+            reason += QStringLiteral(". Not every file could be put back (%1); that is done at the next start.")
+                          .arg(undoFailure);
         }
         throw db::Error(reason);
     }
@@ -659,7 +669,8 @@ void RestoreJournal::place(const std::vector<RestoreMove>& moves)
     restoreStep(QStringLiteral("done"));
 }
 
-RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const std::function<bool(const QString& question)>& finishOther)
+RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders,
+                                          const std::function<bool(const QString& question)>& finishOther)
 {
     RecoveryReport report;
     const QString installation = InstallationId();
@@ -669,7 +680,8 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
     const QStringList recorded = candidates;
     for (const QString& dataFolder : dataFolders) {
         const QDir dir(dataFolder);
-        for (const QString& name : dir.entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString& name :
+             dir.entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
             candidates << QDir::cleanPath(dir.absoluteFilePath(name));
     }
     candidates.removeDuplicates();
@@ -688,7 +700,8 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
             continue;
         }
         db::OpenMark::Outcome outcome;
-        std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive, &outcome);
+        std::unique_ptr<db::OpenMark> alive = db::OpenMark::take(journalPath(folder), db::OpenMark::Mode::Exclusive,
+                                                                 &outcome);
         // A restore running in another process, or one nobody can tell is not (the folder's locks fail).
         if (outcome == db::OpenMark::Outcome::Busy || outcome == db::OpenMark::Outcome::Unlocked) {
             report.unfinished << dataFolder;
@@ -705,42 +718,53 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
             if (recorded.contains(folder))
                 discard(folder, alive);
             else
-                report.messages << QStringLiteral("The folder %1 holds no restore journal of this installation. It was left as it is; "
-                                                  "the folder may be deleted.")
-                                       .arg(shown(folder));
+                report.messages
+                    << QStringLiteral(
+                           "The folder %1 holds no restore journal of this installation. It was left as it is; "
+                           "the folder may be deleted.")
+                           .arg(shown(folder));
             continue;
         }
         // Only a restore this installation began is finished by itself: anyone who can write in the data
         // folder could have left any other.
         if (journal->installation.isEmpty() || journal->installation != installation) {
-            const QString whose = QStringLiteral("%1 was not begun by this installation: another installation, or anyone who can "
-                                                 "write in the data folder, left its journal in %2.")
+            const QString whose = QStringLiteral(
+                                      "%1 was not begun by this installation: another installation, or anyone who can "
+                                      "write in the data folder, left its journal in %2.")
                                       .arg(fromWhere(*journal), shown(folder));
             if (!finishOther) {
-                report.messages << whose + QStringLiteral(" It was left as it is and no file was moved; the folder may be deleted.");
+                report.messages << whose
+                                       + QStringLiteral(
+                                           " It was left as it is and no file was moved; the folder may be deleted.");
                 continue;
             }
-            if (!finishOther(whose + QStringLiteral(" Finish it now? No leaves it as it is; the folder may then be deleted.")))
+            if (!finishOther(
+                    whose + QStringLiteral(" Finish it now? No leaves it as it is; the folder may then be deleted.")))
                 continue;
         }
         switch (journal->state) {
         case State::Reading:
             discard(folder, alive);
-            report.messages << QStringLiteral("%1 stopped before it changed anything; its temporary files were removed.").arg(fromWhere(*journal));
+            report.messages << QStringLiteral(
+                                   "%1 stopped before it changed anything; its temporary files were removed.")
+                                   .arg(fromWhere(*journal));
             continue;
         case State::Done:
             discard(folder, alive);
-            report.messages << QStringLiteral("%1 was finished: %2 files restored.").arg(fromWhere(*journal)).arg(restoredFiles(*journal));
+            report.messages << QStringLiteral("%1 was finished: %2 files restored.")
+                                   .arg(fromWhere(*journal))
+                                   .arg(restoredFiles(*journal));
             continue;
         case State::Moving:
-        case State::Undoing:
-            break;
+        case State::Undoing: break;
         }
 
         QStringList tables;
         for (size_t i = 0; i < journal->moves.size(); ++i) {
             const RestoreMove& move = journal->moves.at(i);
-            for (const QString& path : {move.destination, move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh), oldPlace(folder, i)}) {
+            for (const QString& path :
+                 {move.destination, move.fresh.isEmpty() ? QString() : freshPlace(folder, move.fresh),
+                  oldPlace(folder, i)}) {
                 if (!path.isEmpty() && db::Snapshot::isTableFile(path))
                     tables << move.destination;
             }
@@ -750,14 +774,16 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
         try {
             marks = MarkTablesForRestore(tables, busy);
         } catch (const std::exception& error) {
-            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2 It is tried again at the next start or the next restore.")
+            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2 It is tried again at "
+                                              "the next start or the next restore.")
                                    .arg(fromWhere(*journal), QString::fromStdString(error.what()));
             report.unfinished << dataFolder;
             continue;
         }
         if (!busy.isEmpty()) {
-            report.messages << QStringLiteral("%1 was interrupted and cannot be finished while %2 is open on another workstation. "
-                                              "It is finished at the next start or the next restore.")
+            report.messages << QStringLiteral(
+                                   "%1 was interrupted and cannot be finished while %2 is open on another workstation. "
+                                   "It is finished at the next start or the next restore.")
                                    .arg(fromWhere(*journal), shown(busy));
             report.unfinished << dataFolder;
             continue;
@@ -776,12 +802,15 @@ RecoveryReport RecoverInterruptedRestores(const QStringList& dataFolders, const 
                 const QString failure = undoAll(places, *journal, false);
                 if (!failure.isEmpty())
                     throw db::Error(failure);
-                report.messages << QStringLiteral("%1 failed and was interrupted while it was being undone; it has now been undone: "
-                                                  "nothing was restored.")
-                                       .arg(fromWhere(*journal));
+                report.messages
+                    << QStringLiteral(
+                           "%1 failed and was interrupted while it was being undone; it has now been undone: "
+                           "nothing was restored.")
+                           .arg(fromWhere(*journal));
             }
         } catch (const std::exception& error) {
-            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2. It is tried again at the next start or the next restore.")
+            report.messages << QStringLiteral("%1 was interrupted and could not be finished: %2. It is tried again at "
+                                              "the next start or the next restore.")
                                    .arg(fromWhere(*journal), QString::fromStdString(error.what()));
             report.unfinished << dataFolder;
             continue;

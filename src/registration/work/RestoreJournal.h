@@ -21,8 +21,8 @@ class OpenMark;
 }
 
 struct RestoreMove {
-    QString destination; // the file's place below the target
-    QString fresh;       // the new file, below the journal's freshFolder(); empty: the destination only goes
+    QString destination;   // the file's place below the target
+    QString fresh;         // the new file, below the journal's freshFolder(); empty: the destination only goes
     bool replaces = false; // a file is at the destination now
 };
 

@@ -39,10 +39,11 @@ QString text(const db::DataSet& row, const QString& field)
 // The four fields of a slot's key, looked up once for a walk over every record.
 struct KeyFields {
     explicit KeyFields(const db::DataSet& rows)
-        : date(rows.fieldByName(QStringLiteral("Date"))), kind(rows.fieldByName(QStringLiteral("Kind"))),
-          relay(rows.fieldByName(QStringLiteral("Relay"))), position(rows.fieldByName(QStringLiteral("Position")))
-    {
-    }
+        : date(rows.fieldByName(QStringLiteral("Date"))),
+          kind(rows.fieldByName(QStringLiteral("Kind"))),
+          relay(rows.fieldByName(QStringLiteral("Relay"))),
+          position(rows.fieldByName(QStringLiteral("Position")))
+    {}
     // keyOf(row) == key, the numbers compared first: they tell most slots apart without a text.
     bool hold(const SlotKey& key) const
     {
@@ -69,7 +70,8 @@ bool walkToSlot(db::Table& relays, const SlotKey& key)
 struct FileSelection {
     FileSelection(const db::Table& relays, const QString& where) : query(relays.database())
     {
-        query.setSql(QStringLiteral("select * from %1 where %2").arg(QFileInfo(relays.tableName()).completeBaseName(), where));
+        query.setSql(
+            QStringLiteral("select * from %1 where %2").arg(QFileInfo(relays.tableName()).completeBaseName(), where));
         query.open();
     }
     db::Query query;
@@ -116,7 +118,8 @@ Rgb statusColor(bool filtered)
 SlotKey keyOf(const db::DataSet& row)
 {
     return {text(row, QStringLiteral("Date")), text(row, QStringLiteral("Kind")),
-            row.fieldByName(QStringLiteral("Relay"))->asInteger(), row.fieldByName(QStringLiteral("Position"))->asInteger()};
+            row.fieldByName(QStringLiteral("Relay"))->asInteger(),
+            row.fieldByName(QStringLiteral("Position"))->asInteger()};
 }
 
 bool locateSlot(db::Table& relays, const SlotKey& key)

@@ -16,8 +16,8 @@ struct Column {
     int blanks;
 };
 const Column columns[Columns] = {
-    {"Date", nullptr, 5},         {"Kind", nullptr, 2},       {"Relay", nullptr, 2},
-    {"Position", "Pos", 2},       {"Time", nullptr, 5},       {"TROVAnumber", "TROVA #", 5},
+    {"Date", nullptr, 5},         {"Kind", nullptr, 2},           {"Relay", nullptr, 2},
+    {"Position", "Pos", 2},       {"Time", nullptr, 5},           {"TROVAnumber", "TROVA #", 5},
     {"LastName", "Last Name", 9}, {"FirstName", "First Name", 9}, {"Notes", "Notes", 0},
 };
 constexpr int RelayColumn = 2;

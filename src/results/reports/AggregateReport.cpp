@@ -32,23 +32,35 @@ AggregateColumn column(const char* field, const char* head, std::function<bool(c
 const QList<AggregateReportRow>& aggregateReports()
 {
     static const QList<AggregateReportRow> table{
-        {AggregateKind::ThreeGun, "AggReport", true,
+        {AggregateKind::ThreeGun,
+         "AggReport",
+         true,
          {column("Standing", "S", flag("UsedS3")), column("Revolver", "R", flag("UsedR3")),
           column("Production", "P", flag("UsedP3")), column("Unlimited", "U", flag("UsedU3")),
           column("US", "US", flag("UsedUS3")), column("APUSIS", "USIS", flag("UsedUSIS"), true),
           column("Gun3", "Aggregate")}},
-        {AggregateKind::FourGun, "Agg4Report", true,
+        {AggregateKind::FourGun,
+         "Agg4Report",
+         true,
          {column("Standing", "S", flag("UsedS4")), column("Revolver", "R", flag("UsedR4")),
           column("Production", "P", flag("UsedP4")), column("Unlimited", "U", flag("UsedU4")),
           column("US", "US", flag("UsedUS4")), column("Gun4", "Aggregate")}},
-        {AggregateKind::Standing, "STAggReport", true,
+        {AggregateKind::Standing,
+         "STAggReport",
+         true,
          {column("Standing", "S", always()), column("US", "US", flag("UsedUSIS", false)),
           column("APUSIS", "USIS", flag("UsedUSIS"), true), column("StAgg", "Aggregate")}},
-        {AggregateKind::HalfScale, "HSAggsRpt", false,
+        {AggregateKind::HalfScale,
+         "HSAggsRpt",
+         false,
          {column("UHS", "UHS"), column("UHSAS", "UASHS"), column("HsAgg", "Aggregate")}},
-        {AggregateKind::FifthScale, "FSAggsRpt", false,
+        {AggregateKind::FifthScale,
+         "FSAggsRpt",
+         false,
          {column("UFS", "UFS"), column("UFSAS", "UASFS"), column("UFAgg", "Aggregate")}},
-        {AggregateKind::FieldPistol, "FPAggsRpt", false,
+        {AggregateKind::FieldPistol,
+         "FPAggsRpt",
+         false,
          {column("FPP", "Production"), column("FPAS", "PAS"), column("FP2gun", "Aggregate")}},
     };
     return table;
@@ -78,8 +90,8 @@ TAggregateForm::TAggregateForm(AggregateKind kind, QObject* parent) : reports::R
     report::Band* heads = nullptr;
     if (row->kindGroup) {
         report::Group& group = addGroup(QStringLiteral("KindGroup"), QStringLiteral("Kind"), 34);
-        addValue(*group.header, QStringLiteral("KindText"), 0, 200, QStringLiteral("Kind"), Align::Left).font =
-            reports::headFont();
+        addValue(*group.header, QStringLiteral("KindText"), 0, 200, QStringLiteral("Kind"), Align::Left)
+            .font = reports::headFont();
         heads = group.header;
         if (kind != AggregateKind::Standing)
             addGroupFooter(group, 1);
@@ -89,11 +101,9 @@ TAggregateForm::TAggregateForm(AggregateKind kind, QObject* parent) : reports::R
     const double top = row->kindGroup ? 17 : 1;
 
     report::Band& line = detail(14);
-    reports::styled(line.addExpression(QStringLiteral("NameText"), QRectF(0, 1, 200, 12),
-                                       [this] {
-                                           return reports::FormatReportName(dataSet->text(QStringLiteral("Shooter")),
-                                                                            true);
-                                       }),
+    reports::styled(line.addExpression(
+                        QStringLiteral("NameText"), QRectF(0, 1, 200, 12),
+                        [this] { return reports::FormatReportName(dataSet->text(QStringLiteral("Shooter")), true); }),
                     reports::valueFont(), Align::Left, true);
     // A form of many columns narrows them to fit the page, but never below its head: a bold
     // "Aggregate" in a narrow column would run into the head before it.

@@ -27,8 +27,8 @@ TClChangeReportForm::TClChangeReportForm(QObject* parent) : reports::ResultForm(
         ++n;
         report::Element& head = addHead(heads, QStringLiteral("QRLabel%1").arg(n), c.x, c.width,
                                         QString::fromLatin1(c.head), c.align);
-        report::Element& value =
-            addValue(line, QStringLiteral("QRDBText%1").arg(n), c.x, c.width, QString::fromLatin1(c.field), c.align);
+        report::Element& value = addValue(line, QStringLiteral("QRDBText%1").arg(n), c.x, c.width,
+                                          QString::fromLatin1(c.field), c.align);
         if (QLatin1String(c.head) == QLatin1String("CO")) {
             QRLabel6 = &head;
             QRDBText6 = &value;

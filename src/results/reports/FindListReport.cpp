@@ -18,8 +18,8 @@ TFindList::TFindList(QObject* parent) : reports::ResultForm(parent)
     const struct {
         const char* field;
         double x, width;
-    } columns[] = {{"Kind", 0, 30},     {"Event", 32, 50},   {"Pistol", 84, 150}, {"Chicken", 236, 30},
-                   {"Pig", 268, 30},    {"Turkey", 300, 30}, {"Ram", 332, 30},    {"Total", 364, 34}};
+    } columns[] = {{"Kind", 0, 30},  {"Event", 32, 50},   {"Pistol", 84, 150}, {"Chicken", 236, 30},
+                   {"Pig", 268, 30}, {"Turkey", 300, 30}, {"Ram", 332, 30},    {"Total", 364, 34}};
     int n = 1;
     for (const auto& c : columns) {
         ++n;

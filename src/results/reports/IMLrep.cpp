@@ -10,8 +10,8 @@ THighListForm::THighListForm(const QString& objectName, const QString& title, QO
     setUpMatchReportForm(objectName, title, false);
     addTitle(true);
     report::Group& kind = addGroup(QStringLiteral("KindGroup"), QStringLiteral("Kind"), 32);
-    addValue(*kind.header, QStringLiteral("QRDBText1"), 0, 120, QStringLiteral("Kind"), Align::Left).font =
-        reports::headFont();
+    addValue(*kind.header, QStringLiteral("QRDBText1"), 0, 120, QStringLiteral("Kind"), Align::Left)
+        .font = reports::headFont();
     for (auto [name, x, w, text, align] : {std::tuple{"QRLabel1", 60.0, 40.0, "Class", Align::Left},
                                            std::tuple{"QRLabel2", 104.0, 180.0, "Name", Align::Left},
                                            std::tuple{"QRLabel3", 290.0, 40.0, "Score", Align::Right}})

@@ -15,7 +15,9 @@ public:
 class TIMLrept : public THighListForm {
     Q_OBJECT
 public:
-    explicit TIMLrept(QObject* parent = nullptr) : THighListForm(QStringLiteral("IMLrept"), QStringLiteral("High Lady"), parent) {}
+    explicit TIMLrept(QObject* parent = nullptr)
+        : THighListForm(QStringLiteral("IMLrept"), QStringLiteral("High Lady"), parent)
+    {}
 };
 
 class TIMSrept : public THighListForm {
@@ -23,8 +25,7 @@ class TIMSrept : public THighListForm {
 public:
     explicit TIMSrept(QObject* parent = nullptr)
         : THighListForm(QStringLiteral("IMSrept"), QStringLiteral("High Senior"), parent)
-    {
-    }
+    {}
 };
 
 class TIMJrept : public THighListForm {
@@ -32,6 +33,5 @@ class TIMJrept : public THighListForm {
 public:
     explicit TIMJrept(QObject* parent = nullptr)
         : THighListForm(QStringLiteral("IMJrept"), QStringLiteral("High Junior"), parent)
-    {
-    }
+    {}
 };

@@ -21,7 +21,7 @@
 // What the header page prints.
 struct MatchReportHeader {
     QString clubName, clubCity, clubState, directorName;
-    QString matchDate;       // as short-date text
+    QString matchDate;        // as short-date text
     QStringList addressBlock; // the news only: the lines of "HQ2.txt"
 };
 

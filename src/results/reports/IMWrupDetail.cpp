@@ -76,7 +76,8 @@ TIMWDetail::TIMWDetail(QObject* parent) : reports::ResultForm(parent)
         reports::styled(line.addExpression(QString::fromLatin1(name), QRectF(x, 1, w, 12), std::move(text)),
                         reports::valueFont(), align, false);
     };
-    expression("QRDBText1", eventX, eventW, [this] { return eventText_; }, Align::Right);
+    expression(
+        "QRDBText1", eventX, eventW, [this] { return eventText_; }, Align::Right);
     // A non-sanctioned event's name is longer than the column: it goes over lines between its words, and
     // a word still too wide is drawn smaller, then cut at its end.
     report::Element& eventText = *line.element(QStringLiteral("QRDBText1"));
@@ -85,7 +86,8 @@ TIMWDetail::TIMWDetail(QObject* parent) : reports::ResultForm(parent)
     eventText.minFontSize = 6;
     reports::styled(line.addLabel(QStringLiteral("QRLabel1"), QRectF(dashX, 1, dashW, 12), QStringLiteral("--")),
                     reports::valueFont(), Align::Center, false);
-    expression("QRDBText2", classX, classW, [this] { return classText_; }, Align::Left);
+    expression(
+        "QRDBText2", classX, classW, [this] { return classText_; }, Align::Left);
     reports::styled(line.addExpression(QStringLiteral("QRLabel59"), QRectF(nameX, 1, nameW, 12),
                                        [this] { return reports::nameWithNra(*dataSet); }),
                     reports::valueFont(), Align::Left, true);

@@ -10,11 +10,9 @@ TIronMAggReport::TIronMAggReport(QObject* parent) : reports::ResultForm(parent)
     const double width = page.size().width() - page.leftMargin - page.rightMargin;
 
     report::Group& name = addGroup(QStringLiteral("QRGroup1"), QStringLiteral("Shooter"), 16);
-    reports::styled(name.header->addExpression(QStringLiteral("QRLabel9"), QRectF(0, 1, 300, 14),
-                                               [this] {
-                                                   return reports::FormatReportName(
-                                                       dataSet->text(QStringLiteral("Shooter")), true);
-                                               }),
+    reports::styled(name.header->addExpression(
+                        QStringLiteral("QRLabel9"), QRectF(0, 1, 300, 14),
+                        [this] { return reports::FormatReportName(dataSet->text(QStringLiteral("Shooter")), true); }),
                     reports::headFont(), Align::Left, true);
     report::Group& heads = addGroup(QStringLiteral("QRGroup2"), QStringLiteral("Shooter"), 16);
 
@@ -25,8 +23,10 @@ TIronMAggReport::TIronMAggReport(QObject* parent) : reports::ResultForm(parent)
         const char* head;
         const char* bb;
         const char* sb;
-    } columns[] = {{"S", "BBstanding", "SBstanding"},     {"R", "BBrevolver", "SBrevolver"},
-                   {"P", "BBproduction", "SBproduction"}, {"U", "BBunlimited", "SBunlimited"},
+    } columns[] = {{"S", "BBstanding", "SBstanding"},
+                   {"R", "BBrevolver", "SBrevolver"},
+                   {"P", "BBproduction", "SBproduction"},
+                   {"U", "BBunlimited", "SBunlimited"},
                    {"US", "BBUS", "SBUS"}};
     report::Band& line = detail(28);
     reports::styled(line.addLabel(QStringLiteral("QRLabel10"), QRectF(0, 1, 40, 12), QStringLiteral("BB")),
@@ -38,12 +38,12 @@ TIronMAggReport::TIronMAggReport(QObject* parent) : reports::ResultForm(parent)
     for (const auto& c : columns) {
         ++n;
         const bool shown = QLatin1String(c.head) != QLatin1String("US");
-        addHead(*heads.header, QStringLiteral("QRLabel%1").arg(n), x, columnWidth, QString::fromLatin1(c.head)).enabled =
-            shown;
-        addValue(line, QStringLiteral("QRDBText%1").arg(2 * n - 1), x, columnWidth, QString::fromLatin1(c.bb)).enabled =
-            shown;
-        report::Element& sb =
-            addValue(line, QStringLiteral("QRDBText%1").arg(2 * n), x, columnWidth, QString::fromLatin1(c.sb));
+        addHead(*heads.header, QStringLiteral("QRLabel%1").arg(n), x, columnWidth, QString::fromLatin1(c.head))
+            .enabled = shown;
+        addValue(line, QStringLiteral("QRDBText%1").arg(2 * n - 1), x, columnWidth, QString::fromLatin1(c.bb))
+            .enabled = shown;
+        report::Element& sb = addValue(line, QStringLiteral("QRDBText%1").arg(2 * n), x, columnWidth,
+                                       QString::fromLatin1(c.sb));
         sb.rect.moveTop(14);
         sb.enabled = shown;
         if (shown)

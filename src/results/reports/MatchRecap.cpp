@@ -40,8 +40,7 @@ void TMatRecap::fill(const recap::RecapValues& v)
     };
     // An address line as long as the club typed it: wrapped to its width, each further line lineStep
     // lower, so that none runs past the page; y ends on the last line.
-    auto wrapped = [&](double x, double& y, double w, const QString& text, const report::FontSpec& f,
-                       double lineStep) {
+    auto wrapped = [&](double x, double& y, double w, const QString& text, const report::FontSpec& f, double lineStep) {
         const QStringList lines = report::wrapText(f, text, w);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
@@ -101,7 +100,8 @@ void TMatRecap::fill(const recap::RecapValues& v)
     y += 12;
     const double feesTop = y;
     put(0, y, 200, QStringLiteral("Sanction Fee Recap"), font(12, false, true));
-    const char* feeLabels[] = {"Big Bore:", "Half Scale:", "Small Bore:", "Fifth Scale", "Field Pistol:", "Air Pistol:"};
+    const char* feeLabels[] = {
+        "Big Bore:", "Half Scale:", "Small Bore:", "Fifth Scale", "Field Pistol:", "Air Pistol:"};
     double total = 0;
     for (int i = 0; i < recap::KindCount; ++i) {
         y += step;
@@ -113,7 +113,8 @@ void TMatRecap::fill(const recap::RecapValues& v)
     put(0, y, 90, QStringLiteral("Total Fees:"), font(12, true));
     value(100, y, 80, recap::amountText(total), Align::Right);
     double side = feesTop + step;
-    for (const char* line : {"Note: Enclose check or money order for total", "          sanction fees made payable to:"}) {
+    for (const char* line :
+         {"Note: Enclose check or money order for total", "          sanction fees made payable to:"}) {
         put(220, side, 320, QString::fromLatin1(line), font());
         side += 18;
     }

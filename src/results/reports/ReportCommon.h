@@ -15,7 +15,7 @@
 namespace db {
 class DataSet;
 class Query;
-}
+} // namespace db
 
 namespace reports {
 

@@ -15,8 +15,8 @@ const Column scoreColumns[] = {
     {"Chicken", "C", 232, 22}, {"Pig", "P", 256, 22},   {"Turkey", "T", 280, 22},
     {"Ram", "R", 304, 22},     {"Total", "T", 328, 26}, {"ShootOff", "SO", 356, 22},
 };
-constexpr double nameX = 24, nameW = 120, pistolX = 146, pistolW = 84, coX = 380, coW = 26, notesX = 410,
-                 notesW = 90, stateX = 502, stateW = 38;
+constexpr double nameX = 24, nameW = 120, pistolX = 146, pistolW = 84, coX = 380, coW = 26, notesX = 410, notesW = 90,
+                 stateX = 502, stateW = 38;
 
 bool convertedDiffers(const report::RecordSource& rows)
 {
@@ -33,8 +33,8 @@ TStandingsForm::TStandingsForm(bool leaders, QObject* parent) : reports::ResultF
     beforePrint = [this] { EntryCount = 0; };
 
     report::Group& kind = addGroup(QStringLiteral("KindGroup"), QStringLiteral("Kind"), 18);
-    addValue(*kind.header, QStringLiteral("KindText"), 0, 200, QStringLiteral("Kind"), Align::Left).font =
-        reports::headFont();
+    addValue(*kind.header, QStringLiteral("KindText"), 0, 200, QStringLiteral("Kind"), Align::Left)
+        .font = reports::headFont();
     QRBand4 = &addGroupFooter(kind, 18);
     QRBand4->name = QStringLiteral("QRBand4");
     QRBand4->frameBottom = true;
@@ -44,8 +44,8 @@ TStandingsForm::TStandingsForm(bool leaders, QObject* parent) : reports::ResultF
     QRBand4->afterPrint = [this](report::Band&) { EntryCount = 0; };
 
     report::Group& event = addGroup(QStringLiteral("EventGroup"), QStringLiteral("Event"), 16);
-    addValue(*event.header, QStringLiteral("EventText"), 12, 200, QStringLiteral("Event"), Align::Left).font =
-        reports::headFont();
+    addValue(*event.header, QStringLiteral("EventText"), 12, 200, QStringLiteral("Event"), Align::Left)
+        .font = reports::headFont();
     if (leaders)
         addGroupFooter(event, 1);
     else
@@ -53,8 +53,8 @@ TStandingsForm::TStandingsForm(bool leaders, QObject* parent) : reports::ResultF
 
     report::Group& cls = addGroup(QStringLiteral("ClassGroup"), QStringLiteral("Class"), 32);
     report::Band& heads = *cls.header;
-    addValue(heads, QStringLiteral("ClassText"), nameX, 200, QStringLiteral("Class"), Align::Left).font =
-        reports::headFont();
+    addValue(heads, QStringLiteral("ClassText"), nameX, 200, QStringLiteral("Class"), Align::Left)
+        .font = reports::headFont();
     auto head = [&](const QString& name, double x, double w, const QString& text, Align align = Align::Center) {
         report::Element& e = addHead(heads, name, x, w, text, align);
         e.rect.moveTop(16);
@@ -69,17 +69,19 @@ TStandingsForm::TStandingsForm(bool leaders, QObject* parent) : reports::ResultF
     heads.beforePrint = [this](report::Band&, bool&) { coHead_->enabled = convertedClasses_.contains(classKey()); };
 
     report::Band& line = detail(14);
-    reports::styled(line.addExpression(QStringLiteral("QRLabel12"), QRectF(nameX, 1, nameW, 12),
-                                       [this] { return reports::FormatReportName(dataSet->text(QStringLiteral("Shooter"))); }),
-                    reports::valueFont(), Align::Left, true);
+    reports::styled(
+        line.addExpression(QStringLiteral("QRLabel12"), QRectF(nameX, 1, nameW, 12),
+                           [this] { return reports::FormatReportName(dataSet->text(QStringLiteral("Shooter"))); }),
+        reports::valueFont(), Align::Left, true);
     addValue(line, QStringLiteral("QRDBText1"), pistolX, pistolW, QStringLiteral("Pistol"), Align::Left);
     n = 1;
     for (const Column& c : scoreColumns)
         addValue(line, QStringLiteral("QRDBText%1").arg(++n), c.x, c.width, QString::fromLatin1(c.field));
     reports::styled(line.addExpression(QStringLiteral("ConvertedText"), QRectF(coX, 1, coW, 12),
                                        [this] {
-                                           return convertedDiffers(*dataSet) ? dataSet->text(QStringLiteral("Converted"))
-                                                                             : QString();
+                                           return convertedDiffers(*dataSet)
+                                                      ? dataSet->text(QStringLiteral("Converted"))
+                                                      : QString();
                                        }),
                     reports::valueFont(), Align::Right, false);
     addValue(line, QStringLiteral("NotesText"), notesX, notesW, QStringLiteral("Notes"), Align::Left);
@@ -87,8 +89,9 @@ TStandingsForm::TStandingsForm(bool leaders, QObject* parent) : reports::ResultF
     line.afterPrint = [this](report::Band&) { ++EntryCount; };
 
     report::Band& footer = band(BandType::PageFooter, 16);
-    footer.addSystemData(QStringLiteral("QRSysData3"), QRectF(0, 2, 120, 12), report::SystemKind::PageNumber,
-                         QStringLiteral("Page: "))
+    footer
+        .addSystemData(QStringLiteral("QRSysData3"), QRectF(0, 2, 120, 12), report::SystemKind::PageNumber,
+                       QStringLiteral("Page: "))
         .font = reports::valueFont();
 }
 

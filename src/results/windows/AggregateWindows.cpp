@@ -38,17 +38,14 @@ ui::CellAttributeHandler aggregateCellColours(aggregates::AggColouring colouring
             return;
         const db::DataSet* set = cell.field->dataSet();
         const int row = cell.row;
-        const aggregates::CellPaint paint =
-            aggregates::aggregateCellPaint(colouring, cell.field->fieldName(), [set, row](const QString& flag) {
+        const aggregates::CellPaint paint = aggregates::aggregateCellPaint(
+            colouring, cell.field->fieldName(), [set, row](const QString& flag) {
                 const db::Field* f = set ? set->findField(flag) : nullptr;
                 return f && f->valueAt(row).toBool();
             });
         switch (paint) {
-        case aggregates::CellPaint::Grid:
-            break;
-        case aggregates::CellPaint::Lime:
-            colors.background = QColor(0, 255, 0);
-            break;
+        case aggregates::CellPaint::Grid: break;
+        case aggregates::CellPaint::Lime: colors.background = QColor(0, 255, 0); break;
         case aggregates::CellPaint::White:
             colors.background = Qt::white;
             colors.text = QGuiApplication::palette().color(QPalette::WindowText);
@@ -73,9 +70,9 @@ ResultWindowLayout aggregateWindowLayout(const aggregates::AggregateView& view)
 }
 
 TAggregateWindow::TAggregateWindow(const QString& className, const MatchSettings& match, QWidget* parent)
-    : TResultWindow(aggregateWindowLayout(viewOf(className)), match, parent), view_(&viewOf(className))
-{
-}
+    : TResultWindow(aggregateWindowLayout(viewOf(className)), match, parent),
+      view_(&viewOf(className))
+{}
 
 TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, const MatchSettings& match)
 {
@@ -112,12 +109,12 @@ TResultWindow* newAggregateWindow(const aggregates::AggregateView& view, const M
 TClassChanges::TClassChanges(const MatchSettings& match, QWidget* parent)
     : TClassChanges(QStringLiteral("ClassChanges"), QStringLiteral("Class Changes"), QStringLiteral("ClchangeSrc"),
                     match, parent)
-{
-}
+{}
 
 TClassChanges::TClassChanges(const QString& name, const QString& caption, const QString& source,
                              const MatchSettings& match, QWidget* parent)
-    : QWidget(parent), match_(match)
+    : QWidget(parent),
+      match_(match)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -146,7 +143,6 @@ void TClassChanges::FormCreate(QObject*)
 }
 
 TCastB::TCastB(const MatchSettings& match, QWidget* parent)
-    : TClassChanges(QStringLiteral("CastB"), QStringLiteral("Cast Bullet Shooters"), QStringLiteral("CastBsrc"),
-                    match, parent)
-{
-}
+    : TClassChanges(QStringLiteral("CastB"), QStringLiteral("Cast Bullet Shooters"), QStringLiteral("CastBsrc"), match,
+                    parent)
+{}

@@ -28,79 +28,102 @@ private:
 class TIMAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TIMAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TIMAgg"), match, parent) {}
+    TIMAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TIMAgg"), match, parent)
+    {}
 };
 
 class TAPStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAPStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPStandAgg"), match, parent) {}
+    TAPStandAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TAPStandAgg"), match, parent)
+    {}
 };
 
 class TAP4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAP4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAP4Agg"), match, parent) {}
+    TAP4Agg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TAP4Agg"), match, parent)
+    {}
 };
 
 class TAPAggs : public TAggregateWindow {
     Q_OBJECT
 public:
-    TAPAggs(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TAPAggs"), match, parent) {}
+    TAPAggs(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TAPAggs"), match, parent)
+    {}
 };
 
 class TFPAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TFPAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TFPAgg"), match, parent) {}
+    TFPAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TFPAgg"), match, parent)
+    {}
 };
 
 class TSBStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSBStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBStandAgg"), match, parent) {}
+    TSBStandAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TSBStandAgg"), match, parent)
+    {}
 };
 
 class TSB4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSB4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSB4Agg"), match, parent) {}
+    TSB4Agg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TSB4Agg"), match, parent)
+    {}
 };
 
 class TSBAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TSBAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TSBAgg"), match, parent) {}
+    TSBAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TSBAgg"), match, parent)
+    {}
 };
 
 class TBBStandAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBBStandAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBStandAgg"), match, parent) {}
+    TBBStandAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TBBStandAgg"), match, parent)
+    {}
 };
 
 class TBB4Agg : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBB4Agg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBB4Agg"), match, parent) {}
+    TBB4Agg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TBB4Agg"), match, parent)
+    {}
 };
 
 class TBBAggs : public TAggregateWindow {
     Q_OBJECT
 public:
-    TBBAggs(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("TBBAggs"), match, parent) {}
+    TBBAggs(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("TBBAggs"), match, parent)
+    {}
 };
 
 class THSAgg : public TAggregateWindow {
     Q_OBJECT
 public:
-    THSAgg(const MatchSettings& match, QWidget* parent = nullptr) : TAggregateWindow(QStringLiteral("THSAgg"), match, parent) {}
+    THSAgg(const MatchSettings& match, QWidget* parent = nullptr)
+        : TAggregateWindow(QStringLiteral("THSAgg"), match, parent)
+    {}
 
 protected:
     THSAgg(const QString& className, const MatchSettings& match, QWidget* parent)
         : TAggregateWindow(className, match, parent)
-    {
-    }
+    {}
 };
 
 class TFSAgg : public THSAgg {

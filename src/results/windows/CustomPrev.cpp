@@ -53,16 +53,16 @@ QString pdfFileName(bool composite, quint8 mode, const QString& title)
             if (title.endsWith(residency))
                 return QStringLiteral("Aggregate Scores") + residency + QStringLiteral(".pdf");
         return QStringLiteral("Aggregate Scores.pdf");
-    case StandingsMode:
-        return QStringLiteral("Standings Report.pdf");
-    case NewsMode:
-        return QStringLiteral("TROVA news Report.pdf");
-    default:
-        return QStringLiteral("Unknown.pdf");
+    case StandingsMode: return QStringLiteral("Standings Report.pdf");
+    case NewsMode: return QStringLiteral("TROVA news Report.pdf");
+    default: return QStringLiteral("Unknown.pdf");
     }
 }
 
-QString pdfFolder(const QString& matchFolder) { return matchFolder.isEmpty() ? ui::programFolder() : matchFolder; }
+QString pdfFolder(const QString& matchFolder)
+{
+    return matchFolder.isEmpty() ? ui::programFolder() : matchFolder;
+}
 
 QString writePdfCopy(const report::ReportPrinter& printer, quint8 mode, const QString& matchFolder)
 {
@@ -92,8 +92,7 @@ QString defaultSaveName(bool composite, quint8 mode, const QString& title, const
     if (!composite)
         return {};
     switch (mode) {
-    case AggregateMode:
-        return QStringLiteral("AGGREGATE");
+    case AggregateMode: return QStringLiteral("AGGREGATE");
     case StandingsMode: {
         QString folder = matchFolder;
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -101,10 +100,8 @@ QString defaultSaveName(bool composite, quint8 mode, const QString& title, const
             folder.chop(1);
         return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
     }
-    case NewsMode:
-        return QStringLiteral("TROVA news");
-    default:
-        return {};
+    case NewsMode: return QStringLiteral("TROVA news");
+    default: return {};
     }
 }
 
@@ -120,12 +117,15 @@ QString withDefaultExtension(const QString& path, int filterIndex)
 namespace {
 // The members each composite shows, in the order it shows them: the Fifth Scale aggregates among the
 // aggregates, and the header page first in the match reports.
-const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport", "HSAggsRpt",
+const QStringList aggregateMembers = {"AggReport", "Agg4Report", "STAggReport",   "HSAggsRpt",
                                       "FSAggsRpt", "FPAggsRpt",  "IronMAggReport"};
-const QStringList standingsMembers = {"MWhdr2R",     "IMWFooter",  "IMWDetail",   "IMLrept",
-                                      "IMSrept",     "IMJrept",    "AggReport",   "Agg4Report",
-                                      "STAggReport", "HSAggsRpt",  "FPAggsRpt",   "IronMAggReport"};
-bool isMatchReport(quint8 mode) { return mode == StandingsMode || mode == NewsMode; }
+const QStringList standingsMembers = {"MWhdr2R",     "IMWFooter", "IMWDetail", "IMLrept",
+                                      "IMSrept",     "IMJrept",   "AggReport", "Agg4Report",
+                                      "STAggReport", "HSAggsRpt", "FPAggsRpt", "IronMAggReport"};
+bool isMatchReport(quint8 mode)
+{
+    return mode == StandingsMode || mode == NewsMode;
+}
 } // namespace
 
 QStringList pdfMembers(quint8 mode)
@@ -167,7 +167,8 @@ void saveReport(const report::ReportPrinter& printer, quint8 mode, bool hasBB, c
     const QDir folder = chosen.absoluteDir();
     std::vector<std::pair<QString, report::PageModel>> written;
     for (const SavePart& part : saveParts(mode)) {
-        const QString partPath = folder.filePath(QStringLiteral("%1-part%2%3").arg(base).arg(part.number).arg(extension));
+        const QString partPath = folder.filePath(
+            QStringLiteral("%1-part%2%3").arg(base).arg(part.number).arg(extension));
         QFile::remove(partPath);
         if (part.member == QLatin1String("HSAggsRpt") && mode != AggregateMode && !hasBB)
             continue;
@@ -214,12 +215,16 @@ QToolButton* addButton(QToolBar* bar, const char* name, const QString& hint, con
     return b;
 }
 
-void addSeparator(QToolBar* bar, const char* name) { bar->addSeparator()->setObjectName(QLatin1String(name)); }
+void addSeparator(QToolBar* bar, const char* name)
+{
+    bar->addSeparator()->setObjectName(QLatin1String(name));
+}
 
 } // namespace
 
 TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
-    : QWidget(owner, Qt::Window), ReportPrinter(printer)
+    : QWidget(owner, Qt::Window),
+      ReportPrinter(printer)
 {
     setObjectName(QStringLiteral("CustomPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -237,7 +242,8 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
     const QColor zoomColour(30, 90, 140), printColour(70, 70, 80);
     ToolButton2 = addButton(ToolBar1, "ToolButton2", QStringLiteral("Zoom to fit."), ui::letterIcon("Fit", zoomColour));
     ToolButton3 = addButton(ToolBar1, "ToolButton3", QStringLiteral("100%"), ui::letterIcon("100%", zoomColour));
-    ToolButton4 = addButton(ToolBar1, "ToolButton4", QStringLiteral("Zoom to Width"), ui::letterIcon("<W>", zoomColour));
+    ToolButton4 = addButton(ToolBar1, "ToolButton4", QStringLiteral("Zoom to Width"),
+                            ui::letterIcon("<W>", zoomColour));
     auto* zoomGroup = new QButtonGroup(this);
     for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton4}) {
         b->setCheckable(true);
@@ -245,15 +251,21 @@ TCustomPreview::TCustomPreview(QWidget* owner, report::ReportPrinter* printer)
     }
     ToolButton4->setChecked(true);
     addSeparator(ToolBar1, "ToolButton5");
-    ToolButton6 = addButton(ToolBar1, "ToolButton6", QStringLiteral("First Page"), st->standardIcon(QStyle::SP_MediaSkipBackward));
-    ToolButton7 = addButton(ToolBar1, "ToolButton7", QStringLiteral("Previous Page"), st->standardIcon(QStyle::SP_MediaSeekBackward));
-    ToolButton8 = addButton(ToolBar1, "ToolButton8", QStringLiteral("Next Page"), st->standardIcon(QStyle::SP_MediaSeekForward));
-    ToolButton9 = addButton(ToolBar1, "ToolButton9", QStringLiteral("Last Page"), st->standardIcon(QStyle::SP_MediaSkipForward));
+    ToolButton6 = addButton(ToolBar1, "ToolButton6", QStringLiteral("First Page"),
+                            st->standardIcon(QStyle::SP_MediaSkipBackward));
+    ToolButton7 = addButton(ToolBar1, "ToolButton7", QStringLiteral("Previous Page"),
+                            st->standardIcon(QStyle::SP_MediaSeekBackward));
+    ToolButton8 = addButton(ToolBar1, "ToolButton8", QStringLiteral("Next Page"),
+                            st->standardIcon(QStyle::SP_MediaSeekForward));
+    ToolButton9 = addButton(ToolBar1, "ToolButton9", QStringLiteral("Last Page"),
+                            st->standardIcon(QStyle::SP_MediaSkipForward));
     addSeparator(ToolBar1, "ToolButton10");
-    ToolButton11 = addButton(ToolBar1, "ToolButton11", QStringLiteral("Printer Setup"), ui::letterIcon("Set", printColour));
+    ToolButton11 = addButton(ToolBar1, "ToolButton11", QStringLiteral("Printer Setup"),
+                             ui::letterIcon("Set", printColour));
     ToolButton12 = addButton(ToolBar1, "ToolButton12", QStringLiteral("Print"), ui::letterIcon("Print", printColour));
     addSeparator(ToolBar1, "ToolButton13");
-    ToolButton15 = addButton(ToolBar1, "ToolButton15", QStringLiteral("Save Report"), st->standardIcon(QStyle::SP_DialogSaveButton));
+    ToolButton15 = addButton(ToolBar1, "ToolButton15", QStringLiteral("Save Report"),
+                             st->standardIcon(QStyle::SP_DialogSaveButton));
     addSeparator(ToolBar1, "ToolButton16");
     ToolButton17 = addButton(ToolBar1, "ToolButton17", QStringLiteral("PDF Copy of Report"),
                              ui::letterIcon("PDF", QColor(170, 30, 30)));
@@ -388,8 +400,8 @@ void TCustomPreview::ToolButton15Click(QObject*)
         return;
     const QString title = ReportPrinter->title();
     const int preselected = 3; // RTF
-    const QString defaultName =
-        preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title, preview::currentMatchFolder());
+    const QString defaultName = preview::defaultSaveName(ReportPrinter->isComposite(), OutputMode_, title,
+                                                         preview::currentMatchFolder());
     int chosen = preselected;
     QString path = preview::askSavePath(this, title, defaultName, preselected, &chosen);
     if (path.isEmpty())
@@ -407,7 +419,10 @@ void TCustomPreview::ToolButton17Click(QObject*)
     ToolButton2->setChecked(true);
 }
 
-void TCustomPreview::SpeedButton1Click(QObject*) { close(); }
+void TCustomPreview::SpeedButton1Click(QObject*)
+{
+    close();
+}
 
 void TCustomPreview::FormActivate(QObject*)
 {

@@ -4,8 +4,8 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <iterator>
@@ -42,8 +42,14 @@ ui::DataGrid* grid(QWidget* parent, const char* name, const char* source)
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setFitWidth(true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    g->setColumns({{"Kind"}, {"Event"}, {"Class"}, {"Shooter", {}, 200}, {"Total", {}, 0, right},
-                   {"Converted", "Conv", 80, right}, {"ShootOff", "SO"}, {"Notes"}});
+    g->setColumns({{"Kind"},
+                   {"Event"},
+                   {"Class"},
+                   {"Shooter", {}, 200},
+                   {"Total", {}, 0, right},
+                   {"Converted", "Conv", 80, right},
+                   {"ShootOff", "SO"},
+                   {"Notes"}});
     g->setDataSource(DataModule1 ? DataModule1->dataSource(QString::fromLatin1(source)) : nullptr);
     return g;
 }

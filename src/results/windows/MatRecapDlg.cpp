@@ -33,18 +33,17 @@ struct SettingField {
 const SettingField clubFields[] = {{&TRecapDialogBase::Edit1, &ClubDetails::ClubName},
                                    {&TRecapDialogBase::Edit2, &ClubDetails::ClubCity},
                                    {&TRecapDialogBase::Edit4, &ClubDetails::ClubState}};
-const SettingField directorFields[] = {
-    {&TRecapDialogBase::Edit9, &ClubDetails::DirectorName},
-    {&TRecapDialogBase::Edit10, &ClubDetails::DirectorAddress},
-    {&TRecapDialogBase::Edit11, &ClubDetails::DirectorCity},
-    {&TRecapDialogBase::Edit12, &ClubDetails::DirectorState},
-    {&TRecapDialogBase::Edit13, &ClubDetails::DirectorZip},
-    {&TRecapDialogBase::Edit14, &ClubDetails::DirectorDayAC},
-    {&TRecapDialogBase::Edit15, &ClubDetails::DirectorDayPhone},
-    {&TRecapDialogBase::Edit16, &ClubDetails::DirectorEveAC},
-    {&TRecapDialogBase::Edit17, &ClubDetails::DirectorEvePhone},
-    {&TRecapDialogBase::Edit18, &ClubDetails::DirectorNumber},
-    {&TRecapDialogBase::Edit22, &ClubDetails::DirectorEMail}};
+const SettingField directorFields[] = {{&TRecapDialogBase::Edit9, &ClubDetails::DirectorName},
+                                       {&TRecapDialogBase::Edit10, &ClubDetails::DirectorAddress},
+                                       {&TRecapDialogBase::Edit11, &ClubDetails::DirectorCity},
+                                       {&TRecapDialogBase::Edit12, &ClubDetails::DirectorState},
+                                       {&TRecapDialogBase::Edit13, &ClubDetails::DirectorZip},
+                                       {&TRecapDialogBase::Edit14, &ClubDetails::DirectorDayAC},
+                                       {&TRecapDialogBase::Edit15, &ClubDetails::DirectorDayPhone},
+                                       {&TRecapDialogBase::Edit16, &ClubDetails::DirectorEveAC},
+                                       {&TRecapDialogBase::Edit17, &ClubDetails::DirectorEvePhone},
+                                       {&TRecapDialogBase::Edit18, &ClubDetails::DirectorNumber},
+                                       {&TRecapDialogBase::Edit22, &ClubDetails::DirectorEMail}};
 
 // The fee fields with their labels: the six disciplines in recap order, then the memberships.
 struct FeeField {
@@ -69,7 +68,8 @@ double amountOf(const QLineEdit* edit)
 } // namespace
 
 TRecapDialogBase::TRecapDialogBase(const QString& objectName, int panels, int clientHeight, QWidget* parent)
-    : QDialog(parent), panels_(panels)
+    : QDialog(parent),
+      panels_(panels)
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Match Recap Dialog"));
@@ -113,8 +113,8 @@ TRecapDialogBase::TRecapDialogBase(const QString& objectName, int panels, int cl
         date->addWidget(PopupCalBtnFrom);
         date->addStretch();
         g->addLayout(date, 2, 1, 1, 3);
-        for (Edit e : {&TRecapDialogBase::Edit1, &TRecapDialogBase::Edit2, &TRecapDialogBase::Edit3,
-                       &TRecapDialogBase::Edit4})
+        for (Edit e :
+             {&TRecapDialogBase::Edit1, &TRecapDialogBase::Edit2, &TRecapDialogBase::Edit3, &TRecapDialogBase::Edit4})
             markChanged(this->*e);
     }
     if (panels & FeePanel) {
@@ -239,20 +239,23 @@ std::array<double, recap::KindCount> TRecapDialogBase::fees() const
     return out;
 }
 
-double TRecapDialogBase::renewals() const { return amountOf(Edit21); }
-double TRecapDialogBase::newMemberships() const { return amountOf(Edit8); }
+double TRecapDialogBase::renewals() const
+{
+    return amountOf(Edit21);
+}
+double TRecapDialogBase::newMemberships() const
+{
+    return amountOf(Edit8);
+}
 
 TRecapDialog::TRecapDialog(QWidget* parent)
     : TRecapDialogBase(QStringLiteral("RecapDialog"), ClubPanel | FeePanel | DirectorPanel, 463, parent)
-{
-}
+{}
 
 TRecapDialog2::TRecapDialog2(QWidget* parent)
     : TRecapDialogBase(QStringLiteral("RecapDialog2"), ClubPanel | FeePanel, 309, parent)
-{
-}
+{}
 
 TRecapDialog3::TRecapDialog3(QWidget* parent)
     : TRecapDialogBase(QStringLiteral("RecapDialog3"), DirectorPanel, 193, parent)
-{
-}
+{}

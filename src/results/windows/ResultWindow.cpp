@@ -85,7 +85,9 @@ ui::CellAttributeHandler leadersCellColours(awards::Colourer colourer)
 }
 
 TResultWindow::TResultWindow(const ResultWindowLayout& layout, const MatchSettings& match, QWidget* parent)
-    : QWidget(parent), layout_(layout), match_(match)
+    : QWidget(parent),
+      layout_(layout),
+      match_(match)
 {
     setObjectName(layout_.objectName);
     setWindowTitle(layout_.caption);
@@ -148,7 +150,8 @@ void TResultWindow::build()
     auto* upper = new QVBoxLayout(Panel3);
     upper->setContentsMargins(0, 0, 0, 0);
     upper->setSpacing(0);
-    ExDBGrid1 = addList(Panel3, upper, 1, layout_.upperList, layout_.columns, layout_.upperColours, Panel2, DBNavigator1);
+    ExDBGrid1 = addList(Panel3, upper, 1, layout_.upperList, layout_.columns, layout_.upperColours, Panel2,
+                        DBNavigator1);
     connect(DBNavigator1, &ui::DataNavigator::clicked, this, [this] { DBNavigator1Click(DBNavigator1); });
     outer->addWidget(Panel3, 1);
 

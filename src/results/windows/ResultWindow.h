@@ -17,15 +17,15 @@
 class QLabel;
 
 struct ResultWindowLayout {
-    QString objectName;                   // "BBLeaders"
-    QString caption;                      // the window's caption: "BB Leaders"
-    QString title;                        // the title bar: "Big Bore Leaders"
+    QString objectName;                     // "BBLeaders"
+    QString caption;                        // the window's caption: "BB Leaders"
+    QString title;                          // the title bar: "Big Bore Leaders"
     QColor titleColour = QColor(0, 255, 0); // lime
     QColor titleTextColour = Qt::black;
-    QString upperList;                    // the data module's query of the upper grid: "BBLeaders"
-    QString lowerList;                    // of the out-of-state grid; empty: one list, never split
-    QList<ui::GridColumn> columns;        // of both grids
-    QList<ui::GridColumn> lowerColumns;   // empty: those of the upper grid
+    QString upperList;                  // the data module's query of the upper grid: "BBLeaders"
+    QString lowerList;                  // of the out-of-state grid; empty: one list, never split
+    QList<ui::GridColumn> columns;      // of both grids
+    QList<ui::GridColumn> lowerColumns; // empty: those of the upper grid
     // FormCreate shows the "Converted" column 74 pixels wide above 40 rounds and hides it otherwise;
     // false: the columns are left as given.
     bool convertedColumn = true;

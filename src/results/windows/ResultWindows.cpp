@@ -27,8 +27,8 @@ const Member members[] = {
     {"SBLeaders", "SB Leaders", "Small Bore Leaders", "SBLeaders", "SBLO", Colourer::Leaders},
     {"FPLeaders", "FP Leaders", "Field Pistol Leaders", "FPLeaders", "FPLO", Colourer::FieldPistol},
     {"APLeaders", "AP Leaders", "Air Pistol Leaders", "APLeaders", "APLO", Colourer::Leaders},
-    {"NSLeaders", "Non-Sanctioned Match Leaders", "Non-Sanctioned Match Leaders", "NSLeaders", nullptr,
-     Colourer::White, false, Columns::NSLeaders},
+    {"NSLeaders", "Non-Sanctioned Match Leaders", "Non-Sanctioned Match Leaders", "NSLeaders", nullptr, Colourer::White,
+     false, Columns::NSLeaders},
     {"BBShootoffs", "BB Shootoffs", "Big Bore Shootoffs", "BBShootOffs", "BBShoO", Colourer::Leaders, true},
     {"HSShootoffs", "HS Shootoffs", "Half Scale Shootoffs", "HSShootOffs", "HSShoO", Colourer::HalfScaleTies, true},
     {"SBShootoffs", "SB Shootoffs", "Small Bore Shootoffs", "SBShootOffs", "SBShoO", Colourer::Leaders, true},
@@ -97,68 +97,53 @@ TResultWindow* makeFor(const QHash<QString, Maker>& makers, const QString& kind,
 
 TBBLeaders::TBBLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("BBLeaders"), match, parent)
-{
-}
+{}
 
 THSLeaders::THSLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("HSLeaders"), match, parent)
-{
-}
+{}
 
 TFSLeaders::TFSLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("FSLeaders"), match, parent)
-{
-}
+{}
 
 TSBLeaders::TSBLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("SBLeaders"), match, parent)
-{
-}
+{}
 
 TFPLeaders::TFPLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("FPLeaders"), match, parent)
-{
-}
+{}
 
 TAPLeaders::TAPLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("APLeaders"), match, parent)
-{
-}
+{}
 
 TNSLeaders::TNSLeaders(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("NSLeaders"), match, parent)
-{
-}
+{}
 
 TBBShootoffs::TBBShootoffs(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("BBShootoffs"), match, parent)
-{
-}
+{}
 
 THSShootoffs::THSShootoffs(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("HSShootoffs"), match, parent)
-{
-}
+{}
 
 TSBShootoffs::TSBShootoffs(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("SBShootoffs"), match, parent)
-{
-}
+{}
 
 TFPShootoffs::TFPShootoffs(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("FPShootoffs"), match, parent)
-{
-}
+{}
 
 TAPShootoffs::TAPShootoffs(const MatchSettings& match, QWidget* parent)
     : TResultWindow(layoutOf("APShootoffs"), match, parent)
-{
-}
+{}
 
-TNSsoffs::TNSsoffs(const MatchSettings& match, QWidget* parent)
-    : TResultWindow(layoutOf("NSsoffs"), match, parent)
-{
-}
+TNSsoffs::TNSsoffs(const MatchSettings& match, QWidget* parent) : TResultWindow(layoutOf("NSsoffs"), match, parent) {}
 
 TResultWindow* newLeadersWindow(const QString& kind, const MatchSettings& match)
 {
@@ -170,8 +155,10 @@ TResultWindow* newLeadersWindow(const QString& kind, const MatchSettings& match)
 
 TResultWindow* newShootoffsWindow(const QString& kind, const MatchSettings& match)
 {
-    static const QHash<QString, Maker> makers{{"AP", make<TAPShootoffs>}, {"FP", make<TFPShootoffs>},
-                                              {"SB", make<TSBShootoffs>}, {"HS", make<THSShootoffs>},
+    static const QHash<QString, Maker> makers{{"AP", make<TAPShootoffs>},
+                                              {"FP", make<TFPShootoffs>},
+                                              {"SB", make<TSBShootoffs>},
+                                              {"HS", make<THSShootoffs>},
                                               {"BB", make<TBBShootoffs>}};
     return makeFor(makers, kind, match);
 }

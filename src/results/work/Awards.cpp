@@ -24,11 +24,12 @@ const QStringList classNames{QStringLiteral("INT"), QStringLiteral("AAA"), QStri
 // the shoot-off hits, then the four counts.
 SortOrder eventOrder(bool shootOffTable)
 {
-    return {SortKey::Total, shootOffTable ? SortKey::SORank : SortKey::ShootOff, SortKey::Ram, SortKey::Turkey,
-            SortKey::Pig, SortKey::Chicken};
+    return {SortKey::Total, shootOffTable ? SortKey::SORank : SortKey::ShootOff,
+            SortKey::Ram,   SortKey::Turkey,
+            SortKey::Pig,   SortKey::Chicken};
 }
-const SortOrder rankOrder{SortKey::Total, SortKey::SORank, SortKey::Ram, SortKey::Turkey, SortKey::Pig,
-                          SortKey::Chicken};
+const SortOrder rankOrder{SortKey::Total,  SortKey::SORank, SortKey::Ram,
+                          SortKey::Turkey, SortKey::Pig,    SortKey::Chicken};
 
 // The report ranks: the shoot-off place, then the four counts; a list that reads the shoot-off hits (the
 // non-sanctioned one, after its counts) reads them last here too, so that a tie of equal counts ranks
@@ -67,8 +68,7 @@ QList<Discipline> makeDisciplines()
     ns.name = QStringLiteral("NS");
     ns.kinds = {QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
     ns.writesNotes = true;
-    ns.placeOrder = {SortKey::Total, SortKey::Ram,     SortKey::Turkey,
-                     SortKey::Pig,   SortKey::Chicken, SortKey::ShootOff};
+    ns.placeOrder = {SortKey::Total, SortKey::Ram, SortKey::Turkey, SortKey::Pig, SortKey::Chicken, SortKey::ShootOff};
     ns.inMatch = [](const OpenMatch& m) { return m.HasNSCards; };
     return {ns,
             sanctioned("AP", events({{"P", 6}, {"R", 6}, {"U", 6}, {"S", 5}, {"US", 5}, {"USIS", 5}, {"UAS", 3}}),
@@ -107,7 +107,10 @@ int compareCards(const Card& a, const Card& b, const SortOrder& order)
 }
 
 // A UChamp that stands at the top total of its event list; one below it counts as none.
-bool holdsTitle(const Card& card, int eventTop) { return card.uChamp && card.wholeTotal() == eventTop; }
+bool holdsTitle(const Card& card, int eventTop)
+{
+    return card.uChamp && card.wholeTotal() == eventTop;
+}
 
 void markChampion(Card& card)
 {
@@ -181,9 +184,10 @@ QVector<ShootOffRow> readShootOffs(TDataModule1& module)
 class Picking {
 public:
     Picking(TDataModule1& module, const OpenMatch& match)
-        : match_(match), context_(pickContext(module, match)), cards_(module)
-    {
-    }
+        : match_(match),
+          context_(pickContext(module, match)),
+          cards_(module)
+    {}
 
     void write() { cards_.write(); }
     const QStringList& undecided() const { return context_.undecided; }
@@ -350,7 +354,10 @@ void MatchCards::write()
     table.first();
 }
 
-int Card::wholeTotal() const { return int(std::lround(total)); }
+int Card::wholeTotal() const
+{
+    return int(std::lround(total));
+}
 
 const QList<Discipline>& disciplines()
 {
@@ -358,7 +365,10 @@ const QList<Discipline>& disciplines()
     return table;
 }
 
-const Discipline& discipline(const QString& name) { return rowNamed(disciplines(), name, "award picker"); }
+const Discipline& discipline(const QString& name)
+{
+    return rowNamed(disciplines(), name, "award picker");
+}
 
 void sortCards(CardList& cards, const SortOrder& order)
 {
@@ -370,13 +380,11 @@ void sortCards(CardList& cards, const SortOrder& order)
 
 SortOrder sortOrderOf(const QString& orderClause)
 {
-    static const QHash<QString, SortKey> keys{{QStringLiteral("total"), SortKey::Total},
-                                              {QStringLiteral("sorank"), SortKey::SORank},
-                                              {QStringLiteral("shootoff"), SortKey::ShootOff},
-                                              {QStringLiteral("ram"), SortKey::Ram},
-                                              {QStringLiteral("turkey"), SortKey::Turkey},
-                                              {QStringLiteral("pig"), SortKey::Pig},
-                                              {QStringLiteral("chicken"), SortKey::Chicken}};
+    static const QHash<QString, SortKey> keys{
+        {QStringLiteral("total"), SortKey::Total},       {QStringLiteral("sorank"), SortKey::SORank},
+        {QStringLiteral("shootoff"), SortKey::ShootOff}, {QStringLiteral("ram"), SortKey::Ram},
+        {QStringLiteral("turkey"), SortKey::Turkey},     {QStringLiteral("pig"), SortKey::Pig},
+        {QStringLiteral("chicken"), SortKey::Chicken}};
     QString text = orderClause.simplified();
     if (text.endsWith(QLatin1Char(';')))
         text.chop(1);
@@ -390,7 +398,8 @@ SortOrder sortOrderOf(const QString& orderClause)
         // SQL sorts upward unless told otherwise.
         const bool descending = words.size() == 2 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
         const bool ascending = words.size() == 1
-                               || (words.size() == 2 && words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0);
+                               || (words.size() == 2
+                                   && words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0);
         if (key == keys.constEnd() || !(ascending || descending) || (*key == SortKey::SORank) != ascending)
             throw db::Error(QStringLiteral("The award lists cannot be sorted by \"%1\".").arg(term.trimmed()));
         order.append(*key);
@@ -511,8 +520,8 @@ void RankAndPickClass(CardList list, int eventTop, const SortOrder& placeOrder, 
 void PickClassPlaces(const CardList& list, int eventTop, const PickContext& context)
 {
     const int cards = int(list.size());
-    const bool championInClass =
-        std::any_of(list.begin(), list.end(), [&](const Card* c) { return holdsTitle(*c, eventTop); });
+    const bool championInClass = std::any_of(list.begin(), list.end(),
+                                             [&](const Card* c) { return holdsTitle(*c, eventTop); });
     int next = 0;
     // The next card in order that holds neither a place nor the title.
     auto nextCard = [&]() -> Card* {

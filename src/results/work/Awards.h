@@ -15,8 +15,8 @@
 
 #include <array>
 #include <deque>
-#include <vector>
 #include <functional>
+#include <vector>
 
 class TDataModule1;
 namespace db {
@@ -42,9 +42,9 @@ struct Discipline {
     // The events with their class lists; empty: every card of a Kind is one class list, whatever its
     // event and class.
     QList<EventRule> events;
-    bool champions = false;    // an event champion outside a Local match
-    bool residency = false;    // in-state and out-of-state lists in a State match
-    bool writesNotes = false;  // the Kind's NS name goes into Notes
+    bool champions = false;   // an event champion outside a Local match
+    bool residency = false;   // in-state and out-of-state lists in a State match
+    bool writesNotes = false; // the Kind's NS name goes into Notes
     // The order that picks the report-rank places (those run only while "ShootOff.db" exists).
     SortOrder placeOrder;
     // Whether the discipline belongs to the match.

@@ -19,8 +19,9 @@ namespace highscores {
 
 namespace {
 
-const QString listOrder = QStringLiteral(" and (ReEntry = False) order by Kind, Event ASC, Total DESC, ShootOff DESC, Ram DESC, "
-                                         "Turkey DESC, Pig DESC, Chicken DESC, SORank ASC;");
+const QString listOrder = QStringLiteral(
+    " and (ReEntry = False) order by Kind, Event ASC, Total DESC, ShootOff DESC, Ram DESC, "
+    "Turkey DESC, Pig DESC, Chicken DESC, SORank ASC;");
 
 // Totals compare as whole numbers.
 int whole(const db::Field* total)
@@ -72,11 +73,9 @@ void widen(db::DataSet& set)
 const QList<AwardPair>& awardPairs()
 {
     static const QList<AwardPair> pairs = {
-        {"BB", "P"},  {"BB", "U"},  {"BB", "R"},   {"BB", "S"},  {"BB", "US"},  {"BB", "UAS"},
-        {"HS", "UHS"}, {"HS", "UASHS"},
-        {"SB", "P"},  {"SB", "U"},  {"SB", "R"},   {"SB", "S"},  {"SB", "US"},  {"SB", "UAS"},
-        {"FP", "P"},  {"FP", "PAS"},
-        {"AP", "P"},  {"AP", "U"},  {"AP", "R"},   {"AP", "S"},  {"AP", "US"},  {"AP", "UAS"}, {"AP", "USIS"}};
+        {"BB", "P"}, {"BB", "U"}, {"BB", "R"}, {"BB", "S"}, {"BB", "US"}, {"BB", "UAS"}, {"HS", "UHS"}, {"HS", "UASHS"},
+        {"SB", "P"}, {"SB", "U"}, {"SB", "R"}, {"SB", "S"}, {"SB", "US"}, {"SB", "UAS"}, {"FP", "P"},   {"FP", "PAS"},
+        {"AP", "P"}, {"AP", "U"}, {"AP", "R"}, {"AP", "S"}, {"AP", "US"}, {"AP", "UAS"}, {"AP", "USIS"}};
     return pairs;
 }
 

@@ -83,7 +83,10 @@ QList<Group> groupsOf(const QString& driver, bool combine)
     throw db::Error(QStringLiteral("There are no news class places for %1.").arg(driver));
 }
 
-QStringList newsDrivers() { return {"BB", "HS", "SB", "FS", "FP", "AP"}; }
+QStringList newsDrivers()
+{
+    return {"BB", "HS", "SB", "FS", "FP", "AP"};
+}
 
 void sortNewsOrder(QList<NewsCard*>& cards, bool shootOffTable)
 {

@@ -4,7 +4,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/io/SafeFile.h"
 
-
 #include <algorithm>
 #include <functional>
 
@@ -23,7 +22,10 @@ public:
 
     // lastOneTab: the last column has no width; exactly one tab follows each of its texts.
     Table(QStringList headers, size_t rowCount, Cell cell, bool lastOneTab = false)
-        : headers_(std::move(headers)), rowCount_(rowCount), cell_(std::move(cell)), lastOneTab_(lastOneTab)
+        : headers_(std::move(headers)),
+          rowCount_(rowCount),
+          cell_(std::move(cell)),
+          lastOneTab_(lastOneTab)
     {
         for (size_t c = 0; c < size_t(headers_.size()); ++c) {
             qsizetype longest = headers_[qsizetype(c)].size();
@@ -97,7 +99,7 @@ struct Spec {
     const char* field;
     const char* header;
 };
-const Spec scoreSpecs[] = {{"Kind", "Kind"},   {"Event", "Event"},   {"Class", "Class"}, {"Shooter", "Shooter"},
+const Spec scoreSpecs[] = {{"Kind", "Kind"},     {"Event", "Event"}, {"Class", "Class"}, {"Shooter", "Shooter"},
                            {"Pistol", "Pistol"}, {"Chicken", "C"},   {"Pig", "P"},       {"Turkey", "T"},
                            {"Ram", "R"},         {"Total", "Total"}, {"ShootOff", "SO"}, {"Notes", "Notes"},
                            {"State", "State"}};
@@ -137,8 +139,9 @@ Table scoreTable(const TextRows& rows, bool showState, NotesText notes)
         if (field == QLatin1String("State") && !showState)
             continue;
         const Shape shape = field == QLatin1String("Shooter") ? Shape::ShooterName
-                            : field == QLatin1String("Notes") && notes == NotesText::BlankWhenEmpty ? Shape::BlankWhenEmpty
-                                                                                                   : Shape::AsRead;
+                            : field == QLatin1String("Notes") && notes == NotesText::BlankWhenEmpty
+                                ? Shape::BlankWhenEmpty
+                                : Shape::AsRead;
         columns->push_back({FieldReader(field), shape});
         headers << QString::fromLatin1(s.header);
     }
@@ -203,7 +206,8 @@ TextRows readRows(db::DataSet& dataSet, const QStringList& fields)
     for (int i = 0; i < int(names.size()); ++i) {
         if (!fields.isEmpty() && !fields.contains(names[i], Qt::CaseInsensitive))
             continue;
-        columns->insert(names[i].toLower(), qsizetype(read.size())); // a repeated name keeps its last place, as set() would
+        columns->insert(names[i].toLower(),
+                        qsizetype(read.size())); // a repeated name keeps its last place, as set() would
         read.push_back(i);
     }
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
@@ -275,12 +279,13 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
     struct Spec {
         Spec(const char* h, const char* f, Star s = Star::None, const char* fl = "")
             : Spec(QString::fromLatin1(h), f, s, fl)
-        {
-        }
+        {}
         Spec(const QString& h, const char* f, Star s = Star::None, const char* fl = "")
-            : header(h), field(QString::fromLatin1(f)), star(s), flag(QString::fromLatin1(fl))
-        {
-        }
+            : header(h),
+              field(QString::fromLatin1(f)),
+              star(s),
+              flag(QString::fromLatin1(fl))
+        {}
         QString header;
         QString field;
         Star star;
@@ -332,10 +337,9 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
         specs = {{"Shooter", "Shooter"}, {"FPP", "FPP"}, {"FPAS", "FPAS"}, {"Aggregate", "FP2gun"}};
         break;
     case AggregateList::IronMan:
-        specs = {{"Shooter", "Shooter"},         {"BBS", "BBstanding"},   {"BBR", "BBrevolver"},
-                 {"BBP", "BBproduction"},        {"BBU", "BBunlimited"},  {"SBS", "SBstanding"},
-                 {"SBR", "SBrevolver"},          {"SBP", "SBproduction"}, {"SBU", "SBunlimited"},
-                 {"Aggregate", "AggScore"}};
+        specs = {{"Shooter", "Shooter"}, {"BBS", "BBstanding"},    {"BBR", "BBrevolver"}, {"BBP", "BBproduction"},
+                 {"BBU", "BBunlimited"}, {"SBS", "SBstanding"},    {"SBR", "SBrevolver"}, {"SBP", "SBproduction"},
+                 {"SBU", "SBunlimited"}, {"Aggregate", "AggScore"}};
         break;
     }
     QStringList headers;
@@ -345,14 +349,15 @@ QString aggregateText(AggregateList list, const TextRows& rows, const QString& t
         QStringList column;
         for (const TextRow& row : rows) {
             const bool flag = row.text(s.flag).toUpper() == QLatin1String("TRUE");
-            const bool star = s.star == Star::Always || (s.star == Star::Flag && flag) ||
-                              (s.star == Star::FlagFalse && !flag);
+            const bool star = s.star == Star::Always || (s.star == Star::Flag && flag)
+                              || (s.star == Star::FlagFalse && !flag);
             column << row.text(s.field) + (star ? QStringLiteral("*") : QString());
         }
         texts.push_back(std::move(column));
     }
     QString out = crlf + stamp + QStringLiteral("     ") + title + crlf + crlf;
-    Table(headers, rows.size(), [&texts](size_t c, size_t r) { return QStringView(texts[c][qsizetype(r)]); }, lastOneTab)
+    Table(
+        headers, rows.size(), [&texts](size_t c, size_t r) { return QStringView(texts[c][qsizetype(r)]); }, lastOneTab)
         .appendAll(out);
     return out;
 }

@@ -25,16 +25,19 @@ public:
 
     TextRow() = default;
     TextRow(std::shared_ptr<const Columns> columns, QStringList texts)
-        : columns_(std::move(columns)), texts_(std::move(texts))
-    {
-    }
+        : columns_(std::move(columns)),
+          texts_(std::move(texts))
+    {}
     void set(const QString& field, const QString& text);
     QString text(const QString& field) const { return textLowered(field.toLower()); }
     // The list of names the row reads its texts by (shared by the rows of one reader), a field's place
     // in it (-1 when absent) and the text at a place (empty for -1), as long as the row holds it.
     const Columns* columns() const { return columns_.get(); }
     qsizetype position(const QString& loweredField) const { return columns_ ? columns_->value(loweredField, -1) : -1; }
-    QStringView viewAt(qsizetype at) const { return at < 0 || at >= texts_.size() ? QStringView() : QStringView(texts_[at]); }
+    QStringView viewAt(qsizetype at) const
+    {
+        return at < 0 || at >= texts_.size() ? QStringView() : QStringView(texts_[at]);
+    }
     // For a writer that lowers each field name once for all its rows.
     QString textLowered(const QString& loweredField) const
     {

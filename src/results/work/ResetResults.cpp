@@ -22,8 +22,10 @@ void ResetScoreCards(TDataModule1& module, bool stateMatch)
     for (cards.first(); !cards.eof(); cards.next()) {
         cards.edit();
         cards.fieldByName(QStringLiteral("ShootOff"))->setAsFloat(0);
-        cards.fieldByName(QStringLiteral("GrandTotal"))->setAsFloat(cards.fieldByName(QStringLiteral("Total"))->asFloat());
-        for (const char* flag : {"First", "Second", "Third", "Champion", "Tied", "UChamp", "UFirst", "USecond", "UThird"})
+        cards.fieldByName(QStringLiteral("GrandTotal"))
+            ->setAsFloat(cards.fieldByName(QStringLiteral("Total"))->asFloat());
+        for (const char* flag :
+             {"First", "Second", "Third", "Champion", "Tied", "UChamp", "UFirst", "USecond", "UThird"})
             cards.fieldByName(QString::fromLatin1(flag))->setAsBoolean(false);
         cards.fieldByName(QStringLiteral("MatReportRank"))->setAsInteger(0);
         cards.fieldByName(QStringLiteral("SORank"))->setAsInteger(0);

@@ -16,7 +16,10 @@ namespace awards {
 namespace {
 
 // Totals and class numbers compare as whole numbers, the fraction dropped.
-long whole(double value) { return long(std::trunc(value)); }
+long whole(double value)
+{
+    return long(std::trunc(value));
+}
 
 QList<TieEvent> sameEvents(std::initializer_list<const char*> events)
 {
@@ -85,7 +88,10 @@ const QList<TieDiscipline>& tieDisciplines()
     return table;
 }
 
-const TieDiscipline& tieDiscipline(const QString& name) { return rowNamed(tieDisciplines(), name, "tie marker"); }
+const TieDiscipline& tieDiscipline(const QString& name)
+{
+    return rowNamed(tieDisciplines(), name, "tie marker");
+}
 
 void MarkEventTies(const CardList& group, const CardList& list)
 {

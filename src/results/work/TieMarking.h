@@ -18,13 +18,13 @@ class Table;
 namespace awards {
 
 struct TieEvent {
-    QString event;            // the event of the tie list
-    QStringList groupEvents;  // the events of the group the top member total and class pairs read
+    QString event;           // the event of the tie list
+    QStringList groupEvents; // the events of the group the top member total and class pairs read
 };
 
 struct TieDiscipline {
-    QString name;      // as in MarkBBTies: "BB", ..., "NS"
-    QStringList kinds; // "N1" to "N4" for NS
+    QString name;           // as in MarkBBTies: "BB", ..., "NS"
+    QStringList kinds;      // "N1" to "N4" for NS
     QList<TieEvent> events; // empty: every card of a Kind is one group
     bool residency = false; // in-state and out-of-state groups in a State match
     bool (*inMatch)(const OpenMatch&) = nullptr;

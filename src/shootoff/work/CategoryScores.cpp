@@ -25,8 +25,8 @@ QList<CategoryEvent> events(std::initializer_list<std::pair<const char*, int>> l
     return out;
 }
 
-CategoryKind sanctioned(const char* name, int number, bool (*inMatch)(const OpenMatch&),
-                        QList<CategoryEvent> list, BuildRule build)
+CategoryKind sanctioned(const char* name, int number, bool (*inMatch)(const OpenMatch&), QList<CategoryEvent> list,
+                        BuildRule build)
 {
     CategoryKind kind;
     kind.name = QString::fromLatin1(name);
@@ -68,17 +68,19 @@ QList<CategoryKind> makeKinds()
 }
 
 // The class cells read the cards in this order: within each category it is the category's order.
-const QString categoryOrder =
-    QStringLiteral("select * from scorecard order by TOTAL DESC, RAM DESC, TURKEY DESC, PIG DESC, CHICKEN DESC;");
+const QString categoryOrder = QStringLiteral(
+    "select * from scorecard order by TOTAL DESC, RAM DESC, TURKEY DESC, PIG DESC, CHICKEN DESC;");
 
 struct CardFields {
     db::Field *kind, *event, *cls, *inState, *total, *reEntry;
     explicit CardFields(db::DataSet& d)
-        : kind(d.fieldByName(QStringLiteral("Kind"))), event(d.fieldByName(QStringLiteral("Event"))),
-          cls(d.fieldByName(QStringLiteral("Class"))), inState(d.fieldByName(QStringLiteral("InState"))),
-          total(d.fieldByName(QStringLiteral("Total"))), reEntry(d.fieldByName(QStringLiteral("ReEntry")))
-    {
-    }
+        : kind(d.fieldByName(QStringLiteral("Kind"))),
+          event(d.fieldByName(QStringLiteral("Event"))),
+          cls(d.fieldByName(QStringLiteral("Class"))),
+          inState(d.fieldByName(QStringLiteral("InState"))),
+          total(d.fieldByName(QStringLiteral("Total"))),
+          reEntry(d.fieldByName(QStringLiteral("ReEntry")))
+    {}
     std::optional<CategorySlot> slot(const OpenMatch& match) const
     {
         if (reEntry->asBoolean())
@@ -111,7 +113,8 @@ public:
     // Whether any Kind of the match has cells: else there is nothing to read.
     bool walked() const
     {
-        return std::any_of(categoryKinds().begin(), categoryKinds().end(), [&](const CategoryKind& k) { return k.inMatch(match_); });
+        return std::any_of(categoryKinds().begin(), categoryKinds().end(),
+                           [&](const CategoryKind& k) { return k.inMatch(match_); });
     }
 
     void add(const std::optional<CategorySlot>& s, double total)
@@ -181,7 +184,10 @@ const QList<CategoryKind>& categoryKinds()
     return table;
 }
 
-const CategoryKind& categoryKind(const QString& name) { return awards::rowNamed(categoryKinds(), name, "category Kind"); }
+const CategoryKind& categoryKind(const QString& name)
+{
+    return awards::rowNamed(categoryKinds(), name, "category Kind");
+}
 
 const QStringList& buildOrder()
 {
@@ -190,13 +196,16 @@ const QStringList& buildOrder()
     return order;
 }
 
-QList<int> halves(const OpenMatch& match) { return isState(match) ? QList<int>{0, 1} : QList<int>{0}; }
+QList<int> halves(const OpenMatch& match)
+{
+    return isState(match) ? QList<int>{0, 1} : QList<int>{0};
+}
 
 std::optional<CategorySlot> categoryOf(const OpenMatch& match, const QString& kind, const QString& event,
                                        const QString& className, bool inState)
 {
-    const bool ns = kind.size() == 2 && kind.startsWith(QLatin1Char('N')) && kind.at(1) >= QLatin1Char('1') &&
-                    kind.at(1) <= QLatin1Char('4');
+    const bool ns = kind.size() == 2 && kind.startsWith(QLatin1Char('N')) && kind.at(1) >= QLatin1Char('1')
+                    && kind.at(1) <= QLatin1Char('4');
     for (const CategoryKind& k : categoryKinds()) {
         if (k.nonSanctioned != ns || (!ns && k.name != kind))
             continue;
@@ -225,7 +234,8 @@ void forEachEligibleCard(TDataModule1& module, const std::function<void(const El
     const CardFields f(cards);
     for (cards.first(); !cards.eof(); cards.next())
         if (!f.reEntry->asBoolean())
-            visit({f.kind->asString(), f.event->asString(), f.cls->asString(), f.inState->asBoolean(), f.total->asFloat()});
+            visit({f.kind->asString(), f.event->asString(), f.cls->asString(), f.inState->asBoolean(),
+                   f.total->asFloat()});
 }
 
 quint16 cellTotal(double total)
@@ -263,7 +273,8 @@ void RefreshCategoryScores(const OpenMatch& match, const CategoryCells& cells, c
     for (const awards::Card& card : cards)
         if (!card.reEntry)
             order.push_back(&card);
-    std::stable_sort(order.begin(), order.end(), [](const awards::Card* a, const awards::Card* b) { return a->total > b->total; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const awards::Card* a, const awards::Card* b) { return a->total > b->total; });
     for (const awards::Card* card : order)
         fill.add(categoryOf(match, card->kind, card->event, card->className, card->inState), card->total);
 }

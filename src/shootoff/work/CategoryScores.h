@@ -35,8 +35,8 @@ struct CategoryCells {
 const QStringList& classNames();
 
 struct CategoryEvent {
-    QString event; // for NS the Kind itself ("N1" ... "N4")
-    int slot = 0;  // EventSlot
+    QString event;   // for NS the Kind itself ("N1" ... "N4")
+    int slot = 0;    // EventSlot
     int classes = 0; // the first classes of INT ... C walked; 0: the category has no class (NS)
 };
 
@@ -49,8 +49,8 @@ struct BuildRule {
 };
 
 struct CategoryKind {
-    QString name; // "NS", "AP", ...
-    int number = 0; // kind number: KindSlot = 2 * number + half
+    QString name;               // "NS", "AP", ...
+    int number = 0;             // kind number: KindSlot = 2 * number + half
     bool nonSanctioned = false; // events are the Kinds N1 to N4, no event or class term
     bool (*inMatch)(const OpenMatch&) = nullptr;
     QList<CategoryEvent> events;
@@ -64,11 +64,17 @@ const CategoryKind& categoryKind(const QString& name);
 // The sanctioned Kinds in the order the build adds their rows: AP, FP, FS, SB, HS, BB.
 const QStringList& buildOrder();
 
-inline int kindSlot(const CategoryKind& kind, int half) { return 2 * kind.number + half; }
+inline int kindSlot(const CategoryKind& kind, int half)
+{
+    return 2 * kind.number + half;
+}
 // The residency halves walked: 0 (in-state in a State match, all cards otherwise), and 1 (out-of-state)
 // only in a State match.
 QList<int> halves(const OpenMatch& match);
-inline bool isState(const OpenMatch& match) { return match.level() == MatchLevel::State; }
+inline bool isState(const OpenMatch& match)
+{
+    return match.level() == MatchLevel::State;
+}
 
 // Where a card's cells are: its KindSlot and EventSlot, and its ClassSlot when it belongs to a class
 // category (-1 for a class outside the event's classes, "UNC" among them). None for a card of a Kind

@@ -117,9 +117,10 @@ void RankTieGroups(const Pass& pass)
 class EventTops {
 public:
     EventTops(TDataModule1& module, const OpenMatch& match, const EventCells& cells)
-        : module_(module), match_(match), cells_(cells)
-    {
-    }
+        : module_(module),
+          match_(match),
+          cells_(cells)
+    {}
 
     int top(const QString& kind, const QString& event, bool inState)
     {
@@ -133,7 +134,8 @@ public:
 private:
     QString key(const QString& kind, const QString& event, bool inState) const
     {
-        return kind + QLatin1Char('|') + event + QLatin1Char('|') + QLatin1Char(isState(match_) && !inState ? '1' : '0');
+        return kind + QLatin1Char('|') + event + QLatin1Char('|')
+               + QLatin1Char(isState(match_) && !inState ? '1' : '0');
     }
 
     void readCards()
@@ -177,8 +179,8 @@ void writeRows(db::Table& table, const std::vector<ShootOffRow>& rows, const std
         const ShootOffRow& row = rows[i];
         const ShootOffRow& old = before[i];
         // A blank Rank or Champion reads as 0 or false but is written all the same.
-        if (row.rank == old.rank && row.champion == old.champion && row.include == old.include &&
-            !rank->isNull() && !champion->isNull() && !include->isNull())
+        if (row.rank == old.rank && row.champion == old.champion && row.include == old.include && !rank->isNull()
+            && !champion->isNull() && !include->isNull())
             continue;
         table.edit();
         rank->setAsFloat(row.rank);
@@ -193,8 +195,9 @@ void writeRows(db::Table& table, const std::vector<ShootOffRow>& rows, const std
 
 QString rankingOrderSql()
 {
-    return QStringLiteral("Select * from shootoff order by Total DESC, R1 DESC, R2 DESC, R3 DESC, R4 DESC, R5 DESC, "
-                          "R6 DESC, R7 DESC, R8 DESC, R9 DESC, R10 DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC");
+    return QStringLiteral(
+        "Select * from shootoff order by Total DESC, R1 DESC, R2 DESC, R3 DESC, R4 DESC, R5 DESC, "
+        "R6 DESC, R7 DESC, R8 DESC, R9 DESC, R10 DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC");
 }
 
 QString displayOrderSql()
@@ -213,8 +216,7 @@ void applyShootOffFilter(db::DataSet& dataSet, const QString& text)
     dataSet.open();
 }
 
-void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventCells& eventHigh,
-                      const QString& filter)
+void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventCells& eventHigh, const QString& filter)
 {
     db::Table& table = *module.SOffTable;
     const std::vector<ShootOffRow> before = readShootOffRows(table);
@@ -242,8 +244,8 @@ void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventC
                 for (int half : halves) {
                     Pass pass;
                     for (ShootOffRow& row : rows)
-                        if (row.kind == kind.kind && event.classEvents.contains(row.event) &&
-                            row.cls == classNames().at(c) && inHalf(row, half))
+                        if (row.kind == kind.kind && event.classEvents.contains(row.event)
+                            && row.cls == classNames().at(c) && inHalf(row, half))
                             pass.push_back(&row);
                     RankTieGroups(pass);
                 }

@@ -24,8 +24,7 @@ QString displayOrderSql();
 //   or more get 1, 2, ... in the ranking order, equal rows in stored order.
 // Afterwards SortQ holds the table in the display order, and it and SOffTable show the rows of filter
 // (a filter text of the form; empty: every row, filtering off), both without a record filter.
-void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventCells& eventHigh,
-                      const QString& filter);
+void AnalyzeShootOffs(TDataModule1& module, const OpenMatch& match, const EventCells& eventHigh, const QString& filter);
 
 // Makes text the filter of data set (empty: none), without a record filter, and opens it.
 void applyShootOffFilter(db::DataSet& dataSet, const QString& text);

@@ -15,8 +15,8 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,8 +26,10 @@ namespace shootoff {
 namespace {
 
 const QString endings[] = {
-    QStringLiteral("Event ASC, ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;"),
-    QStringLiteral("Event ASC, Total DESC, ClassNumber ASC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;"),
+    QStringLiteral(
+        "Event ASC, ClassNumber ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;"),
+    QStringLiteral(
+        "Event ASC, Total DESC, ClassNumber ASC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;"),
     QStringLiteral("Event ASC, Total DESC, ShootOff DESC, Ram DESC, Turkey DESC, Pig DESC, Chicken DESC;"),
 };
 
@@ -60,7 +62,7 @@ struct PendingRow {
     std::array<double, 4> banks{}; // Chicken, Pig, Turkey, Ram
     bool inState = false, sanctioned = false;
     const CategoryKind* of = nullptr; // the Kind whose award cut prunes it; none for an NS row
-    std::optional<bool> residency;     // the cards its cut is taken among: in-state, out-of-state or all
+    std::optional<bool> residency;    // the cards its cut is taken among: in-state, out-of-state or all
 };
 
 const char* const banks[] = {"Chicken", "Pig", "Turkey", "Ram"};
@@ -123,10 +125,12 @@ public:
 
     // The whole total in place AwardPlaces of the match (1 when 0) among the class's cards of the Kind,
     // residency (both when residency is empty) and event, when the class holds more of them than AwardPlaces.
-    std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event, const QString& cls) const
+    std::optional<long> cut(const QString& kind, std::optional<bool> inState, const QString& event,
+                            const QString& cls) const
     {
         // Asked for every row: each class's cut is worked out once.
-        const QString at = key(kind, inState ? *inState : true, event, cls) + (inState ? QString() : QStringLiteral("*"));
+        const QString at = key(kind, inState ? *inState : true, event, cls)
+                           + (inState ? QString() : QStringLiteral("*"));
         if (const auto known = cuts_.constFind(at); known != cuts_.constEnd())
             return *known;
         QList<double> all;
@@ -137,8 +141,8 @@ public:
             std::sort(all.begin(), all.end(), std::greater<double>());
         const int places = match_.AwardPlaces;
         const std::optional<long> cut = all.size() <= places
-            ? std::nullopt
-            : std::optional<long>(long(std::trunc(all.at(std::max(1, places) - 1))));
+                                            ? std::nullopt
+                                            : std::optional<long>(long(std::trunc(all.at(std::max(1, places) - 1))));
         cuts_.insert(at, cut);
         return cut;
     }
@@ -183,7 +187,8 @@ void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const Awar
         rank->setAsFloat(0);
         champion->setAsBoolean(false);
         if (row->of && row->of->build.pruneList.contains(to.event->asString())) {
-            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, to.event->asString(), to.cls->asString());
+            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, to.event->asString(),
+                                                     to.cls->asString());
             if (cut && long(std::trunc(to.total->asFloat())) < *cut) {
                 table.cancel();
                 continue;
@@ -216,7 +221,8 @@ public:
             if (card.awards.picked)
                 cards.push_back(&card);
         // The file's stored order, which a query keeps among equal keys.
-        std::sort(cards.begin(), cards.end(), [](const awards::Card* a, const awards::Card* b) { return a->rowid < b->rowid; });
+        std::sort(cards.begin(), cards.end(),
+                  [](const awards::Card* a, const awards::Card* b) { return a->rowid < b->rowid; });
         records_.reserve(cards.size());
         kinds_.reserve(cards.size());
         rows_.reserve(cards.size());
@@ -272,7 +278,8 @@ std::vector<PendingRow> tiedRows(const TiedCards& cards, const OpenMatch& match,
     std::vector<PendingRow> rows;
     rows.reserve(cards.size()); // each card is in one query at most
     if (match.HasNSCards) {
-        static const QStringList ns{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N4")};
+        static const QStringList ns{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"),
+                                    QStringLiteral("N4")};
         cards.select(nsSql, ns, false, nullptr, std::nullopt, rows);
     }
     const bool state = isState(match);
@@ -295,9 +302,10 @@ QString tieQueryText(const CategoryKind& kind, int which)
     static const QString residency[] = {QStringLiteral(" and (InState = true)"), QString(),
                                         QStringLiteral(" and (InState = false)")};
     const int ending = which == 0 ? kind.build.inStateEnding : which == 1 ? kind.build.allEnding : kind.build.outEnding;
-    return QStringLiteral("select * from ScoreCard where (Kind = %1) and (Picked = True)%2 and (reentry = false) order by ")
-               .arg(db::quoted(kind.name), residency[which]) +
-           endings[ending - 1];
+    return QStringLiteral(
+               "select * from ScoreCard where (Kind = %1) and (Picked = True)%2 and (reentry = false) order by ")
+               .arg(db::quoted(kind.name), residency[which])
+           + endings[ending - 1];
 }
 
 BuildOutcome BuildShootOffTable(TDataModule1& module, const BuildRequest& request)

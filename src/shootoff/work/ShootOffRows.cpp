@@ -6,7 +6,10 @@
 
 namespace shootoff {
 
-int ShootOffRow::wholeTotal() const { return int(std::trunc(total)); }
+int ShootOffRow::wholeTotal() const
+{
+    return int(std::trunc(total));
+}
 
 int ShootOffRow::stageSum() const
 {
@@ -18,8 +21,8 @@ int ShootOffRow::stageSum() const
 
 bool isNSKind(const QString& kind)
 {
-    return kind.size() == 2 && kind.at(0) == QLatin1Char('N') && kind.at(1) >= QLatin1Char('1') &&
-           kind.at(1) <= QLatin1Char('4');
+    return kind.size() == 2 && kind.at(0) == QLatin1Char('N') && kind.at(1) >= QLatin1Char('1')
+           && kind.at(1) <= QLatin1Char('4');
 }
 
 std::vector<ShootOffRow> readShootOffRows(db::Table& table)

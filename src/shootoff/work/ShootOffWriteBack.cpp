@@ -63,7 +63,7 @@ struct CardFields {
     CardResult read() const
     {
         return {soRank->asInteger(), matReportRank->asInteger(), shootOff->asFloat(), uChamp->asBoolean(),
-                uFirst->asBoolean(),  uSecond->asBoolean(),      uThird->asBoolean()};
+                uFirst->asBoolean(), uSecond->asBoolean(),       uThird->asBoolean()};
     }
     void write(const CardResult& r) const
     {
@@ -235,7 +235,8 @@ private:
         for (const ShootOffRow* row : rows) {
             Card* found = nullptr;
             for (Card* card : cards)
-                if (!card->row && card->trovaNumber == row->trovaNumber && (!found || (found->reEntry && !card->reEntry)))
+                if (!card->row && card->trovaNumber == row->trovaNumber
+                    && (!found || (found->reEntry && !card->reEntry)))
                     found = card;
             if (found)
                 found->row = row;
@@ -259,9 +260,8 @@ private:
         std::vector<Card*> shot, others;
         for (Card* card : cards)
             (card->row ? shot : others).push_back(card);
-        std::stable_sort(shot.begin(), shot.end(), [](const Card* a, const Card* b) {
-            return rankKey(*a->row) < rankKey(*b->row);
-        });
+        std::stable_sort(shot.begin(), shot.end(),
+                         [](const Card* a, const Card* b) { return rankKey(*a->row) < rankKey(*b->row); });
         for (size_t j = 0; j < shot.size(); ++j)
             shot[j]->place = start + int(j);
         int place = 1;

@@ -26,11 +26,14 @@ struct Row {
 
 bool isNS(const QString& kind)
 {
-    return kind.size() == 2 && kind.at(0) == QLatin1Char('N') && kind.at(1) >= QLatin1Char('1') &&
-           kind.at(1) <= QLatin1Char('4');
+    return kind.size() == 2 && kind.at(0) == QLatin1Char('N') && kind.at(1) >= QLatin1Char('1')
+           && kind.at(1) <= QLatin1Char('4');
 }
 
-int cellKey(const CategorySlot& s) { return (s.kind * EventSlots + s.event) * ClassSlots + s.cls; }
+int cellKey(const CategorySlot& s)
+{
+    return (s.kind * EventSlots + s.event) * ClassSlots + s.cls;
+}
 
 // The award-eligible score cards of each class category, by their whole totals.
 QHash<int, QList<int>> cardTotals(TDataModule1& module, const OpenMatch& match)
@@ -112,7 +115,8 @@ int RemoveAnimalCountTies(TDataModule1& module, const OpenMatch& match, const Ca
         for (auto it = atCut.begin(); it != atCut.end(); ++it) {
             const Row& first = *it->front();
             const QList<int> cards = totals.value(it.key());
-            const int above = int(std::count_if(cards.begin(), cards.end(), [&](int total) { return total > first.total; }));
+            const int above = int(
+                std::count_if(cards.begin(), cards.end(), [&](int total) { return total > first.total; }));
             judgeCutoff(*it, match.AwardPlaces - above);
         }
     }

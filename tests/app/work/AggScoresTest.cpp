@@ -21,12 +21,18 @@ struct GunCase {
 QString usedLetters(const GunAggregate& g)
 {
     QString s;
-    if (g.UsedS) s += 'S';
-    if (g.UsedR) s += 'R';
-    if (g.UsedP) s += 'P';
-    if (g.UsedU) s += 'U';
-    if (g.UsedUS) s += 'X';
-    if (g.UsedUSIS) s += 'I';
+    if (g.UsedS)
+        s += 'S';
+    if (g.UsedR)
+        s += 'R';
+    if (g.UsedP)
+        s += 'P';
+    if (g.UsedU)
+        s += 'U';
+    if (g.UsedUS)
+        s += 'X';
+    if (g.UsedUSIS)
+        s += 'I';
     return s;
 }
 
@@ -84,10 +90,9 @@ TEST(GunAggregates, EventColumns)
         const char *kind, *event, *column;
     };
     const Case cases[] = {
-        {"BB", "P", "Production"}, {"SB", "PA", "Production"}, {"SB", "PSS", "Production"},
-        {"BB", "PA", ""},          {"BB", "UAS", ""},          {"AP", "USIS", "APUSIS"},
-        {"BB", "USIS", ""},        {"FP", "P", "FPP"},         {"FP", "PAS", "FPAS"},
-        {"HS", "UASHS", "UHSAS"},  {"HS", "UHSAS", "UHSAS"},   {"FS", "UASFS", "UFSAS"},
+        {"BB", "P", "Production"}, {"SB", "PA", "Production"}, {"SB", "PSS", "Production"}, {"BB", "PA", ""},
+        {"BB", "UAS", ""},         {"AP", "USIS", "APUSIS"},   {"BB", "USIS", ""},          {"FP", "P", "FPP"},
+        {"FP", "PAS", "FPAS"},     {"HS", "UASHS", "UHSAS"},   {"HS", "UHSAS", "UHSAS"},    {"FS", "UASFS", "UFSAS"},
         {"N1", "P", ""},
     };
     for (const Case& c : cases)
@@ -124,8 +129,8 @@ protected:
     void deleteCard(const char* kind, const char* event)
     {
         for (cards().first(); !cards().eof(); cards().next()) {
-            if (cards().fieldByName("Kind")->asString() == kind && cards().fieldByName("Event")->asString() == event &&
-                !cards().fieldByName("ReEntry")->asBoolean()) {
+            if (cards().fieldByName("Kind")->asString() == kind && cards().fieldByName("Event")->asString() == event
+                && !cards().fieldByName("ReEntry")->asBoolean()) {
                 cards().remove();
                 RemoveCardFromAggregates(aggs(), card(kind, event), international);
                 return;
@@ -146,7 +151,8 @@ protected:
         aggs().open();
         std::optional<Values> found;
         for (aggs().first(); !aggs().eof(); aggs().next()) {
-            if (aggs().fieldByName("Kind")->asString() != kind || aggs().fieldByName("TROVAnumber")->asString() != number)
+            if (aggs().fieldByName("Kind")->asString() != kind
+                || aggs().fieldByName("TROVAnumber")->asString() != number)
                 continue;
             EXPECT_FALSE(found) << "two records of " << kind;
             Values values;

@@ -63,8 +63,8 @@ TEST(CardRules, ClassTableOfEachEvent)
         std::optional<ClassTable> table;
     };
     const Case cases[] = {
-        {"BB", "P", ClassTable::PR},  {"BB", "US", ClassTable::US},    {"BB", "USIS", std::nullopt},
-        {"SB", "PSS", ClassTable::PR}, {"AP", "USIS", ClassTable::US}, {"FP", "P", ClassTable::FPP},
+        {"BB", "P", ClassTable::PR},   {"BB", "US", ClassTable::US},     {"BB", "USIS", std::nullopt},
+        {"SB", "PSS", ClassTable::PR}, {"AP", "USIS", ClassTable::US},   {"FP", "P", ClassTable::FPP},
         {"FP", "PAS", ClassTable::US}, {"HS", "UASHS", ClassTable::UAS}, {"FS", "UFS", ClassTable::PR},
         {"N1", "P", std::nullopt},
     };
@@ -86,11 +86,10 @@ TEST(CardRules, ClassChange)
         {"AA", "B", false, true, false, "A"},    // two up: one below the class fired
         {"INT", "C", false, true, false, "AAA"}, // five up
         {"B", "AA", false, false, false, "AA"},  // fired below the class
-        {"AA", "AA", false, false, false, "AA"},
-        {"", "B", false, false, false, "B"},     // nothing fired
-        {"AA", "A", true, true, false, "A"},     // reclassifying a jumped card keeps the jump
-        {"AA", "A", false, false, true, "A"},    // the same without the jump is a leg
-        {"A", "A", true, false, false, "A"},     // a lower score later: no jump any more
+        {"AA", "AA", false, false, false, "AA"}, {"", "B", false, false, false, "B"}, // nothing fired
+        {"AA", "A", true, true, false, "A"},  // reclassifying a jumped card keeps the jump
+        {"AA", "A", false, false, true, "A"}, // the same without the jump is a leg
+        {"A", "A", true, false, false, "A"},  // a lower score later: no jump any more
     };
     for (const Case& c : cases) {
         const ClassChange change = classChange(c.fired, c.cls, c.jumped);
@@ -186,7 +185,7 @@ TEST(CardRules, NamesResidencyAndCounts)
         const char *typed, *left;
         int value;
     };
-    const Case cases[] = {{"1x2", "12", 12}, {"x", "0", 0}, {"", "0", 0}, {"-", "0", 0},
+    const Case cases[] = {{"1x2", "12", 12}, {"x", "0", 0},  {"", "0", 0},     {"-", "0", 0},
                           {"7", "7", 7},     {"1-", "1", 1}, {"-3", "-3", -3}, {"9a9b", "99", 99}};
     for (const Case& c : cases) {
         QString text = c.typed;
@@ -217,10 +216,12 @@ TEST(CardRules, EntryProblems)
         {"no event", [](CardEntry& e) { e.event.clear(); }, "Choose the event"},
         {"no class", [](CardEntry& e) { e.className.clear(); }, "Choose the shooter's class"},
         {"member without number", [](CardEntry& e) { e.number = " "; }, "This is a TROVA or NRA competitor"},
-        {"count above a bank", [](CardEntry& e) { e.ram = "11"; }, "The Ram count \"11\" must be a whole number from 0 to 10"},
+        {"count above a bank", [](CardEntry& e) { e.ram = "11"; },
+         "The Ram count \"11\" must be a whole number from 0 to 10"},
         {"negative count", [](CardEntry& e) { e.pig = "-1"; }, "The Pig count"},
         {"count not a number", [](CardEntry& e) { e.turkey = "4.5"; }, "The Turkey count"},
-        {"shoot-off not a number", [](CardEntry& e) { e.shootOff = "3x"; }, "The Shoot-off score \"3x\" is not a number."},
+        {"shoot-off not a number", [](CardEntry& e) { e.shootOff = "3x"; },
+         "The Shoot-off score \"3x\" is not a number."},
     };
     for (const Case& c : cases) {
         CardEntry e = good;

@@ -40,25 +40,31 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{FilterRule::Wildcard, "*ann*", "Leanne", true},
         FilterCase{FilterRule::Wildcard, "*ann*", "Lee", false},
         // No star, or a star only inside or at the end: the name begins with the rest.
-        FilterCase{FilterRule::Wildcard, "smi", "Smith", true}, FilterCase{FilterRule::Wildcard, "smi", "Nesmith", false},
-        FilterCase{FilterRule::Wildcard, "S*th", "Smith", false}, FilterCase{FilterRule::Wildcard, "S*th", "Sthenes", true},
+        FilterCase{FilterRule::Wildcard, "smi", "Smith", true},
+        FilterCase{FilterRule::Wildcard, "smi", "Nesmith", false},
+        FilterCase{FilterRule::Wildcard, "S*th", "Smith", false},
+        FilterCase{FilterRule::Wildcard, "S*th", "Sthenes", true},
         // An empty pattern accepts nothing, not even a blank field.
         FilterCase{FilterRule::Wildcard, "", "Smith", false}, FilterCase{FilterRule::Wildcard, "*", "Smith", false},
         FilterCase{FilterRule::Wildcard, "**", blank, false}, FilterCase{FilterRule::Wildcard, "A", blank, false}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ExactText, RecordFilterCases,
-    ::testing::Values(FilterCase{FilterRule::ExactText, "BB", "BB", true}, FilterCase{FilterRule::ExactText, "bb", "BB", true},
-                      FilterCase{FilterRule::ExactText, "B", "BB", false}, FilterCase{FilterRule::ExactText, "B*", "BB", false},
-                      FilterCase{FilterRule::ExactText, "", "", false}, FilterCase{FilterRule::ExactText, "US", "USIS", false}));
+INSTANTIATE_TEST_SUITE_P(ExactText, RecordFilterCases,
+                         ::testing::Values(FilterCase{FilterRule::ExactText, "BB", "BB", true},
+                                           FilterCase{FilterRule::ExactText, "bb", "BB", true},
+                                           FilterCase{FilterRule::ExactText, "B", "BB", false},
+                                           FilterCase{FilterRule::ExactText, "B*", "BB", false},
+                                           FilterCase{FilterRule::ExactText, "", "", false},
+                                           FilterCase{FilterRule::ExactText, "US", "USIS", false}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ExactNumber, RecordFilterCases,
-    ::testing::Values(FilterCase{FilterRule::ExactNumber, "12", 12.0, true}, FilterCase{FilterRule::ExactNumber, "12", 12.7, true},
-                      FilterCase{FilterRule::ExactNumber, "12", 120.0, false}, FilterCase{FilterRule::ExactNumber, "12", 11.99, false},
-                      FilterCase{FilterRule::ExactNumber, "12", QString("12"), true},
-                      FilterCase{FilterRule::ExactNumber, "0", blank, true}, FilterCase{FilterRule::ExactNumber, "", blank, false},
-                      FilterCase{FilterRule::ExactNumber, "-3", -3.5, true}));
+INSTANTIATE_TEST_SUITE_P(ExactNumber, RecordFilterCases,
+                         ::testing::Values(FilterCase{FilterRule::ExactNumber, "12", 12.0, true},
+                                           FilterCase{FilterRule::ExactNumber, "12", 12.7, true},
+                                           FilterCase{FilterRule::ExactNumber, "12", 120.0, false},
+                                           FilterCase{FilterRule::ExactNumber, "12", 11.99, false},
+                                           FilterCase{FilterRule::ExactNumber, "12", QString("12"), true},
+                                           FilterCase{FilterRule::ExactNumber, "0", blank, true},
+                                           FilterCase{FilterRule::ExactNumber, "", blank, false},
+                                           FilterCase{FilterRule::ExactNumber, "-3", -3.5, true}));
 
 TEST(RecordFilter, KeepsTheValueItWasMadeWith)
 {
@@ -79,7 +85,7 @@ TEST(MatchFolderName, DayMonthYearWithoutLeadingZeros)
         const char* name;
     };
     const Case cases[] = {
-        {QDate(2004, 3, 5), "5-3-2004"},  {QDate(2004, 12, 31), "31-12-2004"}, {QDate(2010, 1, 1), "1-1-2010"},
+        {QDate(2004, 3, 5), "5-3-2004"},   {QDate(2004, 12, 31), "31-12-2004"}, {QDate(2010, 1, 1), "1-1-2010"},
         {QDate(1999, 10, 9), "9-10-1999"}, {QDate(2024, 2, 29), "29-2-2024"},
     };
     for (const Case& c : cases)
@@ -159,7 +165,8 @@ TEST(MatchIni, OnlyTrueInAnyCaseIsTrue)
     const struct {
         const char* text;
         bool value;
-    } cases[] = {{"True", true}, {"TRUE", true}, {"true", true}, {" tRuE ", true}, {"yes", false}, {"1", false}, {"", false}};
+    } cases[] = {{"True", true}, {"TRUE", true}, {"true", true}, {" tRuE ", true},
+                 {"yes", false}, {"1", false},   {"", false}};
     for (const auto& c : cases) {
         MemoryIni ini;
         ini.set("High Lady", c.text);
@@ -198,8 +205,19 @@ TEST_P(MatchIniLevels, WrittenByNewAndReadBackWithTheDefaultsOfItsLevel)
 
     QStringList expected = {"LocalMatch", "StateMatch", "HomeState", "RegionalMatch", "InternationalMatch"};
     if (!c.international)
-        expected << "DBname" << "TableName";
-    expected << "BB" << "SB" << "FP" << "AP" << "Combine" << "High Lady" << "Rounds" << "Second" << "Third" << "Awards" << "Date";
+        expected << "DBname"
+                 << "TableName";
+    expected << "BB"
+             << "SB"
+             << "FP"
+             << "AP"
+             << "Combine"
+             << "High Lady"
+             << "Rounds"
+             << "Second"
+             << "Third"
+             << "Awards"
+             << "Date";
     EXPECT_EQ(ini.keys(), expected);
     EXPECT_EQ(ini.values.value("format/date"), "2004-03-05");
     EXPECT_EQ(ini.values.value("format/combine"), "True");
@@ -246,8 +264,8 @@ TEST(MatchIni, SavingKeepsTheLevelAndAwardsOfTheNewMatch)
     changed.RegionalMatch = false;
     writeSavedMatchSettings(changed, ini.writer());
 
-    EXPECT_EQ(ini.keys(), (QStringList{"StateMatch", "HomeState", "BB", "SB", "FP", "AP", "Combine", "High Lady", "Rounds",
-                                       "Second", "Third", "Date"}));
+    EXPECT_EQ(ini.keys(), (QStringList{"StateMatch", "HomeState", "BB", "SB", "FP", "AP", "Combine", "High Lady",
+                                       "Rounds", "Second", "Third", "Date"}));
     const MatchSettings back = readMatchSettings(ini.reader());
     EXPECT_TRUE(back.RegionalMatch);
     EXPECT_EQ(back.AwardPlaces, 5);
@@ -292,11 +310,12 @@ TEST(ClubIni, EveryKeyInOrderAndTheFirstEventNameDefault)
     QStringList order;
     for (const QStringList& w : ini.written)
         order << w[0] + "/" + w[1];
-    EXPECT_EQ(order, (QStringList{"Club/Name", "Club/City", "Club/State", "Match Director/Name", "Match Director/Address",
-                                  "Match Director/City", "Match Director/State", "Match Director/Zip", "Match Director/TROVA",
-                                  "Match Director/Day AC", "Match Director/Day Phone", "Match Director/Eve AC",
-                                  "Match Director/Eve Phone", "Match Director/eMail", "NS Names/NS1", "NS Names/NS2",
-                                  "NS Names/NS3", "NS Names/NS4"}));
+    EXPECT_EQ(order,
+              (QStringList{"Club/Name", "Club/City", "Club/State", "Match Director/Name", "Match Director/Address",
+                           "Match Director/City", "Match Director/State", "Match Director/Zip", "Match Director/TROVA",
+                           "Match Director/Day AC", "Match Director/Day Phone", "Match Director/Eve AC",
+                           "Match Director/Eve Phone", "Match Director/eMail", "NS Names/NS1", "NS Names/NS2",
+                           "NS Names/NS3", "NS Names/NS4"}));
     const ClubSettings back = readClubSettings(ini.reader());
     EXPECT_EQ(back.ClubName, "Rimfire Club");
     EXPECT_EQ(back.DirectorDayAC, "555");

@@ -23,7 +23,10 @@ db::TableLayout olderLayout(db::TableLayout layout, int dropColumns, const QStri
     return layout;
 }
 
-bool exists(const QString& folder, const QString& name) { return QFileInfo(QDir(folder).filePath(name)).isFile(); }
+bool exists(const QString& folder, const QString& name)
+{
+    return QFileInfo(QDir(folder).filePath(name)).isFile();
+}
 
 class MatchOpeningTest : public ::testing::Test {
 protected:
@@ -37,7 +40,8 @@ protected:
         // write-up table.
         const QDir templ(program.templateFolder());
         for (const QString& name : templ.entryList(QDir::Files)) {
-            if (!name.startsWith("ScoreCard", Qt::CaseInsensitive) && !name.startsWith("Shooters", Qt::CaseInsensitive)) {
+            if (!name.startsWith("ScoreCard", Qt::CaseInsensitive)
+                && !name.startsWith("Shooters", Qt::CaseInsensitive)) {
                 ASSERT_TRUE(QFile::copy(templ.filePath(name), QDir(folder).filePath(name))) << name.toStdString();
             }
         }

@@ -127,7 +127,8 @@ TEST_F(TableUpgradeTest, EveryOldRecordLandsInTheColumnOfTheSameNumberAndTheOldF
     EXPECT_EQ(filesIn(folder), (QStringList{"OldscFormat.db", "OldscFormat.val", "ScoreCard.db", "ScoreCard.val"}));
     EXPECT_EQ(contents(QDir(folder).filePath("OldscFormat.db")), oldBytes);
     EXPECT_EQ(contents(QDir(folder).filePath("OldscFormat.val")), "old val");
-    EXPECT_EQ(contents(QDir(folder).filePath("ScoreCard.val")), contents(QDir(program.templateFolder()).filePath("ScoreCard.val")));
+    EXPECT_EQ(contents(QDir(folder).filePath("ScoreCard.val")),
+              contents(QDir(program.templateFolder()).filePath("ScoreCard.val")));
 
     const QList<QVariantList> got = readAll("ScoreCard.db");
     ASSERT_EQ(got.size(), 3);

@@ -1,8 +1,8 @@
 // The kept match folders of older table layouts (tests/data/older-layouts), each opened as File > Open
 // opens a match: every table of an older layout comes out in today's layout with every record, each old
 // column in the column of its number, the columns it lacked blank, and the old files kept.
-#include "app/work/MatchOpening.h"
 #include "support/data/OlderLayouts.h"
+#include "app/work/MatchOpening.h"
 #include "data/MatchData.h"
 #include "data/ScoringRules.h"
 #include "data/TableLayouts.h"

@@ -344,8 +344,10 @@ TEST(PostingWorkstations, NonMemberNumbersFromTwoProcesses)
         ASSERT_EQ(peer.send("ready", 20000), "ready") << "the second workstation did not start";
         peer.request("post");
         for (int i = 0; i < 40; ++i)
-            ASSERT_EQ(postNonMember(module, nonMemberCard(QByteArray("Here").append(QByteArray::number(i)).constData()), {}).outcome,
-                      PostOutcome::Posted);
+            ASSERT_EQ(
+                postNonMember(module, nonMemberCard(QByteArray("Here").append(QByteArray::number(i)).constData()), {})
+                    .outcome,
+                PostOutcome::Posted);
         module.closeDataSets();
         EXPECT_EQ(peer.answer(60000), "posted");
         EXPECT_EQ(peer.finish(60000), 0) << peer.output().toStdString();

@@ -23,7 +23,7 @@ struct Card {
     QString event;
     QString shooter;
     double total;
-    QStringList flags;              // Lady, Senior, Junior, ReEntry
+    QStringList flags;                         // Lady, Senior, Junior, ReEntry
     QList<QPair<QString, QVariant>> more = {}; // ShootOff, Ram, SORank ...
 };
 
@@ -75,8 +75,8 @@ protected:
             const bool any = h->fieldByName("Picked")->asBoolean();
             EXPECT_EQ(any, !won.isEmpty()) << "Picked is any award";
             const QString reEntry = h->fieldByName("ReEntry")->asBoolean() ? " R" : "";
-            out[h->fieldByName("TROVAnumber")->asString() + " " + h->fieldByName("Kind")->asString() + " " +
-                h->fieldByName("Event")->asString() + reEntry] = won.join(',');
+            out[h->fieldByName("TROVAnumber")->asString() + " " + h->fieldByName("Kind")->asString() + " "
+                + h->fieldByName("Event")->asString() + reEntry] = won.join(',');
         }
         return out;
     }
@@ -226,11 +226,11 @@ TEST_F(HighScores, PickMarksEachAwardOfEveryPair)
     build();
     highscores::pickHighLadySeniorJunior(*dm);
     const QMap<QString, QString> expected = {
-        {"1 BB P", "Lady"},      {"2 BB P", "Lady,Senior"}, {"3 BB P", ""},       {"4 BB U", ""},
-        {"5 BB U", "Lady,Senior"}, {"6 SB P", "Junior"},    {"7 SB P", ""},       {"8 SB P", "Lady"},
-        {"9 AP P", "Lady"},      {"9 AP P R", ""},          {"10 AP P R", ""},    {"11 AP P", ""},
-        {"12 FS UFS", ""},
-        {"13 N1 Vintage", ""},   {"14 SB PSS", ""},         {"15 SB PA", ""},     {"16 HS UASHS", "Senior"},
+        {"1 BB P", "Lady"},        {"2 BB P", "Lady,Senior"}, {"3 BB P", ""},    {"4 BB U", ""},
+        {"5 BB U", "Lady,Senior"}, {"6 SB P", "Junior"},      {"7 SB P", ""},    {"8 SB P", "Lady"},
+        {"9 AP P", "Lady"},        {"9 AP P R", ""},          {"10 AP P R", ""}, {"11 AP P", ""},
+        {"12 FS UFS", ""},         {"13 N1 Vintage", ""},     {"14 SB PSS", ""}, {"15 SB PA", ""},
+        {"16 HS UASHS", "Senior"},
     };
     const QMap<QString, QString> got = marks();
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
@@ -258,7 +258,8 @@ TEST_F(HighScores, SeniorTiesGoByTheListOrderDownToTheShootOffRank)
         SCOPED_TRACE(c.name);
         dm->ScoreCards->open();
         dm->ScoreCards->emptyTable();
-        addCards({{"1", "FP", "PAS", "One", 30, {"Senior"}, c.first}, {"2", "FP", "PAS", "Two", 30, {"Senior"}, c.second}});
+        addCards(
+            {{"1", "FP", "PAS", "One", 30, {"Senior"}, c.first}, {"2", "FP", "PAS", "Two", 30, {"Senior"}, c.second}});
         build();
         highscores::pickHighLadySeniorJunior(*dm);
         const QMap<QString, QString> got = marks();
@@ -292,8 +293,13 @@ TEST_F(HighScores, PickLeavesTheTableAndTheListsUnfiltered)
     } cases[] = {
         {"a lady only, in the first pair", {{"1", "BB", "P", "Ann", 38, {"Lady"}}}, 1, 1, 0, 0},
         {"every group, the last pair empty",
-         {{"1", "BB", "P", "Ann", 38, {"Lady"}}, {"2", "SB", "U", "Sam", 30, {"Senior"}}, {"3", "FP", "P", "Jo", 20, {"Junior"}}},
-         3, 1, 1, 1},
+         {{"1", "BB", "P", "Ann", 38, {"Lady"}},
+          {"2", "SB", "U", "Sam", 30, {"Senior"}},
+          {"3", "FP", "P", "Jo", 20, {"Junior"}}},
+         3,
+         1,
+         1,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

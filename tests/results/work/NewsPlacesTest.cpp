@@ -62,7 +62,9 @@ TEST_F(NewsPlaces, PlacesGoDownTheMemberRowsByMatchLevel)
          {{"Mem1", "1P"}, {"Non", ""}, {"Mem2", "2P"}}},
         {"an International match gives three places, no fourth",
          MatchLevel::International,
-         {{"A", "AP", "S", "B", 30, "m"}, {"B", "AP", "S", "B", 29, "m"}, {"C", "AP", "S", "B", 28, "m"},
+         {{"A", "AP", "S", "B", 30, "m"},
+          {"B", "AP", "S", "B", 29, "m"},
+          {"C", "AP", "S", "B", 28, "m"},
           {"D", "AP", "S", "B", 27, "m"}},
          {{"A", "1P"}, {"B", "2P"}, {"C", "3P"}, {"D", ""}}},
         {"a State match gives no 3rd",
@@ -91,7 +93,9 @@ TEST_F(NewsPlaces, ForcedAndPerfectCardsArePickedAndStillPlace)
     const std::vector<NewsCase> cases = {
         {"two perfect scores: 1st and 2nd",
          MatchLevel::State,
-         {{"Perf1", "BB", "S", "AAA", 40, "m"}, {"Perf2", "BB", "S", "AAA", 40, "m"}, {"Next", "BB", "S", "AAA", 39, "m"}},
+         {{"Perf1", "BB", "S", "AAA", 40, "m"},
+          {"Perf2", "BB", "S", "AAA", 40, "m"},
+          {"Next", "BB", "S", "AAA", 39, "m"}},
          {{"Perf1", "1P"}, {"Perf2", "2P"}, {"Next", ""}}},
         {"two perfect scores in a Local match: the second is picked without a place",
          MatchLevel::Local,
@@ -99,7 +103,9 @@ TEST_F(NewsPlaces, ForcedAndPerfectCardsArePickedAndStillPlace)
          {{"Perf1", "1P"}, {"Perf2", "P"}}},
         {"a forced card last is picked; forced cards of non-members too",
          MatchLevel::Local,
-         {{"Best", "HS", "UHS", "A", 38, "m"}, {"Mid", "HS", "UHS", "A", 30, "fr"}, {"Last", "HS", "UHS", "A", 10, "m fr"}},
+         {{"Best", "HS", "UHS", "A", 38, "m"},
+          {"Mid", "HS", "UHS", "A", 30, "fr"},
+          {"Last", "HS", "UHS", "A", 10, "m fr"}},
          {{"Best", "1P"}, {"Mid", "P"}, {"Last", "P"}}},
         {"a forced first member still gets 1st",
          MatchLevel::Local,
@@ -107,7 +113,9 @@ TEST_F(NewsPlaces, ForcedAndPerfectCardsArePickedAndStillPlace)
          {{"Forced", "1P"}}},
         {"flags already set stay, and a card picked before still places",
          MatchLevel::State,
-         {{"Champ", "AP", "R", "B", 35, "m C P"}, {"Picked", "AP", "R", "B", 30, "P"}, {"Second", "AP", "R", "B", 20, "m"}},
+         {{"Champ", "AP", "R", "B", 35, "m C P"},
+          {"Picked", "AP", "R", "B", 30, "P"},
+          {"Second", "AP", "R", "B", 20, "m"}},
          {{"Champ", "C1P"}, {"Picked", "P"}, {"Second", "2P"}}},
     };
     for (const NewsCase& c : cases)
@@ -119,7 +127,11 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
     const std::vector<CardSpec> tied = {{"ByRank", "BB", "UAS", "AA", 38, "m rank=1 so=0"},
                                         {"ByHits", "BB", "UAS", "AA", 38, "m rank=2 so=5"}};
     const std::vector<NewsCase> cases = {
-        {"with ShootOff.db equal totals go by SORank", MatchLevel::State, tied, {{"ByRank", "1P"}, {"ByHits", "2P"}}, true},
+        {"with ShootOff.db equal totals go by SORank",
+         MatchLevel::State,
+         tied,
+         {{"ByRank", "1P"}, {"ByHits", "2P"}},
+         true},
         {"without it by the shoot-off hits", MatchLevel::State, tied, {{"ByHits", "1P"}, {"ByRank", "2P"}}, false},
         {"equal keys keep the stored order",
          MatchLevel::State,
@@ -141,17 +153,24 @@ TEST_F(NewsPlaces, GroupsJoinEventPairsAndOrderByTheShootOffTable)
          {{"ASHS", "1P"}, {"AS", "2P"}}},
         {"a State match places its in-state and out-of-state cards apart; classes and Kinds apart",
          MatchLevel::State,
-         {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"In2", "FS", "UFS", "B", 29, "m"},
-          {"OtherClass", "FS", "UFS", "C", 20, "m"}, {"OtherKind", "SB", "UFS", "B", 39, "m"}},
+         {{"In", "FS", "UFS", "B", 30, "m"},
+          {"Out", "FS", "UFS", "B", 31, "m out"},
+          {"In2", "FS", "UFS", "B", 29, "m"},
+          {"OtherClass", "FS", "UFS", "C", 20, "m"},
+          {"OtherKind", "SB", "UFS", "B", 39, "m"}},
          {{"Out", "1P"}, {"In", "1P"}, {"In2", "2P"}, {"OtherClass", "1P"}, {"OtherKind", ""}}},
         {"other levels place every residency together",
          MatchLevel::Regional,
-         {{"In", "FS", "UFS", "B", 30, "m"}, {"Out", "FS", "UFS", "B", 31, "m out"}, {"In2", "FS", "UFS", "B", 29, "m"}},
+         {{"In", "FS", "UFS", "B", 30, "m"},
+          {"Out", "FS", "UFS", "B", 31, "m out"},
+          {"In2", "FS", "UFS", "B", 29, "m"}},
          {{"Out", "1P"}, {"In", "2P"}, {"In2", "3P"}}},
         {"classes a three-class event does not walk, and the NS Kinds, get nothing and keep what they had",
          MatchLevel::State,
-         {{"ClassA", "BB", "UAS", "A", 30, "m"}, {"Vintage", "N1", "Any", "A", 30, "m"},
-          {"PickedBefore", "N1", "Any", "A", 20, "m P 1"}, {"ReEntered", "BB", "P", "A", 40, "m re P"}},
+         {{"ClassA", "BB", "UAS", "A", 30, "m"},
+          {"Vintage", "N1", "Any", "A", 30, "m"},
+          {"PickedBefore", "N1", "Any", "A", 20, "m P 1"},
+          {"ReEntered", "BB", "P", "A", 40, "m re P"}},
          {{"ClassA", ""}, {"Vintage", ""}, {"PickedBefore", "1P"}, {"ReEntered", "P"}}},
     };
     for (const NewsCase& c : cases)
@@ -201,8 +220,8 @@ TEST(NewsGroups, EachDriverWalksItsGroupsInTheTableOrder)
         int groups;
         const char* firstEvent;
         const char* lastEvent;
-    } drivers[] = {{"BB", 31, "P", "UAS"}, {"HS", 9, "UHS", "UHSAS+UASHS"}, {"SB", 31, "PSS+PA", "UAS"},
-                   {"FS", 9, "UFS", "UASFS"}, {"FP", 10, "P", "PAS"},        {"AP", 36, "P", "UAS"}};
+    } drivers[] = {{"BB", 31, "P", "UAS"},    {"HS", 9, "UHS", "UHSAS+UASHS"}, {"SB", 31, "PSS+PA", "UAS"},
+                   {"FS", 9, "UFS", "UASFS"}, {"FP", 10, "P", "PAS"},          {"AP", 36, "P", "UAS"}};
     for (const auto& d : drivers) {
         const QList<newsplaces::Group> groups = newsplaces::groupsOf(d.driver, false);
         EXPECT_EQ(groups.size(), d.groups) << d.driver;

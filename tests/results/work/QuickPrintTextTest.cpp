@@ -19,8 +19,8 @@ TextRow row(const QStringList& fields, const QStringList& texts)
     return r;
 }
 
-const QStringList scoreFields{"Kind",  "Event", "Class",    "Shooter", "Pistol", "Chicken", "Pig",
-                              "Turkey", "Ram",  "Total", "ShootOff", "Notes",  "State"};
+const QStringList scoreFields{"Kind",   "Event", "Class", "Shooter",  "Pistol", "Chicken", "Pig",
+                              "Turkey", "Ram",   "Total", "ShootOff", "Notes",  "State"};
 TextRow card(const QStringList& texts)
 {
     return row(scoreFields, texts);
@@ -63,20 +63,13 @@ TEST(QuickPrintText, ScoreListsOfALocalMatch)
     for (const QString title : {"Standings", "Match Leaders"}) {
         SCOPED_TRACE(title.toStdString());
         expectLines(scoreListText(localCards(), title, stamp, false),
-                    {stamp + "     " + title,
-                     "",
+                    {stamp + "     " + title, "",
                      "Kind\tEvent\t\tClass\tShooter\t\tPistol\t\tC\tP\tT\tR\tTotal\tSO\tNotes\t\t",
                      "BB\tStanding\tAA\tAnn Oakley\tColt\t\t10\t10\t9\t8\t37\t2\t  \t\t",
-                     "BB\tStanding\tB\tBob Hunt\tRuger\t\t9\t8\t7\t6\t30\t\tRe-entry\t",
-                     dashes,
-                     "BB\tRevolver\tAA\tCy Young\tS&W 29\t\t8\t8\t8\t8\t32\t1\t  \t\t",
-                     "Entries: 3",
-                     stars,
-                     "",
+                     "BB\tStanding\tB\tBob Hunt\tRuger\t\t9\t8\t7\t6\t30\t\tRe-entry\t", dashes,
+                     "BB\tRevolver\tAA\tCy Young\tS&W 29\t\t8\t8\t8\t8\t32\t1\t  \t\t", "Entries: 3", stars, "",
                      "SB\tNSLongA\t\tAA\tAnn Oakley\tRuger MK\t10\t10\t10\t10\t40\t0\t  \t\t",
-                     "SB\tNSLongB\t\tUnclass\tDee Dee\t\tBuckmark\t9\t9\t9\t9\t36\t3\t  \t\t",
-                     "Entries: 2",
-                     ""});
+                     "SB\tNSLongB\t\tUnclass\tDee Dee\t\tBuckmark\t9\t9\t9\t9\t36\t3\t  \t\t", "Entries: 2", ""});
     }
 }
 
@@ -120,12 +113,12 @@ TEST(QuickPrintText, ClassChangesAndHighScoreListsAreTheRowsAlone)
 
 TEST(QuickPrintText, AggregateLists)
 {
-    const QStringList gunFields{"Shooter", "Kind",    "Standing", "Revolver", "Production", "Unlimited",
-                                "US",      "APUSIS",  "Gun3",     "UsedS3",   "UsedR3",     "UsedP3",
-                                "UsedU3",  "UsedUS3", "UsedUSIS"};
+    const QStringList gunFields{"Shooter",   "Kind",   "Standing", "Revolver", "Production",
+                                "Unlimited", "US",     "APUSIS",   "Gun3",     "UsedS3",
+                                "UsedR3",    "UsedP3", "UsedU3",   "UsedUS3",  "UsedUSIS"};
     const QStringList standFields{"Shooter", "Kind", "Standing", "US", "APUSIS", "StAgg", "UsedUSIS"};
-    const QStringList ironFields{"Shooter",    "BBstanding",   "BBrevolver", "BBproduction", "BBunlimited",
-                                 "SBstanding", "SBrevolver", "SBproduction", "SBunlimited", "AggScore"};
+    const QStringList ironFields{"Shooter",    "BBstanding", "BBrevolver",   "BBproduction", "BBunlimited",
+                                 "SBstanding", "SBrevolver", "SBproduction", "SBunlimited",  "AggScore"};
     struct Case {
         const char* name;
         AggregateList list;

@@ -56,15 +56,19 @@ protected:
             ASSERT_NE(e, kind.events.end()) << s.kind << " " << s.event;
             const int k = shootoff::kindSlot(kind, s.half);
             const int c = std::max<int>(0, int(shootoff::classNames().indexOf(s.cls)));
-            quint16& cell = s.table == 'E' ? want.high[k][e->slot] : s.table == 'T' ? want.top[k][e->slot][c] : want.cut[k][e->slot][c];
+            quint16& cell = s.table == 'E'   ? want.high[k][e->slot]
+                            : s.table == 'T' ? want.top[k][e->slot][c]
+                                             : want.cut[k][e->slot][c];
             cell = quint16(s.value);
         }
         for (int k = 0; k < shootoff::KindSlots; ++k)
             for (int e = 0; e < shootoff::EventSlots; ++e) {
                 EXPECT_EQ(actual.high[k][e], want.high[k][e]) << "EventHighScores[" << k << "][" << e << "]";
                 for (int c = 0; c < shootoff::ClassSlots; ++c) {
-                    EXPECT_EQ(actual.top[k][e][c], want.top[k][e][c]) << "ClassTopScores[" << k << "][" << e << "][" << c << "]";
-                    EXPECT_EQ(actual.cut[k][e][c], want.cut[k][e][c]) << "AwardCutoffScores[" << k << "][" << e << "][" << c << "]";
+                    EXPECT_EQ(actual.top[k][e][c], want.top[k][e][c])
+                        << "ClassTopScores[" << k << "][" << e << "][" << c << "]";
+                    EXPECT_EQ(actual.cut[k][e][c], want.cut[k][e][c])
+                        << "AwardCutoffScores[" << k << "][" << e << "][" << c << "]";
                 }
             }
     }
@@ -201,7 +205,8 @@ TEST_F(Categories, FractionsAndTheMatchesDisciplines)
     m.HasFP = false;
     fillWithLeftovers();
     shootoff::RefreshCategoryScores(*dm, m, cells());
-    const std::vector<CellSpec> want{{'E', "BB", 0, "P", "", 38}, {'T', "BB", 0, "P", "A", 38}, {'C', "BB", 0, "P", "A", 38}};
+    const std::vector<CellSpec> want{
+        {'E', "BB", 0, "P", "", 38}, {'T', "BB", 0, "P", "A", 38}, {'C', "BB", 0, "P", "A", 38}};
     expectTables(got, want);
     expectFromCardsRead(m, want);
 }

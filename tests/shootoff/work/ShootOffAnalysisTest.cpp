@@ -12,8 +12,8 @@ using namespace shootofftest;
 struct AnalysisCase {
     const char* title;
     MatchLevel level;
-    std::vector<RowSpec> rows; // in stored order
-    std::vector<std::string> ranks; // per stored row, as rowResults gives them
+    std::vector<RowSpec> rows;        // in stored order
+    std::vector<std::string> ranks;   // per stored row, as rowResults gives them
     std::vector<CardSpec> cards = {}; // cards beside those of the rows
 };
 
@@ -50,19 +50,26 @@ TEST_F(Analysis, ChampionsAndTheNumbersOfEachTie)
          {{"T", "SB", "U", "AA", 35}}},
         {"R10 decides after nine equal stages",
          MatchLevel::Local,
-         {{"A", "SB", "U", "B", 30, {5, 5, 5, 5, 5, 5, 5, 5, 5, 2}}, {"B", "SB", "U", "B", 30, {5, 5, 5, 5, 5, 5, 5, 5, 5, 3}}},
+         {{"A", "SB", "U", "B", 30, {5, 5, 5, 5, 5, 5, 5, 5, 5, 2}},
+          {"B", "SB", "U", "B", 30, {5, 5, 5, 5, 5, 5, 5, 5, 5, 3}}},
          {"A 2", "B 1"},
          {{"T", "SB", "U", "AA", 35}}},
         {"equal stages: Ram, then Turkey decide; AP S walks no class C",
          MatchLevel::Local,
-         {{"A", "AP", "S", "B", 20, {4}, "ram=5 turkey=1"}, {"B", "AP", "S", "B", 20, {4}, "ram=6"},
-          {"D", "AP", "S", "B", 20, {4}, "ram=5 turkey=2"}, {"E", "AP", "S", "C", 20}, {"F", "AP", "S", "C", 20}},
+         {{"A", "AP", "S", "B", 20, {4}, "ram=5 turkey=1"},
+          {"B", "AP", "S", "B", 20, {4}, "ram=6"},
+          {"D", "AP", "S", "B", 20, {4}, "ram=5 turkey=2"},
+          {"E", "AP", "S", "C", 20},
+          {"F", "AP", "S", "C", 20}},
          {"A 3", "B 1", "D 2", "E 0", "F 0"},
          {{"T", "AP", "S", "AA", 35}}},
         {"pairs at two totals and a lone row; below an untied better card no champion",
          MatchLevel::Regional,
-         {{"A", "FP", "P", "AA", 30, {1}}, {"B", "FP", "P", "AA", 30, {2}}, {"C", "FP", "P", "AA", 33},
-          {"D", "FP", "P", "AA", 35, {3}}, {"E", "FP", "P", "AA", 35, {4}}},
+         {{"A", "FP", "P", "AA", 30, {1}},
+          {"B", "FP", "P", "AA", 30, {2}},
+          {"C", "FP", "P", "AA", 33},
+          {"D", "FP", "P", "AA", 35, {3}},
+          {"E", "FP", "P", "AA", 35, {4}}},
          {"A 2", "B 1", "C 0", "D 2", "E 1"},
          {{"T", "FP", "P", "AA", 40}}},
         {"equal totals in different classes stay lone; the event's best is champion alone at its total",
@@ -71,9 +78,14 @@ TEST_F(Analysis, ChampionsAndTheNumbersOfEachTie)
          {"A 0", "B 1 C"}},
         {"State match: a champion per residency, each residency numbered on its own",
          MatchLevel::State,
-         {{"A", "BB", "U", "A", 40, {3}}, {"B", "BB", "U", "A", 40, {4}}, {"P", "BB", "U", "A", 39, {1}, "out"},
-          {"Q", "BB", "U", "A", 39, {2}, "out"}, {"E", "BB", "U", "C", 30, {1}}, {"F", "BB", "U", "C", 30, {2}},
-          {"G", "BB", "U", "C", 30, {3}, "out"}, {"H", "BB", "U", "C", 30, {4}, "out"}},
+         {{"A", "BB", "U", "A", 40, {3}},
+          {"B", "BB", "U", "A", 40, {4}},
+          {"P", "BB", "U", "A", 39, {1}, "out"},
+          {"Q", "BB", "U", "A", 39, {2}, "out"},
+          {"E", "BB", "U", "C", 30, {1}},
+          {"F", "BB", "U", "C", 30, {2}},
+          {"G", "BB", "U", "C", 30, {3}, "out"},
+          {"H", "BB", "U", "C", 30, {4}, "out"}},
          {"A 2", "B 1 C", "P 2", "Q 1 C", "E 2", "F 1", "G 2", "H 1"}},
         {"not a State match: one champion whatever the residency",
          MatchLevel::Regional,
@@ -91,7 +103,9 @@ TEST_F(Analysis, ChampionsAndTheNumbersOfEachTie)
          {{"T", "BB", "R", "AAA", 40}}},
         {"a UHSAS/UASHS pass numbered once each; only UASHS can be champion",
          MatchLevel::Regional,
-         {{"H1", "HS", "UHSAS", "AA", 30, {3}}, {"H2", "HS", "UHSAS", "AA", 30, {2}}, {"U1", "HS", "UASHS", "AA", 30, {4}},
+         {{"H1", "HS", "UHSAS", "AA", 30, {3}},
+          {"H2", "HS", "UHSAS", "AA", 30, {2}},
+          {"U1", "HS", "UASHS", "AA", 30, {4}},
           {"U2", "HS", "UASHS", "AA", 30, {1}}},
          {"H1 2", "H2 3", "U1 1 C", "U2 4"}},
         {"a UHSAS row best of its event is no champion",
@@ -100,13 +114,16 @@ TEST_F(Analysis, ChampionsAndTheNumbersOfEachTie)
          {"H1 1", "H2 2"}},
         {"a typed Rank and a Champion flag are replaced",
          MatchLevel::Local,
-         {{"A", "FS", "UFS", "B", 25, {1}, "rank=7 champ"}, {"B", "FS", "UFS", "B", 22, {}, "rank=1"},
+         {{"A", "FS", "UFS", "B", 25, {1}, "rank=7 champ"},
+          {"B", "FS", "UFS", "B", 22, {}, "rank=1"},
           {"C", "FS", "UFS", "B", 22, {}, "rank=1"}},
          {"A 0", "B 1", "C 2"},
          {{"T", "FS", "UFS", "A", 30}}},
         {"UNC: no number, but champion of its event; AP R champion from the cards",
          MatchLevel::Regional,
-         {{"U", "AP", "P", "UNC", 40, {5}}, {"V", "AP", "P", "UNC", 40, {3}}, {"R1", "AP", "R", "B", 33, {2}},
+         {{"U", "AP", "P", "UNC", 40, {5}},
+          {"V", "AP", "P", "UNC", 40, {3}},
+          {"R1", "AP", "R", "B", 33, {2}},
           {"R2", "AP", "R", "B", 33, {1}}},
          {"U 1 C", "V 0", "R1 1 C", "R2 2"}},
         {"a re-entry above the tie holds no event top",
@@ -116,7 +133,9 @@ TEST_F(Analysis, ChampionsAndTheNumbersOfEachTie)
          {{"X", "AP", "R", "A", 38, "re"}}},
         {"NS rows and a discipline left out of the match's events keep nothing",
          MatchLevel::Regional,
-         {{"N", "N1", "", "", 20, {5}, "rank=3 champ"}, {"M", "N1", "", "", 20, {4}}, {"S", "SB", "PSS", "A", 30, {5}},
+         {{"N", "N1", "", "", 20, {5}, "rank=3 champ"},
+          {"M", "N1", "", "", 20, {4}},
+          {"S", "SB", "PSS", "A", 30, {5}},
           {"T", "SB", "PSS", "A", 30, {4}}},
          {"N 0", "M 0", "S 0", "T 0"}},
     });
@@ -134,14 +153,19 @@ TEST_F(Analysis, ADisciplineOffInTheMatchIsNotWalked)
 // SortQ shows the table in the display order with the form's filter; the cards keep their flags.
 TEST_F(Analysis, TheAnalysedTableIsShownWithTheFormsFilter)
 {
-    startTable(MatchLevel::Regional,
-               {{"A", "BB", "P", "A", 38, {3}}, {"B", "BB", "P", "A", 38, {4}}, {"C", "BB", "P", "AA", 40, {1}},
-                {"D", "BB", "P", "AA", 40, {2}}, {"S", "SB", "P", "A", 30, {1}, "card=u1"}, {"T", "SB", "P", "A", 30, {2}, "card=uc"}});
+    startTable(MatchLevel::Regional, {{"A", "BB", "P", "A", 38, {3}},
+                                      {"B", "BB", "P", "A", 38, {4}},
+                                      {"C", "BB", "P", "AA", 40, {1}},
+                                      {"D", "BB", "P", "AA", 40, {2}},
+                                      {"S", "SB", "P", "A", 30, {1}, "card=u1"},
+                                      {"T", "SB", "P", "A", 30, {2}, "card=uc"}});
     dm->SortQ->setOnFilterRecord([](db::DataSet&) { return false; });
     auto shown = [](db::DataSet& d) {
         std::vector<std::string> out;
         for (d.first(); !d.eof(); d.next())
-            out.push_back(QStringLiteral("%1 %2").arg(d.fieldByName("Shooter")->asString(), d.fieldByName("Rank")->asString()).toStdString());
+            out.push_back(QStringLiteral("%1 %2")
+                              .arg(d.fieldByName("Shooter")->asString(), d.fieldByName("Rank")->asString())
+                              .toStdString());
         return out;
     };
     analyze(MatchLevel::Regional, "(Kind = 'BB') AND (Event = 'P')");

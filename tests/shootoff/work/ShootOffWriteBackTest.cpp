@@ -45,19 +45,25 @@ protected:
     }
 };
 
-const std::vector<RowSpec> threeWay{{"A", "BB", "P", "A", 40, {5, 3}}, {"B", "BB", "P", "A", 40, {5, 4}},
-                                    {"C", "BB", "P", "A", 40, {4, 2}}};
+const std::vector<RowSpec> threeWay{
+    {"A", "BB", "P", "A", 40, {5, 3}}, {"B", "BB", "P", "A", 40, {5, 4}}, {"C", "BB", "P", "A", 40, {4, 2}}};
 
 TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
 {
     checkWriteBacks({
         {"three-way at the event top, Local: the champion takes UFirst; a card of no group keeps its report rank",
-         MatchLevel::Local, threeWay, {{"B", "1 9 1"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 - #2"}},
+         MatchLevel::Local,
+         threeWay,
+         {{"B", "1 9 1"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 - #2"}},
          {{"L", "BB", "P", "A", 30, "u2 rank=4 #2"}}},
         {"three-way at the event top, Regional: the champion takes UChamp only",
-         MatchLevel::Regional, threeWay, {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 -"}},
+         MatchLevel::Regional,
+         threeWay,
+         {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}, {"L", "0 0 -"}},
          {{"L", "BB", "P", "A", 30, "uc"}}},
-        {"three-way at the event top, State", MatchLevel::State, threeWay,
+        {"three-way at the event top, State",
+         MatchLevel::State,
+         threeWay,
          {{"B", "1 9 c"}, {"A", "2 8 2"}, {"C", "3 6 3"}}},
         {"lone rows: 9.6 counts 10, a blank 0",
          MatchLevel::Regional,
@@ -67,7 +73,9 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
          MatchLevel::Regional,
          {{"B", "BB", "S", "A", 38, {4}, "ram=9 nocard"}, {"C", "BB", "S", "A", 38, {3}, "ram=9 nocard"}},
          {{"A", "1 0 1"}, {"B", "2 4 2"}, {"C", "3 3 3"}, {"T", "0 0 -"}},
-         {{"T", "BB", "S", "AA", 40}, {"A", "BB", "S", "A", 38, "ram=10"}, {"B", "BB", "S", "A", 38, "ram=9"},
+         {{"T", "BB", "S", "AA", 40},
+          {"A", "BB", "S", "A", 38, "ram=10"},
+          {"B", "BB", "S", "A", 38, "ram=9"},
           {"C", "BB", "S", "A", 38, "ram=9"}}},
         {"Local, 40 alone in the class: the shoot-off winner of two 38s takes second",
          MatchLevel::Local,
@@ -81,14 +89,18 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
          {{"X", "FP", "P", "A", 38, "re ram=10"}}},
         {"typed ranks: the Rank order, rows without one last by the animal count",
          MatchLevel::Local,
-         {{"P", "SB", "S", "B", 30, {}, "rank=2"}, {"Q", "SB", "S", "B", 30, {}, "rank=1"},
-          {"R", "SB", "S", "B", 30, {}, "ram=3"}, {"S", "SB", "S", "B", 30, {}, "ram=4"}},
+         {{"P", "SB", "S", "B", 30, {}, "rank=2"},
+          {"Q", "SB", "S", "B", 30, {}, "rank=1"},
+          {"R", "SB", "S", "B", 30, {}, "ram=3"},
+          {"S", "SB", "S", "B", 30, {}, "ram=4"}},
          {{"Q", "1 0 1"}, {"P", "2 0 2"}, {"S", "3 0 3"}, {"R", "4 0 -"}},
          {{"T", "SB", "S", "A", 40}},
          false},
         {"State: a group's residencies placed apart, against their own cards above",
          MatchLevel::State,
-         {{"P", "HS", "UHS", "C", 30, {2}}, {"Q", "HS", "UHS", "C", 30, {3}}, {"R", "HS", "UHS", "C", 30, {4}, "out"},
+         {{"P", "HS", "UHS", "C", 30, {2}},
+          {"Q", "HS", "UHS", "C", 30, {3}},
+          {"R", "HS", "UHS", "C", 30, {4}, "out"},
           {"S", "HS", "UHS", "C", 30, {1}, "out"}},
          {{"Q", "1 3 2"}, {"P", "2 2 3"}, {"R", "1 4 1"}, {"S", "2 1 2"}, {"Z", "0 0 -"}},
          {{"T", "HS", "UHS", "C", 35}, {"W", "HS", "UHS", "A", 36, "out"}, {"Z", "HS", "UHS", "B", 30, "out"}}},
@@ -99,12 +111,16 @@ TEST_F(WriteBack, PlacesScoresAndFlagsByGroup)
          {{"G", "BB", "P", "A", 38, "rank=2 so=6 u2 uc"}}},
         {"NS outside a Local match: the rams first, then the shoot-off score; a card outside the tie has no place",
          MatchLevel::State,
-         {{"P", "N2", "", "", 25, {5}, "ram=3"}, {"Q", "N2", "", "", 25, {1}, "ram=4 out"}, {"R", "N2", "", "", 25, {4}, "ram=3"}},
+         {{"P", "N2", "", "", 25, {5}, "ram=3"},
+          {"Q", "N2", "", "", 25, {1}, "ram=4 out"},
+          {"R", "N2", "", "", 25, {4}, "ram=3"}},
          {{"Q", "1 1 -"}, {"P", "2 5 -"}, {"R", "3 4 -"}, {"L", "0 0 -"}},
          {{"L", "N2", "", "", 24}}},
         {"NS in a Local match: the shoot-off score first, as its class places go",
          MatchLevel::Local,
-         {{"P", "N2", "", "", 25, {5}, "ram=3"}, {"Q", "N2", "", "", 25, {1}, "ram=4"}, {"R", "N2", "", "", 25, {4}, "ram=3"}},
+         {{"P", "N2", "", "", 25, {5}, "ram=3"},
+          {"Q", "N2", "", "", 25, {1}, "ram=4"},
+          {"R", "N2", "", "", 25, {4}, "ram=3"}},
          {{"P", "1 5 -"}, {"R", "2 4 -"}, {"Q", "3 1 -"}}},
     });
 }

@@ -26,7 +26,7 @@ struct RemovalCase {
     const char* title;
     MatchLevel level;
     std::vector<CardSpec> cards;
-    std::vector<RowSpec> rows;   // in stored order
+    std::vector<RowSpec> rows;     // in stored order
     std::vector<std::string> kept; // in stored order
 };
 
@@ -85,7 +85,8 @@ protected:
 
 TEST_F(Removal, TheRowsThatStillDecideATitleOrAnAward)
 {
-    const std::vector<CardSpec> belowTop{{"T", "BB", "P", "INT", 40}, {"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}};
+    const std::vector<CardSpec> belowTop{
+        {"T", "BB", "P", "INT", 40}, {"A", "BB", "P", "A", 38}, {"B", "BB", "P", "A", 38}};
     checkRemovals({
         {"an event-top tie with different counts",
          MatchLevel::Local,
@@ -185,7 +186,8 @@ TEST_F(Removal, TheRowsThatStillDecideATitleOrAnAward)
 
 TEST_F(Removal, AFailedWriteLeavesTheTableAsItWas)
 {
-    start({MatchLevel::Local, true, 1, 1, 3}, {{"T", "BB", "P", "A", 40}, {"A", "BB", "P", "B", 30}, {"B", "BB", "P", "B", 30}});
+    start({MatchLevel::Local, true, 1, 1, 3},
+          {{"T", "BB", "P", "A", 40}, {"A", "BB", "P", "B", 30}, {"B", "BB", "P", "B", 30}});
     writeRows({{"B", "BB", "P", "B", 30, 1}, {"A", "BB", "P", "B", 30, 2}, {"T", "BB", "P", "A", 40}});
     const OpenMatch m = matchOf(MatchLevel::Local);
     shootoff::RefreshCategoryScores(*dm, m, {high, top, cut});
