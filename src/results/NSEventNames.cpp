@@ -12,10 +12,43 @@ void applyNSEventNames(db::Table& cards, const QStringList& names)
         cards.open();
         cards.first();
     };
-    // The non-sanctioned cards are walked by a cursor of their own and written only where a name
-    // differs: the names were mostly written when the match was last opened, and the cards' own cursor
-    // then keeps the records it holds instead of reading every card of the match again.
+    // Only a card whose name differs is written: the names were mostly written when the match was last
+    // opened. Cards held unfiltered, in stored order and as the file holds them are walked and written in
+    // place, so that they stay current and are not all read again after a name was written (at the first
+    // open of a match of 50,000 cards that read was a tenth of the open).
     bool wrote = false;
+    if (cards.active() && !cards.filtered() && cards.filter().isEmpty() && cards.keyFields().isEmpty()
+        && cards.state() == db::DataSetState::Browse && cards.holdsCurrentRecords()) {
+        try {
+            db::Transaction transaction(cards.database());
+            const db::Field* kind = cards.fieldByName(QStringLiteral("Kind"));
+            db::Field* notes = cards.fieldByName(QStringLiteral("Notes"));
+            db::Field* event = cards.fieldByName(QStringLiteral("Event"));
+            static const QStringList kinds{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"),
+                                           QStringLiteral("N4")};
+            for (cards.first(); !cards.eof(); cards.next()) {
+                const qsizetype i = kinds.indexOf(kind->asString());
+                if (i < 0)
+                    continue;
+                const QString name = names.value(i);
+                if (notes->asString() == name && event->asString() == name)
+                    continue;
+                cards.edit();
+                notes->setAsString(name);
+                event->setAsString(name);
+                cards.post();
+            }
+            transaction.commit();
+        } catch (...) {
+            try {
+                unfilter();
+            } catch (...) {
+            }
+            throw;
+        }
+        cards.first();
+        return;
+    }
     try {
         db::Table named(cards.database(), cards.tableName());
         db::Transaction transaction(cards.database());

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,12 +161,24 @@ TEST_F(NewMatchCrash, EveryCopyRenameAndDeletionLeavesTheOldMatchOrTheNewOne)
     ASSERT_EQ(before.value("<OPEN>"), (QStringList{"opened", "100"}));
     ASSERT_EQ(before.value("AGGSCORES.DB").size(), 100);
 
-    const testsupport::CrashSweep result =
-        testsupport::sweepCrashPoints(kChild, prepare, [this](const QString& work) { return afterNextStart(work); });
-    EXPECT_GT(result.events, 20) << "the command made almost no step";
-    EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join('\n').toStdString();
-    std::cout << "File > New over a match of 100 cards: ended at each of " << result.events << " copies, renames and "
-              << "deletions, " << result.problems.size() << " left neither the old match nor the new one" << std::endl;
+    // The files File > New writes whole go through the system's own temporaries, and through named ones
+    // as on Windows (where the system's own are named), which a kill leaves for the next start and Open.
+    const std::vector<std::pair<const char*, QMap<QString, QString>>> writers = {
+#ifndef Q_OS_WIN
+        {"the system's own temporaries", {}},
+#endif
+        {"named temporaries", testsupport::namedTemporariesInChild()},
+    };
+    for (const auto& [writer, environment] : writers) {
+        SCOPED_TRACE(writer);
+        const testsupport::CrashSweep result = testsupport::sweepCrashPoints(
+            kChild, prepare, [this](const QString& work) { return afterNextStart(work); }, environment);
+        EXPECT_GT(result.events, 20) << "the command made almost no step";
+        EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join('\n').toStdString();
+        std::cout << "File > New over a match of 100 cards, " << writer << ": ended at each of " << result.events
+                  << " copies, renames and deletions, " << result.problems.size()
+                  << " left neither the old match nor the new one" << std::endl;
+    }
 
     // The new match as a finished command leaves it: empty, the old folder's other files carried over.
     prepare(probe.path());

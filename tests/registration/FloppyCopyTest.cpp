@@ -279,6 +279,12 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
              writeTestFile(QDir(work).filePath("notes.txt"), "a file of someone's");
          },
          "it holds no mark of a copy of this program's"},
+        {"a write's temporary of the mark beside another file",
+         [&] {
+             writeTestFile(QDir(work).filePath(".mark.k3x9q2.vendro-write"), ownMark().left(10));
+             writeTestFile(QDir(work).filePath("notes.txt"), "a file of someone's");
+         },
+         "it holds no mark of a copy of this program's"},
         {"a mark the copy never writes",
          [&] {
              writeTestFile(QDir(work).filePath("mark"), "mine");
@@ -311,24 +317,35 @@ TEST_F(FloppyCopy, AWorkFolderThatIsNotTheProgramsOwnIsLeftAloneAndNamed)
     }
 }
 
+// A copy ended while it wrote its mark leaves that write's temporary alone in its work folder (with the
+// temporary's owner mark, or, from an earlier version on Windows, as "mark." and six letters): the next
+// copy removes the folder as its own.
+TEST_F(FloppyCopy, ACopyEndedWhileWritingItsMarkIsCleanedUpByTheNext)
+{
+    const QString work = QDir(disk()).filePath(".Match-ended");
+    const std::vector<QStringList> leftovers = {
+        {"mark.Ab12Cd"},
+        {".mark.k3x9q2.vendro-write"},
+        {".mark.k3x9q2.vendro-write", ".mark.k3x9q2.vendro-write.lck"},
+    };
+    for (const QStringList& left : leftovers) {
+        for (const QByteArray& written : {QByteArray(), ownMark().left(10), ownMark()}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 bytes").arg(left.join(' ')).arg(written.size()).toStdString());
+            writeTestFile(QDir(work).filePath(left.first()), written);
+            for (const QString& mark : left.mid(1))
+                writeTestFile(QDir(work).filePath(mark), QByteArray());
+            const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
+            EXPECT_TRUE(result.leftAlone.isEmpty()) << result.leftAlone.join('\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(work));
+            EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")));
+        }
+    }
+}
+
 // A work folder with this installation's mark and a whole copy (what anyone who can write on the disk
 // could plant, the id copied from an earlier one), whose "new" trades places without pause with a link
 // to a folder elsewhere. Whichever the moment, no file of that folder is moved, and the copy itself is
 // made; the work folder is finished inside the disk or named.
-// A copy ended while it wrote its mark leaves, where the file being written has a name of its own until it
-// is whole, that file alone in its work folder: the next copy removes the folder as its own.
-TEST_F(FloppyCopy, ACopyEndedWhileWritingItsMarkIsCleanedUpByTheNext)
-{
-    const QString work = QDir(disk()).filePath(".Match-ended");
-    for (const QByteArray& written : {QByteArray(), ownMark().left(10), ownMark()}) {
-        SCOPED_TRACE(written.size());
-        writeTestFile(QDir(work).filePath("mark.Ab12Cd"), written);
-        const MatchCopyResult result = CopyMatchFolder(copyOf(prepared.path()));
-        EXPECT_TRUE(result.leftAlone.isEmpty()) << result.leftAlone.join('\n').toStdString();
-        EXPECT_FALSE(QFileInfo::exists(work));
-        EXPECT_EQ(readTestFile(QDir(disk()).filePath("Shooters.db")), readTestFile(path("registry/Shooters.db")));
-    }
-}
 
 TEST_F(FloppyCopy, AWorkFolderWhoseNewALinkKeepsSwappingWithNeverActsOutside)
 {

@@ -20,6 +20,7 @@ namespace {
 
 const char* kCrashAt = "VENDRO_CRASH_AT";
 const char* kCrashFolder = "VENDRO_CRASH_FOLDER";
+const char* kNamedTemporaries = "VENDRO_CRASH_NAMED_TEMPORARIES";
 
 // The shim: a file of the shim wraps a file of the real file system; every method passes through, and
 // writes, truncations, syncs and deletions are counted first.
@@ -258,6 +259,8 @@ void armCrashPoints()
     // The program's own file steps (the blocks and renames of its copies) are crash points as well.
     io::setFileStepHook([](const QString&) { event(); });
     crashAt = qEnvironmentVariable(kCrashAt).toLong();
+    if (qEnvironmentVariableIsSet(kNamedTemporaries))
+        io::setNamedTemporaries(true);
     counted = 0;
     armed = true;
 }
@@ -265,6 +268,11 @@ void armCrashPoints()
 long crashEventCount() { return counted; }
 
 QString crashFolder() { return qEnvironmentVariable(kCrashFolder); }
+
+QMap<QString, QString> namedTemporariesInChild()
+{
+    return {{QString::fromLatin1(kNamedTemporaries), QStringLiteral("1")}};
+}
 
 CrashRun runCrashChild(const QString& childTest, const QString& folder, long at, const QMap<QString, QString>& extra)
 {

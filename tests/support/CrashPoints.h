@@ -35,6 +35,9 @@ long crashEventCount();
 // In the child: the variables the parent set.
 QString crashFolder();
 
+// For extra below: the child's file writer names its temporaries, as it does on Windows.
+QMap<QString, QString> namedTemporariesInChild();
+
 // What one run of the child did.
 struct CrashRun {
     bool crashed = false; // ended by the shim

@@ -215,7 +215,8 @@ bool workingFile(const QFileInfo& file)
 {
     return file.fileName().endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive)
            || db::isSuperJournalName(file.fileName())
-           || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0;
+           || file.suffix().compare(QStringLiteral("lck"), Qt::CaseInsensitive) == 0
+           || io::isWriteLeftoverName(file.fileName());
 }
 
 bool present(const QString& path)
@@ -288,7 +289,9 @@ void settleNewMatchWork(const QString& work)
     // Files of an earlier version's File > New, built straight in the work folder and moved in one by one:
     // what the match folder still lacks is moved in, so that no table of either match is lost.
     for (const QFileInfo& file : QDir(work).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (file.isSymLink() || file.fileName() == newMatchWhole || present(db::resolvePath(target, file.fileName())))
+        // A write killed in the work folder left its temporary there: it goes with the work folder.
+        if (file.isSymLink() || file.fileName() == newMatchWhole || io::isWriteLeftoverName(file.fileName())
+            || present(db::resolvePath(target, file.fileName())))
             continue;
         if (!QFile::rename(file.absoluteFilePath(), QDir(target).filePath(file.fileName())))
             throw db::Error(QStringLiteral("Cannot create file %1")
@@ -316,6 +319,7 @@ void RemoveDataFolderLeftovers(const QString& dataFolder)
         dataFolder,
         [](const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(newMatchWorkInfix); },
         settleNewMatchWork);
+    io::removeAbandonedWrites(dataFolder);
     // A commit from the registry may span the folder of a match.
     QStringList matchFolders;
     for (const QFileInfo& folder : QDir(dataFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))

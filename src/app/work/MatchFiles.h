@@ -48,7 +48,8 @@ void settleNewMatchWork(const QString& work);
 bool removeFolderStepwise(const QString& folder);
 
 // Clears what commands killed part way left in a data folder: the work folders of File > New that no
-// running command owns (on this workstation or another), and super-journals that no commit needs.
+// running command owns (on this workstation or another), super-journals that no commit needs, and the
+// temporaries of killed file writes (see io::removeAbandonedWrites).
 void RemoveDataFolderLeftovers(const QString& dataFolder);
 
 // The rounds a match can have: 40, 60 or 80.

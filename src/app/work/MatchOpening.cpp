@@ -175,8 +175,11 @@ bool openMatchFilesSteps(TDataModule1& dm, const QString& folder, QString& regis
     if (steps.registryFound)
         steps.registryFound(registryFolder);
     // What a commit killed half way left beside the tables, before any of them is opened here; its
-    // journals may lie beside the registry as well.
+    // journals may lie beside the registry as well. So too the temporaries of killed file writes.
     db::removeStaleSuperJournals(folder, {registryFolder});
+    io::removeAbandonedWrites(folder);
+    if (!sameFolder(registryFolder, folder))
+        io::removeAbandonedWrites(registryFolder);
 
     // Only a file that lacks a declared column is taken for an older layout; a locked, busy, damaged
     // or foreign file is reported by the engine and left as it is.

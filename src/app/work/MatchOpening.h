@@ -32,9 +32,10 @@ struct MatchOpeningSteps {
 };
 
 // Opens the match of folder in the data module: both databases (the registry's in registryFolder, the
-// parent of folder when empty, updated to the folder located), what killed commits left beside the tables,
-// the write-up table when missing, and every table of an older layout rebuilt in the current one before it
-// is opened. False when the registry was not located: the module's tables are closed. Throws db::Error.
+// parent of folder when empty, updated to the folder located), what killed commits and file writes left
+// beside the tables, the write-up table when missing, and every table of an older layout rebuilt in the
+// current one before it is opened. False when the registry was not located: the module's tables are
+// closed. Throws db::Error.
 bool openMatchFiles(TDataModule1& dm, const QString& folder, QString& registryFolder,
                     const MatchOpeningSteps& steps = {});
 

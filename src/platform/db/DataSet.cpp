@@ -452,7 +452,7 @@ void DataSet::close()
     modified_ = false;
     detail::recycleRecords(rows_);
     view_.clear();
-    rowidIndexStale_ = true;
+    recordsChanged();
     cur_ = -1;
     eof_ = bof_ = true;
     filterPredicate_ = {};
@@ -573,9 +573,16 @@ bool DataSet::visible(Record& record)
     return true;
 }
 
+void DataSet::recordsChanged()
+{
+    static quint64 generations = 0;
+    rowidIndexStale_ = true;
+    recordsGeneration_ = ++generations;
+}
+
 void DataSet::rebuildView()
 {
-    rowidIndexStale_ = true;
+    recordsChanged();
     view_.clear();
     view_.reserve(rows_.size());
     if (!filtered_ || (!filterPredicate_ && !onFilterRecord_)) {
@@ -603,7 +610,7 @@ void DataSet::setOrder(const QList<int>& keySlots) { order_ = keySlots; }
 
 void DataSet::sortRows()
 {
-    rowidIndexStale_ = true;
+    recordsChanged();
     if (order_.isEmpty())
         return;
     std::stable_sort(rows_.begin(), rows_.end(), [this](const Record& a, const Record& b) { return rowLess(a, b); });
@@ -624,7 +631,7 @@ void DataSet::applyOrder()
 
 int DataSet::placeRow(Record&& record)
 {
-    rowidIndexStale_ = true;
+    recordsChanged();
     if (order_.isEmpty()) {
         rows_.push_back(std::move(record));
         return int(rows_.size()) - 1;
@@ -972,7 +979,7 @@ bool DataSet::readRecord(qint64, QVariantList&) { return true; }
 void DataSet::dropCurrent()
 {
     const int row = view_[size_t(cur_)];
-    rowidIndexStale_ = true;
+    recordsChanged();
     rows_.erase(rows_.begin() + row);
     if (!filtered_) {
         view_.pop_back();
@@ -1189,6 +1196,7 @@ void DataSet::post()
         const bool keyChanged =
             std::any_of(changed.begin(), changed.end(), [this](int c) { return order_.contains(c); });
         original.values = std::move(editBuf_);
+        recordsChanged();
         editBuf_.clear();
         state_ = DataSetState::Browse;
         computeCalc(original.values);
@@ -1202,7 +1210,7 @@ void DataSet::post()
         } else if (filtered_ && !visible(rows_[size_t(editRow_)])) {
             // A record that no longer matches leaves the filtered view.
             view_.erase(view_.begin() + cur_);
-            rowidIndexStale_ = true;
+            recordsChanged();
             moveToView(cur_);
         }
     }

@@ -194,6 +194,10 @@ public:
     // why; until it is opened again, every use that finds it closed gives that reason.
     void reloadAfterRollback();
 
+    // Engine use: changes whenever the records held change (which, their order or their values); never the
+    // same for two data sets of the process.
+    quint64 recordsGeneration() const { return recordsGeneration_; }
+
 signals:
     void stateChanged();
     void dataChanged();    // records read, posted, deleted; open and close
@@ -241,6 +245,8 @@ protected:
     // that read only those says so through setLoadNarrowed(true).
     QString filterNarrowing(const QList<ColumnDef>& fileColumns, QVariantList& binds) const;
     void setLoadNarrowed(bool narrowed) { loadNarrowed_ = narrowed; }
+    // Whether the records held are only those a filter let through when they were read.
+    bool loadedNarrowed() const { return narrowed_; }
 
 private:
     friend class Field;
@@ -317,6 +323,8 @@ private:
     // first search after the view changes.
     mutable std::unordered_map<qint64, int> rowidIndex_;
     mutable bool rowidIndexStale_ = true;
+    quint64 recordsGeneration_ = 0;
+    void recordsChanged(); // rows_ changed: their order, their values or which they are
     // A field set in edit or insert leaves the calculated fields to be computed when one is next read (or
     // the record posted), not once per field: a record filled field by field computes them once.
     mutable bool calcStale_ = false;

@@ -312,6 +312,7 @@ struct Node {
     virtual ~Node() = default;
     virtual bool eval(const QVariantList& r) const = 0;
     virtual SqlPart sql(const SqlNames&) const { return {}; }
+    virtual void requiredTexts(QList<QPair<int, QString>>&) const {}
 };
 
 static const QVariant& cell(const QVariantList& r, int i)
@@ -456,6 +457,11 @@ static const char* sqlOp(Op op)
 struct AndNode : Node {
     std::unique_ptr<Node> l, r;
     bool eval(const QVariantList& rec) const override { return l->eval(rec) && r->eval(rec); }
+    void requiredTexts(QList<QPair<int, QString>>& texts) const override
+    {
+        l->requiredTexts(texts);
+        r->requiredTexts(texts);
+    }
     SqlPart sql(const SqlNames& n) const override
     {
         SqlPart a = l->sql(n), b = r->sql(n);
@@ -564,6 +570,12 @@ template <Cls C> struct FieldConstNode : Node {
     Op op = Op::Eq;
     QVariant value;
     bool eval(const QVariantList& rec) const override { return holds(op, compareAs(C, cell(rec, column), value)); }
+    void requiredTexts(QList<QPair<int, QString>>& texts) const override
+    {
+        // Text compares equal only to the same text (see compareText).
+        if (C == Cls::Text && op == Op::Eq)
+            texts.append({column, asText(value)});
+    }
     SqlPart sql(const SqlNames& n) const override
     {
         if (!sqlCompares(C, op))
@@ -836,6 +848,14 @@ Condition bindCondition(const std::shared_ptr<const Syntax>& syntax, const QList
 bool Condition::matches(const QVariantList& record) const
 {
     return !root_ || root_->eval(record);
+}
+
+QList<QPair<int, QString>> Condition::requiredTexts() const
+{
+    QList<QPair<int, QString>> texts;
+    if (root_)
+        root_->requiredTexts(texts);
+    return texts;
 }
 
 QString Condition::sqlNarrowing(const QStringList& columnNames, QVariantList& binds, bool* exact) const

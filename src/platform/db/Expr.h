@@ -46,6 +46,9 @@ public:
     // some it refuses (text ordered without regard to case), so matches() still decides; *exact says
     // whether it is needed. Empty when nothing can be narrowed.
     QString sqlNarrowing(const QStringList& columnNames, QVariantList& binds, bool* exact = nullptr) const;
+    // The texts a record must hold for the condition to hold: the comparisons "column = 'text'" joined by
+    // "and" at its top, as (column, text); a blank holds the empty text. None when there is no such one.
+    QList<QPair<int, QString>> requiredTexts() const;
 
 private:
     friend Condition bindCondition(const std::shared_ptr<const expr::Syntax>&, const QList<ColumnDef>&,

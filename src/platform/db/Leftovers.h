@@ -7,6 +7,9 @@
 // let go after it is gone. A cleanup, by any process or workstation, takes that mark exclusively before
 // it touches a folder: it never gets it while the command lives, and always once the command has died.
 //
+// The file writer's named temporaries are owned the same way, and cleared by io::removeAbandonedWrites
+// (platform/io/SafeFile.h).
+//
 // A commit over several table files writes a super-journal ("<file>-mj" and nine hex digits) before the
 // journals of the files name it; a kill before they do leaves it for good. It is removed only while this
 // process holds the write lock of every table file of its folder (so no commit is running there) and no

@@ -150,6 +150,13 @@ bool Table::readRecord(qint64 rowid, QVariantList& values)
 
 bool Table::holdsCurrentRecords() { return active() && file_ && !file_->hasMoved() && !file_->refused() && fresh(); }
 
+const std::vector<Record>* Table::wholeFileRecords()
+{
+    if (layoutOnly_ || state() != DataSetState::Browse || loadedNarrowed() || !holdsCurrentRecords())
+        return nullptr;
+    return &rows();
+}
+
 bool Table::fresh() { return file_->dataVersion() == loadedVersion_ && file_->localChanges() == loadedLocal_; }
 
 void Table::wrote(bool wasFresh)

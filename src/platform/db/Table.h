@@ -36,6 +36,10 @@ public:
     // another cursor of this process). A command can then narrow and walk them in place of reading the
     // file again.
     bool holdsCurrentRecords();
+    // Engine use: every record of the file as it is now (the file's columns first in each), when this
+    // cursor holds them all: open, browsing, read without narrowing and current (holdsCurrentRecords);
+    // nullptr otherwise. A query over the same file takes its records from them in place of a read.
+    const std::vector<Record>* wholeFileRecords();
     // Sets fields to values on every record of the file, whatever the filter, in one statement; an
     // open cursor re-reads its records and goes to its first.
     void assignAll(const QList<QPair<QString, QVariant>>& values);

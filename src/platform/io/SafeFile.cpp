@@ -1,13 +1,15 @@
 #include "platform/io/SafeFile.h"
 
+#include "platform/archive/Archive.h"
+#include "platform/db/OpenMark.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -27,6 +29,44 @@ FileStepHook& stepHook()
 {
     static FileStepHook hook;
     return hook;
+}
+
+// Windows gives the temporaries of its own a name as well, which no cleanup could tell from a user's file:
+// there, every write names its temporary as this writer does.
+bool& namedTemporaries()
+{
+#ifdef Q_OS_WIN
+    static bool named = true;
+#else
+    static bool named = false;
+#endif
+    return named;
+}
+
+const QString temporarySuffix = QStringLiteral(".vendro-write");
+const QString markSuffix = QStringLiteral(".lck");
+
+bool isTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression temporary(QStringLiteral("^\\..+\\.[0-9a-z]{6}\\.vendro-write$"));
+    return temporary.match(fileName).hasMatch();
+}
+
+QString temporaryBeside(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString letters = QString::number(QRandomGenerator::global()->bounded(quint32(36 * 36 * 36) * 36 * 36 * 36),
+                                            36)
+                                .rightJustified(6, QLatin1Char('0'));
+    return QDir(info.absolutePath())
+        .filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') + letters + temporarySuffix);
+}
+
+// The owner mark of a named temporary: "<temporary>.lck" beside it, as OpenMark names the mark of a file
+// "<temporary>.file".
+std::unique_ptr<db::OpenMark> takeOwnerMark(const QString& temporary, db::OpenMark::Outcome* outcome)
+{
+    return db::OpenMark::take(temporary + QStringLiteral(".file"), db::OpenMark::Mode::Exclusive, outcome);
 }
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -84,8 +124,14 @@ SafeFile::SafeFile(const QString& path) : path_(path), file_(path) {}
 
 SafeFile::~SafeFile()
 {
-    if (file_.isOpen())
-        cancel();
+    cancel();
+}
+
+QFileDevice& SafeFile::device()
+{
+    if (named_)
+        return temporary_;
+    return file_;
 }
 
 void SafeFile::open()
@@ -94,17 +140,55 @@ void SafeFile::open()
     if (target.isDir() && !target.isSymLink())
         throw db::Error(QStringLiteral("Cannot create file %1: a folder of that name is there.").arg(shown(path_)));
     // A link is replaced by the new file, never written through: the file it points to may be anywhere
-    // (another match, the registry, a file of the user's). The bytes go to a new name beside the link,
+    // (another match, the registry, a file of the user's). The bytes go to a temporary beside the link,
     // which then takes the link's place in one rename.
-    besideLink_.clear();
-    if (target.isSymLink()) {
-        do
-            besideLink_ = path_ + QStringLiteral(".new-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        while (QFileInfo::exists(besideLink_) || QFileInfo(besideLink_).isSymLink());
-        file_.setFileName(besideLink_);
+    named_ = namedTemporaries() || target.isSymLink();
+    if (named_) {
+        openTemporary();
+        return;
     }
     if (!file_.open(QIODevice::WriteOnly))
         throw db::Error(QStringLiteral("Cannot create file %1: %2.").arg(shown(path_), fileFailureReason(file_)));
+}
+
+void SafeFile::openTemporary()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temporary = temporaryBeside(path_);
+        if (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink())
+            continue;
+        // The mark first: a cleanup that finds the temporary finds it owned. Where the folder's locks do
+        // not work no cleanup can take the mark either, and the write goes on without it.
+        db::OpenMark::Outcome outcome;
+        std::unique_ptr<db::OpenMark> owner = takeOwnerMark(temporary, &outcome);
+        if (outcome == db::OpenMark::Outcome::Busy || outcome == db::OpenMark::Outcome::Refused)
+            continue;
+        temporary_.setFileName(temporary);
+        if (temporary_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            owner_ = std::move(owner);
+#ifdef Q_OS_UNIX
+            // As the unnamed file would: the file that is replaced keeps who may read it.
+            const QFileInfo replaced(path_);
+            if (replaced.exists() && !replaced.isSymLink())
+                temporary_.setPermissions(replaced.permissions());
+#endif
+            return;
+        }
+        const bool taken = QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink();
+        const QString reason = fileFailureReason(temporary_);
+        temporary_.setFileName(QString()); // not this write's: never removed as its own
+        if (!taken)
+            throw db::Error(QStringLiteral("Cannot create file %1: %2.").arg(shown(path_), reason));
+    }
+    throw db::Error(QStringLiteral("Cannot create file %1: no free name beside it.").arg(shown(path_)));
+}
+
+void SafeFile::dropTemporary()
+{
+    temporary_.close();
+    QFile::remove(temporary_.fileName());
+    temporary_.setFileName(QString());
+    owner_.reset();
 }
 
 void SafeFile::write(const char* data, qint64 size)
@@ -112,40 +196,56 @@ void SafeFile::write(const char* data, qint64 size)
     fileStep(path_);
     if (writeFaultFor(path_))
         fail(diskFullText());
-    if (file_.write(data, size) != size || file_.error() != QFileDevice::NoError)
-        fail(fileFailureReason(file_));
+    QFileDevice& file = device();
+    if (file.write(data, size) != size || file.error() != QFileDevice::NoError)
+        fail(fileFailureReason(file));
 }
 
 void SafeFile::commit()
 {
     if (writeFaultFor(path_))
         fail(diskFullText());
-    if (file_.error() != QFileDevice::NoError || !file_.flush() || file_.error() != QFileDevice::NoError)
-        fail(fileFailureReason(file_));
+    QFileDevice& file = device();
+    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
+        fail(fileFailureReason(file));
 #ifdef Q_OS_UNIX
     // Some file systems report a full disk only when the data reaches it.
-    if (file_.handle() >= 0 && ::fsync(file_.handle()) != 0) {
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0) {
         const int code = errno;
         if (code != EINVAL && code != EROFS && code != ENOTSUP)
             fail(reasonFor(qt_error_string(code), path_));
     }
 #endif
-    fileStep(path_);
-    if (!file_.commit())
-        fail(fileFailureReason(file_));
-    if (!besideLink_.isEmpty()) {
+    if (!named_) {
         fileStep(path_);
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(besideLink_.toStdU16String()), std::filesystem::path(path_.toStdU16String()), error);
-        if (error) {
-            QFile::remove(besideLink_);
-            throw db::Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), QString::fromStdString(error.message())));
-        }
+        if (!file_.commit())
+            fail(fileFailureReason(file_));
+        return;
     }
+    // Closed before it is moved: Windows moves no file that is open.
+    temporary_.close();
+    if (temporary_.error() != QFileDevice::NoError)
+        fail(fileFailureReason(temporary_));
+#ifdef Q_OS_WIN
+    // The bytes reach the disk before the name points at them, as the system's own safe write has it: a
+    // power cut after the rename must not leave the file empty. A file system that cannot flush is let be.
+    archive::syncToDisk(temporary_.fileName());
+#endif
+    fileStep(path_);
+    QString failure;
+    if (!archive::renameOver(temporary_.fileName(), path_, &failure))
+        fail(reasonFor(failure, path_));
+    temporary_.setFileName(QString());
+    owner_.reset();
 }
 
 void SafeFile::cancel()
 {
+    if (named_) {
+        if (!temporary_.fileName().isEmpty())
+            dropTemporary();
+        return;
+    }
     if (!file_.isOpen())
         return;
     // A commit after cancelWriting removes the temporary file and leaves the target as it was.
@@ -157,6 +257,55 @@ void SafeFile::fail(const QString& reason)
 {
     cancel();
     throw db::Error(QStringLiteral("Cannot write file %1: %2.").arg(shown(path_), reason));
+}
+
+bool isWriteLeftoverName(const QString& fileName)
+{
+    return isTemporaryName(fileName)
+           || (fileName.endsWith(markSuffix) && isTemporaryName(fileName.chopped(markSuffix.size())));
+}
+
+QStringList removeAbandonedWrites(const QString& folder)
+{
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    try {
+        const QDir dir(folder);
+        // Plain files only: never a link, a pipe or a folder of such a name.
+        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            const QString path = QDir::cleanPath(dir.absoluteFilePath(name));
+            if (!isTemporaryName(name) || QFileInfo(path).isSymLink())
+                continue;
+            db::OpenMark::Outcome outcome;
+            const std::unique_ptr<db::OpenMark> owner = takeOwnerMark(path, &outcome);
+            if (!owner)
+                continue; // a running write's, or its mark cannot be told
+            if (QFile::remove(path))
+                removed << path;
+        }
+        // Marks whose temporaries went with a write that died before it let them go.
+        for (const QString& name : names) {
+            if (!name.endsWith(markSuffix) || !isTemporaryName(name.chopped(markSuffix.size())))
+                continue;
+            const QString temporary = QDir::cleanPath(dir.absoluteFilePath(name.chopped(markSuffix.size())));
+            if (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink())
+                continue;
+            db::OpenMark::Outcome outcome;
+            takeOwnerMark(temporary, &outcome); // taken and let go at once: the last holder removes the file
+        }
+    } catch (const std::exception&) {
+    }
+    return removed;
+}
+
+void setNamedTemporaries(bool named)
+{
+#ifdef Q_OS_WIN
+    named = true;
+#endif
+    namedTemporaries() = named;
 }
 
 void writeFileSafely(const QString& path, const QByteArray& bytes)

@@ -7,14 +7,27 @@
 //
 // QSaveFile alone is not enough: after a failed flush its commit() can still report success and put an
 // empty file in place, so every step is checked here before committing.
+//
+// Where the system can write a file that has no name until it takes its place (Linux), a write that is
+// killed leaves nothing. Elsewhere (Windows), and where the target is a link, the bytes go to a named
+// temporary beside the target, ".<name>.<six letters>.vendro-write", on the same volume; while the write
+// runs it holds that temporary's owner mark (an open mark, see db::OpenMark, on "<temporary>.lck"). A
+// write that was killed leaves the temporary and perhaps its mark, which removeAbandonedWrites clears
+// when the folder is next opened; a running write's mark keeps its temporary from being cleared.
 
 #include "platform/db/Types.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
+namespace db {
+class OpenMark;
+}
 
 namespace io {
 
@@ -32,7 +45,7 @@ public:
     void write(const char* data, qint64 size);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
     // For writers that take a device (a data stream, a PDF writer): what they write is checked at commit.
-    QFileDevice& device() { return file_; }
+    QFileDevice& device();
     // Flushes, syncs and puts the file in place; throws db::Error "Cannot write file ..." and leaves the
     // earlier file whole when any step failed.
     void commit();
@@ -41,10 +54,14 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& reason);
+    void openTemporary();
+    void dropTemporary();
 
     QString path_;
-    QString besideLink_; // where the bytes go when path_ is a link, which they then replace
-    QSaveFile file_;
+    QSaveFile file_;  // where the system's unnamed file is used
+    QFile temporary_; // the named temporary otherwise, which then replaces path_ (also a link at path_)
+    std::unique_ptr<db::OpenMark> owner_; // the named temporary's owner mark, held while it is written
+    bool named_ = false;
 };
 
 // bytes as the whole content of path, or db::Error with the earlier file kept.
@@ -56,6 +73,18 @@ QString fileFailureReason(const QFileDevice& file);
 // The same for a write to path that another library reported with systemText.
 QString writeFailureReason(const QString& path, const QString& systemText);
 QString diskFullText();
+
+// Whether fileName is that of a write's named temporary or of its owner mark: a file the program itself
+// makes and removes, never one of the user's.
+bool isWriteLeftoverName(const QString& fileName);
+
+// Removes the named temporaries of folder that killed writes left (any process's, any workstation's)
+// and that no running write owns, with their owner marks, and the marks left beside temporaries long
+// gone. Never throws. Returns the temporaries removed.
+QStringList removeAbandonedWrites(const QString& folder);
+
+// Tests: every write goes through a named temporary, as on Windows (off again with false).
+void setNamedTemporaries(bool named);
 
 // Tests: fault is asked before each file is put in place (and before each copy's block is written);
 // returning true makes that write fail as a full disk does. An empty function ends it.

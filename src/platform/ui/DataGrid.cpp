@@ -3,10 +3,13 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QCache>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -14,7 +17,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace ui {
@@ -349,10 +354,112 @@ void DataSetModel::showRefusal(const std::exception& reason)
 
 namespace {
 
+// What a cell's picture shows: everything the style draws it from.
+struct CellKey {
+    QString text;
+    QString font; // QFont::key()
+    QSize size;
+    int state = 0;
+    int features = 0;
+    int alignment = 0;
+    int elide = 0;
+    int position = 0;
+    int direction = 0;
+    int format = 0;
+    std::array<QRgb, 8> colors{};
+    int backgroundStyle = 0;
+    const QStyle* style = nullptr;
+    bool operator==(const CellKey&) const = default;
+};
+
+size_t qHash(const CellKey& key, size_t seed = 0)
+{
+    size_t h = qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.state, key.features,
+                          key.alignment, key.elide, key.position, key.direction, key.format);
+    for (QRgb c : key.colors)
+        h = qHashMulti(h, c);
+    return qHashMulti(h, key.backgroundStyle, quintptr(key.style));
+}
+
+// Pictures of cells drawn lately, shared by every grid. A window made anew after a post shows nearly the
+// cells of the one it replaces, and the other windows show theirs again when the windows are arranged:
+// laying out and shaping each cell's text again was most of the cost of painting them. A picture is the
+// cell as the style draws it over the grid's own background, so that drawing it is the same as drawing
+// the cell (the same painter setup on an image of the same format), only without the text laid out.
+QCache<CellKey, QImage>& cellPictures()
+{
+    static QCache<CellKey, QImage> pictures(16 * 1024); // in KB
+    return pictures;
+}
+
+bool cellPicturesKept = true;
+
 // Draws each cell with the colours the grid's callback gives it.
 class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QImage::Format format = pictureFormat(painter, opt);
+        if (format == QImage::Format_Invalid) {
+            grid_->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
+            return;
+        }
+        const QBrush base = grid_->viewport()->palette().brush(grid_->viewport()->backgroundRole());
+        CellKey key;
+        key.text = opt.text;
+        if (!(opt.font == keyFont_)) {
+            keyFont_ = opt.font;
+            keyFontText_ = opt.font.key();
+        }
+        key.font = keyFontText_;
+        key.size = opt.rect.size();
+        key.state = int(opt.state);
+        key.features = int(opt.features);
+        key.alignment = int(opt.displayAlignment);
+        key.elide = int(opt.textElideMode);
+        key.position = int(opt.viewItemPosition) | (opt.showDecorationSelected ? 0x100 : 0);
+        key.direction = int(opt.direction);
+        key.format = int(format);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        int c = 0;
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText, QPalette::Highlight,
+                                         QPalette::AlternateBase, QPalette::Base, QPalette::Window})
+            key.colors[size_t(c++)] = opt.palette.color(group, role).rgba();
+        key.colors[size_t(c++)] = opt.backgroundBrush.color().rgba();
+        key.colors[size_t(c)] = base.color().rgba();
+        key.backgroundStyle = int(opt.backgroundBrush.style());
+        key.style = grid_->style();
+        if (const QImage* picture = cellPictures().object(key)) {
+            painter->drawImage(opt.rect.topLeft(), *picture);
+            return;
+        }
+        auto picture = std::make_unique<QImage>(opt.rect.size(), format);
+        picture->fill(base.color());
+        {
+            QPainter on(picture.get());
+            on.setRenderHints(painter->renderHints());
+            on.setFont(painter->font());
+            on.setPen(painter->pen());
+            on.setBrush(painter->brush());
+            on.setLayoutDirection(painter->layoutDirection());
+            QStyleOptionViewItem row = option;
+            row.rect.moveTopLeft(QPoint(0, 0));
+            QStyleOptionViewItem cell = opt;
+            cell.rect.moveTopLeft(QPoint(0, 0));
+            // The row's panel (the alternate colour) is under the cell on the grid as well.
+            grid_->style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &row, &on, option.widget);
+            grid_->style()->drawControl(QStyle::CE_ItemViewItem, &cell, &on, option.widget);
+        }
+        painter->drawImage(opt.rect.topLeft(), *picture);
+        const int kilobytes = int(picture->sizeInBytes() / 1024) + 1;
+        cellPictures().insert(key, picture.release(), kilobytes);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -371,10 +478,50 @@ protected:
     }
 
 private:
+    // The format of a picture that draws as the cell does on this painter, or Format_Invalid where the
+    // cell is drawn itself: a grid under a style sheet, a painter that is not the raster one on an image of
+    // whole pixels (a printer, a scaled screen), a cell with an icon, a check box or the focus frame, a
+    // background that is not one plain colour.
+    QImage::Format pictureFormat(QPainter* painter, const QStyleOptionViewItem& opt) const
+    {
+        if (!cellPicturesKept || grid_->testAttribute(Qt::WA_StyleSheet) || !painter->paintEngine()
+            || painter->paintEngine()->type() != QPaintEngine::Raster)
+            return QImage::Format_Invalid;
+        QPaintDevice* device = painter->paintEngine()->paintDevice();
+        if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
+            return QImage::Format_Invalid;
+        const QImage::Format format = static_cast<QImage*>(device)->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+            return QImage::Format_Invalid;
+        const QTransform transform = painter->deviceTransform();
+        if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+            || transform.dy() != std::floor(transform.dy()) || painter->opacity() != 1.0
+            || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return QImage::Format_Invalid;
+        if ((opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
+            || (opt.state & QStyle::State_HasFocus) || opt.rect.isEmpty())
+            return QImage::Format_Invalid;
+        if (opt.backgroundBrush.style() != Qt::NoBrush && opt.backgroundBrush.style() != Qt::SolidPattern)
+            return QImage::Format_Invalid;
+        const QBrush base = grid_->viewport()->palette().brush(grid_->viewport()->backgroundRole());
+        if (!grid_->viewport()->autoFillBackground() || base.style() != Qt::SolidPattern || !base.isOpaque())
+            return QImage::Format_Invalid;
+        return format;
+    }
+
     DataGrid* grid_;
+    mutable QFont keyFont_;
+    mutable QString keyFontText_ = QFont().key();
 };
 
 } // namespace
+
+void DataGrid::setCellPicturesKept(bool kept)
+{
+    cellPicturesKept = kept;
+    if (!kept)
+        cellPictures().clear();
+}
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
 {

@@ -194,6 +194,9 @@ public:
     // The colours a cell is drawn with: the callback's, over the grid's own.
     CellColors cellColors(int row, int column, bool selected) const;
     QString cellText(int row, int column) const;
+    // Every grid draws a cell it drew lately again from a picture of it (the default). Off, each cell is
+    // laid out and drawn through the style every time, and the pictures kept are dropped.
+    static void setCellPicturesKept(bool kept);
 
     // Widens the columns in proportion to their widths to fill the grid (never narrows them).
     void setFillWidth(bool fill);

@@ -189,12 +189,15 @@ QString notOwnWorkFolder(const QString& work)
             return QStringLiteral("%1 in it is not a plain file").arg(shown(entry.filePath()));
     }
     const io::FolderHandle held = io::FolderHandle::open(work);
-    const QStringList entries = held.entries();
+    QStringList entries = held.entries();
+    // A copy ended while it wrote a file of the folder left that write's temporary (and its owner mark),
+    // which goes with the folder.
+    entries.removeIf([](const QString& name) { return io::isWriteLeftoverName(name); });
     if (held.isOpen() && entries.isEmpty())
         return {};
-    // A copy ended while it wrote its mark: where the system gives the file being written a name of its own
-    // until it is whole (Windows), the folder holds that file alone, its bytes the start of this
-    // installation's mark.
+    // A copy of an earlier version ended on Windows while it wrote its mark, whose file was named
+    // "mark." and six letters until it was whole: the folder holds that file alone, its bytes the start
+    // of this installation's mark.
     if (held.isOpen() && entries.size() == 1 && entries.first().startsWith(ownerMark + QLatin1Char('.'))) {
         const std::optional<QByteArray> partial = markText(held, entries.first());
         if (partial && ownerMarkText().startsWith(*partial))
@@ -484,6 +487,7 @@ QStringList FinishInterruptedMatchCopies(const QString& targetFolder)
             }
         });
     db::removeStaleSuperJournals(target);
+    io::removeAbandonedWrites(target);
     return leftAlone;
 }
 

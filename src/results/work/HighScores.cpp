@@ -179,10 +179,11 @@ void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QS
     const db::Field* senior = cards.fieldByName(QStringLiteral("Senior"));
     const db::Field* junior = cards.fieldByName(QStringLiteral("Junior"));
     const int copied = qMin(cards.fieldCount(), high.fieldCount());
-    // Every field looked up once, not on each of a thousand rows.
-    std::vector<std::pair<db::Field*, const db::Field*>> copies;
+    // Every field looked up once, not on each of a thousand rows: a row's field, and where the card's
+    // value stands in its record (read straight from it, not through the card's field).
+    std::vector<std::pair<db::Field*, int>> copies;
     for (int i = 0; i < copied; ++i)
-        copies.emplace_back(high.field(i), cards.field(i));
+        copies.emplace_back(high.field(i), cards.fieldPlace(i));
     db::Field* notes = high.fieldByName(QStringLiteral("Notes"));
     std::vector<db::Field*> picks;
     for (const char* flag : {"Picked", "PickedLady", "PickedSenior", "PickedJunior"})
@@ -190,12 +191,17 @@ void buildHighScoresTable(TDataModule1& dm, const QString& matchFolder, const QS
     for (cards.first(); !cards.eof(); cards.next()) {
         if (!lady->asBoolean() && !senior->asBoolean() && !junior->asBoolean())
             continue;
+        const QVariantList& card = cards.currentRecord();
         high.append();
         // The row takes the card field by field in position order, values as they are typed; a blank
         // field of the card leaves the new row's blank.
-        for (const auto& [to, from] : copies)
-            if (!from->isNull())
-                to->setValue(from->value());
+        for (const auto& [to, place] : copies) {
+            if (place < 0 || place >= card.size())
+                continue;
+            const QVariant& value = card.at(place);
+            if (value.isValid() && !value.isNull())
+                to->setValue(value);
+        }
         notes->clear();
         for (db::Field* pick : picks)
             pick->setAsBoolean(false);

@@ -1,10 +1,13 @@
 // Opening a match without a window: the work File > Open does, called as the tests and benchmarks call it.
 #include "app/work/MatchOpening.h"
+#include "app/work/MatchFiles.h"
 #include "data/MatchData.h"
 #include "data/TableLayouts.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/io/SafeFile.h"
+#include "support/HandZip.h"
 #include "support/data/ProgramFolderFixture.h"
 
 #include <QDir>
@@ -184,6 +187,51 @@ TEST_F(MatchOpeningTest, WithoutRegistryTheMatchOpensAndTheRegistryStaysClosed)
     ASSERT_TRUE(openMatchFiles(module, folder, beside, steps));
     EXPECT_TRUE(module.Shooters->active());
     EXPECT_EQ(asked, 0);
+}
+
+// What file writes killed part way left (their named temporaries, as on Windows) goes when the match is
+// opened, beside its tables and beside the registry, and when the program starts, in the data folder; a
+// write still running keeps its temporary, and the user's files of similar names stay.
+TEST_F(MatchOpeningTest, TheTemporariesOfKilledWritesGoAtTheNextOpenOrStart)
+{
+    makeOldMatch();
+    struct Named {
+        Named() { io::setNamedTemporaries(true); }
+        ~Named() { io::setNamedTemporaries(false); }
+    } named;
+    const QString killedInMatch = QDir(folder).filePath(".match.ini.k3x9q2.vendro-write");
+    const QString killedBesideRegistry = QDir(registry).filePath(".club.ini.a1b2c3.vendro-write");
+    const QStringList users = {QDir(folder).filePath("match.ini.AbCdEf"),
+                               QDir(registry).filePath(".club.ini.Q1W2E3.vendro-write")};
+    for (const QString& path : QStringList{killedInMatch, killedInMatch + ".lck", killedBesideRegistry} + users)
+        testsupport::writeTestFile(path, "planted");
+    const auto runningTemporaries = [this] {
+        return QDir(folder).entryList({".notes.txt.*.vendro-write"}, QDir::Files | QDir::Hidden);
+    };
+    {
+        io::SafeFile running(QDir(folder).filePath("notes.txt"));
+        running.open();
+        running.write("being written");
+        ASSERT_EQ(runningTemporaries().size(), 1);
+
+        TDataModule1 module;
+        QString found;
+        ASSERT_TRUE(openMatchFiles(module, folder, found));
+        EXPECT_FALSE(QFileInfo::exists(killedInMatch));
+        EXPECT_FALSE(QFileInfo::exists(killedInMatch + ".lck"));
+        EXPECT_FALSE(QFileInfo::exists(killedBesideRegistry));
+        EXPECT_EQ(runningTemporaries().size(), 1);
+        running.commit();
+    }
+    EXPECT_TRUE(runningTemporaries().isEmpty());
+    EXPECT_EQ(testsupport::readTestFile(QDir(folder).filePath("notes.txt")), "being written");
+
+    const QString killedInDataFolder = QDir(registry).filePath(".Options.ini.z9y8x7.vendro-write");
+    testsupport::writeTestFile(killedInDataFolder, "planted");
+    RemoveDataFolderLeftovers(registry);
+    EXPECT_FALSE(QFileInfo::exists(killedInDataFolder));
+    for (const QString& path : users)
+        EXPECT_EQ(testsupport::readTestFile(path), "planted") << path.toStdString();
 }
 
 } // namespace

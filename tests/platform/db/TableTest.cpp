@@ -986,3 +986,75 @@ TEST_F(EngineTest, AnAppendedRecordStartsBlankAfterOtherTablesClosed)
     for (table->first(); !table->eof(); table->next())
         EXPECT_TRUE(table->fieldByName("Total")->isNull());
 }
+
+// A query over a file that an open table holds shows what the file holds now, in stored order: the
+// table's records stand in for a read only while they are the file's, all of them.
+TEST_F(EngineTest, AQueryOverAFileAnOpenTableHoldsShowsWhatTheFileHoldsNow)
+{
+    const auto writePastTheEngine = [this](const char* sql) { // as another workstation commits
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path("People.db").toUtf8().constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    };
+    struct Case {
+        const char* doing;
+        std::function<void(db::Table& held)> change;
+        QStringList shown; // TROVAnumber:Total of the query's records, in order
+    };
+    const QList<Case> cases = {
+        {"nothing changed", [](db::Table&) {}, {"3:9", "1:7"}},
+        {"the table posted a change",
+         [](db::Table& held) {
+             ASSERT_TRUE(held.findKey({"2"}));
+             held.edit();
+             held.fieldByName("Total")->setAsFloat(8);
+             held.post();
+         },
+         {"3:9", "1:7", "2:8"}},
+        {"another cursor of this process posted",
+         [this](db::Table&) {
+             auto other = open("People.db");
+             add(*other, "0", "Zed", "z", 6);
+         },
+         {"3:9", "1:7", "0:6"}},
+        {"another workstation committed",
+         [&](db::Table&) { writePastTheEngine("UPDATE records SET Total = 1 WHERE TROVAnumber = '3'"); },
+         {"1:7"}},
+        {"the table read only the records its filter lets through",
+         [](db::Table& held) {
+             held.close();
+             held.setFilter("Total < 5");
+             held.setFiltered(true);
+             held.open();
+         },
+         {"3:9", "1:7"}},
+        {"a record of the table being edited",
+         [](db::Table& held) {
+             ASSERT_TRUE(held.findKey({"2"}));
+             held.edit();
+             held.fieldByName("Total")->setAsFloat(50);
+         },
+         {"3:9", "1:7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doing);
+        QFile::remove(path("People.db"));
+        make(peopleLayout());
+        auto held = open("People.db"); // a window's cursor: the records in key order
+        add(*held, "3", "Three", "c", 9);
+        add(*held, "1", "One", "a", 7);
+        add(*held, "2", "Two", "b", 2);
+        c.change(*held);
+
+        db::Query query(database.get());
+        query.setSql("select * from People where (Total > 5)");
+        query.open();
+        QStringList shown;
+        for (query.first(); !query.eof(); query.next())
+            shown << query.fieldByName("TROVAnumber")->asString() + ":" + query.fieldByName("Total")->asString();
+        EXPECT_EQ(shown, c.shown);
+        query.close();
+        held->cancel();
+    }
+}

@@ -40,6 +40,21 @@ protected:
         table.reset();
         EngineTest::TearDown();
     }
+    // Totals of 30 and more on yellow, last names beginning with A in red, and with bold the first names of
+    // every other row; a selected cell in the grid's own colours.
+    void colourCells(bool bold)
+    {
+        grid->setOnCellAttribute([bold](const ui::GridCell& cell, ui::CellColors& colors) {
+            if (cell.selected)
+                return;
+            if (cell.field->fieldName() == "Total" && cell.value.toDouble() >= 30)
+                colors.background = Qt::yellow;
+            if (cell.field->fieldName() == "LastName" && cell.text.startsWith('A'))
+                colors.text = Qt::red;
+            if (bold && cell.field->fieldName() == "FirstName" && cell.row % 2 == 1)
+                colors.bold = true;
+        });
+    }
     QStringList columnTexts(int column) const
     {
         QStringList texts;
@@ -316,14 +331,7 @@ TEST_F(DataGridTest, TypedKeyMovesTheRowAndAFilteredRowLeaves)
 
 TEST_F(DataGridTest, CellColoursComeFromTheCallbackForTheCellsRecord)
 {
-    grid->setOnCellAttribute([](const ui::GridCell& cell, ui::CellColors& colors) {
-        if (cell.selected)
-            return;
-        if (cell.field->fieldName() == "Total" && cell.value.toDouble() >= 30)
-            colors.background = Qt::yellow;
-        if (cell.field->fieldName() == "LastName" && cell.text.startsWith('A'))
-            colors.text = Qt::red;
-    });
+    colourCells(false);
     struct Case {
         int row;
         int column;
@@ -363,6 +371,55 @@ TEST_F(DataGridTest, DrawsAlternatingRowsAndCallbackColours)
     EXPECT_EQ(image.pixelColor(100, 19 / 2 + 2), grid->palette().color(QPalette::Base));
     EXPECT_EQ(image.pixelColor(100, 19 + 19 / 2), ui::bgrColor(ui::AlternateRowColor));
     EXPECT_EQ(image.pixelColor(150, 19 + 19 / 2), QColor(Qt::yellow));
+}
+
+// A cell drawn again comes from a picture of it: every cell must look as the style draws it, however many
+// cells share its text (in a plain or an alternate row, selected, in its own colours or bold), and a cell
+// whose text changed must not show the picture of the old one.
+TEST_F(DataGridTest, CellsDrawnFromPicturesLookAsTheStyleDrawsThem)
+{
+    add(*table, "8", "Avery", "Ann", 30);
+    add(*table, "9", "Avery-Montgomery-Fitzwilliam", "Ann", 25);
+    colourCells(true);
+    grid->setRowHeight(19);
+    grid->setColumns({{"LastName", "Name", 90}, {"FirstName", "First", 60}, {"Total", "Total", 60}});
+    grid->show();
+    QApplication::processEvents();
+    const auto drawn = [&](bool fromPictures) {
+        ui::DataGrid::setCellPicturesKept(fromPictures);
+        QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        grid->render(&image);
+        return image;
+    };
+    struct Case {
+        const char* what;
+        int selectedRow;     // 1-based, as the cursor's record
+        const char* renamed; // the second row's last name typed anew, or none
+    };
+    const Case cases[] = {
+        {"the first row selected", 1, nullptr},
+        {"a middle row selected", 3, nullptr},
+        {"the last row selected", 5, nullptr},
+        {"a text changed to one as long", 1, "Bvery"},
+        {"a text changed to a long one", 1, "Avery-Montgomery-Fitzwilliam"},
+    };
+    for (const Case& c : cases) {
+        if (c.renamed) {
+            table->setRecNo(2);
+            table->edit();
+            table->fieldByName("LastName")->setAsString(QString::fromLatin1(c.renamed));
+            table->post();
+        }
+        table->setRecNo(c.selectedRow);
+        QApplication::processEvents();
+        const QImage byStyle = drawn(false);
+        const QImage first = drawn(true); // pictures made
+        const QImage again = drawn(true); // pictures drawn
+        EXPECT_TRUE(first == byStyle) << c.what << ": as the pictures are made";
+        EXPECT_TRUE(again == byStyle) << c.what << ": from the pictures";
+    }
+    ui::DataGrid::setCellPicturesKept(true);
 }
 
 TEST_F(DataGridTest, ColumnsTitlesWidthsAndFill)
