@@ -285,6 +285,7 @@ CrashRun runCrashChild(const QString& childTest, const QString& folder, long at,
         run.output = QStringLiteral("the child did not start or end");
         return run;
     }
+    run.ended = true;
     run.output = child.output;
     run.crashed = child.exitCode == kCrashExitCode;
     run.finished = child.exitCode == 0;
@@ -341,12 +342,21 @@ CrashSweep sweepCrashPoints(const QString& childTest, const std::function<void(c
 {
     CrashSweep sweep;
     QTemporaryDir work;
+    // A child that did not start or end is run once more on a fresh copy before it counts: under Wine
+    // one child in a few hundred now and then never starts, while a command that hangs hangs again.
+    auto runAt = [&](long at) {
+        CrashRun run;
+        for (int attempt = 0; attempt < 2 && !run.ended; ++attempt) {
+            prepare(work.path());
+            run = runCrashChild(childTest, work.path(), at, extra);
+            ++sweep.runs;
+        }
+        return run;
+    };
     prepare(work.path());
     const FolderTables before = read(work.path());
     // The whole command first: its count of events and the tables after it.
-    prepare(work.path());
-    const CrashRun whole = runCrashChild(childTest, work.path(), 0, extra);
-    ++sweep.runs;
+    const CrashRun whole = runAt(0);
     if (!whole.finished) {
         sweep.problems << QStringLiteral("the command did not finish: %1").arg(whole.output.right(2000));
         return sweep;
@@ -356,9 +366,7 @@ CrashSweep sweepCrashPoints(const QString& childTest, const std::function<void(c
     if (after == before)
         sweep.problems << QStringLiteral("the command changed no table");
     for (long n = 1; n <= sweep.events; ++n) {
-        prepare(work.path());
-        const CrashRun run = runCrashChild(childTest, work.path(), n, extra);
-        ++sweep.runs;
+        const CrashRun run = runAt(n);
         if (!run.crashed && !run.finished) {
             sweep.problems << QStringLiteral("at event %1 the child failed: %2").arg(n).arg(run.output.right(2000));
             continue;

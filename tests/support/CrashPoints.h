@@ -40,6 +40,7 @@ QMap<QString, QString> namedTemporariesInChild();
 
 // What one run of the child did.
 struct CrashRun {
+    bool ended = false;   // started and ended of itself (not killed at the time limit)
     bool crashed = false; // ended by the shim
     bool finished = false; // ran to its end (exit 0)
     long events = 0;      // counted by a finished run, which prints "EVENTS:n"

@@ -136,9 +136,14 @@ QString Field::textOf(const QVariant& v) const
     return v.toString();
 }
 
-double Field::asFloat() const
+double Field::asFloat() const { return floatOf(ref()); }
+
+QString Field::textOnceSet(const QVariant& value) const { return textOf(convertValue(value, limits_)); }
+
+double Field::floatOnceSet(const QVariant& value) const { return floatOf(convertValue(value, limits_)); }
+
+double Field::floatOf(const QVariant& v) const
 {
-    const QVariant& v = ref();
     if (def_.type == FieldType::Float || def_.type == FieldType::Currency)
         if (const double* number = held<double>(v))
             return *number;

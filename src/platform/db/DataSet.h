@@ -58,6 +58,10 @@ public:
     // value() and asString() read it there, without moving the cursor (grids read rows this way).
     QVariant valueAt(int row) const;
     QString textAt(int row) const;
+    // The text and number this field would read once value were set on it: a row can be judged by
+    // what the record would hold before it is written. Throws as setValue would on a value it refuses.
+    QString textOnceSet(const QVariant& value) const;
+    double floatOnceSet(const QVariant& value) const;
 
     // Writing: only in the edit or insert state (calculated fields also while they are computed).
     // Text is cut to the column width; an empty text is a blank.
@@ -74,6 +78,7 @@ private:
     Field(DataSet* dataSet, const ColumnDef& def, bool calculated, bool required);
     const QVariant& ref() const;
     QString textOf(const QVariant& v) const;
+    double floatOf(const QVariant& v) const;
     DataSet* dataSet_;
     ColumnDef def_;
     // What a written value is brought to: the declared type, within the narrower of the declared and

@@ -158,16 +158,28 @@ private:
 };
 
 // Writes the rows the other way round, the row added last stored first, which the score form and the
-// tie walks read. A row of a prune event whose whole Total, as the table holds it, lies below the award
-// cut of its class among the cards of its Kind and residency is left out, as PruneToAwardPlaces deletes
-// it once its Kind's rows are in: each row is judged on its own values, so leaving it out before it is
-// written keeps the same rows and order without reading the table back for every Kind.
+// tie walks read. A row of a prune event whose whole Total, as the table would hold it, lies below the
+// award cut of its class among the cards of its Kind and residency is left out, as PruneToAwardPlaces
+// deletes it once its Kind's rows are in: each row is judged on its own values, so leaving it out before
+// it is written keeps the same rows and order without reading the table back for every Kind. It is
+// judged before the record is begun: most rows of a large match are pruned, and beginning and cancelling
+// a record for each cost more than the rows kept.
 void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const AwardCuts& cuts)
 {
     const RowFields to(table);
     auto f = [&](const char* name) { return table.fieldByName(QString::fromLatin1(name)); };
     db::Field *r1 = f("R1"), *rank = f("Rank"), *champion = f("Champion");
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        // Only a sanctioned row has a Kind to prune it by, and its Event and Class are the card's.
+        if (row->of) {
+            const QString event = to.event->textOnceSet(row->event);
+            if (row->of->build.pruneList.contains(event)) {
+                const std::optional<long> cut =
+                    cuts.cut(row->of->name, row->residency, event, to.cls->textOnceSet(row->cls));
+                if (cut && long(std::trunc(to.total->floatOnceSet(std::nearbyint(row->total)))) < *cut)
+                    continue;
+            }
+        }
         table.append();
         to.trovaNumber->setValue(row->trovaNumber);
         to.kind->setValue(row->kind);
@@ -186,14 +198,6 @@ void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const Awar
                 to.banks[b]->setAsFloat(row->banks[b]);
         rank->setAsFloat(0);
         champion->setAsBoolean(false);
-        if (row->of && row->of->build.pruneList.contains(to.event->asString())) {
-            const std::optional<long> cut = cuts.cut(row->of->name, row->residency, to.event->asString(),
-                                                     to.cls->asString());
-            if (cut && long(std::trunc(to.total->asFloat())) < *cut) {
-                table.cancel();
-                continue;
-            }
-        }
         table.post();
     }
 }
