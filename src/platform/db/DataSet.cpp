@@ -136,11 +136,20 @@ QString Field::textOf(const QVariant& v) const
     return v.toString();
 }
 
-double Field::asFloat() const { return floatOf(ref()); }
+double Field::asFloat() const
+{
+    return floatOf(ref());
+}
 
-QString Field::textOnceSet(const QVariant& value) const { return textOf(convertValue(value, limits_)); }
+QString Field::textOnceSet(const QVariant& value) const
+{
+    return textOf(convertValue(value, limits_));
+}
 
-double Field::floatOnceSet(const QVariant& value) const { return floatOf(convertValue(value, limits_)); }
+double Field::floatOnceSet(const QVariant& value) const
+{
+    return floatOf(convertValue(value, limits_));
+}
 
 double Field::floatOf(const QVariant& v) const
 {

@@ -174,8 +174,8 @@ void writeRows(db::Table& table, const std::vector<PendingRow>& rows, const Awar
         if (row->of) {
             const QString event = to.event->textOnceSet(row->event);
             if (row->of->build.pruneList.contains(event)) {
-                const std::optional<long> cut =
-                    cuts.cut(row->of->name, row->residency, event, to.cls->textOnceSet(row->cls));
+                const std::optional<long> cut = cuts.cut(row->of->name, row->residency, event,
+                                                         to.cls->textOnceSet(row->cls));
                 if (cut && long(std::trunc(to.total->floatOnceSet(std::nearbyint(row->total)))) < *cut)
                     continue;
             }
