@@ -119,4 +119,35 @@ TEST_F(NumberText, IsTheFifteenDigitTextOfEveryNumber)
     EXPECT_EQ(row, int(std::size(numbers)));
 }
 
+// A row may be judged by what it would hold before it is written (the shoot-off build leaves out a row
+// below its class's cut so): the field's reading of a value not yet set must be its reading once set, the
+// text cut to the column and a number given as text read as the number, and a value it refuses refused.
+TEST_F(NumberText, AFieldReadsAValueBeforeItIsSetAsItWillOnceSet)
+{
+    const struct {
+        const char* field;
+        QVariant value;
+    } cases[] = {
+        {"Name", QStringLiteral("ABCDEFG")}, {"Name", QString()},          {"Name", 12.0},
+        {"Score", QStringLiteral(" 12.5 ")}, {"Score", 3},                 {"Score", QVariant()},
+        {"Small", 7.6},                      {"Count", QStringLiteral("42")}, {"Flag", QStringLiteral("yes")},
+        {"Paid", 2.25},
+    };
+    make(enginetest::everyTypeLayout());
+    auto table = open("Every.db");
+    for (const auto& c : cases) {
+        db::Field* field = table->fieldByName(QString::fromLatin1(c.field));
+        const QString text = field->textOnceSet(c.value);
+        const double number = field->floatOnceSet(c.value);
+        table->append();
+        field->setValue(c.value);
+        EXPECT_EQ(text, field->asString()) << c.field << " " << c.value.toString().toStdString();
+        EXPECT_EQ(number, field->asFloat()) << c.field << " " << c.value.toString().toStdString();
+        table->cancel();
+    }
+    db::Field* count = table->fieldByName(QStringLiteral("Count"));
+    EXPECT_THROW(count->textOnceSet(QStringLiteral("twelve")), db::Error);
+    EXPECT_THROW(count->floatOnceSet(QStringLiteral("twelve")), db::Error);
+}
+
 } // namespace
