@@ -131,13 +131,15 @@ void Query::loadRows(QList<ColumnDef>& columns, QList<bool>& notNull, std::vecto
                                         : QStringLiteral("(%1) AND (%2)").arg(narrowing, readNarrowing_);
         binds += readNarrowingBinds_;
     }
-    if (Table* table = heldBy(*file)) {
+    // A read narrowing asks SQLite for the few records it lets through (a number looked for among every
+    // card): the file is read so even where an open table holds every record, which the query would
+    // otherwise copy whole.
+    if (Table* table = readNarrowing_.isEmpty() ? heldBy(*file) : nullptr) {
         // The records an open table holds are the file's as it is now: the query takes those that meet its
         // condition, their values shared with the table's (a text is not made again), instead of a scan of
         // the whole file for each of the many lists over one table. The engine's rules decide, as below
-        // when SQLite's narrowing is not exact; a read narrowing only spares reading records, so it has
-        // nothing to spare here. Where the condition asks for a text in a column, only the records holding
-        // it are looked at.
+        // when SQLite's narrowing is not exact. Where the condition asks for a text in a column, only the
+        // records holding it are looked at.
         const std::vector<Record>& held = *table->wholeFileRecords();
         HeldIndex& index = heldIndex(*table, *file);
         const std::vector<int>* candidates = &index.storedOrder;
