@@ -2,8 +2,10 @@
 
 #include "registration/work/RestoreJournal.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <string>
@@ -19,6 +21,15 @@ std::function<ChildEnvironment()>& inheritedVariables()
     return variables;
 }
 
+// The folder the children's temporary folders (their settings, their fixtures' folders) are made in,
+// removed with everything in it when this process ends: a child ended at a crash point or killed never
+// removes its own, and a crash sweep's hundreds of children would leave them in the system's folder.
+QString childrenTemporaryFolder()
+{
+    static QTemporaryDir folder;
+    return QDir::toNativeSeparators(folder.path());
+}
+
 } // namespace
 
 void setInheritedVariables(std::function<ChildEnvironment()> variables)
@@ -29,6 +40,9 @@ void setInheritedVariables(std::function<ChildEnvironment()> variables)
 bool startTestProgram(QProcess& process, const QString& test, const ChildEnvironment& environment)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    // TMPDIR names it on POSIX, TMP and TEMP on Windows.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        variables.insert(QString::fromLatin1(name), childrenTemporaryFolder());
     if (inheritedVariables()) {
         const ChildEnvironment inherited = inheritedVariables()();
         for (auto it = inherited.begin(); it != inherited.end(); ++it)
