@@ -128,9 +128,15 @@ TEST_F(NumberText, AFieldReadsAValueBeforeItIsSetAsItWillOnceSet)
         const char* field;
         QVariant value;
     } cases[] = {
-        {"Name", QStringLiteral("ABCDEFG")}, {"Name", QString()},          {"Name", 12.0},
-        {"Score", QStringLiteral(" 12.5 ")}, {"Score", 3},                 {"Score", QVariant()},
-        {"Small", 7.6},                      {"Count", QStringLiteral("42")}, {"Flag", QStringLiteral("yes")},
+        {"Name", QStringLiteral("ABCDEFG")},
+        {"Name", QString()},
+        {"Name", 12.0},
+        {"Score", QStringLiteral(" 12.5 ")},
+        {"Score", 3},
+        {"Score", QVariant()},
+        {"Small", 7.6},
+        {"Count", QStringLiteral("42")},
+        {"Flag", QStringLiteral("yes")},
         {"Paid", 2.25},
     };
     make(enginetest::everyTypeLayout());
