@@ -2,13 +2,14 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ZipStream.h"
+#include "support/HostTool.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -135,15 +136,13 @@ QByteArray readTestFile(const QString& path)
 
 std::pair<int, QString> runUnzip(const QStringList& arguments)
 {
-    QProcess unzip;
     // Names listed in UTF-8 whatever the test's locale (under the C locale unzip spells "ü" "#U00fc").
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LC_ALL", "C.UTF-8");
-    unzip.setProcessEnvironment(environment);
-    unzip.start("unzip", arguments);
-    if (!unzip.waitForFinished(30000))
+    const ToolRun unzip = runTool("unzip", arguments, environment);
+    if (!unzip.finished)
         return {-1, "unzip did not run"};
-    return {unzip.exitCode(), QString::fromUtf8(unzip.readAllStandardOutput() + unzip.readAllStandardError())};
+    return {unzip.code, QString::fromUtf8(unzip.out + unzip.err)};
 }
 
 } // namespace testsupport

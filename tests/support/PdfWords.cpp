@@ -1,34 +1,11 @@
 #include "support/PdfWords.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 namespace testsupport {
-
-QString runProgram(const QString& program, const QStringList& args)
-{
-#ifdef Q_OS_WIN
-    // Under Wine these tools are reached through a Windows program of their own, which a loaded machine
-    // now and then ends before it has run a line: a run that failed and wrote nothing is made again.
-    constexpr int starts = 3;
-#else
-    constexpr int starts = 1;
-#endif
-    QByteArray out;
-    for (int start = 0; start < starts; ++start) {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(30000))
-            return QString::fromUtf8(p.readAllStandardOutput());
-        out = p.readAllStandardOutput();
-        if (!out.isEmpty() || (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0))
-            break;
-    }
-    return QString::fromUtf8(out);
-}
 
 QString withoutLigatures(QString text)
 {

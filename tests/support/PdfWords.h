@@ -1,6 +1,8 @@
 #pragma once
 // A PDF read back with pdftotext: every word with its left edge and top, in reading order.
 
+#include "support/HostTool.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,6 @@ struct PdfWord {
     double right = 0; // the right edge
 };
 
-// The standard output of a program run to its end (30 s at most).
-QString runProgram(const QString& program, const QStringList& args);
 // Sorted down the page and across it, words of all pages alike (see page).
 std::vector<PdfWord> pdfWords(const QString& pdf);
 // The text of a PDF as pdftotext -layout lays it out.

@@ -5,12 +5,12 @@
 #include "platform/report/Painter.h"
 #include "platform/report/Records.h"
 #include "platform/report/Report.h"
+#include "support/HostTool.h"
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -306,7 +306,7 @@ TEST(Painting, PdfTextsLookAsDrawTextDrawsThem)
     }
     auto shown = [&](const QString& pdf) {
         const QString prefix = pdf.chopped(4);
-        EXPECT_EQ(QProcess::execute(pdftoppm, {"-r", "200", "-png", "-singlefile", pdf, prefix}), 0);
+        EXPECT_EQ(testsupport::runTool(pdftoppm, {"-r", "200", "-png", "-singlefile", pdf, prefix}).code, 0);
         return QImage(prefix + ".png");
     };
     const QImage drawnImage = shown(drawn), expectedImage = shown(expected);

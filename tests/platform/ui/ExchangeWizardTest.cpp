@@ -4,28 +4,28 @@
 #include "platform/ui/ExchangeFormats.h"
 #include "platform/ui/SMEWizardDlg.h"
 #include "platform/ui/SMIWizardDlg.h"
+#include "support/HostTool.h"
 #include "support/QStringPrint.h"
 #include "support/ui/DialogScript.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QScrollBar>
-#include <QSpinBox>
-#include <QStackedWidget>
-#include <QTableWidget>
-#include <QSpontaneKeyEvent>
-#include <QTest>
-#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QStackedWidget>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -169,10 +169,9 @@ TEST(ExportFormats, TheSpreadsheetIsAWholeZipAndAFileThatCannotBeMadeIsAnError)
     QTemporaryDir dir;
     const QString path = dir.filePath("out.xlsx");
     ui::writeExport(ui::ExportFormat::Xlsx, awkwardTable(), path);
-    QProcess unzip;
-    unzip.start("unzip", {"-t", path});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
-    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    const testsupport::ToolRun unzip = testsupport::runTool("unzip", {"-t", path});
+    ASSERT_TRUE(unzip.finished);
+    EXPECT_EQ(unzip.code, 0) << unzip.out.toStdString();
 
     // A file that cannot be made is an error, not a success.
     EXPECT_THROW(ui::writeExport(ui::ExportFormat::Xlsx, awkwardTable(), dir.filePath("no/such/folder/x.xlsx")),
